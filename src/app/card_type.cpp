@@ -1,0 +1,82 @@
+#include "app/card_type.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "app/dispatch.h"
+#include "app/program.h"
+#include "window/commands.h"
+#include "window/defaults.h"
+#include "window/layout.h"
+
+namespace panelsmith::app {
+
+namespace {
+
+constexpr std::string_view kCardTypeKey = "CardType";
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+int storedCardType(const Program& program) {
+    const std::string stored = program.svc.settings.read(platform::kFileGroup, kCardTypeKey, "1");
+    const std::string_view text = trimmed(stored);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return 1;
+    return value;
+}
+
+int GetCurrentCardType(Program& program) {
+    auto& name = program.state.cardName;
+    if (name == kZ410Name) return 1;
+    if (name == kZ411Name) return 2;
+    if (storedCardType(program) == 2) {
+        name = kZ411Name;
+        return 2;
+    }
+    name = kZ410Name;
+    return 1;
+}
+
+void SetCurrentCardType(Program& program, int cardType) {
+    auto& name = program.state.cardName;
+    switch (cardType) {
+        case 0: name.fill(0); break;
+        case 1: name = kZ410Name; break;
+        case 2: name = kZ411Name; break;
+        default: break;
+    }
+}
+
+void UpdateMenuCardTypeCheckboxes(Program& program) {
+    const int cardType = GetCurrentCardType(program);
+    program.svc.settings.write(platform::kFileGroup, kCardTypeKey, std::to_string(cardType));
+    program.form.setMenuChecked(window::Menu::CardType, 0, cardType == 1);
+    program.form.setMenuChecked(window::Menu::CardType, 1, cardType == 2);
+}
+
+void mnuOptionsCardTypeContents_Click(Program& program, int index) {
+    if (index < 0 || index > 1) return;
+    if (program.form.menuItem(window::Menu::CardType, index).checked) {
+        program.message(index == 0 ? "Already using Z410QRL card configuration."
+                                   : "Already using Z411QRL-PX card configuration.",
+                        platform::MessageIcon::Information);
+        return;
+    }
+    if (!window::PromptUserFileNotSaved(program)) return;
+    SetCurrentCardType(program, index + 1);
+    UpdateMenuCardTypeCheckboxes(program);
+    window::ChangeGUIType(program, GetCurrentCardType(program));
+    window::SetDefaultValues(program);
+    CopyTSToGUI(program);
+}
+
+}  // namespace panelsmith::app

@@ -1,0 +1,37 @@
+#pragma once
+
+namespace panelsmith::app {
+
+class Program;
+
+/// The start procedure: brings the state to its start values, shows the splash, lets
+/// the link probe the ports, lays the window out for the stored card type and shows
+/// its factory defaults. Returns once the window is laid out.
+void Main(Program& program);
+/// Fills the link's fixed outgoing messages; TransSetup becomes one zero element.
+void InitMessageConstants(Program& program);
+/// Lays the window out for the card type stored under "CardType" and loads its defaults.
+void initGUIStartupCardType(Program& program);
+
+/// Shows the splash modally; returns when it has closed.
+void ShowSplash(Program& program);
+/// A click or key on the splash: closes it and shows the main window.
+void splashDismissed(Program& program);
+void tmrSplash_Timer(Program& program);
+
+/// Help > About: loads and shows the About form (the view makes it modal).
+void ShowAbout(Program& program);
+/// The About form's OK button (and its close box).
+void aboutOk(Program& program);
+/// The About form's "&System Info..." button.
+void StartSysInfo(Program& program);
+
+/// The main window's unload: stops every timer, ends any wait, closes the connection,
+/// closes the About form and ends the program. Asks nothing and saves nothing.
+void Form_Unload(Program& program);
+
+/// The program's own serial number and application identifier, as sent to the card.
+inline constexpr unsigned char kProgramSerialNumber[5] = {0x51, 0x50, 0x53, 0x01, 0x06};
+inline constexpr char kApplicationId[7] = "QRLSET";
+
+}  // namespace panelsmith::app

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/dialogs.h"
+#include "platform/event_pump.h"
+#include "platform/message_box.h"
+#include "platform/serial_port.h"
+#include "platform/settings.h"
+#include "platform/timer.h"
+
+namespace panelsmith::platform {
+
+/// Everything the program asks of its platform, in one bundle of references the
+/// owner (main or a test fixture) keeps alive for the program's lifetime.
+struct Services {
+    MessageBox& messageBox;
+    TimerFactory& timers;
+    Clock& clock;
+    EventPump& events;
+    Settings& settings;
+    FileDialogs& fileDialogs;
+    ColourDialog& colourDialog;
+    ProgramLauncher& launcher;
+    SerialPort& serial;
+};
+
+}  // namespace panelsmith::platform

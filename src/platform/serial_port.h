@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace panelsmith::platform {
+
+/// The card's serial line: 8 data bits, no parity, 2 stop bits, no flow control,
+/// at 9600 or 1200 baud. All calls happen on the user-interface thread.
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+
+    /// Opens `device` (a path such as /dev/ttyS0, or COM1 on Windows) and clears stale
+    /// input. Returns false when the port cannot be opened; the port is then closed.
+    virtual bool open(const std::string& device, int baud) = 0;
+    /// Drains the output, then closes. Harmless when closed.
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    /// Changes the speed of an open port; false when the port refuses.
+    virtual bool setBaudRate(int baud) = 0;
+    virtual int baudRate() const = 0;
+
+    /// Bytes received and not yet read (the receive buffer count).
+    virtual std::size_t bytesAvailable() = 0;
+    /// Bytes written and not yet sent (the send buffer count).
+    virtual std::size_t bytesToWrite() = 0;
+    /// Takes one received byte; nullopt when none is waiting or the port is closed.
+    virtual std::optional<std::uint8_t> readByte() = 0;
+    /// Queues bytes for sending and starts sending them; false when the port is closed
+    /// or the write fails.
+    virtual bool write(std::span<const std::uint8_t> bytes) = 0;
+
+    /// Called (on the user-interface thread) when bytes have arrived. It is not called
+    /// again for bytes that arrive while the handler or a nested event loop runs, so a
+    /// reader looks for waiting bytes again after any wait.
+    std::function<void()> onReadyRead;
+};
+
+/// Port names the program offers: COM1 and COM2.
+inline constexpr int kFirstComPort = 1;
+inline constexpr int kLastComPort = 2;
+
+}  // namespace panelsmith::platform

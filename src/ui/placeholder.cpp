@@ -1,0 +1,1 @@
+// The widget view grows here.

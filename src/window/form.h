@@ -1,0 +1,242 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "window/controls.h"
+
+namespace panelsmith::window {
+
+/// Menus of the main window: the headings and the control arrays of their items.
+enum class Menu : std::uint8_t {
+    Headings,  ///< mnuMenuHeadings: File, Transfer, Options, Help
+    File,      ///< mnuFileContents
+    Transfer,  ///< mnuTransferContents
+    Options,   ///< mnuOptionsContents
+    CardType,  ///< mnuOptionsCardTypeContents
+    ComPort,   ///< mnuOptionsComPortContents
+    Speed,     ///< mnuOptionsSpeedContents
+    Help,      ///< mnuHelpContents
+};
+inline constexpr int kMenuCount = 8;
+
+struct MenuItem {
+    std::string caption;   ///< "-" marks a separator
+    std::string shortcut;  ///< "Ctrl+N", "F4", or empty
+    bool checked = false;
+    bool enabled = true;
+    bool visible = true;
+    bool separator() const { return caption == "-"; }
+};
+
+/// Toolbar1's buttons, numbered from 1 as on the form; button 4 is the separator.
+struct ToolbarButton {
+    std::string key;   ///< "new", "open", "save", "", "get", "send"
+    std::string text;  ///< "New", ...
+    bool enabled = true;
+    bool separator() const { return key.empty(); }
+};
+inline constexpr int kToolbarButtons = 6;
+
+inline constexpr int kPageCount = 10;
+
+/// What the view redraws when the form (not a single control) changed.
+enum class FormPart : std::uint8_t { Window, Tabs, Menus, Toolbar, StatusBar, Forms /* splash and About */ };
+
+/// One property write of a layout table, run through the model's setters so that
+/// clamping and events happen as a written-out sequence of writes would.
+enum class Prop : std::uint8_t {
+    Visible, Caption, ListItem, Left, Top, Width, Height,
+    Value, ListIndex, Min, Max, LargeChange,
+    PageAvailable,  ///< tab `index`'s availability flag = value != 0 (kind ignored)
+    SelectPage,     ///< selects tab `index` (kind ignored)
+};
+struct PropertyWrite {
+    Kind kind;
+    int index;
+    Prop prop;
+    int value = 0;               ///< numbers, and 0/1 for Visible
+    std::string_view text = {};  ///< Caption and ListItem
+    int item = 0;                ///< ListItem: which item
+};
+
+/// One control of the catalogue with its design state (its state before any layout
+/// switch). Rows are constexpr data; `Form::load` creates the controls from them.
+struct CatalogueRow {
+    Kind kind;
+    int index;
+    int page = -1;    ///< tab page holding it, -1 outside the pages
+    int parent = -1;  ///< fraFrame index holding it, -1 directly on the page or window
+    std::string_view caption = {};  ///< caption, or a text box's text
+    Geometry geometry = {};
+    std::span<const std::string_view> items = {};  ///< list items of a drop-down list
+    int value = 0;        ///< option 1 = chosen, check 0..2, slider Value
+    int listIndex = -1;   ///< drop-down list
+    int min = 0;          ///< slider
+    int max = 10;         ///< slider
+    int largeChange = 1;  ///< slider
+    Orientation orientation = Orientation::Horizontal;
+    bool hidden = false;
+    bool bold = false;
+    int fontPoints = 0;   ///< 0 = the form's font
+    Align align = Align::Left;
+    bool borderless = false;  ///< frames
+};
+
+/// The control events; the program implements them. Each runs synchronously inside
+/// the write or operator action that raised it.
+class FormEvents {
+public:
+    virtual ~FormEvents() = default;
+    virtual void chkCheckBox_Click(int /*index*/) {}
+    virtual void optOptionButton_Click(int /*index*/) {}
+    virtual void sldSlider_Change(int /*index*/) {}
+    virtual void sldSlider_Scroll(int /*index*/) {}
+    virtual void txtTextBox_Change(int /*index*/) {}
+    virtual void cmdCommandButton_Click(int /*index*/) {}
+    virtual void cboComboBox_Click(int /*index*/) {}
+    virtual void menuClick(Menu /*menu*/, int /*index*/) {}
+    virtual void toolbarClick(std::string_view /*key*/) {}
+    /// The operator closed the window (close box or system menu): Form_Unload.
+    virtual void closeRequested() {}
+};
+
+/// The main window Form1 as a model: the control arrays, the page control SSTab1,
+/// the menus, Toolbar1 and StatusBar1. Toolkit-free; a view draws it and feeds the
+/// operator's actions back through the operator entry points.
+class Form {
+public:
+    Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    /// Creates the controls of `rows`; a control that exists already is a programming
+    /// error. Sets design state without raising events, then pairs the option buttons
+    /// by their frame.
+    void load(std::span<const CatalogueRow> rows);
+
+    // Control arrays. A missing index is a programming error: it throws std::logic_error.
+    Label& lbl(int index);
+    Frame& fra(int index);
+    OptionButton& opt(int index);
+    CheckBox& chk(int index);
+    ComboBox& cbo(int index);
+    Slider& sld(int index);
+    TextBox& txt(int index);
+    CommandButton& cmd(int index);
+    Control& control(Kind kind, int index);
+    const Control& control(Kind kind, int index) const;
+    bool has(Kind kind, int index) const;
+    /// The indexes that exist in one array, ascending.
+    std::vector<int> indexes(Kind kind) const;
+
+    /// Runs one layout write through the setters.
+    void apply(const PropertyWrite& write);
+    void apply(std::span<const PropertyWrite> writes);
+
+    // The window itself.
+    const std::string& title() const { return m_title; }
+    bool shown() const { return m_shown; }
+    void setShown(bool on);
+
+    // SSTab1: its visibility is the configuration-shown state.
+    bool tabVisible() const { return m_tabVisible; }
+    void setTabVisible(bool on);
+    Geometry tabGeometry() const { return m_tabGeometry; }
+    void setTabPosition(int left, int top);
+    const std::string& pageCaption(int page) const;
+    bool pageAvailable(int page) const;
+    void setPageAvailable(int page, bool on);
+    int selectedPage() const { return m_selectedPage; }
+    void selectPage(int page);
+
+    // Menus.
+    std::vector<MenuItem>& menu(Menu menu) { return m_menus[static_cast<int>(menu)]; }
+    const std::vector<MenuItem>& menu(Menu menu) const { return m_menus[static_cast<int>(menu)]; }
+    MenuItem& menuItem(Menu menu, int index);
+    void setMenuChecked(Menu menu, int index, bool on);
+    void setMenuEnabled(Menu menu, int index, bool on);
+    void setMenuVisible(Menu menu, int index, bool on);
+    void setMenuItems(Menu menu, std::vector<MenuItem> items);
+
+    // Toolbar1, buttons 1 to 6.
+    const ToolbarButton& toolbarButton(int number) const;
+    void setToolbarEnabled(int number, bool on);
+
+    // StatusBar1, panels 1 and 2.
+    const std::string& statusPanel(int number) const;
+    void setStatusPanel(int number, std::string_view text);
+
+    // Events and observers.
+    void setEvents(FormEvents* events) { m_events = events; }
+    FormEvents* events() const { return m_events; }
+    /// The view's hooks: a control's properties changed, or a part of the form did.
+    std::function<void(const Control&)> onControlChanged;
+    std::function<void(FormPart)> onFormChanged;
+
+    // Operator entry points: the view calls these so that the same events run as for
+    // program writes.
+    void operatorClickOption(int index);
+    void operatorSetCheck(int index, int value);
+    void operatorSetSlider(int index, int value);
+    void operatorScrollSlider(int index, int value);
+    void operatorSelectCombo(int index, int listIndex);
+    void operatorSetText(int index, std::string_view text);
+    void operatorClickCommand(int index);
+    /// Ignored for a page that is withdrawn.
+    void operatorSelectPage(int page);
+    /// Ignored for a disabled, hidden or separator item.
+    void operatorClickMenu(Menu menu, int index);
+    void operatorClickToolbar(int number);
+    void operatorClose();
+
+    /// Tells the view that something outside the form's own parts changed (the splash
+    /// or About form).
+    void notifyForms() { notifyForm(FormPart::Forms); }
+
+private:
+    friend class Control;
+    friend class OptionButton;
+    friend class CheckBox;
+    friend class Slider;
+    friend class TextBox;
+    void notify(const Control& control);
+    void notifyForm(FormPart part);
+
+    template <class T>
+    using Array = std::map<int, std::unique_ptr<T>>;
+    template <class T>
+    T& lookup(Array<T>& array, Kind kind, int index);
+
+    Array<Label> m_labels;
+    Array<Frame> m_frames;
+    Array<OptionButton> m_options;
+    Array<CheckBox> m_checks;
+    Array<ComboBox> m_combos;
+    Array<Slider> m_sliders;
+    Array<TextBox> m_texts;
+    Array<CommandButton> m_commands;
+
+    std::string m_title;
+    bool m_shown = false;
+    bool m_tabVisible = true;
+    Geometry m_tabGeometry;
+    std::array<std::string, kPageCount> m_pageCaptions;
+    std::array<bool, kPageCount> m_pageAvailable;
+    int m_selectedPage = 0;
+    std::array<std::vector<MenuItem>, kMenuCount> m_menus;
+    std::array<ToolbarButton, kToolbarButtons> m_toolbar;
+    std::array<std::string, 2> m_status;
+    FormEvents* m_events = nullptr;
+};
+
+/// The name of a control as the program's messages and tests write it: "sldSlider(8)".
+std::string controlName(Kind kind, int index);
+
+}  // namespace panelsmith::window

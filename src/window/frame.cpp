@@ -1,0 +1,78 @@
+#include "window/frame.h"
+
+#include <array>
+
+#include "app/program.h"
+
+namespace panelsmith::window {
+
+namespace {
+
+constexpr std::array kFrameCatalogue = {
+    // The input selector lies over the toolbar; only the dual-input layout shows it.
+    CatalogueRow{.kind = Kind::Frame, .index = 59, .geometry = {4800, 90, 2235, 405}, .hidden = true, .borderless = true},
+    CatalogueRow{.kind = Kind::Command, .index = 10, .parent = 59, .geometry = {310, 0, 195, 195}},
+    CatalogueRow{.kind = Kind::Command, .index = 11, .parent = 59, .geometry = {310, 195, 195, 195}},
+    CatalogueRow{.kind = Kind::Label, .index = 187, .parent = 59, .caption = "Input A",
+                 .geometry = {720, -30, 1455, 375}, .bold = true, .fontPoints = 18},
+    // The card-type caption, right-aligned at the toolbar's right end.
+    CatalogueRow{.kind = Kind::Frame, .index = 62, .geometry = {8880, 90, 2895, 405}, .borderless = true},
+    CatalogueRow{.kind = Kind::Label, .index = 193, .parent = 62, .geometry = {120, 0, 2655, 375}, .bold = true,
+                 .fontPoints = 18, .align = Align::Right},
+};
+
+// The transfer-sensitive commands.
+constexpr std::array kSensitiveToolbarButtons = {1, 2, 3, 5, 6};
+struct MenuCommand {
+    Menu menu;
+    int index;
+};
+constexpr std::array kSensitiveMenuItems = {
+    MenuCommand{Menu::File, 0},     MenuCommand{Menu::File, 1},     MenuCommand{Menu::File, 3},
+    MenuCommand{Menu::File, 4},     MenuCommand{Menu::File, 6},     MenuCommand{Menu::Transfer, 0},
+    MenuCommand{Menu::Transfer, 1}, MenuCommand{Menu::CardType, 0}, MenuCommand{Menu::CardType, 1},
+    MenuCommand{Menu::ComPort, 0},  MenuCommand{Menu::ComPort, 1},  MenuCommand{Menu::ComPort, 3},
+};
+constexpr int kRestoreDefaultsButton = 8;
+constexpr int kUpgradeButton = 9;
+
+}  // namespace
+
+std::span<const CatalogueRow> frameCatalogue() { return kFrameCatalogue; }
+
+void InitDisableControls(app::Program& program) {
+    Form& form = program.form;
+    form.setMenuVisible(Menu::Help, 0, false);
+    if (form.has(Kind::Command, kUpgradeButton)) form.cmd(kUpgradeButton).setVisible(false);
+}
+
+void EnableGUI(app::Program& program, bool shown) {
+    Form& form = program.form;
+    if (shown) {
+        form.setTabVisible(true);
+        return;
+    }
+    form.fra(59).setVisible(false);
+    form.lbl(193).setVisible(false);
+    form.setTabVisible(false);
+    form.setStatusPanel(1, kNoConfigurationLoaded);
+}
+
+void EnableCommunicationsGUI(app::Program& program, bool enabled) {
+    Form& form = program.form;
+    for (int number : kSensitiveToolbarButtons) form.setToolbarEnabled(number, enabled);
+    for (const MenuCommand& item : kSensitiveMenuItems) {
+        // The Com Port menu is rebuilt from the ports found; items it lacks need nothing.
+        if (item.index < static_cast<int>(form.menu(item.menu).size())) form.setMenuEnabled(item.menu, item.index, enabled);
+    }
+    if (form.has(Kind::Command, kRestoreDefaultsButton)) form.cmd(kRestoreDefaultsButton).setEnabled(enabled);
+}
+
+void InitQuadrantSelector(app::Program& program) {
+    Form& form = program.form;
+    form.cmd(10).setBackColor(kBlack);
+    form.cmd(11).setBackColor(kButtonFace);
+    form.lbl(187).setCaption("Input A");
+}
+
+}  // namespace panelsmith::window

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <span>
+
+#include "window/form.h"
+
+namespace panelsmith::app {
+class Program;
+}
+
+namespace panelsmith::window {
+
+/// Controls outside the pages: the input selector and the card-type caption.
+std::span<const CatalogueRow> frameCatalogue();
+
+/// Hides the controls the program never offers.
+void InitDisableControls(app::Program& program);
+/// True shows the pages and nothing else; False hides the pages, the input selector
+/// and the card-type caption and reads "No configuration loaded" in panel 1.
+void EnableGUI(app::Program& program, bool shown);
+/// Enables or disables the transfer-sensitive commands.
+void EnableCommunicationsGUI(app::Program& program, bool enabled);
+/// Input A selected: button 10 black, button 11 button-face, "Input A".
+void InitQuadrantSelector(app::Program& program);
+
+inline constexpr const char* kNoConfigurationLoaded = "No configuration loaded";
+
+}  // namespace panelsmith::window

@@ -1,0 +1,236 @@
+#include "fakes/fakes.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace panelsmith::fakes {
+
+FakeTimer::FakeTimer(VirtualClock& clock, Millis interval, std::function<void()> onTick)
+    : m_clock(clock), m_interval(interval), m_onTick(std::move(onTick)) {
+    m_clock.m_timers.insert(this);
+}
+
+FakeTimer::~FakeTimer() { m_clock.m_timers.erase(this); }
+
+void FakeTimer::setInterval(Millis interval) {
+    m_interval = interval;
+    if (m_enabled) m_due = m_clock.now() + m_interval;
+}
+
+void FakeTimer::setEnabled(bool on) {
+    m_enabled = on;
+    if (on) m_due = m_clock.now() + m_interval;
+}
+
+void FakeTimer::tick() {
+    m_due = m_clock.now() + m_interval;
+    if (m_onTick) m_onTick();
+}
+
+std::unique_ptr<platform::Timer> VirtualClock::create(Millis interval, std::function<void()> onTick) {
+    return std::make_unique<FakeTimer>(*this, interval, std::move(onTick));
+}
+
+void VirtualClock::runPollers() {
+    // Copy: a poller may add or remove pollers.
+    std::vector<std::function<void()>> pollers;
+    for (auto& [id, poll] : m_pollers) pollers.push_back(poll);
+    for (auto& poll : pollers) poll();
+}
+
+void VirtualClock::fireDue() {
+    // Fire each timer that is due now, earliest first; a tick may switch others off.
+    for (;;) {
+        FakeTimer* next = nullptr;
+        for (FakeTimer* timer : m_timers)
+            if (timer->enabled() && timer->due() <= m_now && (!next || timer->due() < next->due())) next = timer;
+        if (!next) return;
+        next->tick();
+    }
+}
+
+std::optional<Millis> VirtualClock::nextDue() const {
+    std::optional<Millis> due;
+    for (const FakeTimer* timer : m_timers)
+        if (timer->enabled() && (!due || timer->due() < *due)) due = timer->due();
+    return due;
+}
+
+void VirtualClock::processEvents() {
+    ++m_passes;
+    ++m_depth;
+    runPollers();
+    fireDue();
+    --m_depth;
+}
+
+bool VirtualClock::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const Millis deadline = m_now + timeout;
+    for (;;) {
+        if (m_shuttingDown) return done();
+        processEvents();
+        if (done()) return true;
+        if (m_shuttingDown) return false;
+        if (m_now >= deadline) return false;
+        const auto due = nextDue();
+        Millis next = due ? std::min(*due, deadline) : deadline;
+        // Bytes that were delivered during this pass come in at the next pass, at
+        // the same virtual time; otherwise time moves on to the next event.
+        m_now = std::max(next, m_now);
+        if (next <= m_now && due && *due <= m_now) continue;
+    }
+}
+
+void VirtualClock::advance(Millis span) {
+    const Millis target = m_now + span;
+    for (;;) {
+        processEvents();
+        const auto due = nextDue();
+        if (!due || *due > target) break;
+        m_now = std::max(m_now, *due);
+    }
+    m_now = std::max(m_now, target);
+    processEvents();
+}
+
+int VirtualClock::addPoller(std::function<void()> poll) {
+    const int id = m_nextPoller++;
+    m_pollers[id] = std::move(poll);
+    return id;
+}
+
+void VirtualClock::removePoller(int id) { m_pollers.erase(id); }
+
+platform::MessageAnswer ScriptedMessageBox::show(const std::string& text, platform::MessageIcon icon,
+                                                 platform::MessageButtons buttons, std::string_view title) {
+    shown.push_back({text, icon, buttons, std::string(title)});
+    if (whileShown) {
+        auto run = std::move(whileShown);
+        whileShown = nullptr;
+        run();
+    }
+    if (!m_script.empty()) {
+        const auto answer = m_script.front();
+        m_script.pop_front();
+        return answer;
+    }
+    return buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::Yes : platform::MessageAnswer::Ok;
+}
+
+std::vector<std::string> ScriptedMessageBox::texts() const {
+    std::vector<std::string> out;
+    for (const auto& box : shown) out.push_back(box.text);
+    return out;
+}
+
+namespace {
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+}  // namespace
+
+std::string MemorySettings::read(std::string_view group, std::string_view key, std::string_view fallback) const {
+    const std::string wanted = lowered(std::string(group) + "/" + std::string(key));
+    for (const auto& [name, value] : values)
+        if (lowered(name) == wanted) return value;
+    return std::string(fallback);
+}
+
+void MemorySettings::write(std::string_view group, std::string_view key, std::string_view value) {
+    const std::string wanted = lowered(std::string(group) + "/" + std::string(key));
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (lowered(it->first) == wanted) {
+            values.erase(it);
+            break;
+        }
+    values[std::string(group) + "/" + std::string(key)] = std::string(value);
+}
+
+std::optional<std::string> MemorySettings::stored(std::string_view group, std::string_view key) const {
+    auto it = values.find(std::string(group) + "/" + std::string(key));
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::string> FakeFileDialogs::openFile(const std::string& filter) {
+    ++opens;
+    lastFilter = filter;
+    return nextOpen;
+}
+
+std::optional<std::string> FakeFileDialogs::saveFile(const std::string& filter, const std::string& proposedName,
+                                                     const std::string& defaultSuffix) {
+    ++saves;
+    lastFilter = filter;
+    lastProposedName = proposedName;
+    lastDefaultSuffix = defaultSuffix;
+    return nextSave;
+}
+
+std::uint32_t FakeColourDialog::choose(std::uint32_t seed) {
+    lastSeed = seed;
+    return next.value_or(seed);
+}
+
+FakeSerialPort::FakeSerialPort(VirtualClock& clock) : m_clock(clock) {
+    m_poller = m_clock.addPoller([this] { poll(); });
+}
+
+FakeSerialPort::~FakeSerialPort() { m_clock.removePoller(m_poller); }
+
+bool FakeSerialPort::open(const std::string& name, int baud) {
+    if (m_open) return false;
+    if (m_vanished || (!devices.empty() && !devices.contains(name))) return false;
+    m_open = true;
+    m_baud = baud;
+    m_input.clear();
+    device = name;
+    opened.push_back(name);
+    return true;
+}
+
+void FakeSerialPort::close() {
+    if (!m_open) return;
+    m_open = false;
+    ++closes;
+    m_input.clear();
+}
+
+bool FakeSerialPort::setBaudRate(int baud) {
+    if (!m_open || m_vanished) return false;
+    m_baud = baud;
+    return true;
+}
+
+std::optional<std::uint8_t> FakeSerialPort::readByte() {
+    if (!m_open || m_vanished || m_input.empty()) return std::nullopt;
+    const std::uint8_t byte = m_input.front();
+    m_input.pop_front();
+    return byte;
+}
+
+bool FakeSerialPort::write(std::span<const std::uint8_t> bytes) {
+    if (!m_open || m_vanished) return false;
+    written.insert(written.end(), bytes.begin(), bytes.end());
+    if (peer) peer(bytes, m_baud);
+    return true;
+}
+
+void FakeSerialPort::deliver(std::span<const std::uint8_t> bytes) {
+    m_input.insert(m_input.end(), bytes.begin(), bytes.end());
+    if (!m_inHandler) m_newData = true;
+}
+
+void FakeSerialPort::poll() {
+    // Like a real port: one receive event for bytes that arrived, none for bytes that
+    // arrived while the handler (or a wait inside it) was running.
+    if (!m_open || m_vanished || !m_newData || m_inHandler || !onReadyRead) return;
+    m_newData = false;
+    m_inHandler = true;
+    onReadyRead();
+    m_inHandler = false;
+}
+
+}  // namespace panelsmith::fakes

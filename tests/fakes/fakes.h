@@ -1,0 +1,199 @@
+#pragma once
+
+// Fakes of the platform interfaces: a virtual clock that drives timers and waits,
+// scripted message boxes and dialogs, in-memory settings and a serial port whose far
+// end is a function (the simulated card plugs in there).
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace panelsmith::fakes {
+
+using platform::Millis;
+
+class VirtualClock;
+
+class FakeTimer : public platform::Timer {
+public:
+    FakeTimer(VirtualClock& clock, Millis interval, std::function<void()> onTick);
+    ~FakeTimer() override;
+    void setInterval(Millis interval) override;
+    Millis interval() const override { return m_interval; }
+    void setEnabled(bool on) override;
+    bool enabled() const override { return m_enabled; }
+
+    Millis due() const { return m_due; }
+    void tick();
+
+private:
+    VirtualClock& m_clock;
+    Millis m_interval;
+    std::function<void()> m_onTick;
+    bool m_enabled = false;
+    Millis m_due{0};
+};
+
+/// Virtual time. Timers tick only while events run: in processEvents and waits.
+/// Pollers are event sources (the fake serial port) run at every event pass.
+class VirtualClock : public platform::Clock, public platform::TimerFactory, public platform::EventPump {
+public:
+    Millis now() const override { return m_now; }
+    std::unique_ptr<platform::Timer> create(Millis interval, std::function<void()> onTick) override;
+
+    void processEvents() override;
+    bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) override;
+    void requestShutdown() override { m_shuttingDown = true; }
+    bool shuttingDown() const override { return m_shuttingDown; }
+
+    /// Lets events run while virtual time moves forward by `span`.
+    void advance(Millis span);
+    /// Event sources run at every pass; returns an id for removePoller.
+    int addPoller(std::function<void()> poll);
+    void removePoller(int id);
+
+    /// Number of processEvents/wait passes so far (to show that waits do not spin).
+    long passes() const { return m_passes; }
+
+private:
+    friend class FakeTimer;
+    void runPollers();
+    void fireDue();
+    std::optional<Millis> nextDue() const;
+
+    Millis m_now{0};
+    std::set<FakeTimer*> m_timers;
+    std::map<int, std::function<void()>> m_pollers;
+    int m_nextPoller = 1;
+    bool m_shuttingDown = false;
+    long m_passes = 0;
+    int m_depth = 0;
+};
+
+/// Records every box and answers from a script (default: OK, or Yes for questions).
+class ScriptedMessageBox : public platform::MessageBox {
+public:
+    struct Shown {
+        std::string text;
+        platform::MessageIcon icon;
+        platform::MessageButtons buttons;
+        std::string title;
+    };
+    platform::MessageAnswer show(const std::string& text, platform::MessageIcon icon, platform::MessageButtons buttons,
+                                 std::string_view title) override;
+    void answerNext(platform::MessageAnswer answer) { m_script.push_back(answer); }
+    /// Runs inside the next box (while it is "open"), e.g. to let time pass.
+    std::function<void()> whileShown;
+
+    std::vector<Shown> shown;
+    std::vector<std::string> texts() const;
+
+private:
+    std::deque<platform::MessageAnswer> m_script;
+};
+
+class MemorySettings : public platform::Settings {
+public:
+    std::string read(std::string_view group, std::string_view key, std::string_view fallback) const override;
+    void write(std::string_view group, std::string_view key, std::string_view value) override;
+    /// The stored value with the spelling it was written with, or nullopt.
+    std::optional<std::string> stored(std::string_view group, std::string_view key) const;
+    std::map<std::string, std::string> values;  // "group/key" as written
+};
+
+class FakeFileDialogs : public platform::FileDialogs {
+public:
+    std::optional<std::string> openFile(const std::string& filter) override;
+    std::optional<std::string> saveFile(const std::string& filter, const std::string& proposedName,
+                                        const std::string& defaultSuffix) override;
+    std::optional<std::string> nextOpen;  ///< nullopt = cancel
+    std::optional<std::string> nextSave;  ///< nullopt = cancel
+    std::string lastFilter;
+    std::string lastProposedName;
+    std::string lastDefaultSuffix;
+    int opens = 0;
+    int saves = 0;
+};
+
+class FakeColourDialog : public platform::ColourDialog {
+public:
+    std::uint32_t choose(std::uint32_t seed) override;
+    std::optional<std::uint32_t> next;  ///< nullopt = cancel
+    std::optional<std::uint32_t> lastSeed;
+};
+
+class FakeLauncher : public platform::ProgramLauncher {
+public:
+    bool startSystemInformation() override {
+        ++starts;
+        return available;
+    }
+    bool available = false;
+    int starts = 0;
+};
+
+/// A serial port whose far end is `peer`: every write is handed to it, and it answers
+/// with `deliver`. Received bytes raise onReadyRead during event passes, once per pass
+/// while bytes are waiting and the handler is not running.
+class FakeSerialPort : public platform::SerialPort {
+public:
+    explicit FakeSerialPort(VirtualClock& clock);
+    ~FakeSerialPort() override;
+
+    bool open(const std::string& device, int baud) override;
+    void close() override;
+    bool isOpen() const override { return m_open; }
+    bool setBaudRate(int baud) override;
+    int baudRate() const override { return m_baud; }
+    std::size_t bytesAvailable() override { return m_input.size(); }
+    std::size_t bytesToWrite() override { return 0; }
+    std::optional<std::uint8_t> readByte() override;
+    bool write(std::span<const std::uint8_t> bytes) override;
+
+    /// Bytes from the far end; they arrive at the next event pass.
+    void deliver(std::span<const std::uint8_t> bytes);
+    /// The far end: sees every byte written, with the port's speed at the time.
+    std::function<void(std::span<const std::uint8_t>, int baud)> peer;
+    /// Devices that exist; open fails for others. Empty = every device exists.
+    std::set<std::string> devices;
+    /// Makes the port vanish: reads and writes fail from now on.
+    void vanish() { m_vanished = true; }
+
+    std::vector<std::uint8_t> written;  ///< everything ever written
+    std::vector<std::string> opened;    ///< devices opened, in order
+    int closes = 0;
+    std::string device;
+
+private:
+    void poll();
+    VirtualClock& m_clock;
+    int m_poller = 0;
+    bool m_open = false;
+    bool m_vanished = false;
+    bool m_inHandler = false;
+    bool m_newData = false;
+    int m_baud = 9600;
+    std::deque<std::uint8_t> m_input;
+};
+
+/// All fakes together, as the program's services.
+struct FakePlatform {
+    VirtualClock clock;
+    ScriptedMessageBox messageBox;
+    MemorySettings settings;
+    FakeFileDialogs fileDialogs;
+    FakeColourDialog colourDialog;
+    FakeLauncher launcher;
+    FakeSerialPort serial{clock};
+    platform::Services services{messageBox, clock, clock, clock, settings, fileDialogs, colourDialog, launcher, serial};
+};
+
+}  // namespace panelsmith::fakes

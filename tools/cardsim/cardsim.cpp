@@ -1,0 +1,1 @@
+#include "cardsim/cardsim.h"

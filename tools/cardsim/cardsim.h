@@ -1,0 +1,5 @@
+#pragma once
+
+// The simulated card. Grows with the card link.
+
+namespace panelsmith::cardsim {}
