@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         SliderCase{"MaxBelowValueMovesValue", {sw(Prop::Max, 10)}, 8, 10, 10, 1},
         SliderCase{"RangeAroundValueKeepsIt", {sw(Prop::Min, 10), sw(Prop::Max, 20)}, 10, 20, 14, 0},
         SliderCase{"ValueThenMin", {sw(Prop::Value, 12), sw(Prop::Min, 12)}, 12, 24, 12, 1},
-        SliderCase{"MinThenValueBelow", {sw(Prop::Min, 12), sw(Prop::Value, 10)}, 12, 24, 14, 0},
+        SliderCase{"MinThenValueBelow", {sw(Prop::Min, 12), sw(Prop::Value, 10)}, 12, 24, 12, 1},
         SliderCase{"MaxThenMinThenValue", {sw(Prop::Max, 40), sw(Prop::Min, 30), sw(Prop::Value, 35)}, 30, 40, 35, 2}),
     [](const auto& info) { return info.param.name; });
 
