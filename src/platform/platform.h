@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/event_pump.h"
+#include "platform/file_store.h"
 #include "platform/message_box.h"
 #include "platform/serial_port.h"
 #include "platform/settings.h"
@@ -21,6 +22,7 @@ struct Services {
     ColourDialog& colourDialog;
     ProgramLauncher& launcher;
     SerialPort& serial;
+    FileStore& files;
 };
 
 }  // namespace panelsmith::platform

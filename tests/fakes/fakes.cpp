@@ -174,6 +174,20 @@ std::uint32_t FakeColourDialog::choose(std::uint32_t seed) {
     return next.value_or(seed);
 }
 
+platform::ReadResult MemoryFileStore::readAll(const std::string& path, std::size_t maxBytes) {
+    if (unreadable.contains(path)) return {platform::ReadStatus::Failed, {}};
+    auto it = files.find(path);
+    if (it == files.end()) return {platform::ReadStatus::NotFound, {}};
+    if (it->second.size() > maxBytes) return {platform::ReadStatus::TooLarge, {}};
+    return {platform::ReadStatus::Ok, it->second};
+}
+
+bool MemoryFileStore::writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (failWrites) return false;
+    files[path].assign(bytes.begin(), bytes.end());
+    return true;
+}
+
 FakeSerialPort::FakeSerialPort(VirtualClock& clock) : m_clock(clock) {
     m_poller = m_clock.addPoller([this] { poll(); });
 }

@@ -184,6 +184,17 @@ private:
     std::deque<std::uint8_t> m_input;
 };
 
+/// Files in memory; writes can be made to fail (the old content then stays).
+class MemoryFileStore : public platform::FileStore {
+public:
+    platform::ReadResult readAll(const std::string& path, std::size_t maxBytes) override;
+    bool writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes) override;
+    bool exists(const std::string& path) override { return files.contains(path); }
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    bool failWrites = false;
+    std::set<std::string> unreadable;
+};
+
 /// All fakes together, as the program's services.
 struct FakePlatform {
     VirtualClock clock;
@@ -193,7 +204,8 @@ struct FakePlatform {
     FakeColourDialog colourDialog;
     FakeLauncher launcher;
     FakeSerialPort serial{clock};
-    platform::Services services{messageBox, clock, clock, clock, settings, fileDialogs, colourDialog, launcher, serial};
+    MemoryFileStore files;
+    platform::Services services{messageBox, clock, clock, clock, settings, fileDialogs, colourDialog, launcher, serial, files};
 };
 
 }  // namespace panelsmith::fakes
