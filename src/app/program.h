@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "link/link_state.h"
+#include "link/session.h"
 #include "platform/platform.h"
 #include "window/about.h"
 #include "window/form.h"
@@ -68,6 +69,7 @@ public:
     window::AboutModel about;
     ProgramState state;
     link::LinkState link;
+    link::Session session;
     Timers timers;
 
     /// Called once the program has ended (the main window was unloaded); main quits

@@ -1,26 +1,37 @@
-// Placeholder until the card link lands: no port, no transfer.
+// Placeholder until the frame layer lands: nothing is sent or received.
 #include "app/program.h"
 #include "link/link.h"
-#include "window/frame.h"
+#include "link/link_state.h"
+#include "link/lower_pending.h"
 
 namespace panelsmith::link {
 
-void com_start(app::Program&) {}
-void GetClicked(app::Program&) {}
-void SendConfiguration(app::Program&) {}
-void CloseConnection(app::Program& program, int) {
-    program.timers.timeComCon->setEnabled(false);
-    program.timers.RetranTimer->setEnabled(false);
-    if (program.svc.serial.isOpen()) program.svc.serial.close();
-    window::EnableCommunicationsGUI(program, true);
+SendOutcome SendFrame(app::Program& program, std::span<const std::uint8_t>, SendKind) {
+    if (!program.svc.serial.isOpen()) {
+        CloseConnection(program, kClosePortNotOpen);
+        return SendOutcome::PortClosed;
+    }
+    return SendOutcome::GivenUp;
 }
-void mnuOptionsComPortContents_Click(app::Program&, int) {}
-void mnuOptionsSpeedContents_Click(app::Program&, int) {}
+void ReceiveBytes(app::Program&) {}
+SendOutcome sendKeepAlive(app::Program&) { return SendOutcome::GivenUp; }
+bool pumpUntil(app::Program& program, const std::function<bool()>& done, platform::Millis limit) {
+    return program.svc.events.waitUntil(done, limit);
+}
+void resetOnClose(LinkState& link) {
+    link.sequencedMode = false;
+    link.txSequence = 1;
+    link.sendInProgress = false;
+    link.linkHandshakeDone = false;
+    link.comTimeoutTicks = 0;
+    link.ackModeActive = false;
+    link.cardConnected = false;
+    link.ackReceived = true;
+    link.crcMode = CrcMode::None;
+}
+void connectionOpened(LinkState& link) { link.strayByteCount = 0; }
 void OnComm(app::Program&) {}
-void timeComCon_Timer(app::Program&) {}
 void RetranTimer_Timer(app::Program&) {}
 void AckPause_Timer(app::Program&) {}
-void tSendRec_Timer(app::Program&) {}
-void tmrBaudChange_Timer(app::Program&) {}
 
 }  // namespace panelsmith::link

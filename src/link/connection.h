@@ -1,0 +1,46 @@
+#pragma once
+
+// A connection exists only during a transfer:
+//
+//   closed --OpenComPort--> open at 9600, watchdog on --handshake--> card identified
+//     (QRL card: 1200 baud) --transfer--> CloseConnection: SYN, port closed, link reset
+//
+// The watchdog may also close the port directly (a card that never answered) and the
+// port may vanish; the next close then resets the link.
+
+#include "platform/timer.h"
+
+namespace panelsmith::app {
+class Program;
+}
+
+namespace panelsmith::link {
+
+/// The watchdog count gives up the wait for the card's identity above this.
+inline constexpr int kWatchdogGiveUp = 4;
+
+/// The longest a connection waits for the card to identify itself. The watchdog
+/// normally ends the wait first (its count gives up after three or four ticks).
+inline constexpr platform::Millis kConnectionWaitLimit{60000};
+
+enum class Connection {
+    Connected,     ///< the card identified itself
+    NotConnected,  ///< no card came; the port is closed and the operator was told
+    NoPort,        ///< no usable port; the operator was told
+    Refreshed,     ///< the port-list refresh: ports probed, nothing opened
+};
+
+/// Probes the ports, opens the chosen one at 9600 baud and waits for the card's
+/// handshake. Returns when the card has identified itself (possibly after the speed
+/// change), when the wait gave up, when no port is usable, or at once while the port
+/// list is being refreshed.
+Connection OpenComPort(app::Program& program);
+/// True once the program has begun to shut down: a transfer then stops where it is,
+/// without touching the window or showing anything.
+bool shuttingDown(const app::Program& program);
+
+/// Waits (letting events run) until the card has identified itself, the port closed
+/// or the watchdog count gave up; true when the card identified itself.
+bool WaitForCardConnection(app::Program& program);
+
+}  // namespace panelsmith::link

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include "app/program.h"
+#include "fakes/fakes.h"
+#include "link/com_ports.h"
+#include "link/link.h"
+
+namespace panelsmith::link {
+namespace {
+
+using window::Menu;
+
+constexpr const char* kCom1 = "/dev/test-com1";
+constexpr const char* kCom2 = "/dev/test-com2";
+
+struct ComPortsTest : ::testing::Test {
+    fakes::FakePlatform platform;
+    app::Program program{platform.services};
+
+    ComPortsTest() {
+        platform.settings.write(platform::kPortsGroup, "COM1", kCom1);
+        platform.settings.write(platform::kPortsGroup, "COM2", kCom2);
+    }
+    void usable(std::set<std::string> devices) {
+        // An empty device set means "every device exists" to the fake; a name that
+        // exists nowhere stands for "none".
+        platform.serial.devices = devices.empty() ? std::set<std::string>{"/dev/none"} : devices;
+    }
+    const window::MenuItem& item(int index) { return program.form.menuItem(Menu::ComPort, index); }
+    std::optional<std::string> storedComm() { return platform.settings.stored(platform::kFileGroup, "Comm"); }
+};
+
+struct MenuCase {
+    const char* name;
+    std::set<std::string> devices;
+    std::optional<std::string> comm;  // stored before, nullopt = never stored
+    bool com1Shown, com2Shown, separatorShown;
+    bool com1Checked, com2Checked;
+    int comPort;
+    std::optional<std::string> commAfter;
+};
+
+struct ComPortMenuTest : ComPortsTest, ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(ComPortMenuTest, ShowsUsablePortsAndKeepsTheChoice) {
+    const MenuCase& c = GetParam();
+    usable(c.devices);
+    if (c.comm) platform.settings.write(platform::kFileGroup, "Comm", *c.comm);
+
+    com_start(program);
+
+    EXPECT_EQ(item(0).visible, c.com1Shown);
+    EXPECT_EQ(item(1).visible, c.com2Shown);
+    EXPECT_EQ(item(2).visible, c.separatorShown);
+    EXPECT_TRUE(item(3).visible);
+    EXPECT_EQ(item(0).checked, c.com1Checked);
+    EXPECT_EQ(item(1).checked, c.com2Checked);
+    EXPECT_EQ(program.session.ports.comPort, c.comPort);
+    EXPECT_EQ(storedComm(), c.commAfter);
+    // A probe leaves no port open and shows nothing.
+    EXPECT_FALSE(platform.serial.isOpen());
+    EXPECT_TRUE(platform.messageBox.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ComPortMenuTest,
+    ::testing::Values(
+        MenuCase{"StoredTwoBothUsable", {kCom1, kCom2}, "2", true, true, true, false, true, 2, "2"},
+        MenuCase{"StoredTwoOnlyCom1", {kCom1}, "2", true, false, true, true, false, 1, "1"},
+        MenuCase{"NothingStored", {kCom1, kCom2}, std::nullopt, true, true, true, true, false, 1, "1"},
+        MenuCase{"StoredMinusOne", {kCom2}, "-1", false, true, true, false, true, 2, "2"},
+        MenuCase{"StoredWithBlankMatchesNothing", {kCom1, kCom2}, " 2", true, true, true, true, false, 1, "1"},
+        MenuCase{"NoPortUsable", {}, "2", false, false, false, false, false, 1, "2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ComPortsTest, ClickingAPortMovesTheCheckAndStoresIt) {
+    usable({kCom1, kCom2});
+    com_start(program);
+    ASSERT_TRUE(item(0).checked);
+
+    platform.settings.values.erase("File/Comm");
+    mnuOptionsComPortContents_Click(program, 0);  // already checked: nothing
+    EXPECT_EQ(storedComm(), std::nullopt);
+
+    mnuOptionsComPortContents_Click(program, 1);
+    EXPECT_FALSE(item(0).checked);
+    EXPECT_TRUE(item(1).checked);
+    EXPECT_EQ(program.session.ports.comPort, 2);
+    EXPECT_EQ(storedComm(), "2");
+    EXPECT_EQ(chosenPortDevice(program), kCom2);
+    EXPECT_EQ(platform.serial.opened.size(), 2u) << "choosing a port opens nothing";
+}
+
+TEST_F(ComPortsTest, OnlyTheFirstFourPortsCanBeAvailable) {
+    usable({kCom1, kCom2});
+    com_start(program);
+    EXPECT_TRUE(IsComPortAvailable(program, 1));
+    EXPECT_TRUE(IsComPortAvailable(program, 2));
+    for (int port : {0, -1, 3, 4, 5, 16, 17}) EXPECT_FALSE(IsComPortAvailable(program, port)) << port;
+}
+
+TEST_F(ComPortsTest, RefreshProbesAgainAndOpensNothing) {
+    usable({kCom1});
+    com_start(program);
+    platform.serial.opened.clear();
+    usable({kCom1, kCom2});
+    platform.settings.write(platform::kFileGroup, "Comm", "2");
+
+    mnuOptionsComPortContents_Click(program, 3);
+
+    // Two probes of both ports, and no connection.
+    EXPECT_EQ(platform.serial.opened, (std::vector<std::string>{kCom1, kCom2, kCom1, kCom2}));
+    EXPECT_FALSE(platform.serial.isOpen());
+    EXPECT_TRUE(item(1).visible);
+    EXPECT_TRUE(item(1).checked);
+    EXPECT_FALSE(program.link.refreshingComPorts);
+    EXPECT_FALSE(program.timers.timeComCon->enabled());
+    EXPECT_TRUE(platform.serial.written.empty());
+    EXPECT_TRUE(platform.messageBox.shown.empty());
+}
+
+TEST_F(ComPortsTest, RefreshWithNoPortSaysSo) {
+    usable({});
+    mnuOptionsComPortContents_Click(program, 3);
+    ASSERT_EQ(platform.messageBox.shown.size(), 1u);
+    EXPECT_EQ(platform.messageBox.shown[0].text,
+              "All Com ports are currently connected to other programs or are not available.\n\n"
+              "QRL Panelsmith requires an available Com port to communicate with Ombrix QRL cards.  "
+              "Ensure at least one Com port is free and try again.");
+    EXPECT_EQ(platform.messageBox.shown[0].icon, platform::MessageIcon::Exclamation);
+    EXPECT_FALSE(item(0).visible);
+    EXPECT_FALSE(item(2).visible);
+}
+
+TEST_F(ComPortsTest, RefreshDoesNothingWhileATransferRuns) {
+    usable({kCom1, kCom2});
+    program.session.transfer.kind = TransferKind::Send;
+    mnuOptionsComPortContents_Click(program, 3);
+    EXPECT_TRUE(platform.serial.opened.empty());
+}
+
+TEST_F(ComPortsTest, SpeedMenuTogglesAndStoresButChangesNoSpeed) {
+    mnuOptionsSpeedContents_Click(program, 1);
+    EXPECT_TRUE(program.form.menuItem(Menu::Speed, 1).checked);
+    EXPECT_FALSE(program.form.menuItem(Menu::Speed, 0).checked);
+    EXPECT_EQ(platform.settings.stored(platform::kFileGroup, "Speed"), "1");
+
+    platform.settings.values.erase("File/Speed");
+    mnuOptionsSpeedContents_Click(program, 1);  // the checked item: nothing
+    EXPECT_EQ(platform.settings.stored(platform::kFileGroup, "Speed"), std::nullopt);
+
+    mnuOptionsSpeedContents_Click(program, 0);
+    EXPECT_TRUE(program.form.menuItem(Menu::Speed, 0).checked);
+    EXPECT_FALSE(program.form.menuItem(Menu::Speed, 1).checked);
+    EXPECT_EQ(platform.settings.stored(platform::kFileGroup, "Speed"), "0");
+}
+
+}  // namespace
+}  // namespace panelsmith::link
