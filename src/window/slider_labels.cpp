@@ -176,6 +176,7 @@ void UpdateSliderLabels(app::Program& program, int index) {
     if (row == nullptr) return;
     const LabelText& text =
         row->byCardType && app::GetCurrentCardType(program) == kDualInput ? row->dualInput : row->singleInput;
+    // The tables are constants; a label wanted before start-up built them builds them.
     if (text.number == NumberText::FramesTable && program.state.framesTable.empty()) BuildLookupTables(program);
     Form& form = program.form;
     const long value = form.sld(index).value();
