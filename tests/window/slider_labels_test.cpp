@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <locale>
 #include <map>
 #include <set>
 #include <string>
@@ -47,13 +48,21 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{NumberText::Quarters, -161, "-40.25"}, NumberCase{NumberText::Quarters, 3, "0.75"},
                       NumberCase{NumberText::FreezeFrames, 75, "302"}, NumberCase{NumberText::BlackFrames, 22, "88"}));
 
+// A decimal comma in the C++ global locale and, where one is installed, in the C locale.
+struct CommaPoint : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
 TEST(NumberText, UsesAPointWhateverTheLocale) {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr && std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr)
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    const std::locale previousGlobal = std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
+    const std::string previousC = std::setlocale(LC_ALL, nullptr);
+    for (const char* name : {"de_DE.UTF-8", "de_DE", "fr_FR.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name) != nullptr) break;
     EXPECT_EQ(numberText(NumberText::Quarters, -23), "-5.75");
     EXPECT_EQ(numberText(NumberText::Halves, 21), "10.5");
-    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(numberText(NumberText::Hundredths, 90), "0.90");
+    std::setlocale(LC_ALL, previousC.c_str());
+    std::locale::global(previousGlobal);
 }
 
 // --- Lookup tables ------------------------------------------------------------------
