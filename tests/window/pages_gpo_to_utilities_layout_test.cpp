@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "window/late_pages_support.h"
@@ -19,6 +20,8 @@ struct SwitchCase {
     std::vector<int> first;  ///< lays out, then the snapshot is taken
     std::vector<int> then;   ///< lays out again; must end as the snapshot
 };
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+
 
 class RepeatedSwitchTest : public LayoutTest, public ::testing::WithParamInterface<SwitchCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "fakes/program_fixture.h"
@@ -27,6 +28,8 @@ struct PassCase {
     std::string text;
     std::string afterOnePass;
 };
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+
 
 class RemoveInvalidCharactersTest : public ::testing::TestWithParam<PassCase> {};
 
@@ -63,6 +66,8 @@ struct BoxCase {
     std::string kept;
     int messages;
 };
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+
 
 class TextBoxFilterTest : public ::testing::TestWithParam<BoxCase> {
 protected:
