@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "link/com_ports.h"
+#include "link/framer.h"
 #include "link/link.h"
 #include "link/lower_pending.h"
 #include "link/texts.h"
@@ -11,7 +12,6 @@ namespace panelsmith::link {
 
 namespace {
 
-constexpr std::uint8_t kSyn = 0x16;
 /// The watchdog count starts here and gives up above kWatchdogGiveUp.
 constexpr int kWatchdogStart = 2;
 /// How long the close lets the closing SYN leave the port.

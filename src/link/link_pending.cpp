@@ -18,18 +18,6 @@ SendOutcome sendKeepAlive(app::Program&) { return SendOutcome::GivenUp; }
 bool pumpUntil(app::Program& program, const std::function<bool()>& done, platform::Millis limit) {
     return program.svc.events.waitUntil(done, limit);
 }
-void resetOnClose(LinkState& link) {
-    link.sequencedMode = false;
-    link.txSequence = 1;
-    link.sendInProgress = false;
-    link.linkHandshakeDone = false;
-    link.comTimeoutTicks = 0;
-    link.ackModeActive = false;
-    link.cardConnected = false;
-    link.ackReceived = true;
-    link.crcMode = CrcMode::None;
-}
-void connectionOpened(LinkState& link) { link.strayByteCount = 0; }
 void OnComm(app::Program&) {}
 void RetranTimer_Timer(app::Program&) {}
 void AckPause_Timer(app::Program&) {}

@@ -23,8 +23,6 @@ SendOutcome SendFrame(app::Program& program, std::span<const std::uint8_t> messa
 void ReceiveBytes(app::Program& program);
 SendOutcome sendKeepAlive(app::Program& program);
 bool pumpUntil(app::Program& program, const std::function<bool()>& done, platform::Millis limit);
-void resetOnClose(LinkState& link);
-void connectionOpened(LinkState& link);
 void ProcessMessage(app::Program& program, std::span<const std::uint8_t> message);
 
 inline constexpr int kCloseTransferResult = 1;
@@ -34,8 +32,5 @@ inline constexpr int kCloseUnknownDevice = 5;
 inline constexpr int kCloseNoConnection = 6;
 inline constexpr int kCloseCtsTimeout = 9;
 inline constexpr int kClosePortNotOpen = 10;
-
-inline constexpr int kConnectionBaud = 9600;
-inline constexpr int kLowSpeedBaud = 1200;
 
 }  // namespace panelsmith::link
