@@ -4,7 +4,9 @@
 #include "link/com_ports.h"
 #include "link/framer.h"
 #include "link/link.h"
-#include "link/lower_pending.h"
+#include "link/pump.h"
+#include "link/receiver.h"
+#include "link/transmitter.h"
 #include "link/texts.h"
 #include "window/frame.h"
 
@@ -125,13 +127,8 @@ void timeComCon_Timer(app::Program& program) {
         return;
     }
     if (link.ackModeActive) {
-        // Keep-alive. A tick that comes while the previous one still waits adds nothing.
-        TransferState& transfer = program.session.transfer;
-        if (transfer.keepAliveRunning) return;
-        transfer.keepAliveRunning = true;
-        ++link.comTimeoutTicks;
+        // Keep-alive: counts the tick, waits for a frame still out, sends the serial number.
         sendKeepAlive(program);
-        transfer.keepAliveRunning = false;
         return;
     }
     // The card has neither asked for nor sent a serial number: not our card. The port

@@ -8,8 +8,16 @@ class Program;
 
 namespace panelsmith::link {
 
-/// Close reasons of CloseConnection; 7 is the normal end.
-inline constexpr int kCloseNormal = 7;
+/// Close reasons of CloseConnection. The close does the same work for every reason;
+/// the caller shows its own message after it.
+inline constexpr int kCloseTransferResult = 1;  ///< the card reported its flash-write result
+inline constexpr int kCloseGivenUp = 2;         ///< sending given up after too many repeats
+inline constexpr int kCloseSynReceived = 4;     ///< the card sent a SYN during the connection
+inline constexpr int kCloseUnknownDevice = 5;   ///< stray bytes: another device on the line
+inline constexpr int kCloseNoConnection = 6;    ///< the card never identified itself
+inline constexpr int kCloseNormal = 7;          ///< normal end
+inline constexpr int kCloseCtsTimeout = 9;      ///< the port reported a CTS time-out
+inline constexpr int kClosePortNotOpen = 10;    ///< a frame was to be sent on a closed port
 
 /// Probes COM1 and COM2, builds the Com Port menu and chooses the port; opens no
 /// connection and shows no message.

@@ -6,7 +6,9 @@
 #include "app/program.h"
 #include "link/connection.h"
 #include "link/link.h"
-#include "link/lower_pending.h"
+#include "link/pump.h"
+#include "link/receiver.h"
+#include "link/transmitter.h"
 #include "link/texts.h"
 #include "link/transfers.h"
 

@@ -40,8 +40,6 @@ struct TransferState {
     bool flashResultReported = false;
     /// The handling of the card's application-id request is running (it waits).
     bool identityReadRunning = false;
-    /// A keep-alive tick is running (it waits).
-    bool keepAliveRunning = false;
 };
 
 /// The link's dialogue state beside LinkState: port choice and transfer.

@@ -15,7 +15,6 @@ inline constexpr const char* kNotAnOmbrixCard =
     "and QRL card is supplied with power.";
 inline constexpr const char* kErrorEstablishing = "Error establishing communications.  Please check connections.";
 inline constexpr const char* kPortUnexpectedlyClosed = "Com port unexpectedly closed.  Please try again.";
-inline constexpr const char* kDataNotTransmitted = "Data could not be transmitted.  Card may be busy.  Please try again.";
 inline constexpr const char* kTransmissionFailed = "Transmission failed.  Please try again.";
 
 inline constexpr const char* kRetrieving = "Retrieving card configuration...";

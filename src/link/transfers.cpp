@@ -9,7 +9,9 @@
 #include "app/program.h"
 #include "link/connection.h"
 #include "link/link.h"
-#include "link/lower_pending.h"
+#include "link/pump.h"
+#include "link/receiver.h"
+#include "link/transmitter.h"
 #include "link/texts.h"
 #include "window/frame.h"
 #include "window/layout.h"
@@ -113,7 +115,7 @@ void giveUp(app::Program& program) {
     if (program.svc.serial.isOpen()) {
         program.timers.timeComCon->setEnabled(false);
         CloseConnection(program, kCloseGivenUp);
-        program.message(text::kDataNotTransmitted, MessageIcon::Exclamation);
+        program.message(kDataNotTransmitted, MessageIcon::Exclamation);
     }
 }
 
