@@ -9,11 +9,10 @@
 #include <span>
 #include <string_view>
 
+#include "setup/single11/format11.h"
+
 namespace panelsmith::setup::single11 {
 
-inline constexpr std::size_t kImageSize = 143;
-inline constexpr std::uint8_t kMessageType = 24;
-inline constexpr std::uint8_t kFormatVersion = 11;
 inline constexpr int kFirstStreamElement = 2;
 inline constexpr int kStreamBits = 1128;
 

@@ -12,6 +12,11 @@ class Form;
 
 namespace panelsmith::setup::single11 {
 
+/// The image: 143 elements, the message type of a setup image and the format version.
+inline constexpr std::size_t kImageSize = 143;
+inline constexpr std::uint8_t kMessageType = 24;
+inline constexpr std::uint8_t kFormatVersion = 11;
+
 /// The format-11 image of the window's controls, shown or hidden: 143 elements with
 /// the header 24, 11. Reads the controls only. A colour button that holds no RGB colour
 /// is a caller's bug (std::overflow_error).
