@@ -1,0 +1,112 @@
+#include "app/dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/card_type.h"
+#include "fakes/program_fixture.h"
+#include "window/defaults.h"
+#include "window/layout.h"
+
+namespace panelsmith::app {
+namespace {
+
+class DispatchTest : public ::testing::Test {
+protected:
+    Program& p() { return fixture.p(); }
+    window::Form& form() { return fixture.form(); }
+
+    // The window laid out for `layout`, then the current card type set to `cardType`.
+    void arrange(int layout, int cardType) {
+        SetCurrentCardType(p(), layout);
+        window::ChangeGUIType(p(), layout);
+        SetCurrentCardType(p(), cardType);
+    }
+    void watchWindow() {
+        form().onControlChanged = [this](const window::Control&) { ++windowChanges; };
+        form().onFormChanged = [this](window::FormPart) { ++windowChanges; };
+    }
+    static Bytes image(std::size_t size, std::uint8_t version) {
+        Bytes bytes(size, 0);
+        bytes[0] = 24;
+        if (size > 1) bytes[1] = version;
+        return bytes;
+    }
+
+    fakes::ProgramFixture fixture;
+    int windowChanges = 0;
+};
+
+// Formats whose codec has not come yet are refused before the window changes.
+TEST_F(DispatchTest, AnImageWithoutItsApplierLeavesTheWindowAlone) {
+    struct Case {
+        int layout, cardType;
+        Bytes image;
+    };
+    const Case cases[] = {{1, 1, image(191, 10)}, {2, 1, image(191, 10)}, {1, 2, image(348, 3)},
+                          {2, 2, image(347, 2)}};
+    for (const Case& c : cases) {
+        arrange(c.layout, c.cardType);
+        p().state.transSetup = c.image;
+        const bool dualShown = form().fra(59).visible();
+        watchWindow();
+        windowChanges = 0;
+        EXPECT_EQ(CopyTSToGUI(p()), ImageResult::UnsupportedFormat) << c.layout << "/" << c.cardType;
+        EXPECT_EQ(windowChanges, 0);
+        EXPECT_EQ(form().fra(59).visible(), dualShown);
+        EXPECT_EQ(p().state.transSetup, c.image);
+    }
+}
+
+TEST_F(DispatchTest, AShortSingleInputImageIsRefusedBeforeTheLayoutSwitch) {
+    for (std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{142}}) {
+        arrange(2, 1);
+        form().selectPage(3);
+        p().state.transSetup = image(size, 11);
+        watchWindow();
+        windowChanges = 0;
+        EXPECT_EQ(CopyTSToGUI(p()), ImageResult::TooShort) << size;
+        EXPECT_EQ(windowChanges, 0);
+        EXPECT_TRUE(form().fra(59).visible());
+        EXPECT_EQ(p().state.transSetup, image(size, 11));
+    }
+}
+
+TEST_F(DispatchTest, ABuilderStillToComeLeavesTheImage) {
+    arrange(1, 1);
+    p().state.setupVersionZ410 = 10;
+    p().state.transSetup = image(143, 11);
+    EXPECT_EQ(CopyGUIToTS(p()), ImageResult::UnsupportedFormat);
+    EXPECT_EQ(p().state.transSetup, image(143, 11));
+    arrange(2, 2);
+    p().state.transSetup = image(348, 3);
+    EXPECT_EQ(CopyGUIToTS(p()), ImageResult::UnsupportedFormat);
+    EXPECT_EQ(p().state.transSetup, image(348, 3));
+}
+
+TEST_F(DispatchTest, SendCheckRefusesAQrlFileForASidCard) {
+    arrange(1, 1);
+    p().link.rxMessage = {0, 0, 0, 23, 0};
+    p().state.fileIsQrl = true;
+    p().state.transSetup = image(143, 11);
+    EXPECT_FALSE(ValidateSetupBeforeSend(p()));
+    ASSERT_EQ(fixture.platform.messageBox.shown.size(), 1u);
+    const auto& box = fixture.platform.messageBox.shown[0];
+    EXPECT_EQ(box.text, "QRL configuration Loaded, SID card connected");
+    EXPECT_EQ(box.icon, platform::MessageIcon::None);
+    EXPECT_EQ(box.buttons, platform::MessageButtons::Ok);
+    EXPECT_EQ(p().state.transSetup, image(143, 11));
+}
+
+TEST_F(DispatchTest, SendCheckRefusesWhatItCannotBuild) {
+    arrange(2, 2);
+    p().link.rxMessage = {0, 0, 0, 23, 3};
+    p().state.transSetup = image(348, 3);
+    EXPECT_FALSE(ValidateSetupBeforeSend(p()));
+    EXPECT_TRUE(fixture.platform.messageBox.shown.empty());
+    EXPECT_EQ(p().state.transSetup, image(348, 3));
+}
+
+}  // namespace
+}  // namespace panelsmith::app
