@@ -47,6 +47,17 @@ const Codec& codecFor(int cardType, int version) {
 
 }  // namespace
 
+void showLayoutOf(Program& program, int cardType) {
+    window::Form& form = program.form;
+    const bool dualLayoutShown = form.fra(kInputSelectorFrame).visible();
+    if (dualLayoutShown == (cardType == kDualInputCard)) return;
+    int page = form.selectedPage();
+    window::ChangeGUIType(program, cardType);
+    // The dual-input layout withdraws the Audio page.
+    if (cardType == kDualInputCard && page == kAudioPage) page = kDualInputFirstPage;
+    form.selectPage(page);
+}
+
 ImageResult CopyTSToGUI(Program& program) {
     const int cardType = GetCurrentCardType(program);
     const Bytes& image = program.state.transSetup;
@@ -56,15 +67,7 @@ ImageResult CopyTSToGUI(Program& program) {
     if (codec.apply == nullptr) return ImageResult::UnsupportedFormat;
     if (image.size() < codec.minimumSize) return ImageResult::TooShort;
 
-    window::Form& form = program.form;
-    const bool dualLayoutShown = form.fra(kInputSelectorFrame).visible();
-    if (dualLayoutShown != (cardType == kDualInputCard)) {
-        int page = form.selectedPage();
-        window::ChangeGUIType(program, cardType);
-        // The dual-input layout withdraws the Audio page.
-        if (cardType == kDualInputCard && page == kAudioPage) page = kDualInputFirstPage;
-        form.selectPage(page);
-    }
+    showLayoutOf(program, cardType);
     return codec.apply(program);
 }
 

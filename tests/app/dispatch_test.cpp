@@ -108,5 +108,31 @@ TEST_F(DispatchTest, SendCheckRefusesWhatItCannotBuild) {
     EXPECT_EQ(p().state.transSetup, image(348, 3));
 }
 
+TEST_F(DispatchTest, TheLayoutSwitchKeepsTheSelectedPage) {
+    struct Case {
+        int from, to, page, expectedPage;
+    };
+    // The dual-input layout has no Audio page: it opens on page 1 instead.
+    const Case cases[] = {{1, 2, 3, 3}, {1, 2, 0, 1}, {2, 1, 7, 7}, {2, 1, 1, 1}};
+    for (const Case& c : cases) {
+        arrange(c.from, c.from);
+        form().selectPage(c.page);
+        showLayoutOf(p(), c.to);
+        EXPECT_EQ(form().fra(59).visible(), c.to == 2) << c.from << "->" << c.to;
+        EXPECT_EQ(form().selectedPage(), c.expectedPage) << c.from << "->" << c.to << " page " << c.page;
+    }
+}
+
+TEST_F(DispatchTest, NoLayoutSwitchWhenTheLayoutFits) {
+    arrange(2, 2);
+    form().selectPage(5);
+    p().state.transSetup = Bytes(347, 7);
+    watchWindow();
+    windowChanges = 0;
+    showLayoutOf(p(), 2);
+    EXPECT_EQ(windowChanges, 0);
+    EXPECT_EQ(p().state.transSetup, Bytes(347, 7));
+}
+
 }  // namespace
 }  // namespace panelsmith::app
