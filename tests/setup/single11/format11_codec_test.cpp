@@ -19,6 +19,7 @@ namespace {
 
 using app::Bytes;
 using testing::controlStates;
+using testing::randomise;
 using testing::TableForm;
 using window::Kind;
 
@@ -43,49 +44,6 @@ Bytes zeroImage() {
     image[0] = kMessageType;
     image[1] = kFormatVersion;
     return image;
-}
-
-// Every control on a valid state of its own, drawn at random.
-void randomise(window::Form& form, std::mt19937& random) {
-    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    for (const Field& f : kFields) {
-        switch (f.encoding) {
-            case Encoding::Offset: {
-                auto& slider = form.sld(f.control);
-                slider.setValue(pick(slider.min(), slider.max()));
-                break;
-            }
-            case Encoding::List: form.cbo(f.control).setListIndex(pick(0, form.cbo(f.control).listCount() - 1)); break;
-            case Encoding::Option: form.opt(pick(0, 1) ? f.control : f.other).setValue(true); break;
-            case Encoding::Check: form.chk(f.control).setValue(pick(0, 1)); break;
-            case Encoding::Latched: {
-                auto& slider = form.sld(f.slider);
-                const bool counting = pick(0, 1) == 1;
-                form.opt(counting ? f.other : f.control).setValue(true);
-                // Under the zero option the slider is not carried; a fresh window has 1.
-                slider.setValue(counting ? pick(slider.min(), slider.max()) : 1);
-                break;
-            }
-            case Encoding::ColourCode:
-                form.cmd(f.control).setBackColor(static_cast<std::uint32_t>(pick(0, 0xFFFFFF)));
-                break;
-            case Encoding::Text: {
-                std::string text;
-                const int length = pick(0, 15);
-                for (int i = 0; i < length; ++i) text.push_back(static_cast<char>(pick(32, 126)));
-                form.txt(f.control).setText(text);
-                break;
-            }
-            case Encoding::LossOfAudio34: {
-                const bool ticked = pick(0, 1) == 1;
-                form.chk(f.control).setValue(ticked ? 1 : 0);
-                // An unticked box does not carry its list; a fresh window has none chosen.
-                form.cbo(f.other).setListIndex(ticked ? pick(0, 3) : -1);
-                break;
-            }
-            default: break;
-        }
-    }
 }
 
 TEST(Format11Codec, BuildsAFreshImageWithItsHeader) {
