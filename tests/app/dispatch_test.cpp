@@ -7,7 +7,9 @@
 #include "app/card_type.h"
 #include "fakes/program_fixture.h"
 #include "window/defaults.h"
+#include "app/bits.h"
 #include "window/layout.h"
+#include "window/slider_labels.h"
 
 namespace panelsmith::app {
 namespace {
@@ -132,6 +134,97 @@ TEST_F(DispatchTest, NoLayoutSwitchWhenTheLayoutFits) {
     showLayoutOf(p(), 2);
     EXPECT_EQ(windowChanges, 0);
     EXPECT_EQ(p().state.transSetup, Bytes(347, 7));
+}
+
+// A format-11 image whose channel 1 and 2 peak output level reads 13 dBu once applied.
+Bytes markedImage(std::size_t size, std::uint8_t version) {
+    Bytes bytes(size, 0);
+    bytes[0] = 24;
+    bytes[1] = version;
+    CopyBitsToTS(bytes, 13 - 8, 1, 0, 5);
+    return bytes;
+}
+
+TEST_F(DispatchTest, ChoosesTheApplierByCardTypeAndVersion) {
+    struct Case {
+        int layout, cardType;
+        std::uint8_t version;
+        std::size_t size;
+        ImageResult result;
+    };
+    const Case cases[] = {
+        {1, 1, 11, 143, ImageResult::Ok},  {1, 1, 12, 143, ImageResult::Ok},
+        {1, 1, 0, 143, ImageResult::Ok},   {2, 1, 11, 143, ImageResult::Ok},
+        {2, 1, 11, 348, ImageResult::Ok},  {1, 1, 11, 191, ImageResult::Ok},
+        {1, 1, 10, 191, ImageResult::UnsupportedFormat},
+    };
+    window::BuildLookupTables(p());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "layout " << c.layout << ", card type " << c.cardType << ", version "
+                                          << int{c.version} << ", " << c.size << " elements");
+        arrange(c.layout, c.cardType);
+        form().sld(0).setValue(20);
+        p().state.transSetup = markedImage(c.size, c.version);
+        EXPECT_EQ(CopyTSToGUI(p()), c.result);
+        EXPECT_EQ(form().sld(0).value(), c.result == ImageResult::Ok ? 13 : 20);
+        EXPECT_FALSE(form().fra(59).visible());
+    }
+}
+
+TEST_F(DispatchTest, SwitchesToTheSingleInputLayoutAndKeepsThePage) {
+    window::BuildLookupTables(p());
+    arrange(2, 1);
+    form().selectPage(4);
+    p().state.transSetup = markedImage(348, 11);
+    ASSERT_EQ(CopyTSToGUI(p()), ImageResult::Ok);
+    EXPECT_FALSE(form().fra(59).visible());
+    EXPECT_EQ(form().selectedPage(), 4);
+    EXPECT_EQ(p().state.transSetup.size(), 143u);
+    EXPECT_EQ(form().sld(0).value(), 13);
+}
+
+TEST_F(DispatchTest, BuildsFormat11ForTheSingleInputCardWhateverTheLayout) {
+    struct Case {
+        int layout;
+        int versionZ410;
+        std::size_t sizeBefore;
+    };
+    const Case cases[] = {{1, 11, 191}, {1, 12, 1}, {1, 0, 348}, {2, 11, 348}};
+    for (const Case& c : cases) {
+        arrange(c.layout, 1);
+        p().state.setupVersionZ410 = c.versionZ410;
+        p().state.transSetup.assign(c.sizeBefore, 0xCC);
+        ASSERT_EQ(CopyGUIToTS(p()), ImageResult::Ok) << c.layout << "/" << c.versionZ410;
+        ASSERT_EQ(p().state.transSetup.size(), 143u);
+        EXPECT_EQ(p().state.transSetup[0], 24);
+        EXPECT_EQ(p().state.transSetup[1], 11);
+    }
+}
+
+TEST_F(DispatchTest, SendCheckRebuildsTheImageUnlessAQrlFileMeetsASidCard) {
+    struct Case {
+        const char* name;
+        Bytes rx;
+        bool fileIsQrl;
+    };
+    const Case cases[] = {
+        {"SidCardNoQrlFile", {0, 0, 0, 23, 0}, false},
+        {"Version11", {0, 0, 0, 23, 11}, true},
+        {"OtherMessage", {0, 0, 0, 24, 0}, true},
+        {"TooShortToTell", {0, 0, 0, 23}, true},
+        {"NothingReceived", {}, true},
+    };
+    for (const Case& c : cases) {
+        arrange(1, 1);
+        p().state.setupVersionZ410 = 11;
+        p().link.rxMessage = c.rx;
+        p().state.fileIsQrl = c.fileIsQrl;
+        p().state.transSetup.assign(5, 1);
+        EXPECT_TRUE(ValidateSetupBeforeSend(p())) << c.name;
+        EXPECT_EQ(p().state.transSetup.size(), 143u) << c.name;
+        EXPECT_EQ(p().state.transSetup[1], 11) << c.name;
+    }
+    EXPECT_TRUE(fixture.platform.messageBox.shown.empty());
 }
 
 }  // namespace
