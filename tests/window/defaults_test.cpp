@@ -157,6 +157,15 @@ TEST_F(SetDefaultValuesTest, AlwaysTheNewestVersionAndNothingElseChanges) {
     EXPECT_TRUE(p().state.fileIsQrl);
 }
 
+TEST(FactoryDefaultsAtStartUp, TheSingleInputWindowOpensOnThem) {
+    fakes::ProgramFixture fixture;
+    fixture.start();
+    EXPECT_EQ(fixture.p().state.transSetup, Bytes(singleInputDefaults().begin(), singleInputDefaults().end()));
+    EXPECT_EQ(fixture.form().txt(3).text(), "Z410QRL");
+    EXPECT_EQ(fixture.form().sld(0).value(), 14);
+    EXPECT_TRUE(fixture.platform.messageBox.shown.empty());
+}
+
 // The single-input defaults as the window shows them.
 class AppliedSingleInputDefaults : public ::testing::Test {
 protected:
