@@ -125,6 +125,17 @@ TEST_F(DispatchTest, TheLayoutSwitchKeepsTheSelectedPage) {
     }
 }
 
+// Its applier reads a format-10 image to its end, so the switch must not cut it.
+TEST_F(DispatchTest, TheLayoutSwitchKeepsAFormat10ImageWhole) {
+    arrange(2, 1);
+    Bytes format10 = image(191, 10);
+    format10[190] = 0x5A;
+    p().state.transSetup = format10;
+    showLayoutOf(p(), 1);
+    EXPECT_FALSE(form().fra(59).visible());
+    EXPECT_EQ(p().state.transSetup, format10);
+}
+
 TEST_F(DispatchTest, NoLayoutSwitchWhenTheLayoutFits) {
     arrange(2, 2);
     form().selectPage(5);
