@@ -160,12 +160,12 @@ constexpr int SignedToByte(int x) { return x + 256; }
 /// The colours of the bar-graph colour codes 0 to 5: white, black, grey, yellow, red,
 /// green. Code 6 stands for a custom colour stored beside it, 7 for no change.
 inline constexpr std::array<std::uint32_t, 6> kBarGraphColours = {
-    0xFFFFFFu,                  // 0 white
-    0x000000u,                  // 1 black
+    255u + 256u * 255u + 65536u * 255u,  // 0 white
+    0u,                                  // 1 black
     111u + 256u * 111u + 65536u * 111u,  // 2 grey
-    192u + 256u * 192u,         // 3 yellow
-    191u,                       // 4 red
-    256u * 191u,                // 5 green
+    192u + 256u * 192u,                  // 3 yellow
+    191u,                                // 4 red
+    256u * 191u,                         // 5 green
 };
 inline constexpr int kColourCodeCustom = 6;
 inline constexpr int kColourCodeUnchanged = 7;

@@ -1,6 +1,7 @@
 #include "setup/single11/format11.h"
 
 #include <array>
+#include <stdexcept>
 
 #include "app/bits.h"
 #include "setup/single11/fields.h"
