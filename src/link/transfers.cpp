@@ -14,7 +14,6 @@
 #include "link/transmitter.h"
 #include "link/texts.h"
 #include "window/frame.h"
-#include "window/layout.h"
 
 namespace panelsmith::link {
 
@@ -208,21 +207,21 @@ void receivedImage(app::Program& program, std::span<const std::uint8_t> message)
     }
 
     endConnection(program);
-    if (layoutCardType(program) != cardType) {
-        window::ChangeGUIType(program, cardType);
-        app::UpdateMenuCardTypeCheckboxes(program);
-    }
-    // Set after the layout switch, which resizes TransSetup to its own format's size:
-    // the applier gets the image whole.
+    // The applier lays the window out for the card type first (and keeps the image
+    // whole across that); an image it cannot apply leaves the window as it was.
+    const bool otherLayout = layoutCardType(program) != cardType;
+    std::vector<std::uint8_t> previous = std::move(program.state.transSetup);
     program.state.transSetup = image;
-    program.state.fileIsQrl = image.size() > kLargestNonQrlImage;
     if (app::CopyTSToGUI(program) != app::ImageResult::Ok) {
+        program.state.transSetup = std::move(previous);
         refuseImage(program);
         if (shuttingDown(program)) return;
         setStatus(program, "");
         return;
     }
     transfer.imageApplied = true;
+    program.state.fileIsQrl = image.size() > kLargestNonQrlImage;
+    if (otherLayout) app::UpdateMenuCardTypeCheckboxes(program);
     if (version < range.newest) {
         program.message(std::string(text::kRetrievedOldFirmwareHead) + text::kMakerWebAddress +
                             text::kRetrievedOldFirmwareTail,
