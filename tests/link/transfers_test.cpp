@@ -1,0 +1,214 @@
+// Retrieve and send against the simulated card on the virtual clock.
+#include <gtest/gtest.h>
+
+#include "app/card_type.h"
+#include "app/dispatch.h"
+#include "app/startup.h"
+#include "dialogue_fixture.h"
+#include "link/connection.h"
+#include "link/texts.h"
+#include "link/transmitter.h"
+#include "setup/single11/format11.h"
+#include "window/layout.h"
+
+namespace panelsmith::link::testing {
+namespace {
+
+constexpr int kProbeSlider = 2;
+
+struct TransfersTest : DialogueTest {
+    /// A format-11 image that differs from the window's defaults in one slider.
+    Bytes editedImage(int& value) {
+        window::Slider& slider = p.form.sld(kProbeSlider);
+        const int before = slider.value();
+        value = before == slider.max() ? slider.min() : slider.max();
+        slider.setValue(value);
+        Bytes image = setup::single11::buildImage(p.form);
+        slider.setValue(before);
+        return image;
+    }
+};
+
+TEST_F(TransfersTest, RetrieveFollowsTheHandshakeAndShowsTheImage) {
+    int value = 0;
+    const Bytes image = editedImage(value);
+    plug({.image = image});
+
+    GetClicked(p);
+
+    EXPECT_EQ(boxes(), std::vector<std::string>{"QRL card configuration retrieved."}) << transcript();
+    EXPECT_EQ(p.form.sld(kProbeSlider).value(), value);
+    EXPECT_EQ(p.state.transSetup, image);
+    EXPECT_TRUE(p.state.fileIsQrl);
+    // The program's side of the handshake, then the request.
+    const std::vector<Bytes> expected = {
+        {0, 6, 6},
+        p.link.serialNumberMessage,
+        p.link.appIdMessage,
+        {3},
+        {25, 4, 176},
+        {21, 0},
+    };
+    EXPECT_EQ(card().programMessages(), expected) << transcript();
+    EXPECT_EQ(card().closes(), 1);
+    EXPECT_FALSE(platform.serial.isOpen());
+    EXPECT_EQ(p.form.statusPanel(2), "");
+    EXPECT_TRUE(commandsEnabled());
+    EXPECT_FALSE(p.timers.timeComCon->enabled());
+    EXPECT_FALSE(p.timers.tSendRec->enabled());
+    EXPECT_EQ(p.state.cardName, app::kZ410Name);
+}
+
+TEST_F(TransfersTest, RetrieveShowsItsTextWhileItRuns) {
+    plug();
+    std::string during;
+    platform.messageBox.whileShown = [&] { during = p.form.statusPanel(2); };
+    p.form.setStatusPanel(2, "");
+    GetClicked(p);
+    // The text stays until the image has been handled; the retrieved box comes before
+    // the text is cleared.
+    EXPECT_EQ(during, text::kRetrieving);
+}
+
+TEST_F(TransfersTest, SendBuildsTheImageAndReportsTheCardsResult) {
+    cardsim::Card& c = plug();
+    p.form.sld(kProbeSlider).setValue(p.form.sld(kProbeSlider).max());
+    const Bytes expected = setup::single11::buildImage(p.form);
+
+    SendConfiguration(p);
+
+    ASSERT_TRUE(c.receivedImage().has_value()) << transcript();
+    EXPECT_EQ(*c.receivedImage(), expected);
+    EXPECT_EQ(sent(22).size(), 1u);
+    // The flash-write result arrives before the send's own close.
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"untitled Transferred.", "QRL card configuration sent."}));
+    EXPECT_EQ(platform.messageBox.shown[1].icon, platform::MessageIcon::Information);
+    EXPECT_EQ(c.closes(), 1);
+    EXPECT_TRUE(commandsEnabled());
+    EXPECT_FALSE(p.timers.tSendRec->enabled());
+    EXPECT_EQ(p.form.statusPanel(2), "");
+}
+
+TEST_F(TransfersTest, SendWithoutTheFlashResultBeforeTheCloseJustSaysSent) {
+    plug({.flashResultDelay = Millis{500}});
+    SendConfiguration(p);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"QRL card configuration sent."}) << transcript();
+}
+
+struct FlashCase {
+    std::uint8_t result;
+    const char* box;  // nullptr: none
+};
+struct FlashResultTest : TransfersTest, ::testing::WithParamInterface<FlashCase> {};
+
+TEST_P(FlashResultTest, ReportsTheFlashWrite) {
+    const FlashCase& c = GetParam();
+    p.state.fileName = "studio";
+    plug({.flashResult = c.result});
+    SendConfiguration(p);
+    std::vector<std::string> expected;
+    if (c.box) expected.push_back(c.box);
+    expected.push_back("QRL card configuration sent.");
+    EXPECT_EQ(boxes(), expected) << transcript();
+    if (c.box) EXPECT_EQ(platform.messageBox.shown[0].icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(p.session.lastCloseReason, kCloseNormal);
+    EXPECT_FALSE(platform.serial.isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, FlashResultTest,
+                         ::testing::Values(FlashCase{0, "studio Transferred."},
+                                           FlashCase{1, "Hardware Memory Error. Error 01."},
+                                           FlashCase{2, "Error writing studio to flash. Error 02."},
+                                           FlashCase{3, "Error Closing studio Error 03."}, FlashCase{4, nullptr}));
+
+// ---- The verdict on the card's setup-version answer ----
+
+struct VerdictCase {
+    const char* name;
+    CardModel model;
+    int layout;   // the card type the window shows
+    int version;  // the card's answer
+    std::vector<std::string> verdictBoxes;
+    int z410, z411;  // setup versions after the verdict
+    bool refused;
+};
+
+struct VerdictTest : TransfersTest, ::testing::WithParamInterface<VerdictCase> {};
+
+TEST_P(VerdictTest, SetsTheVersionOrRefuses) {
+    const VerdictCase& c = GetParam();
+    if (c.layout == 2) {
+        app::SetCurrentCardType(p, 2);
+        app::UpdateMenuCardTypeCheckboxes(p);
+        window::ChangeGUIType(p, 2);
+    }
+    plug({.model = c.model, .setupVersion = c.version});
+
+    SendConfiguration(p);
+
+    // The verdict's own boxes come first; what follows depends on the image codec.
+    const std::vector<std::string> shown = boxes();
+    ASSERT_GE(shown.size(), c.verdictBoxes.size()) << transcript();
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + static_cast<long>(c.verdictBoxes.size())),
+              c.verdictBoxes);
+    EXPECT_EQ(p.state.setupVersionZ410, c.z410);
+    EXPECT_EQ(p.state.setupVersionZ411, c.z411);
+    if (c.refused) {
+        EXPECT_FALSE(card().receivedImage().has_value());
+        EXPECT_EQ(shown.size(), c.verdictBoxes.size());
+    }
+    // A refusal ends the send at once, not after the answer wait.
+    if (c.refused) EXPECT_LT(now(), Millis{4000} + kCardAnswerWaitLimit);
+    EXPECT_EQ(p.state.cardName, c.layout == 2 ? app::kZ411Name : app::kZ410Name);
+    EXPECT_FALSE(platform.serial.isOpen());
+    EXPECT_TRUE(commandsEnabled());
+}
+
+const std::string kNewerSetup = "Card setup newer than card firmware.  Please upgrade card firmware.";
+const std::string kNewerFirmware = "Card firmware is newer than card setup.  Contact Ombrix to upgrade Panelsmith.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VerdictTest,
+    ::testing::Values(
+        VerdictCase{"Z410Answers9", CardModel::Z410, 1, 9, {kNewerSetup}, 11, 3, true},
+        VerdictCase{"Z410Answers9UnderDualLayout", CardModel::Z410, 2, 9, {kNewerSetup, text::kNotSentZ411Only}, 11, 3,
+                    true},
+        VerdictCase{"Z410Answers10", CardModel::Z410, 1, 10, {}, 10, 3, false},
+        VerdictCase{"Z410Answers11", CardModel::Z410, 1, 11, {}, 11, 3, false},
+        VerdictCase{"Z410Answers12", CardModel::Z410, 1, 12, {kNewerFirmware}, 11, 3, false},
+        VerdictCase{"Z411Answers1", CardModel::Z411, 2, 1, {kNewerSetup}, 11, 3, true},
+        VerdictCase{"Z411Answers1UnderSingleLayout", CardModel::Z411, 1, 1, {kNewerSetup, text::kNotSentZ410Only}, 11,
+                    3, true},
+        VerdictCase{"Z411Answers2", CardModel::Z411, 2, 2, {}, 11, 2, false},
+        VerdictCase{"Z411Answers3", CardModel::Z411, 2, 3, {}, 11, 3, false},
+        VerdictCase{"Z411Answers4", CardModel::Z411, 2, 4, {kNewerFirmware}, 11, 3, false},
+        // Accepted, but the window shows the other card's settings: nothing is sent.
+        VerdictCase{"Z411AcceptedUnderSingleLayout", CardModel::Z411, 1, 3, {text::kNotSentZ410Only}, 11, 3, true},
+        VerdictCase{"Z410AcceptedUnderDualLayout", CardModel::Z410, 2, 11, {text::kNotSentZ411Only}, 11, 3, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransfersTest, SendOfCurrentFirmwareGoesOutInFormat11) {
+    plug({.setupVersion = 11});
+    p.state.setupVersionZ410 = 11;
+    SendConfiguration(p);
+    ASSERT_TRUE(card().receivedImage().has_value());
+    EXPECT_EQ(card().receivedImage()->size(), 143u);
+    EXPECT_EQ((*card().receivedImage())[1], 11);
+}
+
+TEST_F(TransfersTest, ASecondSendWaitsForItsOwnAnswer) {
+    plug({.setupVersion = 9});
+    SendConfiguration(p);
+    ASSERT_EQ(boxes(), std::vector<std::string>{kNewerSetup});
+    platform.messageBox.shown.clear();
+    // The next card withholds its answer: the refusal of the first does not count.
+    plug({.faults = {Fault{FaultKind::Withhold, 23}}});
+    const Millis start = now();
+    SendConfiguration(p);
+    EXPECT_EQ(boxes(), std::vector<std::string>{kDataNotTransmitted}) << transcript();
+    EXPECT_GE(now() - start, kCardAnswerWaitLimit);
+    EXPECT_FALSE(card().receivedImage().has_value());
+}
+
+}  // namespace
+}  // namespace panelsmith::link::testing
