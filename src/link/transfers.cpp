@@ -118,6 +118,15 @@ void giveUp(app::Program& program) {
     }
 }
 
+/// The port closed by itself under the connection (it vanished or failed): the watchdog
+/// would say so at its next tick, but the transfer ends now, so it says so itself. A
+/// port closed through CloseConnection has had its closer's say already.
+void reportLostPort(app::Program& program) {
+    if (program.svc.serial.isOpen() || !program.link.cardConnected) return;
+    program.timers.timeComCon->setEnabled(false);
+    program.message(text::kPortUnexpectedlyClosed, MessageIcon::Exclamation);
+}
+
 /// The image could not be shown: the setup versions go back to the newest and
 /// TransSetup is built again from what the window shows.
 void refuseImage(app::Program& program) {
@@ -165,6 +174,7 @@ void RetrieveConfiguration(app::Program& program) {
 
     if (OpenComPort(program) != Connection::Connected) {
         if (shuttingDown(program)) return;
+        reportLostPort(program);
         CloseConnection(program, kClosePortNotOpen);
         setStatus(program, "");
         return;
@@ -173,12 +183,14 @@ void RetrieveConfiguration(app::Program& program) {
     if (shuttingDown(program)) return;
     if (!transfer.imageHandled && request != SendOutcome::Acknowledged) {
         // Given up or closed underneath: whoever closed has told the operator.
+        reportLostPort(program);
         setStatus(program, "");
         return;
     }
     pumpUntil(program, [&] { return transfer.imageHandled || !serial.isOpen(); }, kCardAnswerWaitLimit);
     if (shuttingDown(program)) return;
     if (!transfer.imageHandled) {
+        reportLostPort(program);
         giveUp(program);
         setStatus(program, "");
     }
@@ -288,6 +300,7 @@ void SendConfiguration(app::Program& program) {
 
     if (OpenComPort(program) != Connection::Connected) {
         if (shuttingDown(program)) return;
+        reportLostPort(program);
         CloseConnection(program, kClosePortNotOpen);
         setStatus(program, "");
         return;
@@ -295,6 +308,7 @@ void SendConfiguration(app::Program& program) {
     const SendOutcome announced = SendFrame(program, link.sendConfigMessage, SendKind::NewData);
     if (shuttingDown(program)) return;
     if (transfer.verdict == Verdict::Pending && announced != SendOutcome::Acknowledged) {
+        reportLostPort(program);
         setStatus(program, "");
         return;
     }
@@ -304,7 +318,10 @@ void SendConfiguration(app::Program& program) {
     if (transfer.verdict != Verdict::Accepted) {
         // A refusal has closed and told the operator; a close underneath was reported
         // by its closer; a card that went quiet is given up here.
-        if (transfer.verdict == Verdict::Pending) giveUp(program);
+        if (transfer.verdict == Verdict::Pending) {
+            reportLostPort(program);
+            giveUp(program);
+        }
         setStatus(program, "");
         return;
     }
@@ -335,6 +352,7 @@ void SendConfiguration(app::Program& program) {
     if (shuttingDown(program)) return;
     // The card reports its flash write only for an image it received.
     const bool delivered = sent == SendOutcome::Acknowledged || transfer.flashResultReported;
+    if (!delivered) reportLostPort(program);
 
     endConnection(program);
     setStatus(program, "");

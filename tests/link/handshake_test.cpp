@@ -1,0 +1,221 @@
+// The card's messages one at a time, and the handshake variants against the simulated card.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/card_type.h"
+#include "dialogue_fixture.h"
+#include "link/messages.h"
+#include "link/texts.h"
+#include "link_fixture.h"
+
+namespace panelsmith::link::testing {
+namespace {
+
+// ---- One message at a time ----
+
+/// The program's messages as the card would read them out of the frames written.
+std::vector<Bytes> messagesOf(const std::vector<SeenFrame>& frames) {
+    std::vector<Bytes> out;
+    for (const SeenFrame& frame : frames) {
+        const Bytes& u = frame.unstuffed;
+        if (frame.type() == kTypeSeqCrc16 && u.size() > 5) out.emplace_back(u.begin() + 3, u.end() - 2);
+        if (frame.type() == kTypeNone && u.size() > 1) out.emplace_back(u.begin() + 1, u.end());
+    }
+    return out;
+}
+
+class MessageTest : public LinkFixture {
+public:
+    MessageTest() {
+        // The real dialogue handles the messages; the card acknowledges every data frame.
+        p.link.messageHandler = nullptr;
+        onFrame = [this](const SeenFrame& frame) {
+            if (frame.type() == kTypeSeqCrc16) deliver(cardAck(frame.unstuffed[2]));
+        };
+        resetOnClose(p.link);  // a fresh connection: no check, not numbered
+    }
+    void numbered() {
+        p.link.crcMode = CrcMode::Crc16;
+        p.link.sequencedMode = true;
+        p.link.linkHandshakeDone = true;
+    }
+};
+
+struct MessageCase {
+    const char* name;
+    std::function<void(MessageTest&)> setup;
+    Bytes message;
+    std::function<std::vector<Bytes>(MessageTest&)> answers;
+    std::function<void(MessageTest&)> check;
+};
+
+struct MessageTableTest : MessageTest, ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(MessageTableTest, ActsOnTheMessage) {
+    const MessageCase& c = GetParam();
+    if (c.setup) c.setup(*this);
+    ProcessMessage(p, c.message);
+    EXPECT_EQ(messagesOf(seen), c.answers ? c.answers(*this) : std::vector<Bytes>{});
+    if (c.check) c.check(*this);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+const auto none = [](MessageTest&) { return std::vector<Bytes>{}; };
+const auto serialNumber = [](MessageTest& f) { return std::vector<Bytes>{f.p.link.serialNumberMessage}; };
+const auto unchangedMode = [](MessageTest& f) {
+    EXPECT_EQ(f.p.link.crcMode, CrcMode::None);
+    EXPECT_FALSE(f.p.link.sequencedMode);
+    EXPECT_FALSE(f.p.link.linkHandshakeDone);
+};
+const Bytes kZ410Identity = {4, 'Z', '4', '1', '0', 'Q', 'R', 'L', 0, 0, 0};
+
+std::vector<MessageCase> messageCases() {
+    return {
+        {"OfferOfMode6IsTakenUp", {}, {0, 6, 6}, [](MessageTest&) { return std::vector<Bytes>{{0, 6, 6}}; },
+         [](MessageTest& f) {
+             // The answer went out unnumbered, in the mode still in force.
+             ASSERT_EQ(f.seen.size(), 1u);
+             EXPECT_EQ(f.seen[0].type(), kTypeNone);
+             EXPECT_EQ(f.p.link.crcMode, CrcMode::Crc16);
+             EXPECT_TRUE(f.p.link.sequencedMode);
+             EXPECT_TRUE(f.p.link.linkHandshakeDone);
+         }},
+        {"RepeatedOfferIsNotAnswered", [](MessageTest& f) { f.numbered(); }, {0, 6, 6}, none,
+         [](MessageTest& f) { EXPECT_EQ(f.p.link.crcMode, CrcMode::Crc16); }},
+        {"OfferWithUnequalBytesIsIgnored", {}, {0, 6, 7}, none, unchangedMode},
+        {"OfferOfMode2IsDeclined", {}, {0, 2, 2}, [](MessageTest&) { return std::vector<Bytes>{{0, 0, 0}}; },
+         unchangedMode},
+        {"OfferOfMode0IsDeclined", {}, {0, 0, 0}, [](MessageTest&) { return std::vector<Bytes>{{0, 0, 0}}; },
+         unchangedMode},
+        {"OfferOfMode5IsDeclined", {}, {0, 5, 5}, [](MessageTest&) { return std::vector<Bytes>{{0, 0, 0}}; },
+         unchangedMode},
+        {"OfferOfMode3IsIgnored", {}, {0, 3, 3}, none, unchangedMode},
+        {"OfferOfMode9IsIgnored", {}, {0, 9, 9}, none, unchangedMode},
+        {"ShortOfferIsIgnored", {}, {0, 6}, none, unchangedMode},
+        {"ResetTakesTheOfferBack", [](MessageTest& f) { f.numbered(); }, {5}, none,
+         [](MessageTest& f) { EXPECT_FALSE(f.p.link.linkHandshakeDone); }},
+        {"SerialNumberRequestIsAnswered", [](MessageTest& f) { f.numbered(); }, {1}, serialNumber,
+         [](MessageTest& f) { EXPECT_TRUE(f.p.link.ackModeActive); }},
+        {"CardsSerialNumberFirstIsAnsweredOnce",
+         [](MessageTest& f) {
+             f.numbered();
+             f.p.timers.tmrBaudChange->setEnabled(true);
+         },
+         {2, 1, 2, 3, 4, 5}, serialNumber,
+         [](MessageTest& f) {
+             EXPECT_TRUE(f.p.link.ackModeActive);
+             EXPECT_TRUE(f.p.link.serialNumberReceived);
+             EXPECT_EQ(f.p.link.comTimeoutTicks, 1);
+             EXPECT_FALSE(f.p.timers.tmrBaudChange->enabled());
+         }},
+        {"CardsSerialNumberAfterOursGetsNoAnswer",
+         [](MessageTest& f) {
+             f.numbered();
+             f.p.link.ackModeActive = true;
+             f.p.link.comTimeoutTicks = 3;
+         },
+         {2, 1, 2, 3, 4, 5}, none,
+         [](MessageTest& f) {
+             EXPECT_TRUE(f.p.link.serialNumberReceived);
+             EXPECT_EQ(f.p.link.comTimeoutTicks, 3);
+         }},
+        {"IdentityOfAQrlCard", {}, kZ410Identity, none,
+         [](MessageTest& f) {
+             EXPECT_TRUE(f.p.link.cardIsQrl);
+             EXPECT_TRUE(f.p.link.cardConnected);
+             EXPECT_EQ(f.p.state.cardName, app::kZ410Name);
+         }},
+        {"IdentityOfASidCard", [](MessageTest& f) { f.p.link.cardIsQrl = true; },
+         {4, 'Z', '4', '1', '0', 'S', 'I', 'D', 0, 0, 0}, none,
+         [](MessageTest& f) {
+             EXPECT_FALSE(f.p.link.cardIsQrl);
+             EXPECT_EQ(f.p.state.cardName[4], 'S');
+         }},
+        {"OtherFifthLetterKeepsTheFamilyTrue", [](MessageTest& f) { f.p.link.cardIsQrl = true; },
+         {4, 'Z', '4', '1', '0', 'X', 'R', 'L', 0, 0, 0}, none,
+         [](MessageTest& f) { EXPECT_TRUE(f.p.link.cardIsQrl); }},
+        {"OtherFifthLetterKeepsTheFamilyFalse", {}, {4, 'Z', '4', '1', '0', 'X', 'R', 'L', 0, 0, 0}, none,
+         [](MessageTest& f) { EXPECT_FALSE(f.p.link.cardIsQrl); }},
+        {"ShortIdentityClearsTheNameAndStillConnects",
+         [](MessageTest& f) { f.p.state.cardName = app::kZ411Name; }, {4, 'Z', '4', '1', '0', 'Q'}, none,
+         [](MessageTest& f) {
+             EXPECT_TRUE(f.p.link.cardIsQrl);
+             EXPECT_TRUE(f.p.link.cardConnected);
+             EXPECT_EQ(f.p.state.cardName, app::ModelName{});
+         }},
+        {"IdentityTooShortForTheFamilyLetter", [](MessageTest& f) { f.p.link.cardIsQrl = true; }, {4, 'Z', '4'},
+         none,
+         [](MessageTest& f) {
+             EXPECT_TRUE(f.p.link.cardIsQrl);
+             EXPECT_TRUE(f.p.link.cardConnected);
+         }},
+        {"Type6IsIgnored", {}, {6, 1}, none, {}},
+        {"Type26IsIgnored", {}, {26, 1, 2, 3}, none, {}},
+        {"UnknownTypeIsIgnored", {}, {99}, none, {}},
+        // Answers that belong to a transfer change nothing when none runs.
+        {"StraySetupVersionAnswerIsIgnored", {}, {23, 10}, none,
+         [](MessageTest& f) {
+             EXPECT_EQ(f.p.state.setupVersionZ410, 0);
+             EXPECT_FALSE(f.p.link.transferOk);
+         }},
+        {"StrayImageIsIgnored", {}, {24, 11, 0, 0}, none,
+         [](MessageTest& f) { EXPECT_TRUE(f.p.state.transSetup.size() <= 1); }},
+        {"StrayFlashResultIsIgnored", [](MessageTest& f) { f.numbered(); }, {25, 0}, none,
+         [](MessageTest& f) { EXPECT_TRUE(f.port.isOpen()); }},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, MessageTableTest, ::testing::ValuesIn(messageCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The handshake against the simulated card ----
+
+struct HandshakeTest : DialogueTest {};
+
+TEST_F(HandshakeTest, CardThatSendsItsSerialNumberFirst) {
+    plug({.sendsSerialFirst = true});
+    GetClicked(p);
+    EXPECT_EQ(boxes(), std::vector<std::string>{text::kRetrieved}) << transcript();
+    const std::vector<Bytes> expected = {{0, 6, 6}, p.link.serialNumberMessage, p.link.appIdMessage, {3},
+                                         {25, 4, 176}, {21, 0}};
+    EXPECT_EQ(card().programMessages(), expected);
+}
+
+TEST_F(HandshakeTest, SidCardStaysAt9600) {
+    plug({.model = CardModel::Sid});
+    GetClicked(p);
+    EXPECT_EQ(boxes(), std::vector<std::string>{text::kRetrieved}) << transcript();
+    EXPECT_TRUE(sent(25).empty());
+    EXPECT_FALSE(p.link.cardIsQrl);
+    for (const auto& entry : card().transcript()) EXPECT_EQ(entry.note.find("1200"), std::string::npos) << entry.note;
+}
+
+TEST_F(HandshakeTest, QrlCardWithoutItsSerialNumberEndsTheTransfer) {
+    plug({.faults = {Fault{FaultKind::Withhold, 2}}});
+    GetClicked(p);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Transmission failed.  Please try again."}) << transcript();
+    EXPECT_TRUE(sent(25).empty());
+    EXPECT_TRUE(sent(21).empty()) << "no request after the failed speed change";
+    EXPECT_EQ(card().closes(), 1);
+    EXPECT_FALSE(platform.serial.isOpen());
+    EXPECT_TRUE(commandsEnabled());
+    EXPECT_FALSE(p.timers.tmrBaudChange->enabled());
+    // About 30 s after the identity, well inside the connection's bound.
+    EXPECT_GE(now(), Millis{30000});
+    EXPECT_LT(now(), Millis{45000});
+}
+
+TEST_F(HandshakeTest, TheSpeedChangesOnlyAfterItsAcknowledgement) {
+    plug();
+    GetClicked(p);
+    // The card changed to 1200 after acknowledging [25 4 176], and the program's request
+    // reached it at that speed (a request at 9600 would have been noise).
+    EXPECT_EQ(sent(21).size(), 1u) << transcript();
+    bool noise = false;
+    for (const auto& entry : card().transcript()) noise |= entry.note.rfind("noise", 0) == 0;
+    EXPECT_FALSE(noise) << transcript();
+}
+
+}  // namespace
+}  // namespace panelsmith::link::testing
