@@ -39,6 +39,7 @@ Connection OpenComPort(app::Program& program) {
         return Connection::NoPort;
     }
     if (link.refreshingComPorts) return Connection::Refreshed;
+    program.session.lastCloseReason = 0;
 
     link.comSettings = std::to_string(ports.baudRate) + ports.parityText + ports.dataStopText;
     const std::string device = chosenPortDevice(program);
@@ -93,8 +94,8 @@ void CloseConnection(app::Program& program, int reason) {
     LinkState& link = program.link;
     app::Timers& timers = program.timers;
 
-    program.session.lastCloseReason = reason;
     if (serial.isOpen()) {
+        program.session.lastCloseReason = reason;
         timers.timeComCon->setEnabled(false);
         timers.RetranTimer->setEnabled(false);
         const std::uint8_t syn[] = {kSyn};

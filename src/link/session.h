@@ -46,7 +46,8 @@ struct TransferState {
 struct Session {
     ComPortChoice ports;
     TransferState transfer;
-    /// The reason of the last CloseConnection (0 before the first).
+    /// The reason of the CloseConnection that closed the last connection's port; 0 while
+    /// none has (also when the port closed by itself or the watchdog closed it).
     int lastCloseReason = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,17 @@ using cardsim::FaultKind;
 using platform::Millis;
 
 inline constexpr const char* kCardDevice = "/dev/card";
+
+/// The default card with what `edit` changes.
+inline CardOptions cardWith(const std::function<void(CardOptions&)>& edit) {
+    CardOptions options;
+    edit(options);
+    return options;
+}
+/// The default card with one fault armed.
+inline CardOptions withFault(FaultKind kind, std::uint8_t type, int count = 1) {
+    return cardWith([&](CardOptions& o) { o.faults.push_back(Fault{kind, type, count}); });
+}
 
 class DialogueTest : public ::testing::Test {
 protected:

@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, MessageTableTest, ::testing::ValuesIn(message
 struct HandshakeTest : DialogueTest {};
 
 TEST_F(HandshakeTest, CardThatSendsItsSerialNumberFirst) {
-    plug({.sendsSerialFirst = true});
+    plug(cardWith([](CardOptions& o) { o.sendsSerialFirst = true; }));
     GetClicked(p);
     EXPECT_EQ(boxes(), std::vector<std::string>{text::kRetrieved}) << transcript();
     const std::vector<Bytes> expected = {{0, 6, 6}, p.link.serialNumberMessage, p.link.appIdMessage, {3},
@@ -183,7 +183,7 @@ TEST_F(HandshakeTest, CardThatSendsItsSerialNumberFirst) {
 }
 
 TEST_F(HandshakeTest, SidCardStaysAt9600) {
-    plug({.model = CardModel::Sid});
+    plug(cardWith([](CardOptions& o) { o.model = CardModel::Sid; }));
     GetClicked(p);
     EXPECT_EQ(boxes(), std::vector<std::string>{text::kRetrieved}) << transcript();
     EXPECT_TRUE(sent(25).empty());
@@ -192,7 +192,7 @@ TEST_F(HandshakeTest, SidCardStaysAt9600) {
 }
 
 TEST_F(HandshakeTest, QrlCardWithoutItsSerialNumberEndsTheTransfer) {
-    plug({.faults = {Fault{FaultKind::Withhold, 2}}});
+    plug(withFault(FaultKind::Withhold, 2));
     GetClicked(p);
     EXPECT_EQ(boxes(), std::vector<std::string>{"Transmission failed.  Please try again."}) << transcript();
     EXPECT_TRUE(sent(25).empty());

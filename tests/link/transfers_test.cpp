@@ -32,7 +32,7 @@ struct TransfersTest : DialogueTest {
 TEST_F(TransfersTest, RetrieveFollowsTheHandshakeAndShowsTheImage) {
     int value = 0;
     const Bytes image = editedImage(value);
-    plug({.image = image});
+    plug(cardWith([&](CardOptions& o) { o.image = image; }));
 
     GetClicked(p);
 
@@ -90,7 +90,7 @@ TEST_F(TransfersTest, SendBuildsTheImageAndReportsTheCardsResult) {
 }
 
 TEST_F(TransfersTest, SendWithoutTheFlashResultBeforeTheCloseJustSaysSent) {
-    plug({.flashResultDelay = Millis{500}});
+    plug(cardWith([](CardOptions& o) { o.flashResultDelay = Millis{500}; }));
     SendConfiguration(p);
     EXPECT_EQ(boxes(), std::vector<std::string>{"QRL card configuration sent."}) << transcript();
 }
@@ -104,14 +104,17 @@ struct FlashResultTest : TransfersTest, ::testing::WithParamInterface<FlashCase>
 TEST_P(FlashResultTest, ReportsTheFlashWrite) {
     const FlashCase& c = GetParam();
     p.state.fileName = "studio";
-    plug({.flashResult = c.result});
+    plug(cardWith([&](CardOptions& o) { o.flashResult = c.result; }));
     SendConfiguration(p);
     std::vector<std::string> expected;
     if (c.box) expected.push_back(c.box);
     expected.push_back("QRL card configuration sent.");
     EXPECT_EQ(boxes(), expected) << transcript();
-    if (c.box) EXPECT_EQ(platform.messageBox.shown[0].icon, platform::MessageIcon::Exclamation);
-    EXPECT_EQ(p.session.lastCloseReason, kCloseNormal);
+    if (c.box) {
+        EXPECT_EQ(platform.messageBox.shown[0].icon, platform::MessageIcon::Exclamation);
+    }
+    // The result closed the connection, before the send's own close.
+    EXPECT_EQ(p.session.lastCloseReason, kCloseTransferResult);
     EXPECT_FALSE(platform.serial.isOpen());
 }
 
@@ -142,7 +145,10 @@ TEST_P(VerdictTest, SetsTheVersionOrRefuses) {
         app::UpdateMenuCardTypeCheckboxes(p);
         window::ChangeGUIType(p, 2);
     }
-    plug({.model = c.model, .setupVersion = c.version});
+    plug(cardWith([&](CardOptions& o) {
+        o.model = c.model;
+        o.setupVersion = c.version;
+    }));
 
     SendConfiguration(p);
 
@@ -158,7 +164,9 @@ TEST_P(VerdictTest, SetsTheVersionOrRefuses) {
         EXPECT_EQ(shown.size(), c.verdictBoxes.size());
     }
     // A refusal ends the send at once, not after the answer wait.
-    if (c.refused) EXPECT_LT(now(), Millis{4000} + kCardAnswerWaitLimit);
+    if (c.refused) {
+        EXPECT_LT(now(), Millis{4000} + kCardAnswerWaitLimit);
+    }
     EXPECT_EQ(p.state.cardName, c.layout == 2 ? app::kZ411Name : app::kZ410Name);
     EXPECT_FALSE(platform.serial.isOpen());
     EXPECT_TRUE(commandsEnabled());
@@ -188,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransfersTest, SendOfCurrentFirmwareGoesOutInFormat11) {
-    plug({.setupVersion = 11});
+    plug(cardWith([](CardOptions& o) { o.setupVersion = 11; }));
     p.state.setupVersionZ410 = 11;
     SendConfiguration(p);
     ASSERT_TRUE(card().receivedImage().has_value());
@@ -197,12 +205,12 @@ TEST_F(TransfersTest, SendOfCurrentFirmwareGoesOutInFormat11) {
 }
 
 TEST_F(TransfersTest, ASecondSendWaitsForItsOwnAnswer) {
-    plug({.setupVersion = 9});
+    plug(cardWith([](CardOptions& o) { o.setupVersion = 9; }));
     SendConfiguration(p);
     ASSERT_EQ(boxes(), std::vector<std::string>{kNewerSetup});
     platform.messageBox.shown.clear();
     // The next card withholds its answer: the refusal of the first does not count.
-    plug({.faults = {Fault{FaultKind::Withhold, 23}}});
+    plug(withFault(FaultKind::Withhold, 23));
     const Millis start = now();
     SendConfiguration(p);
     EXPECT_EQ(boxes(), std::vector<std::string>{kDataNotTransmitted}) << transcript();
