@@ -25,7 +25,8 @@ struct Row {
     std::function<void(ReceiverTest&)> setup;
     std::function<Bytes(ReceiverTest&)> input;
     std::vector<Bytes> handed;
-    std::function<Bytes(ReceiverTest&)> written;  ///< exactly what the program writes
+    /// Exactly what the program writes; null where a close writes what the close decides.
+    std::function<Bytes(ReceiverTest&)> written;
     bool portOpen = true;
     std::vector<std::string> boxes;
     std::function<void(ReceiverTest&)> check;  ///< further expectations on the link state
@@ -128,7 +129,7 @@ std::vector<Row> ReceiverTest::rows() {
          [](F& f) { return join({Bytes{0x16}, f.cardData(0, 1, {24, 11})}); }, {}, nullptr,
          false},
         {"ThreeStraysAtTheConnectionSpeedMeanAnotherDevice", none,
-         [](F&) { return Bytes{0x41, 0x42, 0x43}; }, {}, nothing, false, {kUnknownDevice}},
+         [](F&) { return Bytes{0x41, 0x42, 0x43}; }, {}, nullptr, false, {kUnknownDevice}},
         {"ThreeStraysAtAnotherSpeedBringTheConnectionSpeedBack",
          [](F& f) {
              resetOnSyn(f.p.link);
@@ -140,7 +141,7 @@ std::vector<Row> ReceiverTest::rows() {
          [](F& f) {
              return join({Bytes{0x41}, f.plainFrame(CrcMode::None, {1}), Bytes{0x42}, Bytes{0x43}});
          },
-         {{1}}, nothing, false, {kUnknownDevice}},
+         {{1}}, nullptr, false, {kUnknownDevice}},
         {"TwoStraysAreNotYetADecision", none, [](F&) { return Bytes{0x41, 0x42}; }, {}, nothing, true, {},
          [](F& f) { EXPECT_EQ(f.p.link.strayByteCount, 2); }},
         {"GoodDataFrameIsAcknowledgedAndHandedOn", linked,
@@ -178,6 +179,18 @@ std::vector<Row> ReceiverTest::rows() {
          [](F& f) {
              return buildFrame(f.p.link.crcTable, {CrcMode::Crc16, false, FrameKind::Ack, 0, 0, {}});
          }},
+        {"MessagesTooShortForTheirTypeAreNotHandedOn", none,
+         [](F& f) {
+             return join({f.plainFrame(CrcMode::None, {0, 6}), f.plainFrame(CrcMode::None, {23}),
+                          f.plainFrame(CrcMode::None, {24}), f.plainFrame(CrcMode::None, {4})});
+         },
+         {{4}}, nothing},
+        {"MessageEndsBeforeTheCheckBytes", linked, [](F& f) { return f.cardData(0, 1, {23, 11}); }, {{23, 11}}, ackOf(1)},
+        {"CrcFrameWithoutAMessageIsAcknowledgedButNotHandedOn", none,
+         [](F& f) {
+             return join({f.plainFrame(CrcMode::Crc16, {1}), f.plainFrame(CrcMode::Crc16, {})});
+         },
+         {{1}}, nullptr},
         {"TypeBytesC0AndC1LeaveTheMode", none,
          [](F&) { return Bytes{0x02, 0xC0, 0x05, 0x03, 0x02, 0xC1, 0x05, 0x03}; }, {{5}, {5}}, nothing, true,
          {}, [](F& f) { EXPECT_EQ(f.p.link.crcMode, CrcMode::None); }},
