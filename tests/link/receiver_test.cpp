@@ -283,6 +283,17 @@ TEST_F(ReceiverNestingTest, BytesThatArriveUnderAMessageBoxAreReadAfterIt) {
     EXPECT_EQ(handed, (std::vector<Bytes>{{1}, {2}}));
 }
 
+TEST_F(ReceiverNestingTest, APortThatFailsUnderAReadIsClosedAndTheWaitDoesNotSpin) {
+    resetOnSyn(p.link);
+    deliver(plainFrame(CrcMode::None, {1}));
+    port.vanish();
+    const long passesBefore = clock.passes();
+    EXPECT_FALSE(pumpUntil(p, [] { return false; }, platform::Millis{5000}));
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(handed.empty());
+    EXPECT_LT(clock.passes() - passesBefore, 10);
+}
+
 TEST_F(ReceiverNestingTest, StrayCountStartsAfreshWithEachConnection) {
     resetOnSyn(p.link);
     deliver({0x41, 0x42});
