@@ -103,6 +103,13 @@ std::string fileVersionText() {
            std::to_string(window::kVersionRevision);
 }
 
+int cardTypeOfImageSize(std::size_t size) {
+    for (const ImageLayout& layout : kImageLayouts) {
+        if (layout.size == size) return layout.cardType;
+    }
+    return 0;
+}
+
 bool imageFitsCardType(std::span<const std::uint8_t> image, int cardType) {
     const std::uint8_t version = image.size() > kVersionByte ? image[kVersionByte] : 0;
     for (const ImageLayout& layout : kImageLayouts) {

@@ -60,6 +60,10 @@ DecodedFile decodeConfigFile(std::span<const std::uint8_t> file, int cardTypeWit
 /// Whether `image` fits `cardType` (1 or 2) by the rules of decodeConfigFile.
 bool imageFitsCardType(std::span<const std::uint8_t> image, int cardType);
 
+/// The card type of an image by its size alone: 1 for 143 or 191 bytes, 2 for 347 or
+/// 348 bytes, 0 for any other size.
+int cardTypeOfImageSize(std::size_t size);
+
 /// The whole file for `image` of card type `cardType` (1 or 2): header, one
 /// card-identifier record, the title and version records, then the image.
 Bytes encodeConfigFile(int cardType, std::span<const std::uint8_t> image);
