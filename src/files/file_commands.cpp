@@ -83,24 +83,23 @@ void OpenFileFromDisk(app::Program& program) {
     const auto path = program.svc.fileDialogs.openFile(kConfigFileFilter);
     if (!path) return;
     program.state.fileName = *path;
+    // Until the reader accepts a file, nothing but the file name has changed: a refusal
+    // leaves the window as it was, the operator's edits included.
     if (!window::SplitFileName(program)) {
         exclaim(program, kLoadFailed);
-        putBack(program, kept, shownPage);
         return;
     }
     if (!program.state.fileIsQrl) {
-        if (!ImportSIDTextFile(program, *path)) {
-            exclaim(program, kLoadFailed);
-            putBack(program, kept, shownPage);
-        }
+        if (!ImportSIDTextFile(program, *path)) exclaim(program, kLoadFailed);
         return;
     }
     if (rImportQRL(program, *path) != ImportResult::Loaded) {
         program.svc.messageBox.show(kCorruptFile + *path, platform::MessageIcon::Exclamation,
                                     platform::MessageButtons::Ok, kCorruptFileTitle);
-        putBack(program, kept, shownPage);
         return;
     }
+    // From here on the window is laid out for the file's card type and TransSetup holds
+    // its image: a refusal puts the image held before back.
     if (imageTooOld(program)) {
         exclaim(program, kOldFirmwareImage);
         putBack(program, kept, shownPage);

@@ -156,38 +156,45 @@ Bytes withCardId(const Bytes& id, const Bytes& picture) {
     return file;
 }
 
+Bytes cut(Bytes file, std::size_t size) {
+    file.resize(size);
+    return file;
+}
+
 std::vector<BadFile> badFiles() {
-    Bytes huge = encodeConfigFile(1, image(143, 11));
-    huge.resize(kMaxConfigFileBytes + 1);
     return {
         {"NotAConfigurationFile", Bytes(100, 'x')},
         {"FiveBytes", {'Q', 'C', 'F', 0, 0}},
         {"UnknownCard", withCardId({0, 'Z', 'Z', 'Z'}, image(143, 11))},
         {"DualImageForSingleInputCard", encodeConfigFile(1, image(348, 3))},
+        {"SingleImageForDualInputCard", encodeConfigFile(2, image(143, 11))},
         {"ImageOneByteShort", encodeConfigFile(2, image(347, 3))},
-        {"CutInTheImage", [] {
-             Bytes b = encodeConfigFile(2, image(348, 3));
-             b.resize(300);
-             return b;
-         }()},
-        {"LargerThan64KiB", huge},
+        {"CutInTheImage", cut(encodeConfigFile(2, image(348, 3)), 300)},
+        {"LargerThan64KiB", cut(encodeConfigFile(1, image(143, 11)), kMaxConfigFileBytes + 1)},
         {"Missing", {}, false},
         {"Unreadable", encodeConfigFile(1, image(143, 11)), true, true},
     };
 }
+
+void PrintTo(const BadFile& bad, std::ostream* out) { *out << bad.name; }
 
 struct KeptLayout {
     const char* name;
     int cardType;
 };
 
+void PrintTo(const KeptLayout& kept, std::ostream* out) { *out << kept.name; }
+
+constexpr int kStatusLogPollSlider = 60;
+
 class CorruptFileTest : public FileCommandsTest,
                         public ::testing::WithParamInterface<std::tuple<KeptLayout, BadFile>> {};
 
-TEST_P(CorruptFileTest, ShowsTheCorruptFileBoxAndLeavesEverythingAsItWas) {
+TEST_P(CorruptFileTest, ShowsTheCorruptFileBoxAndLeavesTheWindowAsItWas) {
     const auto& [kept, bad] = GetParam();
     if (kept.cardType == 2) switchToDualInput();
     form().operatorSelectPage(5);
+    form().operatorSetSlider(kStatusLogPollSlider, 33);  // an edit not in TransSetup
     const auto before = snapshot();
     const auto image = p().state.transSetup;
     const std::string path = "/data/bad.qcx";
@@ -214,28 +221,13 @@ INSTANTIATE_TEST_SUITE_P(Files, CorruptFileTest,
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
 
-TEST_F(FileCommandsTest, KeptFormat10ImageComesBackWhole) {
+TEST_F(FileCommandsTest, KeptFormat10ImageStaysWholeAfterACorruptFile) {
     Bytes format10 = image(191, 10);
     for (std::size_t i = 2; i < format10.size(); ++i) format10[i] = static_cast<std::uint8_t>(i);
     p().state.transSetup = format10;
     disk().files["/data/bad.qcx"] = Bytes(100, 'x');
     open("/data/bad.qcx");
     EXPECT_EQ(p().state.transSetup, format10);
-    EXPECT_EQ(app::GetCurrentCardType(p()), 1);
-}
-
-TEST_F(FileCommandsTest, OldFirmwareImageIsRefusedAndTheCardTypeComesBack) {
-    const auto before = snapshot();
-    const auto image = p().state.transSetup;
-    disk().files["/data/old.qcx"] = encodeConfigFile(2, files::image(348, 1));
-    open("/data/old.qcx");
-    ASSERT_EQ(boxes().shown.size(), 2u);
-    EXPECT_EQ(boxes().shown[1].text, kOldFirmwareImage);
-    EXPECT_EQ(boxes().shown[1].icon, MessageIcon::Exclamation);
-    EXPECT_EQ(boxes().shown[1].title, platform::kProgramTitle);
-    EXPECT_EQ(snapshot(), before);  // the menu's check mark included
-    EXPECT_EQ(p().state.transSetup, image);
-    EXPECT_EQ(storedCardType(), "1");
 }
 
 struct LoadError {
@@ -246,8 +238,9 @@ struct LoadError {
 
 class OpenLoadErrorTest : public FileCommandsTest, public ::testing::WithParamInterface<LoadError> {};
 
-TEST_P(OpenLoadErrorTest, SaysLoadAbortedAndPutsTheImageBack) {
+TEST_P(OpenLoadErrorTest, SaysLoadAbortedAndLeavesTheWindowAsItWas) {
     form().operatorSelectPage(2);
+    form().operatorSetSlider(kStatusLogPollSlider, 33);
     const auto before = snapshot();
     const auto image = p().state.transSetup;
     disk().files[GetParam().path] = encodeConfigFile(1, files::image(143, 11));
@@ -265,6 +258,80 @@ INSTANTIATE_TEST_SUITE_P(Paths, OpenLoadErrorTest,
                          ::testing::Values(LoadError{"TextFile", "/data/notes.txt", "notes"},
                                            LoadError{"NoExtension", "/data.old/notes", "/data.old/notes"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A file that is read but then refused has switched the window to its card type; the
+// image held before comes back whole with its own card type.
+struct KeptImage {
+    const char* name;
+    std::size_t size;
+    std::uint8_t version;
+};
+
+class OldFirmwareTest : public FileCommandsTest, public ::testing::WithParamInterface<KeptImage> {};
+
+TEST_P(OldFirmwareTest, RefusesTheFileAndPutsTheKeptImageBackWhole) {
+    if (GetParam().size != 143) {
+        Bytes keptImage = image(GetParam().size, GetParam().version);
+        for (std::size_t i = 2; i < keptImage.size(); ++i) keptImage[i] = static_cast<std::uint8_t>(i);
+        p().state.transSetup = keptImage;
+    }
+    const auto keptImage = p().state.transSetup;
+    const auto before = snapshot();
+    disk().files["/data/old.qcx"] = encodeConfigFile(2, image(348, 1));
+
+    open("/data/old.qcx");
+
+    ASSERT_EQ(boxes().shown.size(), 2u);
+    EXPECT_EQ(boxes().shown[1].text, kOldFirmwareImage);
+    EXPECT_EQ(boxes().shown[1].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(boxes().shown[1].title, platform::kProgramTitle);
+    EXPECT_EQ(p().state.transSetup, keptImage);
+    EXPECT_FALSE(form().fra(59).visible());
+    EXPECT_TRUE(form().menuItem(Menu::CardType, 0).checked);
+    EXPECT_FALSE(form().menuItem(Menu::CardType, 1).checked);
+    EXPECT_EQ(storedCardType(), "1");
+    if (GetParam().size == 143) {
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kept, OldFirmwareTest,
+                         ::testing::Values(KeptImage{"Format11", 143, 11}, KeptImage{"Format10", 191, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileCommandsTest, SavedSingleInputFileOpensBackIntoTheWindow) {
+    form().operatorSetSlider(kStatusLogPollSlider, 33);
+    p().state.setupVersionZ410 = 10;  // the file takes the newest version all the same
+    save("/data/site.qcx");
+    EXPECT_TRUE(boxes().shown.empty());
+    EXPECT_EQ(p().state.setupVersionZ410, 11);
+    EXPECT_EQ(p().state.setupVersionZ411, 3);
+    const Bytes saved = p().state.transSetup;
+    ASSERT_EQ(saved.size(), 143u);
+    EXPECT_EQ(saved[1], 11);
+    EXPECT_EQ(disk().files.at("/data/site.qcx"), encodeConfigFile(1, saved));
+    EXPECT_EQ(p().state.fileName, "site");
+    EXPECT_EQ(platform().settings.read(platform::kFileGroup, "load", "?"), "/data/");
+    const auto shown = snapshot();
+
+    form().operatorSetSlider(kStatusLogPollSlider, 5);
+    p().state.fileName = "other";
+    open("/data/site.qcx");
+
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Any unsaved changes will be lost.  Proceed?"});
+    EXPECT_EQ(form().sld(kStatusLogPollSlider).value(), 33);
+    EXPECT_EQ(snapshot(), shown);
+    EXPECT_EQ(p().state.transSetup, saved);
+    EXPECT_EQ(p().state.fileName, "site");
+    EXPECT_TRUE(p().link.cardIsQrl);
+}
+
+TEST_F(FileCommandsTest, SaveOverwritesAnOlderFile) {
+    disk().files["/data/site.qcx"] = {1, 2, 3};
+    save("/data/site.qcx");
+    EXPECT_TRUE(boxes().shown.empty());
+    EXPECT_EQ(disk().files.at("/data/site.qcx").size(), 205u);
+}
 
 }  // namespace
 }  // namespace panelsmith::files
