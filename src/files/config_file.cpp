@@ -151,8 +151,8 @@ DecodedFile decodeConfigFile(std::span<const std::uint8_t> file, int cardTypeWit
                 int found = 0;
                 for (std::uint64_t at = first; at < end; at += kIdentifierBytes) {
                     for (const CardIdentifier& known : kCardIdentifiers) {
-                        if (std::equal(known.id.begin(), known.id.end(), file.begin() + static_cast<std::ptrdiff_t>(at)))
-                            found = known.cardType;
+                        const auto id = file.subspan(static_cast<std::size_t>(at), kIdentifierBytes);
+                        if (std::equal(known.id.begin(), known.id.end(), id.begin())) found = known.cardType;
                     }
                 }
                 if (found == 0) return fail(ImportResult::UnknownCard);
@@ -184,7 +184,8 @@ DecodedFile decodeConfigFile(std::span<const std::uint8_t> file, int cardTypeWit
     const auto image = file.subspan(static_cast<std::size_t>(imageStart));
     if (!imageFitsCardType(image, cardType != 0 ? cardType : cardTypeWithoutRecord))
         return fail(ImportResult::Damaged);
-    return DecodedFile{.result = ImportResult::Loaded, .cardType = cardType, .image = Bytes(image.begin(), image.end())};
+    return DecodedFile{
+        .result = ImportResult::Loaded, .cardType = cardType, .image = Bytes(image.begin(), image.end())};
 }
 
 Bytes encodeConfigFile(int cardType, std::span<const std::uint8_t> image) {

@@ -28,13 +28,19 @@ struct OldestVersion {
 };
 constexpr std::array kOldestVersions = {OldestVersion{1, 10}, OldestVersion{2, 2}};
 
-bool endsWithExtension(std::string_view name) {
-    if (name.size() < kExtension.size()) return false;
-    return std::equal(kExtension.begin(), kExtension.end(), name.end() - static_cast<std::ptrdiff_t>(kExtension.size()),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+bool sameLetter(char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
 }
 
-void exclaim(app::Program& program, const std::string& text) { program.message(text, platform::MessageIcon::Exclamation); }
+bool endsWithExtension(std::string_view name) {
+    return name.size() >= kExtension.size() &&
+           std::equal(kExtension.begin(), kExtension.end(), name.end() - static_cast<std::ptrdiff_t>(kExtension.size()),
+                      sameLetter);
+}
+
+void exclaim(app::Program& program, const std::string& text) {
+    program.message(text, platform::MessageIcon::Exclamation);
+}
 
 bool imageTooOld(app::Program& program) {
     const int cardType = app::GetCurrentCardType(program);

@@ -39,9 +39,12 @@ const Bytes kQrl = {0, 'Q', 'R', 'L'};
 const Bytes kPx = {0, 0, 'P', 'X'};
 
 // The worked examples' headers, written out field by field.
-const Bytes kTitleAndVersion = cat({{2, 0, 0, 0, 0x15}, text("Ombrix QRL Panelsmith"), {3, 0, 0, 0, 4, 0x31, 0x2E, 0x31, 0x36}});
-const Bytes kDualHeader = cat({kMagic, {0, 0, 0, 0x2C}, {1, 0, 0, 0, 1}, kPx, kTitleAndVersion, {0, 0, 0x01, 0x60}, {0, 0, 0, 0}});
-const Bytes kSingleHeader = cat({kMagic, {0, 0, 0, 0x2C}, {1, 0, 0, 0, 1}, kQrl, kTitleAndVersion, {0, 0, 0, 0x93}, {0, 0, 0, 0}});
+const Bytes kTitleAndVersion =
+    cat({{2, 0, 0, 0, 0x15}, text("Ombrix QRL Panelsmith"), {3, 0, 0, 0, 4, 0x31, 0x2E, 0x31, 0x36}});
+const Bytes kDualHeader =
+    cat({kMagic, {0, 0, 0, 0x2C}, {1, 0, 0, 0, 1}, kPx, kTitleAndVersion, {0, 0, 0x01, 0x60}, {0, 0, 0, 0}});
+const Bytes kSingleHeader =
+    cat({kMagic, {0, 0, 0, 0x2C}, {1, 0, 0, 0, 1}, kQrl, kTitleAndVersion, {0, 0, 0, 0x93}, {0, 0, 0, 0}});
 
 TEST(ConfigFileWriterTest, ReproducesTheDualInputExampleByteForByte) {
     const Bytes picture = image(348, 3);
@@ -171,7 +174,8 @@ std::vector<ReadCase> readCases() {
         {"OldDualInputVersion", build({.records = cardIds({kPx}), .picture = image(348, 1)}), R::Loaded, 2},
         {"OldSingleInputVersionWrongSize", build({.picture = image(191, 9)}), R::Damaged},
         // Well formed but for its size: an opaque record carries 64 KiB.
-        {"LargerThan64KiB", build({.records = cat({cardIds({kQrl}), {255}, be32(65536), Bytes(65536, 0)})}), R::Damaged},
+        {"LargerThan64KiB", build({.records = cat({cardIds({kQrl}), {255}, be32(65536), Bytes(65536, 0)})}),
+         R::Damaged},
     };
     // Every cut of a valid file is damaged, for both card types.
     const Bytes files[] = {encodeConfigFile(1, image(143, 11)), encodeConfigFile(2, image(348, 3))};
