@@ -184,7 +184,9 @@ void Form::load(std::span<const CatalogueRow> rows) {
                 break;
             }
             case Kind::Text: make(m_texts, std::make_unique<TextBox>(*this, row.index)).m_text = std::string(row.caption); break;
-            case Kind::Command: make(m_commands, std::make_unique<CommandButton>(*this, row.index)); break;
+            case Kind::Command:
+                make(m_commands, std::make_unique<CommandButton>(*this, row.index)).m_backColor = row.backColor;
+                break;
         }
         if (row.kind != Kind::Text) made->m_caption = std::string(row.caption);
         made->m_geometry = row.geometry;
@@ -194,6 +196,7 @@ void Form::load(std::span<const CatalogueRow> rows) {
         made->m_bold = row.bold;
         made->m_fontPoints = row.fontPoints;
         made->m_align = row.align;
+        made->m_toolTip = std::string(row.toolTip);
     }
     // Pair the option buttons by the frame that holds them.
     std::map<int, std::vector<int>> byFrame;
@@ -228,6 +231,7 @@ void Form::apply(const PropertyWrite& w) {
                 default: break;
             }
             break;
+        case Prop::UpdateSliderLabels: break;
     }
     throw std::logic_error("layout write not supported for " + controlName(w.kind, w.index));
 }
