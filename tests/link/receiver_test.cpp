@@ -28,8 +28,8 @@ struct Row {
     /// Exactly what the program writes; null where a close writes what the close decides.
     std::function<Bytes(ReceiverTest&)> written;
     bool portOpen = true;
-    std::vector<std::string> boxes;
-    std::function<void(ReceiverTest&)> check;  ///< further expectations on the link state
+    std::vector<std::string> boxes = {};
+    std::function<void(ReceiverTest&)> check = nullptr;  ///< further expectations on the link state
 };
 
 class ReceiverTest : public LinkFixture, public ::testing::WithParamInterface<std::tuple<int, Feed>> {
