@@ -28,6 +28,18 @@ constexpr std::size_t kSenderSequence = 2;
 constexpr std::size_t kMessageStartSequenced = 3;
 constexpr std::size_t kMessageStartPlain = 1;
 
+/// Messages whose handling reads data bytes, with the length that handling needs.
+struct MessageLength {
+    std::uint8_t type;
+    std::size_t minimum;
+};
+constexpr std::array<MessageLength, 4> kMinimumLengths = {{
+    {0, 3},   // link-mode offer: type, mode, mode
+    {23, 2},  // setup-version answer: type, version
+    {24, 2},  // setup image: type, version, ...
+    {25, 2},  // flash-write result: type, result
+}};
+
 void answerSyn(app::Program& program) {
     if (!program.svc.serial.write(kAckFrame)) {
         dropFailedPort(program);
@@ -132,6 +144,12 @@ void ProcessReceivedFrame(app::Program& program, std::span<const std::uint8_t> r
     program.timers.AckPause->setEnabled(true);
 }
 
+std::size_t minimumMessageLength(std::uint8_t type) {
+    for (const MessageLength& row : kMinimumLengths)
+        if (row.type == type) return row.minimum;
+    return 1;
+}
+
 void ClassifyFrameType(LinkState& link) {
     if (link.rxMessage.empty()) return;
     if (const auto mode = linkModeOfType(link.rxMessage[0])) {
@@ -149,6 +167,7 @@ void HandleReceivedPacket(app::Program& program, std::vector<std::uint8_t> unstu
     if (unstuffed.size() <= start + check) return;
     const std::vector<std::uint8_t> message(unstuffed.begin() + static_cast<std::ptrdiff_t>(start),
                                             unstuffed.end() - static_cast<std::ptrdiff_t>(check));
+    if (message.size() < minimumMessageLength(message[0])) return;
     if (link.messageHandler) {
         const auto handler = link.messageHandler;
         handler(message);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -34,6 +35,11 @@ void ProcessReceivedFrame(app::Program& program, std::span<const std::uint8_t> r
 /// Hands on an accepted frame (unescaped): keeps it as RxMessage, lets its type byte set
 /// the link mode, and passes its message, when it has one, to the message handler.
 void HandleReceivedPacket(app::Program& program, std::vector<std::uint8_t> unstuffed);
+
+/// The shortest message of `type` the card dialogue can act on: 3 for a link-mode offer
+/// (two mode bytes), 2 for the setup-version answer, a setup image and the flash-write
+/// result (one data byte), 1 for every other type. Shorter messages are not handed on.
+std::size_t minimumMessageLength(std::uint8_t type);
 
 /// Sets the link mode from the type byte of RxMessage (unlisted type bytes leave it).
 void ClassifyFrameType(LinkState& link);

@@ -114,7 +114,16 @@ SendOutcome SendFrame(app::Program& program, std::span<const std::uint8_t> messa
     link.ackReceived = false;
     program.timers.RetranTimer->setEnabled(true);
     const TransmitEvents before = link.events;
-    const bool settled = pumpUntil(program, [&] { return !program.timers.RetranTimer->enabled(); }, kAckWaitLimit);
+    // Ends when the frame is acknowledged or given up, or the repeat timer is off for
+    // good (a close, a reset, a repeat that went out unnumbered). A frame a nested
+    // handler sends afterwards does not keep this one waiting.
+    const bool settled = pumpUntil(
+        program,
+        [&] {
+            return !program.timers.RetranTimer->enabled() || link.events.acknowledgements != before.acknowledgements ||
+                   link.events.giveUps != before.giveUps;
+        },
+        kAckWaitLimit);
     return outcomeSince(program, before, settled);
 }
 

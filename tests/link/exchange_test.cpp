@@ -24,6 +24,7 @@ constexpr Millis kGenerous{30000};
 /// needs: answers the offer, exchanges serial numbers, sends the application id, reads
 /// on until the identity, and changes speed for a QRL card.
 struct Dialogue {
+    explicit Dialogue(app::Program& program) : p(program) {}
     app::Program& p;
     bool connected = false;  ///< the whole handshake has run
     bool serialReceived = false;
@@ -92,7 +93,7 @@ class ExchangeTest : public testing::LinkFixture {
 public:
     void start(CardOptions options) {
         m_card = std::make_unique<cardsim::testing::CardOnFakePort>(port, clock, std::move(options));
-        m_dialogue = std::make_unique<Dialogue>(Dialogue{p});
+        m_dialogue = std::make_unique<Dialogue>(p);
         p.link.messageHandler = [this](std::span<const std::uint8_t> m) { m_dialogue->onMessage(m); };
         // A connection starts from the state a close leaves.
         resetOnClose(p.link);

@@ -2,6 +2,7 @@
 // whole frames in every mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "link/crc.h"

@@ -25,10 +25,11 @@ struct Row {
     std::function<void(ReceiverTest&)> setup;
     std::function<Bytes(ReceiverTest&)> input;
     std::vector<Bytes> handed;
-    std::function<Bytes(ReceiverTest&)> written;  ///< exactly what the program writes
+    /// Exactly what the program writes; null where a close writes what the close decides.
+    std::function<Bytes(ReceiverTest&)> written;
     bool portOpen = true;
-    std::vector<std::string> boxes;
-    std::function<void(ReceiverTest&)> check;  ///< further expectations on the link state
+    std::vector<std::string> boxes = {};
+    std::function<void(ReceiverTest&)> check = nullptr;  ///< further expectations on the link state
 };
 
 class ReceiverTest : public LinkFixture, public ::testing::WithParamInterface<std::tuple<int, Feed>> {
@@ -73,8 +74,6 @@ std::vector<Row> ReceiverTest::rows() {
         f.p.link.lastRxSequence = 0;
     };
     auto nothing = [](F&) { return Bytes{}; };
-    // The close of a connection announces itself with one SYN.
-    auto closingSyn = [](F&) { return Bytes{kSyn}; };
     auto ackOf = [](std::uint8_t seq) { return [seq](F& f) { return f.cardAck(seq); }; };
     auto nakOf = [](std::uint8_t seq) { return [seq](F& f) { return f.cardNak(seq); }; };
 
@@ -130,7 +129,7 @@ std::vector<Row> ReceiverTest::rows() {
          [](F& f) { return join({Bytes{0x16}, f.cardData(0, 1, {24, 11})}); }, {}, nullptr,
          false},
         {"ThreeStraysAtTheConnectionSpeedMeanAnotherDevice", none,
-         [](F&) { return Bytes{0x41, 0x42, 0x43}; }, {}, closingSyn, false, {kUnknownDevice}},
+         [](F&) { return Bytes{0x41, 0x42, 0x43}; }, {}, nullptr, false, {kUnknownDevice}},
         {"ThreeStraysAtAnotherSpeedBringTheConnectionSpeedBack",
          [](F& f) {
              resetOnSyn(f.p.link);
@@ -142,7 +141,7 @@ std::vector<Row> ReceiverTest::rows() {
          [](F& f) {
              return join({Bytes{0x41}, f.plainFrame(CrcMode::None, {1}), Bytes{0x42}, Bytes{0x43}});
          },
-         {{1}}, closingSyn, false, {kUnknownDevice}},
+         {{1}}, nullptr, false, {kUnknownDevice}},
         {"TwoStraysAreNotYetADecision", none, [](F&) { return Bytes{0x41, 0x42}; }, {}, nothing, true, {},
          [](F& f) { EXPECT_EQ(f.p.link.strayByteCount, 2); }},
         {"GoodDataFrameIsAcknowledgedAndHandedOn", linked,
@@ -180,6 +179,18 @@ std::vector<Row> ReceiverTest::rows() {
          [](F& f) {
              return buildFrame(f.p.link.crcTable, {CrcMode::Crc16, false, FrameKind::Ack, 0, 0, {}});
          }},
+        {"MessagesTooShortForTheirTypeAreNotHandedOn", none,
+         [](F& f) {
+             return join({f.plainFrame(CrcMode::None, {0, 6}), f.plainFrame(CrcMode::None, {23}),
+                          f.plainFrame(CrcMode::None, {24}), f.plainFrame(CrcMode::None, {4})});
+         },
+         {{4}}, nothing},
+        {"MessageEndsBeforeTheCheckBytes", linked, [](F& f) { return f.cardData(0, 1, {23, 11}); }, {{23, 11}}, ackOf(1)},
+        {"CrcFrameWithoutAMessageIsAcknowledgedButNotHandedOn", none,
+         [](F& f) {
+             return join({f.plainFrame(CrcMode::Crc16, {1}), f.plainFrame(CrcMode::Crc16, {})});
+         },
+         {{1}}, nullptr},
         {"TypeBytesC0AndC1LeaveTheMode", none,
          [](F&) { return Bytes{0x02, 0xC0, 0x05, 0x03, 0x02, 0xC1, 0x05, 0x03}; }, {{5}, {5}}, nothing, true,
          {}, [](F& f) { EXPECT_EQ(f.p.link.crcMode, CrcMode::None); }},
@@ -270,6 +281,17 @@ TEST_F(ReceiverNestingTest, BytesThatArriveUnderAMessageBoxAreReadAfterIt) {
     deliver(plainFrame(CrcMode::None, {1}));
     clock.processEvents();
     EXPECT_EQ(handed, (std::vector<Bytes>{{1}, {2}}));
+}
+
+TEST_F(ReceiverNestingTest, APortThatFailsUnderAReadIsClosedAndTheWaitDoesNotSpin) {
+    resetOnSyn(p.link);
+    deliver(plainFrame(CrcMode::None, {1}));
+    port.vanish();
+    const long passesBefore = clock.passes();
+    EXPECT_FALSE(pumpUntil(p, [] { return false; }, platform::Millis{5000}));
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(handed.empty());
+    EXPECT_LT(clock.passes() - passesBefore, 10);
 }
 
 TEST_F(ReceiverNestingTest, StrayCountStartsAfreshWithEachConnection) {

@@ -111,7 +111,6 @@ TEST_F(TransmitterTest, AfterNaksASilentSecondRepeatsOrGivesUp) {
 
 TEST_F(TransmitterTest, ANakStormGivesUpWithoutRecursion) {
     linkUp();
-    script({}, false);
     onFrame = [this](const testing::SeenFrame& frame) {
         if (frame.type() == kTypeSeqCrc16) deliver(cardNak(frame.unstuffed[2]));
     };
@@ -308,7 +307,9 @@ TEST_F(TransmitterTest, OutcomesWhenThePortIsGoneOrTheProgramEnds) {
         EXPECT_EQ(t.dataFrames().size(), row.frames);
         EXPECT_EQ(t.clock.now(), row.endsAt);
         EXPECT_TRUE(t.boxes.shown.empty());
-        if (row.outcome == SendOutcome::PortClosed) EXPECT_FALSE(t.port.isOpen());
+        if (row.outcome == SendOutcome::PortClosed) {
+            EXPECT_FALSE(t.port.isOpen());
+        }
         if (row.resetsLink) {
             // Closed with reason 10: the link starts afresh.
             EXPECT_TRUE(t.p.link.ackReceived);
