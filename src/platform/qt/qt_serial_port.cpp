@@ -27,8 +27,12 @@ QtSerialPort::QtSerialPort() : m_port(std::make_unique<QSerialPort>()) {
         if (onReadyRead) onReadyRead();
     });
     QObject::connect(m_port.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError error) {
-        // The device went away or stopped working: nothing more can be sent or read.
-        if (error == QSerialPort::ResourceError && m_port->isOpen()) m_port->close();
+        // The device went away or stopped working (a pulled adapter, a hung-up pty):
+        // nothing more can be sent or read, and a port left open would report the
+        // same failure again at every pass of the event loop.
+        const bool fatal = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+                           error == QSerialPort::WriteError;
+        if (fatal && m_port->isOpen()) m_port->close();
     });
 }
 
