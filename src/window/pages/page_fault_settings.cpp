@@ -1,8 +1,274 @@
+#include <array>
+
 #include "window/pages/pages.h"
 
 namespace panelsmith::window {
 
-// Not catalogued yet.
-const PageDefinition kFaultSettingsPage{.page = 7};
+namespace {
+
+constexpr int kPage = 7;
+constexpr int kLevelsFrame = 60;
+
+// Rows: label at the left, slider in the middle, value label to the right.
+constexpr int kRowLabelLeft = 240;
+constexpr int kRowLabelWidth = 2655;
+constexpr int kSliderLeft = 3000;
+constexpr int kSliderWidth = 5415;
+constexpr int kValueLeft = 8520;
+constexpr int kValueWidth = 1215;
+constexpr int kRowHeight = 255;
+constexpr int kSliderHeight = 315;
+
+constexpr CatalogueRow rowLabel(int index, int top, std::string_view caption, bool hidden = false) {
+    return {.kind = Kind::Label, .index = index, .page = kPage, .parent = kLevelsFrame, .caption = caption,
+            .geometry = {kRowLabelLeft, top, kRowLabelWidth, kRowHeight}, .hidden = hidden};
+}
+
+struct SliderDesign {
+    int min;
+    int max;
+    int value;
+    int largeChange;
+};
+
+constexpr CatalogueRow slider(int index, int top, SliderDesign design) {
+    return {.kind = Kind::Slider, .index = index, .page = kPage, .parent = kLevelsFrame,
+            .geometry = {kSliderLeft, top, kSliderWidth, kSliderHeight}, .value = design.value,
+            .min = design.min, .max = design.max, .largeChange = design.largeChange};
+}
+
+constexpr CatalogueRow valueLabel(int index, int top, std::string_view text) {
+    return {.kind = Kind::Label, .index = index, .page = kPage, .parent = kLevelsFrame, .caption = text,
+            .geometry = {kValueLeft, top, kValueWidth, kRowHeight}};
+}
+
+// The design is the single-input card's layout: sixteen rows 360 apart. The value
+// labels carry the texts of the sliders' design positions.
+constexpr std::array kCatalogue = {
+    CatalogueRow{.kind = Kind::Frame, .index = kLevelsFrame, .page = kPage, .caption = "Fault Levels and Durations",
+                 .geometry = {360, 600, 9975, 6135}},
+
+    rowLabel(181, 360, "Video invalid duration"),
+    slider(61, 360, {0, 900, 0, 10}),
+    valueLabel(182, 360, "0 frames"),
+
+    rowLabel(203, 720, "Loss of audio duration"),
+    slider(63, 720, {0, 900, 0, 10}),
+    valueLabel(205, 720, "0 frames"),
+
+    // The EDH duration: "Off" or a number of fields; the slider and its value label
+    // show only while "# fields" is chosen.
+    rowLabel(123, 1080, "EDH error duration"),
+    CatalogueRow{.kind = Kind::Frame, .index = 35, .page = kPage, .parent = kLevelsFrame,
+                 .geometry = {3000, 960, 1695, 375}, .borderless = true},
+    CatalogueRow{.kind = Kind::Option, .index = 31, .page = kPage, .parent = 35, .caption = "Off",
+                 .geometry = {120, 120, 615, 255}, .value = 1},
+    CatalogueRow{.kind = Kind::Option, .index = 30, .page = kPage, .parent = 35, .caption = "# fields",
+                 .geometry = {840, 120, 855, 255}},
+    CatalogueRow{.kind = Kind::Slider, .index = 40, .page = kPage, .parent = kLevelsFrame,
+                 .geometry = {4920, 1080, 3495, kSliderHeight}, .value = 1, .min = 1, .max = 127, .largeChange = 10,
+                 .hidden = true},
+    CatalogueRow{.kind = Kind::Label, .index = 122, .page = kPage, .parent = kLevelsFrame, .caption = "1 fields",
+                 .geometry = {kValueLeft, 1080, kValueWidth, kRowHeight}, .hidden = true},
+
+    rowLabel(124, 1440, "Audio over level"),
+    slider(43, 1440, {-120, 0, -24, 5}),
+    valueLabel(139, 1440, "-6.00 dB FS"),
+
+    rowLabel(125, 1800, "Audio over duration"),
+    slider(44, 1800, {3, 255, 3, 5}),
+    valueLabel(140, 1800, "3 samples"),
+
+    rowLabel(126, 2160, "Audio silence level"),
+    slider(45, 2160, {-96, -20, -60, 5}),
+    valueLabel(141, 2160, "-60 dB FS"),
+
+    rowLabel(127, 2520, "Audio silence duration"),
+    slider(46, 2520, {1, 254, 20, 10}),
+    valueLabel(142, 2520, "10.0 seconds"),
+
+    rowLabel(128, 2880, "Audio phase reversal level"),
+    slider(47, 2880, {50, 100, 90, 5}),
+    valueLabel(143, 2880, "0.90"),
+
+    rowLabel(129, 3240, "Audio phase reversal duration"),
+    slider(41, 3240, {1, 254, 20, 10}),
+    valueLabel(137, 3240, "10.0 seconds"),
+
+    rowLabel(130, 3600, "Audio mono threshold level"),
+    slider(42, 3600, {20, 50, 20, 5}),
+    valueLabel(138, 3600, "0.20"),
+
+    rowLabel(131, 3960, "Audio mono duration"),
+    slider(48, 3960, {1, 254, 20, 10}),
+    valueLabel(144, 3960, "10.0 seconds"),
+
+    // 256, not 255: the card counts this duration in two-second steps up to 512 s.
+    rowLabel(132, 4320, "Loss of closed captioning duration"),
+    slider(49, 4320, {1, 256, 90, 10}),
+    valueLabel(145, 4320, "180 seconds"),
+
+    rowLabel(133, 4680, "Loss of program rating duration"),
+    slider(50, 4680, {1, 255, 30, 10}),
+    valueLabel(146, 4680, "30 seconds"),
+
+    rowLabel(134, 5040, "Picture noise level"),
+    slider(51, 5040, {1, 10, 9, 1}),
+    valueLabel(147, 5040, "9"),
+
+    rowLabel(135, 5400, "Picture freeze duration"),
+    slider(52, 5400, {1, 225, 75, 10}),
+    valueLabel(148, 5400, "302 frames"),
+
+    rowLabel(136, 5760, "Picture black duration"),
+    slider(53, 5760, {1, 225, 22, 10}),
+    valueLabel(149, 5760, "88 frames"),
+};
+
+using K = Kind;
+using P = Prop;
+
+// ChangeGUITypeFaultSettings. The order of the slider writes decides where each slider
+// ends (every write clamps), so it is kept exactly.
+constexpr std::array kCardType1 = {
+    PropertyWrite{K::Frame, kLevelsFrame, P::Height, 6135},
+    PropertyWrite{K::Slider, 61, P::Max, 900},
+    PropertyWrite{K::Slider, 61, P::Value, 0},
+    PropertyWrite{K::Slider, 61, P::LargeChange, 25},
+    PropertyWrite{K::Slider, 61, P::Min, 0},
+    PropertyWrite{K::Label, 203, P::Visible, 1},
+    PropertyWrite{K::Slider, 63, P::Visible, 1},
+    PropertyWrite{K::Label, 205, P::Visible, 1},
+    PropertyWrite{K::Label, 123, P::Visible, 1},
+    PropertyWrite{K::Frame, 35, P::Visible, 1},
+    // The EDH options show these again when "# fields" is chosen.
+    PropertyWrite{K::Slider, 40, P::Visible, 0},
+    PropertyWrite{K::Label, 122, P::Visible, 0},
+    PropertyWrite{K::Label, 124, P::Top, 1440},
+    PropertyWrite{K::Slider, 43, P::Top, 1440},
+    PropertyWrite{K::Slider, 43, P::Min, -120},
+    PropertyWrite{K::Slider, 43, P::Value, -24},
+    PropertyWrite{K::Slider, 43, P::Max, 0},
+    PropertyWrite{K::Label, 139, P::Top, 1440},
+    PropertyWrite{K::Label, 125, P::Top, 1800},
+    PropertyWrite{K::Slider, 44, P::Top, 1800},
+    PropertyWrite{K::Label, 140, P::Top, 1800},
+    PropertyWrite{K::Label, 126, P::Top, 2160},
+    PropertyWrite{K::Slider, 45, P::Top, 2160},
+    PropertyWrite{K::Slider, 45, P::Min, -96},
+    PropertyWrite{K::Slider, 45, P::Value, -60},
+    PropertyWrite{K::Slider, 45, P::Max, -20},
+    PropertyWrite{K::Label, 141, P::Top, 2160},
+    PropertyWrite{K::Label, 127, P::Top, 2520},
+    PropertyWrite{K::Slider, 46, P::Top, 2520},
+    PropertyWrite{K::Label, 142, P::Top, 2520},
+    PropertyWrite{K::Label, 128, P::Top, 2880},
+    PropertyWrite{K::Slider, 47, P::Top, 2880},
+    PropertyWrite{K::Label, 143, P::Top, 2880},
+    PropertyWrite{K::Label, 129, P::Top, 3240},
+    PropertyWrite{K::Slider, 41, P::Top, 3240},
+    PropertyWrite{K::Label, 137, P::Top, 3240},
+    PropertyWrite{K::Label, 130, P::Top, 3600},
+    PropertyWrite{K::Slider, 42, P::Top, 3600},
+    PropertyWrite{K::Label, 138, P::Top, 3600},
+    PropertyWrite{K::Label, 131, P::Top, 3960},
+    PropertyWrite{K::Slider, 48, P::Top, 3960},
+    PropertyWrite{K::Label, 144, P::Top, 3960},
+    PropertyWrite{K::Label, 132, P::Top, 4320},
+    PropertyWrite{K::Slider, 49, P::Top, 4320},
+    PropertyWrite{K::Label, 145, P::Top, 4320},
+    PropertyWrite{K::Label, 133, P::Top, 4680},
+    PropertyWrite{K::Slider, 50, P::Top, 4680},
+    PropertyWrite{K::Label, 146, P::Top, 4680},
+    PropertyWrite{K::Label, 134, P::Top, 5040},
+    PropertyWrite{K::Slider, 51, P::Top, 5040},
+    PropertyWrite{K::Label, 147, P::Top, 5040},
+    PropertyWrite{K::Label, 135, P::Top, 5400},
+    PropertyWrite{K::Slider, 52, P::Top, 5400},
+    PropertyWrite{K::Slider, 52, P::Max, 225},
+    PropertyWrite{K::Slider, 52, P::Value, 75},
+    PropertyWrite{K::Slider, 52, P::Min, 1},
+    PropertyWrite{K::Label, 148, P::Top, 5400},
+    PropertyWrite{K::Label, 136, P::Top, 5760},
+    PropertyWrite{K::Slider, 53, P::Top, 5760},
+    PropertyWrite{K::Slider, 53, P::Max, 225},
+    PropertyWrite{K::Slider, 53, P::Value, 75},
+    PropertyWrite{K::Slider, 53, P::Min, 1},
+    PropertyWrite{K::Label, 149, P::Top, 5760},
+};
+
+// The dual-input card has no loss-of-audio or EDH duration: those rows go and the
+// rows below move up by 720.
+constexpr std::array kCardType2 = {
+    PropertyWrite{K::Frame, kLevelsFrame, P::Height, 5535},
+    PropertyWrite{K::Slider, 61, P::Max, 30},
+    PropertyWrite{K::Slider, 61, P::Value, 0},
+    PropertyWrite{K::Slider, 61, P::LargeChange, 5},
+    PropertyWrite{K::Slider, 61, P::Min, 0},
+    PropertyWrite{K::Label, 203, P::Visible, 0},
+    PropertyWrite{K::Slider, 63, P::Visible, 0},
+    PropertyWrite{K::Label, 205, P::Visible, 0},
+    PropertyWrite{K::Label, 123, P::Visible, 0},
+    PropertyWrite{K::Frame, 35, P::Visible, 0},
+    PropertyWrite{K::Slider, 40, P::Visible, 0},
+    PropertyWrite{K::Label, 122, P::Visible, 0},
+    PropertyWrite{K::Label, 124, P::Top, 720},
+    PropertyWrite{K::Slider, 43, P::Top, 720},
+    PropertyWrite{K::Slider, 43, P::Max, 80},
+    PropertyWrite{K::Slider, 43, P::Value, 64},
+    PropertyWrite{K::Slider, 43, P::Min, 0},
+    PropertyWrite{K::Label, 139, P::Top, 720},
+    PropertyWrite{K::Label, 125, P::Top, 1080},
+    PropertyWrite{K::Slider, 44, P::Top, 1080},
+    PropertyWrite{K::Label, 140, P::Top, 1080},
+    PropertyWrite{K::Label, 126, P::Top, 1440},
+    PropertyWrite{K::Slider, 45, P::Top, 1440},
+    // Coming from -96..-20 the Value write lands on -96 (the range is -96..0 then).
+    PropertyWrite{K::Slider, 45, P::Max, 0},
+    PropertyWrite{K::Slider, 45, P::Value, -160},
+    PropertyWrite{K::Slider, 45, P::Min, -240},
+    PropertyWrite{K::Label, 141, P::Top, 1440},
+    PropertyWrite{K::Label, 127, P::Top, 1800},
+    PropertyWrite{K::Slider, 46, P::Top, 1800},
+    PropertyWrite{K::Label, 142, P::Top, 1800},
+    PropertyWrite{K::Label, 128, P::Top, 2160},
+    PropertyWrite{K::Slider, 47, P::Top, 2160},
+    PropertyWrite{K::Label, 143, P::Top, 2160},
+    PropertyWrite{K::Label, 129, P::Top, 2520},
+    PropertyWrite{K::Slider, 41, P::Top, 2520},
+    PropertyWrite{K::Label, 137, P::Top, 2520},
+    PropertyWrite{K::Label, 130, P::Top, 2880},
+    PropertyWrite{K::Slider, 42, P::Top, 2880},
+    PropertyWrite{K::Label, 138, P::Top, 2880},
+    PropertyWrite{K::Label, 131, P::Top, 3240},
+    PropertyWrite{K::Slider, 48, P::Top, 3240},
+    PropertyWrite{K::Label, 144, P::Top, 3240},
+    PropertyWrite{K::Label, 132, P::Top, 3600},
+    PropertyWrite{K::Slider, 49, P::Top, 3600},
+    PropertyWrite{K::Label, 145, P::Top, 3600},
+    PropertyWrite{K::Label, 133, P::Top, 3960},
+    PropertyWrite{K::Slider, 50, P::Top, 3960},
+    PropertyWrite{K::Label, 146, P::Top, 3960},
+    PropertyWrite{K::Label, 134, P::Top, 4320},
+    PropertyWrite{K::Slider, 51, P::Top, 4320},
+    PropertyWrite{K::Label, 147, P::Top, 4320},
+    PropertyWrite{K::Label, 135, P::Top, 4680},
+    PropertyWrite{K::Slider, 52, P::Top, 4680},
+    PropertyWrite{K::Slider, 52, P::Min, 0},
+    PropertyWrite{K::Slider, 52, P::Value, 41},
+    PropertyWrite{K::Slider, 52, P::Max, 139},
+    PropertyWrite{K::Label, 148, P::Top, 4680},
+    PropertyWrite{K::Label, 136, P::Top, 5040},
+    PropertyWrite{K::Slider, 53, P::Top, 5040},
+    PropertyWrite{K::Slider, 53, P::Min, 0},
+    PropertyWrite{K::Slider, 53, P::Value, 21},
+    PropertyWrite{K::Slider, 53, P::Max, 139},
+    PropertyWrite{K::Label, 149, P::Top, 5040},
+};
+
+}  // namespace
+
+const PageDefinition kFaultSettingsPage{
+    .page = kPage, .catalogue = kCatalogue, .common = {}, .cardType1 = kCardType1, .cardType2 = kCardType2};
 
 }  // namespace panelsmith::window
