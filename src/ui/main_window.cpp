@@ -40,6 +40,8 @@ constexpr int kStatusPanel1Width = 3000;
 constexpr int kToolbarIconSize = 28;
 // The form's font, as the catalogue's geometry was drawn for.
 constexpr qreal kFormFontPoints = 8.0;
+// Arial runs a little wider than the face the positions were measured in.
+constexpr int kFormFontStretch = 94;
 // Tab captions wrap onto two lines; this size keeps the strip above the pages' first
 // controls.
 constexpr qreal kTabFontPoints = 7.0;
@@ -73,8 +75,14 @@ constexpr std::array kCreationOrder = {Kind::Frame,  Kind::Label,  Kind::Option,
                                        Kind::Combo,  Kind::Slider, Kind::Text,   Kind::Command};
 
 ViewMetrics makeMetrics() {
+    // The catalogue's positions were drawn for a narrow sans-serif face; Arial's
+    // metrics (or a face made to match them) keep captions inside their places.
     QFont font = QGuiApplication::font();
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+                      QStringLiteral("Helvetica"), font.family()});
+    font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(kFormFontPoints);
+    font.setStretch(kFormFontStretch);
     return ViewMetrics{TwipScale::ofScreen(), font};
 }
 

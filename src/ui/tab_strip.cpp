@@ -77,7 +77,9 @@ void TabStrip::paintEvent(QPaintEvent*) {
         if (!available(tab)) option.state &= ~QStyle::State_Enabled;
         style()->drawControl(QStyle::CE_TabBarTabShape, &option, &painter, this);
         const QRect text = option.rect.adjusted(kHorizontalPadding, tab == m_current ? 0 : 2, -kHorizontalPadding, 0);
-        style()->drawItemText(&painter, text, Qt::AlignCenter | Qt::TextWordWrap, palette(), available(tab), caption(tab),
+        QPalette colours = palette();
+        if (!available(tab)) colours.setCurrentColorGroup(QPalette::Disabled);  // a withdrawn page reads grey
+        style()->drawItemText(&painter, text, Qt::AlignCenter | Qt::TextWordWrap, colours, available(tab), caption(tab),
                               QPalette::WindowText);
     }
 }
