@@ -14,10 +14,10 @@ namespace panelsmith::platform::qt {
 /// Every platform service on Qt, owned together; `services` hands them to the program.
 /// Needs a QApplication that outlives it.
 struct QtPlatform {
-    QtMessageBox messageBox;
+    QtEventPump events;
+    QtMessageBox messageBox{&events};
     QtTimerFactory timers;
     QtClock clock;
-    QtEventPump events;
     QtSettings settings;
     QtFileDialogs fileDialogs;
     QtColourDialog colourDialog;
