@@ -68,6 +68,8 @@ void ControlBinder::refresh() {
 
 namespace {
 
+constexpr int kSliderInset = 3;  // pixels
+
 Qt::Alignment alignmentOf(window::Align align) {
     switch (align) {
         case window::Align::Left: return Qt::AlignLeft | Qt::AlignTop;
@@ -120,6 +122,18 @@ protected:
     }
     void refreshContent() override {
         if (m_box) m_box->setTitle(fromModel(model().caption()));
+    }
+    QRect place() const override {
+        QRect box = ControlBinder::place();
+        if (m_box) return box;
+        // A borderless frame only groups (an option pair); it grows to show its
+        // controls whole where the screen font runs wider than the model's box.
+        const QRect children = widget()->childrenRect();
+        if (!children.isEmpty()) {
+            box.setWidth(std::max(box.width(), children.right() + 1));
+            box.setHeight(std::max(box.height(), children.bottom() + 1));
+        }
+        return box;
     }
 
 private:
@@ -247,6 +261,18 @@ protected:
         m_slider->setValue(slider.value());
         m_slider->setPageStep(slider.largeChange());
         m_slider->setTickInterval(std::max(1, slider.largeChange()));
+    }
+    QRect place() const override {
+        // The original slider draws its channel inset from its ends, and the value
+        // labels beside it start right there; Qt's groove runs to the edges, so the
+        // widget gives up a few pixels at each end to keep those labels readable.
+        QRect box = ControlBinder::place();
+        if (m_slider->orientation() == Qt::Horizontal) {
+            if (box.width() > 4 * kSliderInset) box.adjust(kSliderInset, 0, -kSliderInset, 0);
+        } else if (box.height() > 4 * kSliderInset) {
+            box.adjust(0, kSliderInset, 0, -kSliderInset);
+        }
+        return box;
     }
 
 private:

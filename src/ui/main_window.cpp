@@ -251,9 +251,11 @@ QWidget* MainWindow::containerFor(const window::Control& control) {
 void MainWindow::buildControls() {
     for (Kind kind : kCreationOrder)
         for (int index : m_program.form.indexes(kind)) bind(kind, index);
-    // Whatever lies over the toolbar stays above it.
-    for (auto& [key, binder] : m_binders)
+    for (auto& [key, binder] : m_binders) {
+        // Whatever lies over the toolbar stays above it.
         if (binder->widget() && binder->widget()->parentWidget() == m_client) binder->widget()->raise();
+        refreshHolder(m_program.form.control(key.first, key.second));
+    }
 }
 
 // ----- menus -----
@@ -407,6 +409,15 @@ void MainWindow::onFormChanged(FormPart part) {
 
 void MainWindow::onControlChanged(const window::Control& control) {
     if (auto it = m_binders.find(std::make_pair(control.kind(), control.index())); it != m_binders.end())
+        it->second->refresh();
+    refreshHolder(control);
+}
+
+void MainWindow::refreshHolder(const window::Control& control) {
+    // A borderless frame sizes itself to what it holds.
+    if (control.parent() < 0 || !m_program.form.has(Kind::Frame, control.parent())) return;
+    if (!m_program.form.fra(control.parent()).borderless()) return;
+    if (auto it = m_binders.find(std::make_pair(Kind::Frame, control.parent())); it != m_binders.end())
         it->second->refresh();
 }
 

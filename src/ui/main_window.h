@@ -72,6 +72,7 @@ private:
     void refreshForms();
     void onFormChanged(window::FormPart part);
     void onControlChanged(const window::Control& control);
+    void refreshHolder(const window::Control& control);
 
     app::Program& m_program;
     ViewMetrics m_metrics;

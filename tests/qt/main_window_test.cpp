@@ -250,7 +250,12 @@ TEST_F(ControlBinderTest, ControlsSitInTheirFramesAtTheirTwipPositions) {
     QWidget* pair = window->controlWidget(Kind::Frame, kI + 1);
     EXPECT_EQ(qobject_cast<QGroupBox*>(pair), nullptr);  // borderless: draws nothing
     EXPECT_EQ(window->controlWidget(Kind::Option, kI)->parentWidget(), pair);
-    EXPECT_EQ(window->controlWidget(Kind::Option, kI + 1)->pos(), QPoint(scale.px(1080), scale.px(120)));
+    QWidget* yes = window->controlWidget(Kind::Option, kI + 1);
+    EXPECT_EQ(yes->pos(), QPoint(scale.px(1080), scale.px(120)));
+    // A pair's frame draws nothing and never cuts an option off, however narrow.
+    form().fra(kI + 1).setWidth(300);
+    EXPECT_GE(pair->width(), yes->geometry().right() + 1);
+    EXPECT_GE(pair->height(), yes->geometry().bottom() + 1);
 
     auto* label = widget<QLabel>(Kind::Label, kI);
     EXPECT_EQ(label->text(), QStringLiteral("Peak & hold"));
