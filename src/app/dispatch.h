@@ -12,6 +12,11 @@ enum class ImageResult {
     UnsupportedFormat,  ///< no codec for this card type and version
 };
 
+/// Lays the window out for `cardType` when it shows the other card type's layout,
+/// keeping the selected page; the dual-input layout has no Audio page and opens on
+/// page 1 instead.
+void showLayoutOf(Program& program, int cardType);
+
 /// Shows TransSetup in the window with the applier of its card type and version,
 /// switching the layout first when it disagrees with the current card type.
 ImageResult CopyTSToGUI(Program& program);

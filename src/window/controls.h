@@ -206,6 +206,7 @@ public:
     void setBackColor(std::uint32_t colour);
 
 private:
+    friend class Form;
     std::uint32_t m_backColor = kButtonFace;
 };
 

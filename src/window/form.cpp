@@ -184,7 +184,9 @@ void Form::load(std::span<const CatalogueRow> rows) {
                 break;
             }
             case Kind::Text: make(m_texts, std::make_unique<TextBox>(*this, row.index)).m_text = std::string(row.caption); break;
-            case Kind::Command: make(m_commands, std::make_unique<CommandButton>(*this, row.index)); break;
+            case Kind::Command:
+                make(m_commands, std::make_unique<CommandButton>(*this, row.index)).m_backColor = row.backColor;
+                break;
         }
         if (row.kind != Kind::Text) made->m_caption = std::string(row.caption);
         made->m_geometry = row.geometry;

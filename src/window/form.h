@@ -91,6 +91,7 @@ struct CatalogueRow {
     Align align = Align::Left;
     bool borderless = false;  ///< frames
     std::string_view toolTip = {};
+    std::uint32_t backColor = kButtonFace;  ///< command buttons
 };
 
 /// The control events; the program implements them. Each runs synchronously inside

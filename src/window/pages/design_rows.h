@@ -79,9 +79,9 @@ constexpr CatalogueRow textBox(Place at, int index, std::string_view text, Geome
 }
 
 /// A colour swatch: a captionless button showing its background colour.
-constexpr CatalogueRow swatch(Place at, int index, Geometry g, std::string_view toolTip) {
+constexpr CatalogueRow swatch(Place at, int index, Geometry g, std::string_view toolTip, std::uint32_t colour) {
     return {.kind = Kind::Command, .index = index, .page = at.page, .parent = at.parent, .geometry = g,
-            .toolTip = toolTip};
+            .toolTip = toolTip, .backColor = colour};
 }
 
 // Page procedure rows.

@@ -24,6 +24,12 @@ constexpr std::array<std::string_view, 3> kLevelScalePositions = {"Left", "Right
 constexpr std::array<std::string_view, 3> kPhaseScalePositions = {"Top", "Bottom", "None"};
 
 constexpr std::string_view kColourToolTip = "Click for colour";
+// The swatches start on the colours of the regions' default colour codes (green,
+// yellow, red), so that they hold plain RGB colours from the first moment: the image
+// carries each as red, green and blue bytes.
+constexpr std::uint32_t kOkColour = rgb(0, 191, 0);
+constexpr std::uint32_t kWarningColour = rgb(192, 192, 0);
+constexpr std::uint32_t kErrorColour = rgb(191, 0, 0);
 // The fourth PPM mode is the only list item whose text depends on the card type.
 constexpr int kCardTypePpmItem = 3;
 
@@ -134,15 +140,15 @@ constexpr auto pairRows(const PairIndexes& p) {
         list(in, p.phaseScaleList, narrowList(kPhaseScaleRow), kPhaseScalePositions),
 
         // The three level regions, top of the scale first.
-        swatch(in, p.errorColour, colourSwatch(kErrorRow), kColourToolTip),
+        swatch(in, p.errorColour, colourSwatch(kErrorRow), kColourToolTip, kErrorColour),
         label(in, p.errorLabel, "Error region", regionLabel(kErrorRow)),
         slider(in, p.errorSlider, {2820, kErrorRow, 1080, kSliderThickness}, kErrorLevel),
         label(in, p.errorValue, "-6 to 0 dB FS", regionValue(p.errorValueLeft, kErrorRow)),
-        swatch(in, p.warningColour, colourSwatch(kWarningRow), kColourToolTip),
+        swatch(in, p.warningColour, colourSwatch(kWarningRow), kColourToolTip, kWarningColour),
         label(in, p.warningLabel, "Warning region", regionLabel(kWarningRow)),
         slider(in, p.warningSlider, {1920, kWarningRow, 1935, kSliderThickness}, kWarningLevel),
         label(in, p.warningValue, "-20 to -6 dB FS", regionValue(3840, kWarningRow)),
-        swatch(in, p.okColour, colourSwatch(kOkRow), kColourToolTip),
+        swatch(in, p.okColour, colourSwatch(kOkRow), kColourToolTip, kOkColour),
         label(in, p.okLabel, "OK region", regionLabel(kOkRow)),
         label(in, p.okValue, "< -20 dB FS", regionValue(3840, kOkRow)),
     });

@@ -1,0 +1,71 @@
+#pragma once
+
+// The configuration file (.qcx) as bytes: a magic, a record area that names the card
+// type, then the setup image unchanged. Pure functions, no I/O and no window.
+//
+//   0       "QCF" 00 00 01
+//   6       HeaderLength H (big-endian 32 bits)
+//   10      H bytes of records: type byte, 32-bit count or length, payload
+//   10+H    ImageLength = image size + 4
+//   14+H    00 00 00 00
+//   18+H    the setup image (byte 0 = 24, byte 1 = version)
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace panelsmith::files {
+
+using Bytes = std::vector<std::uint8_t>;
+
+/// What the reader made of a file. The numbers are the reader's result codes.
+enum class ImportResult : int {
+    Damaged = 0,               ///< damaged, unreadable, or an image that fits no layout
+    Loaded = 1,                ///< the image and its card type are usable
+    NotConfigurationFile = 2,  ///< no magic, and not a bare format-10 image
+    UnknownCard = 3,           ///< a card-identifier record without a known identifier
+};
+
+/// Files larger than this are never configuration files; they are refused unread.
+inline constexpr std::size_t kMaxConfigFileBytes = 64 * 1024;
+
+/// The title record's text.
+inline constexpr std::string_view kFileTitle = "Ombrix QRL Panelsmith";
+
+/// The version record's text: major, a point, then minor and revision run together.
+std::string fileVersionText();
+
+/// A file taken apart. `image` is empty unless `result` is Loaded.
+struct DecodedFile {
+    ImportResult result = ImportResult::Damaged;
+    /// Card type the file names: 1 or 2, or 0 when it holds no card-identifier record.
+    /// A bare format-10 image is card type 1.
+    int cardType = 0;
+    /// The file is nothing but a 191-byte format-10 image, without header.
+    bool bareImage = false;
+    Bytes image{};
+};
+
+/// Reads a configuration file held whole in memory. Every read is bounds-checked; a
+/// length field may hold any 32-bit value; a file over kMaxConfigFileBytes is Damaged.
+/// The image must fit the card type: its version's size for versions 2, 3, 10 and 11,
+/// the card type's own layout size for a version older than the card type supports
+/// (the caller refuses those as old firmware). `cardTypeWithoutRecord` (1 or 2) is the
+/// card type the program falls back to for a file that names none.
+DecodedFile decodeConfigFile(std::span<const std::uint8_t> file, int cardTypeWithoutRecord);
+
+/// Whether `image` fits `cardType` (1 or 2) by the rules of decodeConfigFile.
+bool imageFitsCardType(std::span<const std::uint8_t> image, int cardType);
+
+/// The card type of an image by its size alone: 1 for 143 or 191 bytes, 2 for 347 or
+/// 348 bytes, 0 for any other size.
+int cardTypeOfImageSize(std::size_t size);
+
+/// The whole file for `image` of card type `cardType` (1 or 2): header, one
+/// card-identifier record, the title and version records, then the image.
+Bytes encodeConfigFile(int cardType, std::span<const std::uint8_t> image);
+
+}  // namespace panelsmith::files

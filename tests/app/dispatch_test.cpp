@@ -1,0 +1,242 @@
+#include "app/dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/card_type.h"
+#include "fakes/program_fixture.h"
+#include "window/defaults.h"
+#include "app/bits.h"
+#include "window/layout.h"
+#include "window/slider_labels.h"
+
+namespace panelsmith::app {
+namespace {
+
+class DispatchTest : public ::testing::Test {
+protected:
+    Program& p() { return fixture.p(); }
+    window::Form& form() { return fixture.form(); }
+
+    // The window laid out for `layout`, then the current card type set to `cardType`.
+    void arrange(int layout, int cardType) {
+        SetCurrentCardType(p(), layout);
+        window::ChangeGUIType(p(), layout);
+        SetCurrentCardType(p(), cardType);
+    }
+    void watchWindow() {
+        form().onControlChanged = [this](const window::Control&) { ++windowChanges; };
+        form().onFormChanged = [this](window::FormPart) { ++windowChanges; };
+    }
+    static Bytes image(std::size_t size, std::uint8_t version) {
+        Bytes bytes(size, 0);
+        bytes[0] = 24;
+        if (size > 1) bytes[1] = version;
+        return bytes;
+    }
+
+    fakes::ProgramFixture fixture;
+    int windowChanges = 0;
+};
+
+// Formats whose codec has not come yet are refused before the window changes.
+TEST_F(DispatchTest, AnImageWithoutItsApplierLeavesTheWindowAlone) {
+    struct Case {
+        int layout, cardType;
+        Bytes image;
+    };
+    const Case cases[] = {{1, 1, image(191, 10)}, {2, 1, image(191, 10)}, {1, 2, image(348, 3)},
+                          {2, 2, image(347, 2)}};
+    for (const Case& c : cases) {
+        arrange(c.layout, c.cardType);
+        p().state.transSetup = c.image;
+        const bool dualShown = form().fra(59).visible();
+        watchWindow();
+        windowChanges = 0;
+        EXPECT_EQ(CopyTSToGUI(p()), ImageResult::UnsupportedFormat) << c.layout << "/" << c.cardType;
+        EXPECT_EQ(windowChanges, 0);
+        EXPECT_EQ(form().fra(59).visible(), dualShown);
+        EXPECT_EQ(p().state.transSetup, c.image);
+    }
+}
+
+TEST_F(DispatchTest, AShortSingleInputImageIsRefusedBeforeTheLayoutSwitch) {
+    for (std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{142}}) {
+        arrange(2, 1);
+        form().selectPage(3);
+        p().state.transSetup = image(size, 11);
+        watchWindow();
+        windowChanges = 0;
+        EXPECT_EQ(CopyTSToGUI(p()), ImageResult::TooShort) << size;
+        EXPECT_EQ(windowChanges, 0);
+        EXPECT_TRUE(form().fra(59).visible());
+        EXPECT_EQ(p().state.transSetup, image(size, 11));
+    }
+}
+
+TEST_F(DispatchTest, ABuilderStillToComeLeavesTheImage) {
+    arrange(1, 1);
+    p().state.setupVersionZ410 = 10;
+    p().state.transSetup = image(143, 11);
+    EXPECT_EQ(CopyGUIToTS(p()), ImageResult::UnsupportedFormat);
+    EXPECT_EQ(p().state.transSetup, image(143, 11));
+    arrange(2, 2);
+    p().state.transSetup = image(348, 3);
+    EXPECT_EQ(CopyGUIToTS(p()), ImageResult::UnsupportedFormat);
+    EXPECT_EQ(p().state.transSetup, image(348, 3));
+}
+
+TEST_F(DispatchTest, SendCheckRefusesAQrlFileForASidCard) {
+    arrange(1, 1);
+    p().link.rxMessage = {0, 0, 0, 23, 0};
+    p().state.fileIsQrl = true;
+    p().state.transSetup = image(143, 11);
+    EXPECT_FALSE(ValidateSetupBeforeSend(p()));
+    ASSERT_EQ(fixture.platform.messageBox.shown.size(), 1u);
+    const auto& box = fixture.platform.messageBox.shown[0];
+    EXPECT_EQ(box.text, "QRL configuration Loaded, SID card connected");
+    EXPECT_EQ(box.icon, platform::MessageIcon::None);
+    EXPECT_EQ(box.buttons, platform::MessageButtons::Ok);
+    EXPECT_EQ(p().state.transSetup, image(143, 11));
+}
+
+TEST_F(DispatchTest, SendCheckRefusesWhatItCannotBuild) {
+    arrange(2, 2);
+    p().link.rxMessage = {0, 0, 0, 23, 3};
+    p().state.transSetup = image(348, 3);
+    EXPECT_FALSE(ValidateSetupBeforeSend(p()));
+    EXPECT_TRUE(fixture.platform.messageBox.shown.empty());
+    EXPECT_EQ(p().state.transSetup, image(348, 3));
+}
+
+TEST_F(DispatchTest, TheLayoutSwitchKeepsTheSelectedPage) {
+    struct Case {
+        int from, to, page, expectedPage;
+    };
+    // The dual-input layout has no Audio page: it opens on page 1 instead.
+    const Case cases[] = {{1, 2, 3, 3}, {1, 2, 0, 1}, {2, 1, 7, 7}, {2, 1, 1, 1}};
+    for (const Case& c : cases) {
+        arrange(c.from, c.from);
+        form().selectPage(c.page);
+        showLayoutOf(p(), c.to);
+        EXPECT_EQ(form().fra(59).visible(), c.to == 2) << c.from << "->" << c.to;
+        EXPECT_EQ(form().selectedPage(), c.expectedPage) << c.from << "->" << c.to << " page " << c.page;
+    }
+}
+
+// Its applier reads a format-10 image to its end, so the switch must not cut it.
+TEST_F(DispatchTest, TheLayoutSwitchKeepsAFormat10ImageWhole) {
+    arrange(2, 1);
+    Bytes format10 = image(191, 10);
+    format10[190] = 0x5A;
+    p().state.transSetup = format10;
+    showLayoutOf(p(), 1);
+    EXPECT_FALSE(form().fra(59).visible());
+    EXPECT_EQ(p().state.transSetup, format10);
+}
+
+TEST_F(DispatchTest, NoLayoutSwitchWhenTheLayoutFits) {
+    arrange(2, 2);
+    form().selectPage(5);
+    p().state.transSetup = Bytes(347, 7);
+    watchWindow();
+    windowChanges = 0;
+    showLayoutOf(p(), 2);
+    EXPECT_EQ(windowChanges, 0);
+    EXPECT_EQ(p().state.transSetup, Bytes(347, 7));
+}
+
+// A format-11 image whose channel 1 and 2 peak output level reads 13 dBu once applied.
+Bytes markedImage(std::size_t size, std::uint8_t version) {
+    Bytes bytes(size, 0);
+    bytes[0] = 24;
+    bytes[1] = version;
+    CopyBitsToTS(bytes, 13 - 8, 1, 0, 5);
+    return bytes;
+}
+
+TEST_F(DispatchTest, ChoosesTheApplierByCardTypeAndVersion) {
+    struct Case {
+        int layout, cardType;
+        std::uint8_t version;
+        std::size_t size;
+        ImageResult result;
+    };
+    const Case cases[] = {
+        {1, 1, 11, 143, ImageResult::Ok},  {1, 1, 12, 143, ImageResult::Ok},
+        {1, 1, 0, 143, ImageResult::Ok},   {2, 1, 11, 143, ImageResult::Ok},
+        {2, 1, 11, 348, ImageResult::Ok},  {1, 1, 11, 191, ImageResult::Ok},
+        {1, 1, 10, 191, ImageResult::UnsupportedFormat},
+    };
+    window::BuildLookupTables(p());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "layout " << c.layout << ", card type " << c.cardType << ", version "
+                                          << int{c.version} << ", " << c.size << " elements");
+        arrange(c.layout, c.cardType);
+        form().sld(0).setValue(20);
+        p().state.transSetup = markedImage(c.size, c.version);
+        EXPECT_EQ(CopyTSToGUI(p()), c.result);
+        EXPECT_EQ(form().sld(0).value(), c.result == ImageResult::Ok ? 13 : 20);
+        EXPECT_FALSE(form().fra(59).visible());
+    }
+}
+
+TEST_F(DispatchTest, SwitchesToTheSingleInputLayoutAndKeepsThePage) {
+    window::BuildLookupTables(p());
+    arrange(2, 1);
+    form().selectPage(4);
+    p().state.transSetup = markedImage(348, 11);
+    ASSERT_EQ(CopyTSToGUI(p()), ImageResult::Ok);
+    EXPECT_FALSE(form().fra(59).visible());
+    EXPECT_EQ(form().selectedPage(), 4);
+    EXPECT_EQ(p().state.transSetup.size(), 143u);
+    EXPECT_EQ(form().sld(0).value(), 13);
+}
+
+TEST_F(DispatchTest, BuildsFormat11ForTheSingleInputCardWhateverTheLayout) {
+    struct Case {
+        int layout;
+        int versionZ410;
+        std::size_t sizeBefore;
+    };
+    const Case cases[] = {{1, 11, 191}, {1, 12, 1}, {1, 0, 348}, {2, 11, 348}};
+    for (const Case& c : cases) {
+        arrange(c.layout, 1);
+        p().state.setupVersionZ410 = c.versionZ410;
+        p().state.transSetup.assign(c.sizeBefore, 0xCC);
+        ASSERT_EQ(CopyGUIToTS(p()), ImageResult::Ok) << c.layout << "/" << c.versionZ410;
+        ASSERT_EQ(p().state.transSetup.size(), 143u);
+        EXPECT_EQ(p().state.transSetup[0], 24);
+        EXPECT_EQ(p().state.transSetup[1], 11);
+    }
+}
+
+TEST_F(DispatchTest, SendCheckRebuildsTheImageUnlessAQrlFileMeetsASidCard) {
+    struct Case {
+        const char* name;
+        Bytes rx;
+        bool fileIsQrl;
+    };
+    const Case cases[] = {
+        {"SidCardNoQrlFile", {0, 0, 0, 23, 0}, false},
+        {"Version11", {0, 0, 0, 23, 11}, true},
+        {"OtherMessage", {0, 0, 0, 24, 0}, true},
+        {"TooShortToTell", {0, 0, 0, 23}, true},
+        {"NothingReceived", {}, true},
+    };
+    for (const Case& c : cases) {
+        arrange(1, 1);
+        p().state.setupVersionZ410 = 11;
+        p().link.rxMessage = c.rx;
+        p().state.fileIsQrl = c.fileIsQrl;
+        p().state.transSetup.assign(5, 1);
+        EXPECT_TRUE(ValidateSetupBeforeSend(p())) << c.name;
+        EXPECT_EQ(p().state.transSetup.size(), 143u) << c.name;
+        EXPECT_EQ(p().state.transSetup[1], 11) << c.name;
+    }
+    EXPECT_TRUE(fixture.platform.messageBox.shown.empty());
+}
+
+}  // namespace
+}  // namespace panelsmith::app

@@ -1,0 +1,337 @@
+#include "files/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/card_type.h"
+#include "files/config_file.h"
+#include "files/form_snapshot.h"
+#include "fakes/program_fixture.h"
+
+namespace panelsmith::files {
+namespace {
+
+using platform::MessageAnswer;
+using platform::MessageIcon;
+using window::Menu;
+
+constexpr int kFileNew = 0;
+constexpr int kFileOpen = 1;
+constexpr int kFileSave = 3;
+constexpr int kFileSaveAs = 4;
+
+Bytes image(std::size_t size, std::uint8_t version) {
+    Bytes bytes(size, 0);
+    bytes[0] = 24;
+    bytes[1] = version;
+    return bytes;
+}
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { fx.start(); }
+
+    app::Program& p() { return fx.p(); }
+    window::Form& form() { return fx.form(); }
+    fakes::FakePlatform& platform() { return fx.platform; }
+    fakes::ScriptedMessageBox& boxes() { return fx.platform.messageBox; }
+    fakes::MemoryFileStore& disk() { return fx.platform.files; }
+    std::string snapshot() { return testing::formSnapshot(form()); }
+    std::string storedCardType() { return platform().settings.read(platform::kFileGroup, "CardType", "?"); }
+
+    void save(std::optional<std::string> path, int item = kFileSave) {
+        platform().fileDialogs.nextSave = std::move(path);
+        form().operatorClickMenu(Menu::File, item);
+    }
+    void open(std::optional<std::string> path) {
+        platform().fileDialogs.nextOpen = std::move(path);
+        form().operatorClickMenu(Menu::File, kFileOpen);
+    }
+    void switchToDualInput() {
+        form().operatorClickMenu(Menu::CardType, 1);
+        boxes().shown.clear();
+    }
+
+    fakes::ProgramFixture fx;
+};
+
+// --- Save ---------------------------------------------------------------------------
+
+struct Proposal {
+    const char* fileName;
+    const char* proposed;
+};
+
+class SaveProposalTest : public FileCommandsTest, public ::testing::WithParamInterface<Proposal> {};
+
+TEST_P(SaveProposalTest, ProposesTheBaseNameWithOneExtensionAndCancelChangesNothing) {
+    p().state.fileName = GetParam().fileName;
+    save(std::nullopt);
+    EXPECT_EQ(platform().fileDialogs.lastProposedName, GetParam().proposed);
+    EXPECT_EQ(platform().fileDialogs.lastFilter, "Ombrix Z41XQRL Card Configuration (*.qcx)");
+    EXPECT_EQ(platform().fileDialogs.lastDefaultSuffix, "qcx");
+    EXPECT_EQ(p().state.fileName, GetParam().fileName);
+    EXPECT_TRUE(boxes().shown.empty());
+    EXPECT_TRUE(disk().files.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveProposalTest,
+                         ::testing::Values(Proposal{"untitled", "untitled.qcx"}, Proposal{"north.QCX.qcx", "north.qcx"},
+                                           Proposal{"north.qCx", "north.qcx"}, Proposal{"north.txt", "north.txt.qcx"},
+                                           Proposal{".qcx", ".qcx"}));
+
+TEST_F(FileCommandsTest, SaveSaveAsAndToolbarSaveAskAlike) {
+    save(std::nullopt, kFileSave);
+    const auto first = platform().fileDialogs.lastProposedName;
+    save(std::nullopt, kFileSaveAs);
+    EXPECT_EQ(platform().fileDialogs.lastProposedName, first);
+    platform().fileDialogs.nextSave = std::nullopt;
+    form().operatorClickToolbar(3);
+    EXPECT_EQ(platform().fileDialogs.saves, 3);
+    EXPECT_EQ(platform().fileDialogs.lastProposedName, first);
+}
+
+TEST_F(FileCommandsTest, SaveIsRefusedWhileNoConfigurationIsShown) {
+    form().setTabVisible(false);
+    save("/data/site.qcx");
+    EXPECT_EQ(platform().fileDialogs.saves, 0);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Cannot save.  No configuration loaded."});
+}
+
+TEST_F(FileCommandsTest, SaveToANameWithoutExtensionFails) {
+    save("/data.old/setup");
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{kSaveFailed});
+    EXPECT_EQ(boxes().shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(boxes().shown[0].title, platform::kProgramTitle);
+    EXPECT_TRUE(disk().files.empty());
+    EXPECT_EQ(p().state.fileName, "/data.old/setup");
+}
+
+TEST_F(FileCommandsTest, FailedSaveLeavesTheOldFileAndSaysSo) {
+    const Bytes old = {1, 2, 3};
+    disk().files["/data/site.qcx"] = old;
+    disk().failWrites = true;
+    save("/data/site.qcx");
+    EXPECT_EQ(disk().files["/data/site.qcx"], old);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{kSaveFailed});
+}
+
+// --- Open ---------------------------------------------------------------------------
+
+TEST_F(FileCommandsTest, OpenAnsweredNoAsksNoPathAndChangesNothing) {
+    const auto before = snapshot();
+    const auto image = p().state.transSetup;
+    boxes().answerNext(MessageAnswer::No);
+    open("/data/site.qcx");
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Any unsaved changes will be lost.  Proceed?"});
+    EXPECT_EQ(platform().fileDialogs.opens, 0);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(p().state.transSetup, image);
+}
+
+TEST_F(FileCommandsTest, CancelledOpenChangesNothing) {
+    form().operatorSelectPage(4);
+    const auto before = snapshot();
+    const auto image = p().state.transSetup;
+    open(std::nullopt);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Any unsaved changes will be lost.  Proceed?"});
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(p().state.transSetup, image);
+    EXPECT_EQ(p().state.fileName, "untitled");
+}
+
+// What lies at the chosen path: bytes, an unreadable file, or nothing.
+struct BadFile {
+    const char* name;
+    Bytes bytes;
+    bool present = true;
+    bool unreadable = false;
+};
+
+Bytes withCardId(const Bytes& id, const Bytes& picture) {
+    Bytes file = encodeConfigFile(1, picture);
+    std::copy(id.begin(), id.end(), file.begin() + 15);  // the identifier of the first record
+    return file;
+}
+
+Bytes cut(Bytes file, std::size_t size) {
+    file.resize(size);
+    return file;
+}
+
+std::vector<BadFile> badFiles() {
+    return {
+        {"NotAConfigurationFile", Bytes(100, 'x')},
+        {"FiveBytes", {'Q', 'C', 'F', 0, 0}},
+        {"UnknownCard", withCardId({0, 'Z', 'Z', 'Z'}, image(143, 11))},
+        {"DualImageForSingleInputCard", encodeConfigFile(1, image(348, 3))},
+        {"SingleImageForDualInputCard", encodeConfigFile(2, image(143, 11))},
+        {"ImageOneByteShort", encodeConfigFile(2, image(347, 3))},
+        {"CutInTheImage", cut(encodeConfigFile(2, image(348, 3)), 300)},
+        {"LargerThan64KiB", cut(encodeConfigFile(1, image(143, 11)), kMaxConfigFileBytes + 1)},
+        {"Missing", {}, false},
+        {"Unreadable", encodeConfigFile(1, image(143, 11)), true, true},
+    };
+}
+
+void PrintTo(const BadFile& bad, std::ostream* out) { *out << bad.name; }
+
+struct KeptLayout {
+    const char* name;
+    int cardType;
+};
+
+void PrintTo(const KeptLayout& kept, std::ostream* out) { *out << kept.name; }
+
+constexpr int kStatusLogPollSlider = 60;
+
+class CorruptFileTest : public FileCommandsTest,
+                        public ::testing::WithParamInterface<std::tuple<KeptLayout, BadFile>> {};
+
+TEST_P(CorruptFileTest, ShowsTheCorruptFileBoxAndLeavesTheWindowAsItWas) {
+    const auto& [kept, bad] = GetParam();
+    if (kept.cardType == 2) switchToDualInput();
+    form().operatorSelectPage(5);
+    form().operatorSetSlider(kStatusLogPollSlider, 33);  // an edit not in TransSetup
+    const auto before = snapshot();
+    const auto image = p().state.transSetup;
+    const std::string path = "/data/bad.qcx";
+    if (bad.present) disk().files[path] = bad.bytes;
+    if (bad.unreadable) disk().unreadable.insert(path);
+
+    open(path);
+
+    ASSERT_EQ(boxes().shown.size(), 2u);
+    EXPECT_EQ(boxes().shown[1].text, "File is corrupt.  Could not open /data/bad.qcx");
+    EXPECT_EQ(boxes().shown[1].title, "Error Opening File");
+    EXPECT_EQ(boxes().shown[1].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(p().state.transSetup, image);
+    EXPECT_EQ(app::GetCurrentCardType(p()), kept.cardType);
+    EXPECT_EQ(storedCardType(), std::to_string(kept.cardType));
+    EXPECT_EQ(p().state.fileName, "bad");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CorruptFileTest,
+                         ::testing::Combine(::testing::Values(KeptLayout{"Single", 1}, KeptLayout{"Dual", 2}),
+                                            ::testing::ValuesIn(badFiles())),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
+
+TEST_F(FileCommandsTest, KeptFormat10ImageStaysWholeAfterACorruptFile) {
+    Bytes format10 = image(191, 10);
+    for (std::size_t i = 2; i < format10.size(); ++i) format10[i] = static_cast<std::uint8_t>(i);
+    p().state.transSetup = format10;
+    disk().files["/data/bad.qcx"] = Bytes(100, 'x');
+    open("/data/bad.qcx");
+    EXPECT_EQ(p().state.transSetup, format10);
+}
+
+struct LoadError {
+    const char* name;
+    const char* path;
+    const char* fileNameAfter;
+};
+
+class OpenLoadErrorTest : public FileCommandsTest, public ::testing::WithParamInterface<LoadError> {};
+
+TEST_P(OpenLoadErrorTest, SaysLoadAbortedAndLeavesTheWindowAsItWas) {
+    form().operatorSelectPage(2);
+    form().operatorSetSlider(kStatusLogPollSlider, 33);
+    const auto before = snapshot();
+    const auto image = p().state.transSetup;
+    disk().files[GetParam().path] = encodeConfigFile(1, files::image(143, 11));
+    open(GetParam().path);
+    ASSERT_EQ(boxes().shown.size(), 2u);
+    EXPECT_EQ(boxes().shown[1].text, kLoadFailed);
+    EXPECT_EQ(boxes().shown[1].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(boxes().shown[1].title, platform::kProgramTitle);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(p().state.transSetup, image);
+    EXPECT_EQ(p().state.fileName, GetParam().fileNameAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, OpenLoadErrorTest,
+                         ::testing::Values(LoadError{"TextFile", "/data/notes.txt", "notes"},
+                                           LoadError{"NoExtension", "/data.old/notes", "/data.old/notes"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file that is read but then refused has switched the window to its card type; the
+// image held before comes back whole with its own card type.
+struct KeptImage {
+    const char* name;
+    std::size_t size;
+    std::uint8_t version;
+};
+
+class OldFirmwareTest : public FileCommandsTest, public ::testing::WithParamInterface<KeptImage> {};
+
+TEST_P(OldFirmwareTest, RefusesTheFileAndPutsTheKeptImageBackWhole) {
+    if (GetParam().size != 143) {
+        Bytes keptImage = image(GetParam().size, GetParam().version);
+        for (std::size_t i = 2; i < keptImage.size(); ++i) keptImage[i] = static_cast<std::uint8_t>(i);
+        p().state.transSetup = keptImage;
+    }
+    const auto keptImage = p().state.transSetup;
+    const auto before = snapshot();
+    disk().files["/data/old.qcx"] = encodeConfigFile(2, image(348, 1));
+
+    open("/data/old.qcx");
+
+    ASSERT_EQ(boxes().shown.size(), 2u);
+    EXPECT_EQ(boxes().shown[1].text, kOldFirmwareImage);
+    EXPECT_EQ(boxes().shown[1].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(boxes().shown[1].title, platform::kProgramTitle);
+    EXPECT_EQ(p().state.transSetup, keptImage);
+    EXPECT_FALSE(form().fra(59).visible());
+    EXPECT_TRUE(form().menuItem(Menu::CardType, 0).checked);
+    EXPECT_FALSE(form().menuItem(Menu::CardType, 1).checked);
+    EXPECT_EQ(storedCardType(), "1");
+    if (GetParam().size == 143) {
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kept, OldFirmwareTest,
+                         ::testing::Values(KeptImage{"Format11", 143, 11}, KeptImage{"Format10", 191, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileCommandsTest, SavedSingleInputFileOpensBackIntoTheWindow) {
+    form().operatorSetSlider(kStatusLogPollSlider, 33);
+    p().state.setupVersionZ410 = 10;  // the file takes the newest version all the same
+    save("/data/site.qcx");
+    EXPECT_TRUE(boxes().shown.empty());
+    EXPECT_EQ(p().state.setupVersionZ410, 11);
+    EXPECT_EQ(p().state.setupVersionZ411, 3);
+    const Bytes saved = p().state.transSetup;
+    ASSERT_EQ(saved.size(), 143u);
+    EXPECT_EQ(saved[1], 11);
+    EXPECT_EQ(disk().files.at("/data/site.qcx"), encodeConfigFile(1, saved));
+    EXPECT_EQ(p().state.fileName, "site");
+    EXPECT_EQ(platform().settings.read(platform::kFileGroup, "load", "?"), "/data/");
+    const auto shown = snapshot();
+
+    form().operatorSetSlider(kStatusLogPollSlider, 5);
+    p().state.fileName = "other";
+    open("/data/site.qcx");
+
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Any unsaved changes will be lost.  Proceed?"});
+    EXPECT_EQ(form().sld(kStatusLogPollSlider).value(), 33);
+    EXPECT_EQ(snapshot(), shown);
+    EXPECT_EQ(p().state.transSetup, saved);
+    EXPECT_EQ(p().state.fileName, "site");
+    EXPECT_TRUE(p().link.cardIsQrl);
+}
+
+TEST_F(FileCommandsTest, SaveOverwritesAnOlderFile) {
+    disk().files["/data/site.qcx"] = {1, 2, 3};
+    save("/data/site.qcx");
+    EXPECT_TRUE(boxes().shown.empty());
+    EXPECT_EQ(disk().files.at("/data/site.qcx").size(), 205u);
+}
+
+}  // namespace
+}  // namespace panelsmith::files

@@ -1,0 +1,51 @@
+#include "files/text_import.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace panelsmith::files {
+namespace {
+
+struct TextCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> firstFields;  // the rest must be empty
+};
+
+class TextFieldsTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TextFieldsTest, SplitsAndFiltersFields) {
+    const TextCase& c = GetParam();
+    const std::vector<std::uint8_t> bytes(c.text.begin(), c.text.end());
+    const TextFields fields = readTextFields(bytes);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        EXPECT_EQ(fields[i], i < c.firstFields.size() ? c.firstFields[i] : "") << "field " << i;
+}
+
+std::string lines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "L" + std::to_string(i) + "\r\n";
+    return text;
+}
+
+std::vector<std::string> names(int count) {
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) out.push_back("L" + std::to_string(i));
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextFieldsTest,
+    ::testing::Values(TextCase{"Empty", "", {}},
+                      TextCase{"CrLfLines", "north\r\nsouth\r\n", {"north", "south"}},
+                      TextCase{"NoCarriageReturnIsOneField", "a\nb\nc", {"abc"}},
+                      TextCase{"DroppedAndKeptCharacters", "\t#A !\"~\x7f\xe9z\r", {"#A ~z"}},
+                      TextCase{"EmptyLines", "\r\r x\r", {"", "", " x"}},
+                      TextCase{"FewerThan66Lines", lines(3), names(3)},
+                      TextCase{"OnlyThe66FirstLines", lines(70), names(66)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace panelsmith::files

@@ -1,0 +1,139 @@
+#include "setup/single11/fields.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace panelsmith::setup::single11 {
+namespace {
+
+bool isLossOfAudio(Encoding e) {
+    return e == Encoding::LossOfAudioPairs || e == Encoding::LossOfAudio12 || e == Encoding::LossOfAudio34;
+}
+
+TEST(Format11Table, CoversTheStreamExactlyOnceInStreamOrder) {
+    int next = 0;
+    for (const Field& f : kFields) {
+        ASSERT_EQ(f.streamStart(), next) << f.name << " does not start where the previous field ends";
+        ASSERT_GE(f.bit, 0) << f.name;
+        ASSERT_LE(f.bit, 7) << f.name;
+        ASSERT_GE(f.width, 1) << f.name;
+        next += f.width;
+    }
+    EXPECT_EQ(next, kStreamBits);
+    EXPECT_EQ(kFirstStreamElement + kStreamBits / 8, static_cast<int>(kImageSize));
+}
+
+TEST(Format11Table, NamesAreUnique) {
+    std::set<std::string_view> names;
+    for (const Field& f : kFields) EXPECT_TRUE(names.insert(f.name).second) << f.name;
+}
+
+TEST(Format11Table, EveryCodeFitsItsWidthAndNamesAnItemOnce) {
+    for (const Field& f : kFields) {
+        if (f.encoding != Encoding::List) {
+            EXPECT_TRUE(f.codes.empty()) << f.name;
+            continue;
+        }
+        ASSERT_FALSE(f.codes.empty()) << f.name;
+        EXPECT_LE(f.codes.size(), std::size_t{1} << f.width) << f.name;
+        std::set<int> items;
+        for (int item : f.codes) {
+            EXPECT_GE(item, 0) << f.name;
+            EXPECT_TRUE(items.insert(item).second) << f.name << ": item " << item << " has two codes";
+        }
+        // The items are 0..n-1: each list item has exactly one code.
+        EXPECT_EQ(*items.rbegin(), static_cast<int>(items.size()) - 1) << f.name;
+    }
+}
+
+TEST(Format11Table, EncodingsHaveTheirWidthsAndControls) {
+    for (const Field& f : kFields) {
+        EXPECT_GE(f.control, 0) << f.name;
+        switch (f.encoding) {
+            case Encoding::Option:
+                EXPECT_EQ(f.width, 1) << f.name;
+                EXPECT_GE(f.other, 0) << f.name;
+                EXPECT_NE(f.other, f.control) << f.name;
+                break;
+            case Encoding::Latched:
+                EXPECT_GE(f.other, 0) << f.name;
+                EXPECT_GE(f.slider, 0) << f.name;
+                break;
+            case Encoding::Check: EXPECT_EQ(f.width, 1) << f.name; break;
+            case Encoding::ColourCode: EXPECT_EQ(f.width, 3) << f.name; break;
+            case Encoding::CustomColour: EXPECT_EQ(f.width, 24) << f.name; break;
+            case Encoding::Text: EXPECT_EQ(f.width, 105) << f.name; break;
+            default: break;
+        }
+        if (isLossOfAudio(f.encoding)) {
+            EXPECT_EQ(f.width, 1) << f.name;
+        }
+        if (f.encoding != Encoding::Offset) {
+            EXPECT_EQ(f.k, 0) << f.name << ": k on a field without a slider";
+        }
+    }
+}
+
+// Each field has its own controls, except the colour buttons (a code and a custom
+// colour each) and each fault's loss-of-audio box and list (three bits).
+TEST(Format11Table, NoControlBelongsToTwoFields) {
+    using Key = std::pair<char, int>;
+    std::map<Key, std::string_view> owner;
+    auto claim = [&](char kind, int index, const Field& f) {
+        auto [it, fresh] = owner.insert({{kind, index}, f.name});
+        if (fresh) return;
+        const bool shared = (kind == 'd' && f.encoding == Encoding::CustomColour) ||
+                            ((kind == 'c' || kind == 'l') && isLossOfAudio(f.encoding));
+        EXPECT_TRUE(shared) << f.name << " and " << it->second << " share a control";
+    };
+    for (const Field& f : kFields) {
+        switch (f.encoding) {
+            case Encoding::Offset: claim('s', f.control, f); break;
+            case Encoding::List: claim('l', f.control, f); break;
+            case Encoding::Option: claim('o', f.control, f); claim('o', f.other, f); break;
+            case Encoding::Check: claim('c', f.control, f); break;
+            case Encoding::Latched: claim('o', f.control, f); claim('o', f.other, f); claim('s', f.slider, f); break;
+            case Encoding::ColourCode:
+            case Encoding::CustomColour: claim('d', f.control, f); break;
+            case Encoding::Text: claim('t', f.control, f); break;
+            default: claim('c', f.control, f); claim('l', f.other, f); break;
+        }
+    }
+}
+
+// The Fault 2 condition at a place in its run belongs to the twin of the Fault 1 box
+// at that place: chkCheckBox(41 - i).
+TEST(Format11Table, Fault2ConditionsAreTheTwinsOfFault1) {
+    constexpr int kConditions = 23;
+    std::size_t first = 0;
+    while (kFields[first].name != "Fault1VideoInvalid") ++first;
+    for (int i = 0; i < kConditions; ++i) {
+        const Field& one = kFields[first + static_cast<std::size_t>(i)];
+        const Field& two = kFields[first + static_cast<std::size_t>(i + kConditions)];
+        EXPECT_EQ(one.encoding, two.encoding) << one.name;
+        EXPECT_EQ(two.control, 41 - one.control) << one.name << " / " << two.name;
+        EXPECT_EQ(std::string_view(two.name).substr(6), std::string_view(one.name).substr(6));
+    }
+}
+
+TEST(Format11Table, LossOfAudioAppliesAtItsLastBit) {
+    std::map<int, Encoding> lastSeen;
+    for (const Field& f : kFields)
+        if (isLossOfAudio(f.encoding)) lastSeen[f.control] = f.encoding;
+    ASSERT_EQ(lastSeen.size(), 2u);
+    for (auto [box, encoding] : lastSeen) EXPECT_EQ(encoding, Encoding::LossOfAudio34) << "box " << box;
+}
+
+TEST(Format11Table, OnlyTheFaultLogicGoesLast) {
+    std::set<std::string_view> last;
+    for (const Field& f : kFields)
+        if (f.last) last.insert(f.name);
+    EXPECT_EQ(last, (std::set<std::string_view>{"Fault1Logic", "Fault2Logic"}));
+}
+
+}  // namespace
+}  // namespace panelsmith::setup::single11

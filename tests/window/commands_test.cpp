@@ -1,0 +1,167 @@
+#include "window/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "fakes/program_fixture.h"
+#include "window/frame.h"
+
+namespace panelsmith::window {
+namespace {
+
+using platform::MessageAnswer;
+
+constexpr const char* kUnsavedQuestion = "Any unsaved changes will be lost.  Proceed?";
+
+// --- SplitFileName ------------------------------------------------------------------
+
+struct SplitCase {
+    const char* name;
+    const char* path;
+    bool ok;
+    const char* fileName;              // afterwards
+    std::optional<const char*> load;   // afterwards; nullopt = untouched
+    bool fileIsQrl;
+};
+
+class SplitFileNameTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitFileNameTest, TakesThePathApart) {
+    const SplitCase& c = GetParam();
+    fakes::ProgramFixture fx;
+    fx.platform.settings.write(platform::kFileGroup, "load", "before");
+    fx.p().state.fileName = c.path;
+    fx.p().state.fileIsQrl = !c.fileIsQrl;
+    EXPECT_EQ(SplitFileName(fx.p()), c.ok);
+    EXPECT_EQ(fx.p().state.fileName, c.fileName);
+    EXPECT_EQ(fx.p().state.fileIsQrl, c.fileIsQrl);
+    EXPECT_EQ(fx.platform.settings.read(platform::kFileGroup, "load", "?"), c.load.value_or("before"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SplitFileNameTest,
+    ::testing::Values(
+        SplitCase{"BackslashesSeveralDots", R"(C:\data\north.site.qcx)", true, "north", R"(C:\data\)", true},
+        SplitCase{"CapitalLetters", R"(C:\DATA\NORTH.SITE.QCX)", true, "NORTH", R"(C:\DATA\)", true},
+        SplitCase{"Slashes", "/home/op/north.site.qcx", true, "north", "/home/op/", true},
+        SplitCase{"OtherExtension", "/home/op/notes.txt", true, "notes", "/home/op/", false},
+        SplitCase{"MixedSeparatorsLastOneCounts", R"(/home\op/north.qcx)", true, "north", R"(/home\op/)", true},
+        SplitCase{"NameOnlyDot", "/home/op/.qcx", true, "", "/home/op/", true},
+        SplitCase{"NoFolder", "north.qcx", true, "north", "", true},
+        SplitCase{"NoDotAfterTheLastBackslash", R"(C:\data.old\setup)", false, R"(C:\data.old\setup)", std::nullopt,
+                  false},
+        SplitCase{"NoDotAfterTheLastSlashEndingInX", "/data.old/setupx", false, "/data.old/setupx", std::nullopt,
+                  true},
+        SplitCase{"Empty", "", false, "", std::nullopt, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Commands on a started program ----------------------------------------------------
+
+class CommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { fx.start(); }
+    app::Program& p() { return fx.p(); }
+    Form& form() { return fx.form(); }
+    fakes::ScriptedMessageBox& boxes() { return fx.platform.messageBox; }
+    fakes::ProgramFixture fx;
+};
+
+TEST_F(CommandsTest, NewAnsweredNoChangesNothing) {
+    form().operatorSelectPage(3);
+    p().state.transSetup[5] = 77;
+    const auto image = p().state.transSetup;
+    boxes().answerNext(MessageAnswer::No);
+    form().operatorClickMenu(Menu::File, 0);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{kUnsavedQuestion});
+    EXPECT_EQ(boxes().shown[0].icon, platform::MessageIcon::Question);
+    EXPECT_EQ(boxes().shown[0].buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(p().state.transSetup, image);
+    EXPECT_EQ(form().selectedPage(), 3);
+}
+
+TEST_F(CommandsTest, NewOnTheDualInputLayoutShowsInputAOnPage1) {
+    form().operatorClickMenu(Menu::CardType, 1);
+    // Input B shown, another page selected.
+    form().cmd(10).setBackColor(kButtonFace);
+    form().cmd(11).setBackColor(kBlack);
+    form().lbl(187).setCaption("Input B");
+    form().operatorSelectPage(6);
+    boxes().shown.clear();
+
+    form().operatorClickToolbar(1);  // "new"
+
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{kUnsavedQuestion});
+    EXPECT_EQ(form().cmd(10).backColor(), kBlack);
+    EXPECT_EQ(form().cmd(11).backColor(), kButtonFace);
+    EXPECT_EQ(form().lbl(187).caption(), "Input A");
+    EXPECT_EQ(form().selectedPage(), 1);
+    EXPECT_EQ(p().state.transSetup.size(), 348u);
+}
+
+TEST_F(CommandsTest, NewAsksEveryTimeWhilePagesAreShownOnly) {
+    form().operatorClickMenu(Menu::File, 0);
+    form().operatorClickMenu(Menu::File, 0);
+    EXPECT_EQ(boxes().shown.size(), 2u);
+    form().setTabVisible(false);
+    form().operatorClickMenu(Menu::File, 0);
+    EXPECT_EQ(boxes().shown.size(), 2u);
+    EXPECT_TRUE(form().tabVisible());
+}
+
+TEST_F(CommandsTest, TransferMenuEmptiesPanel2ButToolbarGetKeepsIt) {
+    struct Row {
+        bool menu;
+        const char* key;  // toolbar key, or the menu index as text
+        bool emptied;
+    };
+    for (const Row& row : {Row{true, "0", true}, Row{true, "1", true}, Row{false, "get", false},
+                           Row{false, "send", true}}) {
+        form().setStatusPanel(2, "Retrieving card configuration...");
+        if (row.menu)
+            form().operatorClickMenu(Menu::Transfer, std::stoi(row.key));
+        else
+            p().toolbarClick(row.key);
+        EXPECT_EQ(form().statusPanel(2).empty(), row.emptied) << row.key;
+    }
+}
+
+TEST_F(CommandsTest, AboutShowsTheAboutForm) {
+    form().operatorClickMenu(Menu::Help, 1);
+    EXPECT_TRUE(p().about.visible);
+}
+
+TEST_F(CommandsTest, ConfigurationTypeItemsReachTheCardTypeCommand) {
+    form().operatorClickMenu(Menu::CardType, 0);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Already using Z410QRL card configuration."});
+}
+
+TEST_F(CommandsTest, ExitClosesAndEndsTheProgram) {
+    form().operatorClickMenu(Menu::File, 6);
+    EXPECT_TRUE(p().ended());
+    EXPECT_TRUE(fx.platform.clock.shuttingDown());
+    EXPECT_FALSE(fx.platform.serial.isOpen());
+    EXPECT_FALSE(form().shown());
+    EXPECT_TRUE(boxes().shown.empty());
+}
+
+// --- Before start-up has finished ------------------------------------------------------
+
+TEST(CommandsBeforeStartTest, OnlyAboutRuns) {
+    fakes::ProgramFixture fx;
+    for (int item : {0, 1, 3, 4, 6}) fx.p().menuClick(Menu::File, item);
+    for (int item : {0, 1}) fx.p().menuClick(Menu::Transfer, item);
+    fx.p().menuClick(Menu::CardType, 1);
+    for (const char* key : {"new", "open", "save", "get", "send"}) toolbarClick(fx.p(), key);
+    EXPECT_TRUE(fx.platform.messageBox.shown.empty());
+    EXPECT_EQ(fx.platform.fileDialogs.opens + fx.platform.fileDialogs.saves, 0);
+    EXPECT_FALSE(fx.p().ended());
+    fx.p().menuClick(Menu::Help, 1);
+    EXPECT_TRUE(fx.p().about.visible);
+}
+
+}  // namespace
+}  // namespace panelsmith::window

@@ -1,0 +1,306 @@
+#include "window/defaults.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/bits.h"
+#include "app/card_type.h"
+#include "app/dispatch.h"
+#include "fakes/program_fixture.h"
+#include "window/layout.h"
+#include "window/slider_labels.h"
+
+namespace panelsmith::window {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The single-input factory image as the card's documentation gives it, with the bits
+// of the four text fields left 0 (they hold the program's own default texts).
+const Bytes kSingleInputGolden = [] {
+    Bytes image = {24, 11, 0,   99,  64,  64,  64, 64, 84, 2,  10, 13, 1,  144, 97, 13,   // 0-15
+                   16, 1,  16,  0,   140, 81,  24, 11, 128, 145, 250, 128, 0, 57, 71, 41,  // 16-31
+                   107, 114, 0, 96,  0,   95,  223, 128, 96, 0, 0,  0,  96, 0,   95, 223,  // 32-47
+                   128, 96, 0,  0,   32,  129, 2,  2,  8,  0,  96, 0,  0,  3,   0,  128,   // 48-63
+                   0,  0,  128, 0,   0,   120, 120, 1, 128, 1, 32, 157, 2, 96,  19, 29,   // 64-79
+                   89};                                                                  // 80
+    image.resize(143, 0);
+    image[107] = 8;
+    image[135] = 16;
+    const std::uint8_t tail[] = {148, 42, 0, 9, 0, 0, 0};
+    std::copy(std::begin(tail), std::end(tail), image.begin() + 136);
+    return image;
+}();
+
+struct TextField {
+    int element, bit;
+    const char* text;
+};
+constexpr TextField kSingleInputTexts[] = {
+    {81, 7, "VIDEO ERROR"}, {94, 6, "AUDIO ERROR"}, {109, 6, "Z410QRL"}, {122, 5, "VIDEO SOURCE"}};
+
+bool inText(long long streamBit) {
+    for (const TextField& t : kSingleInputTexts) {
+        const long long first = static_cast<long long>(t.element) * 8 + (7 - t.bit);
+        if (streamBit >= first && streamBit < first + app::kTextFieldBits) return true;
+    }
+    return false;
+}
+
+TEST(FactoryDefaults, SingleInputImageMatchesItsTableOutsideTheTexts) {
+    const auto image = singleInputDefaults();
+    ASSERT_EQ(image.size(), kSingleInputGolden.size());
+    for (long long bit = 0; bit < 143 * 8; ++bit) {
+        if (inText(bit)) continue;
+        const auto e = static_cast<std::size_t>(bit / 8);
+        const int mask = 0x80 >> (bit % 8);
+        ASSERT_EQ(image[e] & mask, kSingleInputGolden[e] & mask) << "element " << e << " bit " << 7 - bit % 8;
+    }
+}
+
+TEST(FactoryDefaults, SingleInputTextsAreTheProgramsOwn) {
+    const auto image = singleInputDefaults();
+    for (const TextField& t : kSingleInputTexts) {
+        EXPECT_EQ(app::GetStringFromTS(image, t.element - 1, t.bit), t.text);
+        // The unused places hold the filler, not zero bits (which would read as spaces).
+        const long long lastPlace = static_cast<long long>(t.element) * 8 + (7 - t.bit) + 14 * 7;
+        EXPECT_EQ(app::getField(image, static_cast<int>(lastPlace / 8) - 1, 7 - static_cast<int>(lastPlace % 8), 7),
+                  app::kTextFiller);
+    }
+}
+
+std::string textAt(std::span<const std::uint8_t> image, std::size_t first) {
+    std::string text;
+    for (std::size_t i = first; i < first + 16 && image[i] != 0; ++i) text.push_back(static_cast<char>(image[i]));
+    return text;
+}
+
+TEST(FactoryDefaults, DualInputImageMatchesItsTable) {
+    Bytes golden = {24, 3, 1, 14, 10, 2, 8, 4, 10, 1, 0, 16, 10, 0, 1, 0,           // 0-15
+                    33, 17, 1, 17, 33, 0, 5, 0, 23, 14, 10, 2, 8, 4, 10, 1,          // 16-31
+                    0, 16, 10, 0, 1, 0, 33, 17, 1, 17, 33, 0, 5, 0, 23, 12,          // 32-47
+                    12, 12, 12, 1, 1, 1, 1, 0};                                      // 48-55
+    auto text = [&golden](std::string_view s) {
+        golden.insert(golden.end(), s.begin(), s.end());
+        golden.resize(golden.size() + 16 - s.size(), 0);
+    };
+    auto bytes = [&golden](std::initializer_list<int> values) {
+        for (int v : values) golden.push_back(static_cast<std::uint8_t>(v));
+    };
+    text("VIDEO SOURCE A");
+    text("VIDEO SOURCE B");
+    bytes({0, 0, 68, 68, 21, 21, 15, 0, 0, 4, 4, 4, 4, 15, 15, 16, 16, 16, 16, 17, 0, 0, 1, 0, 0, 6, 17, 0, 0, 1, 0, 0,
+           6, 0, 1, 1, 0, 0, 128, 0, 0, 0, 0, 15, 0, 0, 128, 0, 0, 0, 0, 15, 0, 0, 30, 30, 30, 30});
+    text("VIDEO ERROR");
+    text("AUDIO ERROR");
+    text("VIDEO ERROR");
+    text("AUDIO ERROR");
+    bytes({64, 64, 0, 0, 3, 3, 0, 255, 96, 255, 96, 20, 20, 90, 90, 20, 20, 20, 20, 20, 20, 30, 30, 0, 90, 0, 90,
+           36, 36, 41, 41, 21, 21, 172, 128, 172, 128, 172, 128, 172, 128, 0, 192, 0, 191, 191, 0, 192, 0, 0, 0,
+           192, 0, 191, 191, 0, 192, 0, 0, 0, 192, 0, 191, 191, 0, 192, 0, 0, 0, 192, 0, 191, 191, 0, 192, 0, 0, 12,
+           12, 32, 64, 32, 64, 32, 64, 32, 64, 32, 64, 32, 64, 0, 1, 1, 0, 0, 0, 2, 1});
+    text("Z411QRL-PX (A)");
+    text("Z411QRL-PX (B)");
+    bytes({0, 0, 255, 255, 255, 255, 0});
+    const auto image = dualInputDefaults();
+    ASSERT_EQ(golden.size(), 348u);
+    EXPECT_EQ(Bytes(image.begin(), image.end()), golden);
+    // Landmarks of the layout.
+    EXPECT_EQ(textAt(image, 56), "VIDEO SOURCE A");
+    EXPECT_EQ(textAt(image, 325), "Z411QRL-PX (B)");
+    EXPECT_EQ(image[2], 1);
+    EXPECT_EQ(image[216], 0);
+    EXPECT_EQ(image[342], 0);
+    EXPECT_EQ(image[347], 0);
+}
+
+class SetDefaultValuesTest : public ::testing::Test {
+protected:
+    fakes::ProgramFixture fixture;
+    app::Program& p() { return fixture.p(); }
+};
+
+TEST_F(SetDefaultValuesTest, LoadsTheImageOfTheCurrentCardTypeWhateverTheSizeBefore) {
+    struct Case {
+        int cardType;
+        std::size_t sizeBefore;
+        std::span<const std::uint8_t> expected;
+    };
+    const Case cases[] = {{1, 191, singleInputDefaults()}, {1, 1, singleInputDefaults()},
+                          {1, 143, singleInputDefaults()}, {2, 347, dualInputDefaults()},
+                          {2, 143, dualInputDefaults()},   {2, 348, dualInputDefaults()}};
+    for (const Case& c : cases) {
+        app::SetCurrentCardType(p(), c.cardType);
+        p().state.transSetup.assign(c.sizeBefore, 0xAA);
+        SetDefaultValues(p());
+        EXPECT_EQ(p().state.transSetup, Bytes(c.expected.begin(), c.expected.end()))
+            << "card type " << c.cardType << ", " << c.sizeBefore << " elements before";
+        SetDefaultValues(p());
+        EXPECT_EQ(p().state.transSetup, Bytes(c.expected.begin(), c.expected.end()));
+    }
+}
+
+TEST_F(SetDefaultValuesTest, AlwaysTheNewestVersionAndNothingElseChanges) {
+    p().state.setupVersionZ410 = 10;
+    p().state.setupVersionZ411 = 2;
+    p().state.fileIsQrl = true;
+    app::SetCurrentCardType(p(), 1);
+    SetDefaultValues(p());
+    EXPECT_EQ(p().state.transSetup[1], 11);
+    app::SetCurrentCardType(p(), 2);
+    SetDefaultValues(p());
+    EXPECT_EQ(p().state.transSetup[1], 3);
+    EXPECT_EQ(p().state.setupVersionZ410, 10);
+    EXPECT_EQ(p().state.setupVersionZ411, 2);
+    EXPECT_TRUE(p().state.fileIsQrl);
+}
+
+TEST(FactoryDefaultsAtStartUp, TheSingleInputWindowOpensOnThem) {
+    fakes::ProgramFixture fixture;
+    fixture.start();
+    EXPECT_EQ(fixture.p().state.transSetup, Bytes(singleInputDefaults().begin(), singleInputDefaults().end()));
+    EXPECT_EQ(fixture.form().txt(3).text(), "Z410QRL");
+    EXPECT_EQ(fixture.form().sld(0).value(), 14);
+    EXPECT_TRUE(fixture.platform.messageBox.shown.empty());
+}
+
+// The single-input defaults as the window shows them.
+class AppliedSingleInputDefaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BuildLookupTables(p());
+        app::SetCurrentCardType(p(), 1);
+        ChangeGUIType(p(), 1);
+        SetDefaultValues(p());
+        ASSERT_EQ(app::CopyTSToGUI(p()), app::ImageResult::Ok);
+    }
+    app::Program& p() { return fixture.p(); }
+    Form& form() { return fixture.form(); }
+    fakes::ProgramFixture fixture;
+};
+
+TEST_F(AppliedSingleInputDefaults, ShowTheFactorySettings) {
+    struct Reading {
+        const char* what;
+        Kind kind;
+        int index;
+        int value;  // slider Value, ListIndex, check Value; options: 1 = chosen
+    };
+    const Reading readings[] = {
+        {"source Group 1", Kind::Combo, 0, 0},
+        {"peak output 1,2", Kind::Slider, 0, 14},
+        {"peak output 3,4", Kind::Slider, 1, 14},
+        {"fine adjust", Kind::Slider, 3, 0},
+        {"swap No", Kind::Option, 0, 1},
+        {"Stereo", Kind::Option, 6, 1},
+        {"standard Auto", Kind::Combo, 21, 2},
+        {"loss of video Black", Kind::Option, 53, 1},
+        {"pedestal On", Kind::Option, 51, 1},
+        {"Colour", Kind::Option, 48, 1},
+        {"default SID Disable", Kind::Option, 55, 1},
+        {"VITC 525", Kind::Slider, 56, 10},
+        {"VITC 625", Kind::Slider, 57, 10},
+        {"PESA 525", Kind::Slider, 58, 11},
+        {"PESA 625", Kind::Slider, 59, 11},
+        {"level type", Kind::Combo, 1, 4},
+        {"PPM mode", Kind::Combo, 6, 3},
+        {"scale Right", Kind::Combo, 3, 1},
+        {"mode Normal", Kind::Option, 16, 1},
+        {"VU Extended", Kind::Option, 13, 1},
+        {"size Big", Kind::Option, 9, 1},
+        {"headroom", Kind::Slider, 11, 0},
+        {"phase Stereo", Kind::Option, 20, 1},
+        {"phase scale Top", Kind::Combo, 8, 0},
+        {"warning region", Kind::Slider, 9, -20},
+        {"error region", Kind::Slider, 13, -6},
+        {"bars opacity", Kind::Slider, 6, 64},
+        {"bar background", Kind::Slider, 7, 32},
+        {"text opacity", Kind::Slider, 36, 64},
+        {"text background", Kind::Slider, 37, 32},
+        {"fault text", Kind::Slider, 38, 64},
+        {"fault background", Kind::Slider, 39, 64},
+        {"text window Black", Kind::Combo, 15, 0},
+        {"fault window Red", Kind::Combo, 18, 3},
+        {"text type", Kind::Combo, 17, 0},
+        {"enables Off", Kind::Combo, 24, 4},
+        {"status Off", Kind::Combo, 9, 7},
+        {"XDS Off", Kind::Combo, 13, 4},
+        {"level 3,4 X", Kind::Slider, 16, 34},
+        {"phase 1,2 Y", Kind::Slider, 19, 17},
+        {"fault 2 window X", Kind::Slider, 24, 23},
+        {"status Y", Kind::Slider, 29, 2},
+        {"program rating Y", Kind::Slider, 31, 17},
+        {"source ID Y", Kind::Slider, 33, 16},
+        {"VITC window Y", Kind::Slider, 35, 15},
+        {"XDS Y", Kind::Slider, 27, 18},
+        {"fault 1 Enable", Kind::Option, 43, 1},
+        {"fault 1 video invalid", Kind::Check, 20, 1},
+        {"fault 1 nothing else", Kind::Check, 1, 0},
+        {"fault 1 # frames", Kind::Option, 41, 1},
+        {"fault 1 duration", Kind::Slider, 54, 30},
+        {"fault 1 Or", Kind::Option, 68, 1},
+        {"fault 2 Enable", Kind::Option, 44, 1},
+        {"fault 2 loss of audio", Kind::Check, 40, 1},
+        {"fault 2 channels 1,2 and 3,4", Kind::Combo, 20, 3},
+        {"fault 2 duration", Kind::Slider, 55, 30},
+        {"fault 2 Or", Kind::Option, 71, 1},
+        {"EDH Off", Kind::Option, 31, 1},
+        {"over level", Kind::Slider, 43, -24},
+        {"over duration", Kind::Slider, 44, 3},
+        {"silence level", Kind::Slider, 45, -60},
+        {"silence duration", Kind::Slider, 46, 20},
+        {"phase reversal", Kind::Slider, 47, 90},
+        {"mono threshold", Kind::Slider, 42, 20},
+        {"program rating", Kind::Slider, 50, 30},
+        {"closed captioning", Kind::Slider, 49, 90},
+        {"picture noise", Kind::Slider, 51, 9},
+        {"picture freeze", Kind::Slider, 52, 75},
+        {"picture black", Kind::Slider, 53, 22},
+        {"video invalid", Kind::Slider, 61, 0},
+        {"loss of audio", Kind::Slider, 63, 0},
+        {"GPO1 Fault 1", Kind::Combo, 22, 0},
+        {"frame status None", Kind::Combo, 23, 3},
+        {"GPO1 Low", Kind::Option, 57, 1},
+        {"clear inputs Off", Kind::Combo, 31, 0},
+        {"fault log Disable", Kind::Option, 60, 1},
+        {"event stamp Free run", Kind::Option, 62, 1},
+        {"poll rate", Kind::Slider, 60, 1},
+        {"sizes Normal", Kind::Option, 28, 1},
+        {"blink Disable", Kind::Option, 39, 1},
+    };
+    for (const Reading& r : readings) {
+        switch (r.kind) {
+            case Kind::Slider: EXPECT_EQ(form().sld(r.index).value(), r.value) << r.what; break;
+            case Kind::Combo: EXPECT_EQ(form().cbo(r.index).listIndex(), r.value) << r.what; break;
+            case Kind::Check: EXPECT_EQ(form().chk(r.index).value(), r.value) << r.what; break;
+            case Kind::Option: EXPECT_TRUE(form().opt(r.index).value()) << r.what; break;
+            default: break;
+        }
+    }
+    EXPECT_EQ(form().txt(0).text(), "VIDEO ERROR");
+    EXPECT_EQ(form().txt(1).text(), "AUDIO ERROR");
+    EXPECT_EQ(form().txt(2).text(), "VIDEO SOURCE");
+    EXPECT_EQ(form().txt(3).text(), "Z410QRL");
+    // The codes' colours, not the custom triples stored beside them.
+    const std::uint32_t regions[] = {rgb(0, 191, 0), rgb(192, 192, 0), rgb(191, 0, 0)};
+    for (int button = 0; button < 6; ++button) EXPECT_EQ(form().cmd(button).backColor(), regions[button % 3]);
+}
+
+// Rebuilt, the defaults differ only where the builder's colour form differs: every code
+// becomes custom (6) and the custom bytes become the codes' colours.
+TEST_F(AppliedSingleInputDefaults, RebuildChangesOnlyTheColourForm) {
+    ASSERT_EQ(app::CopyGUIToTS(p()), app::ImageResult::Ok);
+    const auto defaults = singleInputDefaults();
+    Bytes expected(defaults.begin(), defaults.end());
+    const int codeStarts[][2] = {{31, 0}, {32, 5}, {32, 2}, {33, 7}, {33, 4}, {33, 1}};
+    for (const auto& at : codeStarts) app::CopyBitsToTS(expected, 6, at[0] - 1, at[1], 3);
+    const long long colours[] = {0x00BF00, 0xC0C000, 0xBF0000};  // red, green, blue bytes
+    for (int button = 0; button < 6; ++button)
+        app::CopyBitsToTS(expected, colours[button % 3], 34 + 3 * button - 1, 6, 24);
+    EXPECT_EQ(p().state.transSetup, expected);
+}
+
+}  // namespace
+}  // namespace panelsmith::window
