@@ -1,12 +1,12 @@
 // QRL Panelsmith: configures Ombrix Z41X monitoring cards over a serial line.
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QByteArray>
 #include <QMetaObject>
 #include <QStyleFactory>
 #include <QTimer>
-#include <cstdio>
-#include <cstring>
 
 #include "app/program.h"
 #include "app/startup.h"
@@ -16,7 +16,8 @@
 namespace {
 
 // Qt platforms that need no display server.
-constexpr const char* kHeadlessPlatforms[] = {"offscreen", "minimal", "minimalegl", "vnc", "linuxfb", "eglfs", "vkkhrdisplay"};
+constexpr const char* kHeadlessPlatforms[] = {"offscreen", "minimal", "minimalegl", "vnc",
+                                              "linuxfb",   "eglfs",   "vkkhrdisplay"};
 
 bool displayAvailable() {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
