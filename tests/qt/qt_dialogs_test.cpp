@@ -98,16 +98,17 @@ TEST(QtColourDialogTest, ReturnsTheChosenColourOrTheSeed) {
 TEST(QtFileDialogsTest, SaveAddsTheDefaultSuffixAndCancelGivesNothing) {
     QTemporaryDir dir;
     QtFileDialogs dialogs;
-    Operator<QFileDialog> save([&dir](QFileDialog& dialog) {
-        dialog.selectFile(dir.filePath(QStringLiteral("studio")));
-        static_cast<QDialog&>(dialog).accept();  // as the Save button does
-    });
-    const auto chosen = dialogs.saveFile("Configuration files (*.qcx)", "untitled", "qcx");
+    // The operator takes the proposed name as it is.
+    Operator<QFileDialog> save([](QFileDialog& dialog) { static_cast<QDialog&>(dialog).accept(); });
+    const auto chosen =
+        dialogs.saveFile("Configuration files (*.qcx)", dir.filePath(QStringLiteral("studio")).toStdString(), "qcx");
+    EXPECT_TRUE(save.seen);
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(*chosen, dir.filePath(QStringLiteral("studio.qcx")).toStdString());
 
     Operator<QFileDialog> cancel([](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_FALSE(dialogs.openFile("Configuration files (*.qcx);;All files (*)").has_value());
+    EXPECT_TRUE(cancel.seen);
 }
 
 }  // namespace
