@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -109,6 +110,29 @@ TEST(QtFileDialogsTest, SaveAddsTheDefaultSuffixAndCancelGivesNothing) {
     Operator<QFileDialog> cancel([](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_FALSE(dialogs.openFile("Configuration files (*.qcx);;All files (*)").has_value());
     EXPECT_TRUE(cancel.seen);
+}
+
+TEST(QtLauncherTest, StartsASystemInformationProgramFromThePathOrReportsNone) {
+    QTemporaryDir bin;
+    struct PathOf {
+        explicit PathOf(const QString& only) : saved(qgetenv("PATH")) { qputenv("PATH", only.toLocal8Bit()); }
+        ~PathOf() { qputenv("PATH", saved); }
+        QByteArray saved;
+    } path(bin.path());
+    QtLauncher launcher;
+    EXPECT_FALSE(launcher.startSystemInformation());
+
+    // A stand-in tool that leaves a mark when started (with shell built-ins only: the
+    // PATH holds nothing else).
+    const QString mark = bin.filePath(QStringLiteral("started"));
+    QFile tool(bin.filePath(QStringLiteral("hardinfo")));
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.write(QStringLiteral("#!/bin/sh\necho started > '%1'\n").arg(mark).toLocal8Bit());
+    tool.close();
+    tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(launcher.startSystemInformation());
+    QtEventPump pump;
+    EXPECT_TRUE(pump.waitUntil([&mark] { return QFile::exists(mark); }, std::chrono::milliseconds(5000)));
 }
 
 }  // namespace
