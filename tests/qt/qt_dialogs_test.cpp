@@ -132,6 +132,8 @@ TEST(QtLauncherTest, StartsASystemInformationProgramFromThePathOrReportsNone) {
     tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(launcher.startSystemInformation());
     QtEventPump pump;
+    QTimer look;  // nothing in this process tells when the tool has run: look now and then
+    look.start(20);
     EXPECT_TRUE(pump.waitUntil([&mark] { return QFile::exists(mark); }, std::chrono::milliseconds(5000)));
 }
 
