@@ -426,6 +426,13 @@ QWidget* MainWindow::controlWidget(Kind kind, int index) const {
     return it == m_binders.end() ? nullptr : it->second->widget();
 }
 
+bool MainWindow::event(QEvent* event) {
+    // The status bar's panels belong to the program; hovering a menu or a toolbar
+    // button must not blank them with a (empty) status tip.
+    if (event->type() == QEvent::StatusTip) return true;
+    return QMainWindow::event(event);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The unload asks nothing and is never cancelled: the program ends.
     if (!m_program.ended()) m_program.form.operatorClose();

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 
 #include "app/startup.h"
 #include "qt_program_fixture.h"
@@ -97,6 +99,12 @@ TEST_F(MainWindowTest, MenusShowTheModelAndNeverTickThemselves) {
     window::EnableCommunicationsGUI(*program, true);
     EXPECT_TRUE(menuAction(Menu::File, 0)->isEnabled());
     EXPECT_TRUE(window->toolbarAction(5)->isEnabled());
+
+    // Hovering an item never writes over the status panels.
+    QStatusTipEvent tip(QStringLiteral("hover"));
+    QCoreApplication::sendEvent(window.get(), &tip);
+    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+    EXPECT_EQ(window->statusText(1), QStringLiteral("Z410QRL"));
 }
 
 TEST_F(MainWindowTest, AReplacedMenuIsRebuiltAndItsOldItemsStaySafe) {
