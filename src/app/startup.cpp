@@ -52,10 +52,8 @@ void Main(Program& program) {
     link::LinkState& link = program.link;
     // 1. The link's start state: no connection, nothing received.
     link.refreshingComPorts = false;
-    link.rxFrame.assign(1, 0);
+    link.assembler.reset();
     link.comTimeoutTicks = 0;
-    link.inFrame = false;
-    link.crcValue = 256;
     // 2-3.
     InitMessageConstants(program);
     link::BuildCrcTable(link);
@@ -63,7 +61,6 @@ void Main(Program& program) {
     link.txSequence = 0;
     link.linkHandshakeDone = false;
     link.comState = link::kComStateClosed;
-    link.rxFrame.assign(1, 0);
     // 5-7.
     program.state.setupVersionZ410 = kSingleInputVersion;
     program.state.setupVersionZ411 = kDualInputVersion;

@@ -1,6 +1,12 @@
-// Placeholder until the card link lands: no port, no transfer.
+// Placeholder until the connection lifecycle and the card dialogue land: no port menu,
+// no transfer, no handshake.
+#include <span>
+
 #include "app/program.h"
 #include "link/link.h"
+#include "link/link_state.h"
+#include "link/receiver.h"
+#include "link/transmitter.h"
 #include "window/frame.h"
 
 namespace panelsmith::link {
@@ -13,13 +19,14 @@ void CloseConnection(app::Program& program, int) {
     program.timers.RetranTimer->setEnabled(false);
     if (program.svc.serial.isOpen()) program.svc.serial.close();
     window::EnableCommunicationsGUI(program, true);
+    resetOnClose(program.link);
 }
+void ProcessMessage(app::Program&, std::span<const std::uint8_t>) {}
 void mnuOptionsComPortContents_Click(app::Program&, int) {}
 void mnuOptionsSpeedContents_Click(app::Program&, int) {}
-void OnComm(app::Program&) {}
-void timeComCon_Timer(app::Program&) {}
-void RetranTimer_Timer(app::Program&) {}
-void AckPause_Timer(app::Program&) {}
+void timeComCon_Timer(app::Program& program) {
+    if (program.svc.serial.isOpen() && program.link.ackModeActive) sendKeepAlive(program);
+}
 void tSendRec_Timer(app::Program&) {}
 void tmrBaudChange_Timer(app::Program&) {}
 

@@ -1,49 +1,77 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace panelsmith::link {
+#include "link/crc.h"
+#include "link/framer.h"
 
-/// Check mode of the frames.
-enum class CrcMode : std::uint8_t { Unset, None, Sum8, Crc16 };
+namespace panelsmith::link {
 
 /// Port state of the connection; 4 = port closed.
 inline constexpr int kComStateClosed = 4;
 
+/// Line speeds: every connection starts at kConnectionBaud; a QRL card moves to
+/// kLowSpeedBaud after its identity.
+inline constexpr int kConnectionBaud = 9600;
+inline constexpr int kLowSpeedBaud = 1200;
+
+/// Events of the transmitter, counted so that a sender waiting on the line can tell
+/// afterwards what ended its wait (nested handlers may do several things meanwhile).
+struct TransmitEvents {
+    unsigned long acknowledgements = 0;  ///< outstanding frames acknowledged
+    unsigned long giveUps = 0;           ///< sends given up (connection closed, message shown)
+    unsigned long resets = 0;            ///< link resets by a SYN or a close
+};
+
 /// All of the link's state, one record for the program's lifetime. The link's parts
-/// read and write the fields in place.
+/// read and write the fields in place; nested handlers (receive passes and timer ticks
+/// inside waits) change them underneath a waiting caller.
 struct LinkState {
-    // Link mode and sequence numbers.
+    // Link mode and sequence numbers. SequencedMode is True only with CrcMode Crc16;
+    // both change together.
     CrcMode crcMode = CrcMode::Unset;
     bool sequencedMode = false;
+    /// Sequence value (0 or 1) of the program's current data frame.
     std::uint8_t txSequence = 0;
+    /// Sender sequence byte of the card's last sequenced frame; the program's first
+    /// header byte.
     std::uint8_t peerHeaderByte = 0;
+    /// Sender sequence byte of the last data frame accepted in CRC-16 mode.
     int lastRxSequence = 0;
 
     // Acknowledgement and repeats.
+    /// The last sequenced data frame has been acknowledged (True also when none is out).
     bool ackReceived = false;
+    /// NAKs received for the current data message.
     int retryCount = 0;
+    /// Keep-alive ticks since the last acknowledged keep-alive.
     int retryTickCount = 0;
+    /// Repeats sent after a silent second since the last answer to the current message.
+    int unansweredRepeats = 0;
+    /// A frame's bytes are being written.
     bool sendInProgress = false;
+    /// The last new data message sent in sequenced mode: what a repeat sends.
     std::vector<std::uint8_t> lastTxData;
+    TransmitEvents events;
 
     // Receiver.
-    bool inFrame = false;
-    std::vector<std::uint8_t> rxFrame{0};
-    int rxFrameLength = 0;
+    FrameAssembler assembler;
+    /// Bytes received outside frames since the last speed decision.
     int strayByteCount = 0;
-    std::vector<std::uint8_t> unstuffedFrame;
+    /// The last frame handed on, unescaped: type byte, the two header bytes when
+    /// sequenced, the message, then the check bytes.
     std::vector<std::uint8_t> rxMessage;
+    /// Takes each accepted message (its type byte first, no header, no check bytes);
+    /// when empty the card dialogue's ProcessMessage does. Tools and tests plug in here.
+    std::function<void(std::span<const std::uint8_t> message)> messageHandler;
 
-    // Transmitter working values.
-    std::vector<std::uint8_t> txFrame;
-    std::vector<std::uint8_t> txStuffed;
-    std::vector<std::uint8_t> txStuffed2;
-    std::uint32_t crcValue = 0;
-    std::array<std::uint32_t, 256> crcTable{};
+    /// The CRC-16 table; filled once at start-up.
+    CrcTable crcTable{};
 
     // Connection and dialogue.
     bool ackModeActive = false;
@@ -53,6 +81,8 @@ struct LinkState {
     bool serialNumberReceived = false;
     int comTimeoutTicks = 0;
     bool transferOk = false;
+    /// Settings text of the connection, "9600,N,8,2" once a connection was opened; its
+    /// speed is the connection speed the receiver's stray-byte decision compares with.
     std::string comSettings;
     bool refreshingComPorts = false;
     int comState = 0;
@@ -66,5 +96,22 @@ struct LinkState {
     std::vector<std::uint8_t> baudRateMessage;
     std::vector<std::uint8_t> type23Message;
 };
+
+/// The reset when a SYN arrives outside a connection: not sequenced, no check, sequence
+/// 1 (the next data frame toggles it to 0), nothing outstanding, handshake to redo. The
+/// frame being collected goes on; the caller has already answered the SYN.
+void resetOnSyn(LinkState& link);
+
+/// The link-state part of closing a connection (the close itself switches the timers
+/// off and puts the port's speed back). The peer's sequence bytes, the repeat counters
+/// and the receiver's buffers carry over.
+void resetOnClose(LinkState& link);
+
+/// A connection was just opened: bytes outside frames are counted afresh and no
+/// half-received frame of an earlier connection is finished.
+void connectionOpened(LinkState& link);
+
+/// The speed of a settings text such as "9600,N,8,2"; 0 when it names none.
+int settingsBaud(std::string_view settings);
 
 }  // namespace panelsmith::link

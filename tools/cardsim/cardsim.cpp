@@ -1,1 +1,528 @@
+// The card's side of the dialogue:
+//
+//   Offering    --offers [0,6,6] unnumbered every offerInterval--
+//               --program answers [0,6,6]--> AwaitSerial, numbered CRC-16, sends [1]
+//                                            (or its own serial number [2,...])
+//   AwaitSerial --program's serial number [2,...]--> AwaitAppId, sends [3]
+//   AwaitAppId  --program's [4,"QRLSET",...] then [3]--> Identified, sends [4, model name]
+//   Identified  --identity acknowledged--> QRL card: AwaitSpeed, sends [2, serial] after
+//                                          serialDelay;  SID card: Ready
+//   AwaitSpeed  --[25,4,176]--> acknowledges at 9600, then Ready at 1200 baud
+//   Identified, AwaitSpeed, Ready:
+//               [21,0] -> the image [24,...];  [22] -> [23, version];
+//               [24,...] -> [25, result] after flashResultDelay;  [2,...] keep-alive: ACK only
+//   any stage   --the program's SYN (its close)--> Offering at 9600
+//
+// Every numbered data frame of the program is acknowledged (a repeat of the last one is
+// acknowledged again but not acted on) or refused when its check fails. The card's own
+// data frames go out one at a time and are repeated on a NAK or after repeatInterval.
 #include "cardsim/cardsim.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "link/crc.h"
+
+namespace panelsmith::cardsim {
+
+namespace {
+
+using link::buildFrame;
+using link::CrcMode;
+using link::FrameKind;
+
+constexpr int kHighSpeed = 9600;
+constexpr int kLowSpeed = 1200;
+constexpr std::array<std::uint8_t, 3> kLinkModeOffer = {0, 6, 6};
+constexpr std::array<std::uint8_t, 3> kSpeedChange = {25, 4, 176};
+constexpr std::array<std::uint8_t, 3> kStrayBytes = {0x41, 0x42, 0x43};
+constexpr std::uint8_t kOldVersion = 1;
+constexpr std::uint8_t kSpoil = 0x5A;
+
+// Message types of the dialogue.
+constexpr std::uint8_t kLinkMode = 0;
+constexpr std::uint8_t kSerialRequest = 1;
+constexpr std::uint8_t kSerialNumber = 2;
+constexpr std::uint8_t kAppIdRequest = 3;
+constexpr std::uint8_t kIdentity = 4;
+constexpr std::uint8_t kGetConfig = 21;
+constexpr std::uint8_t kSendConfig = 22;
+constexpr std::uint8_t kSetupVersion = 23;
+constexpr std::uint8_t kSetupImage = 24;
+constexpr std::uint8_t kSpeedOrResult = 25;
+
+struct FaultName {
+    std::string_view name;
+    FaultKind kind;
+};
+constexpr std::array<FaultName, 10> kFaultNames = {{
+    {"nak", FaultKind::Nak},
+    {"dropack", FaultKind::DropAck},
+    {"ignore", FaultKind::Ignore},
+    {"withhold", FaultKind::Withhold},
+    {"corrupt", FaultKind::Corrupt},
+    {"wrongseq", FaultKind::WrongSequence},
+    {"wrongversion", FaultKind::WrongVersion},
+    {"syn", FaultKind::SynBefore},
+    {"stray", FaultKind::StrayBefore},
+    {"vanish", FaultKind::VanishBefore},
+}};
+
+std::string hexOf(std::span<const std::uint8_t> bytes) {
+    std::string out;
+    char buffer[4];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(buffer, sizeof buffer, "%s%02X", i ? " " : "", bytes[i]);
+        out += buffer;
+    }
+    return out;
+}
+
+/// A message for the transcript: the first bytes in decimal, "..." after 12.
+std::string messageText(std::span<const std::uint8_t> message) {
+    std::string out = "[";
+    const std::size_t shown = std::min<std::size_t>(message.size(), 12);
+    for (std::size_t i = 0; i < shown; ++i) out += (i ? " " : "") + std::to_string(message[i]);
+    if (shown < message.size()) out += " ... (" + std::to_string(message.size()) + " bytes)";
+    return out + "]";
+}
+
+bool isQrl(CardModel model) { return model != CardModel::Sid; }
+
+}  // namespace
+
+std::array<std::uint8_t, 10> modelName(CardModel model) {
+    std::string_view text = model == CardModel::Z411 ? "Z411QRL-PX" : model == CardModel::Sid ? "Z410SID" : "Z410QRL";
+    std::array<std::uint8_t, 10> name{};
+    std::copy(text.begin(), text.end(), name.begin());
+    return name;
+}
+
+int currentSetupVersion(CardModel model) { return model == CardModel::Z411 ? 3 : 11; }
+
+Bytes defaultImage(CardModel model, int version) {
+    std::size_t size = 143;
+    if (model == CardModel::Z411) size = version == 2 ? 347 : 348;
+    else if (version == 10) size = 191;
+    Bytes image(size, 0);
+    image[0] = kSetupImage;
+    image[1] = static_cast<std::uint8_t>(version);
+    return image;
+}
+
+std::optional<Fault> parseFault(std::string_view text) {
+    std::vector<std::string_view> parts;
+    while (true) {
+        const auto colon = text.find(':');
+        parts.push_back(text.substr(0, colon));
+        if (colon == std::string_view::npos) break;
+        text.remove_prefix(colon + 1);
+    }
+    if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
+    const auto name = std::find_if(kFaultNames.begin(), kFaultNames.end(), [&](const FaultName& n) { return n.name == parts[0]; });
+    if (name == kFaultNames.end()) return std::nullopt;
+    Fault fault{name->kind};
+    auto number = [](std::string_view digits, int& value) {
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return error == std::errc{} && end == digits.data() + digits.size();
+    };
+    if (parts[1] != "any") {
+        int type = 0;
+        if (!number(parts[1], type) || type < 0 || type > 254) return std::nullopt;
+        fault.messageType = static_cast<std::uint8_t>(type);
+    }
+    if (parts.size() == 3 && !number(parts[2], fault.count)) return std::nullopt;
+    return fault;
+}
+
+std::string_view stageName(Stage stage) {
+    switch (stage) {
+        case Stage::Offering: return "offering";
+        case Stage::AwaitSerial: return "awaiting serial number";
+        case Stage::AwaitAppId: return "awaiting application id";
+        case Stage::Identified: return "identified";
+        case Stage::AwaitSpeed: return "awaiting speed change";
+        case Stage::Ready: return "ready";
+    }
+    return "?";
+}
+
+Card::Card(CardOptions options, const platform::Clock& clock)
+    : m_options(std::move(options)), m_clock(clock), m_table(link::crc16Table()) {
+    if (m_options.image.empty()) m_options.image = defaultImage(m_options.model, currentSetupVersion(m_options.model));
+    if (m_options.setupVersion < 0) m_options.setupVersion = currentSetupVersion(m_options.model);
+    m_nextOffer = m_clock.now();
+}
+
+std::string Card::formatEntry(const TranscriptEntry& entry) {
+    char head[48];
+    std::snprintf(head, sizeof head, "%9lld ms  %s  ", static_cast<long long>(entry.at.count()),
+                  entry.direction == Direction::ToCard ? "program>card" : "card>program");
+    std::string line = head + hexOf(entry.bytes);
+    if (!entry.note.empty()) line += (entry.bytes.empty() ? "" : "  ; ") + entry.note;
+    return line;
+}
+
+void Card::record(Direction direction, std::span<const std::uint8_t> bytes, std::string note) {
+    m_transcript.push_back({m_clock.now(), direction, Bytes(bytes.begin(), bytes.end()), std::move(note)});
+    if (onTranscript) onTranscript(m_transcript.back());
+}
+
+void Card::send(std::span<const std::uint8_t> bytes, std::string note) {
+    record(Direction::ToProgram, bytes, std::move(note));
+    if (output) output(bytes);
+}
+
+void Card::setBaud(int baud) {
+    if (m_baud == baud) return;
+    m_baud = baud;
+    record(Direction::ToProgram, {}, "line now at " + std::to_string(baud) + " baud");
+    if (onBaudChange) onBaudChange(baud);
+}
+
+void Card::reset(const char* why) {
+    m_stage = Stage::Offering;
+    m_sequenced = false;
+    m_nextSeq = 0;
+    m_programSeq = -1;
+    m_outgoing.reset();
+    m_queue.clear();
+    m_delayed.clear();
+    m_appIdSeen = false;
+    m_nextOffer = m_clock.now() + m_options.offerInterval;
+    record(Direction::ToCard, {}, why);
+    setBaud(kHighSpeed);
+}
+
+bool Card::strikes(FaultKind kind, std::uint8_t messageType) {
+    for (Fault& fault : m_options.faults) {
+        if (fault.kind != kind || fault.count == 0) continue;
+        if (fault.messageType != kAnyMessage && fault.messageType != messageType) continue;
+        if (fault.count > 0) --fault.count;
+        return true;
+    }
+    return false;
+}
+
+void Card::fromProgram(std::span<const std::uint8_t> bytes, int programBaud) {
+    if (m_vanished || bytes.empty()) return;
+    if (programBaud != m_baud) {
+        record(Direction::ToCard, bytes,
+               "noise: program at " + std::to_string(programBaud) + " baud, card at " + std::to_string(m_baud));
+        return;
+    }
+    for (std::uint8_t byte : bytes) {
+        if (byte == link::kStx) m_wire.clear();
+        m_wire.push_back(byte);
+        link::FrameAssembler::Result result = m_assembler.feed(byte);
+        switch (result.event) {
+            case link::FrameAssembler::Event::Frame: {
+                const Bytes frameWire = m_wire;
+                m_wire.clear();
+                m_wireOfFrame = frameWire;
+                handleFrame(result.frame);
+                break;
+            }
+            case link::FrameAssembler::Event::Syn:
+                record(Direction::ToCard, std::array<std::uint8_t, 1>{link::kSyn}, "SYN: the program closes the connection");
+                ++m_closes;
+                reset("link reset");
+                break;
+            case link::FrameAssembler::Event::Stray:
+                record(Direction::ToCard, std::array<std::uint8_t, 1>{byte}, "byte outside a frame");
+                m_wire.clear();
+                break;
+            case link::FrameAssembler::Event::Overflow:
+                record(Direction::ToCard, {}, "overlong frame dropped");
+                m_wire.clear();
+                break;
+            case link::FrameAssembler::Event::None:
+                if (!m_assembler.inFrame()) m_wire.clear();
+                break;
+        }
+    }
+}
+
+void Card::handleFrame(const Bytes& raw) {
+    const Bytes wire = m_wireOfFrame;
+    const std::optional<Bytes> unstuffed = link::unstuffBytes(raw);
+    if (!unstuffed || unstuffed->empty()) {
+        record(Direction::ToCard, wire, "malformed frame");
+        return;
+    }
+    const Bytes& u = *unstuffed;
+    switch (u[0]) {
+        case link::kTypeAck:
+        case link::kTypeNak: {
+            const bool ack = u[0] == link::kTypeAck;
+            if (!link::crcMatches(m_table, u)) {
+                record(Direction::ToCard, wire, std::string(ack ? "ACK" : "NAK") + " with a bad check, ignored");
+                return;
+            }
+            const std::uint8_t seq = u[1];
+            const bool mine = m_outgoing && m_outgoing->seq == seq;
+            record(Direction::ToCard, wire,
+                   std::string(ack ? "ACK " : "NAK ") + std::to_string(seq) + (mine ? "" : " (not of the frame out)"));
+            if (!mine) return;
+            if (!ack) {
+                ++m_repeatsSent;
+                writeOutstanding(true);
+                return;
+            }
+            const Bytes acknowledged = m_outgoing->message;
+            m_outgoing.reset();
+            if (acknowledged[0] == kIdentity && m_stage == Stage::Identified) {
+                if (isQrl(m_options.model)) {
+                    m_stage = Stage::AwaitSpeed;
+                    Bytes serial = {kSerialNumber};
+                    serial.insert(serial.end(), m_options.serialNumber.begin(), m_options.serialNumber.end());
+                    m_delayed.push_back({m_clock.now() + m_options.serialDelay, serial});
+                } else {
+                    m_stage = Stage::Ready;
+                }
+            }
+            sendNext();
+            return;
+        }
+        case link::kTypeSeqCrc16:
+            if (!link::crcMatches(m_table, u)) {
+                record(Direction::ToCard, wire, "data frame with a bad check");
+                nakProgram(u.size() > 2 ? u[2] : 0);
+                return;
+            }
+            handleProgramData(u, true, 2);
+            return;
+        case link::kTypeCrc16:
+            if (!link::crcMatches(m_table, u)) {
+                record(Direction::ToCard, wire, "unnumbered frame with a bad check, ignored");
+                return;
+            }
+            handleProgramData(u, false, 2);
+            return;
+        case link::kTypeSum8: handleProgramData(u, false, 1); return;
+        case link::kTypeNone:
+        case link::kTypeOldNone:
+        case link::kTypeUnset: handleProgramData(u, false, 0); return;
+        default: record(Direction::ToCard, wire, "frame of unknown type, ignored"); return;
+    }
+}
+
+void Card::handleProgramData(const Bytes& u, bool sequenced, std::size_t checkBytes) {
+    const Bytes wire = m_wireOfFrame;
+    const std::size_t start = sequenced ? 3 : 1;
+    if (u.size() <= start + checkBytes) {
+        record(Direction::ToCard, wire, "frame without a message");
+        return;
+    }
+    const Bytes message(u.begin() + static_cast<std::ptrdiff_t>(start), u.end() - static_cast<std::ptrdiff_t>(checkBytes));
+    if (!sequenced) {
+        record(Direction::ToCard, wire, "unnumbered " + messageText(message));
+        actOn(message);
+        return;
+    }
+    const std::uint8_t seq = u[2];
+    const bool repeat = m_programSeq == seq && m_lastProgramMessage == message;
+    record(Direction::ToCard, wire,
+           "data " + std::to_string(u[1]) + "/" + std::to_string(seq) + " " + messageText(message) + (repeat ? " (repeat)" : ""));
+    const std::uint8_t type = message[0];
+    if (strikes(FaultKind::Ignore, type)) {
+        record(Direction::ToProgram, {}, "no answer (fault)");
+        return;
+    }
+    if (strikes(FaultKind::Nak, type)) {
+        nakProgram(seq);
+        return;
+    }
+    if (strikes(FaultKind::DropAck, type)) {
+        record(Direction::ToProgram, {}, "ACK lost on the line (fault)");
+    } else {
+        ackProgram(seq);
+    }
+    if (repeat) return;
+    m_programSeq = seq;
+    m_lastProgramMessage = message;
+    actOn(message);
+}
+
+void Card::actOn(const Bytes& message) {
+    m_programMessages.push_back(message);
+    const std::uint8_t type = message[0];
+    if (m_stage == Stage::Offering) {
+        if (!std::equal(message.begin(), message.end(), kLinkModeOffer.begin(), kLinkModeOffer.end())) return;
+        m_sequenced = true;
+        m_stage = Stage::AwaitSerial;
+        if (m_options.sendsSerialFirst) {
+            Bytes serial = {kSerialNumber};
+            serial.insert(serial.end(), m_options.serialNumber.begin(), m_options.serialNumber.end());
+            answer(serial);
+        } else {
+            answer({kSerialRequest});
+        }
+        return;
+    }
+    const bool identified = m_stage == Stage::Identified || m_stage == Stage::AwaitSpeed || m_stage == Stage::Ready;
+    switch (type) {
+        case kSerialNumber:
+            if (m_stage == Stage::AwaitSerial) {
+                m_stage = Stage::AwaitAppId;
+                answer({kAppIdRequest});
+            }
+            return;
+        case kIdentity:
+            if (m_stage == Stage::AwaitAppId) m_appIdSeen = true;
+            return;
+        case kAppIdRequest:
+            if (m_stage == Stage::AwaitAppId && m_appIdSeen) {
+                m_stage = Stage::Identified;
+                Bytes identity = {kIdentity};
+                const auto name = modelName(m_options.model);
+                identity.insert(identity.end(), name.begin(), name.end());
+                answer(identity);
+            }
+            return;
+        case kSpeedOrResult:
+            if (m_stage == Stage::AwaitSpeed &&
+                std::equal(message.begin(), message.end(), kSpeedChange.begin(), kSpeedChange.end())) {
+                m_stage = Stage::Ready;
+                setBaud(kLowSpeed);
+            }
+            return;
+        case kGetConfig:
+            if (identified) answer(m_options.image);
+            return;
+        case kSendConfig:
+            if (identified) answer({kSetupVersion, static_cast<std::uint8_t>(m_options.setupVersion)});
+            return;
+        case kSetupImage:
+            if (!identified) return;
+            m_receivedImage = message;
+            m_delayed.push_back({m_clock.now() + m_options.flashResultDelay, {kSpeedOrResult, m_options.flashResult}});
+            if (m_options.flashResultDelay.count() == 0) poll();
+            return;
+        default: return;
+    }
+}
+
+void Card::queue(Bytes message) {
+    m_queue.push_back(std::move(message));
+    sendNext();
+}
+
+void Card::answer(Bytes message) {
+    if (m_options.replyDelay.count() <= 0) {
+        queue(std::move(message));
+        return;
+    }
+    m_delayed.push_back({m_clock.now() + m_options.replyDelay, std::move(message)});
+}
+
+void Card::sendNext() {
+    while (!m_outgoing && !m_queue.empty() && !m_vanished) {
+        Bytes message = std::move(m_queue.front());
+        m_queue.erase(m_queue.begin());
+        const std::uint8_t type = message[0];
+        if (strikes(FaultKind::VanishBefore, type)) {
+            m_vanished = true;
+            record(Direction::ToProgram, {}, "the port vanishes (fault)");
+            if (onVanish) onVanish();
+            return;
+        }
+        if (strikes(FaultKind::Withhold, type)) {
+            record(Direction::ToProgram, {}, "withholds " + messageText(message) + " (fault)");
+            continue;
+        }
+        if (strikes(FaultKind::SynBefore, type)) send(std::array<std::uint8_t, 1>{link::kSyn}, "SYN (fault)");
+        if (strikes(FaultKind::StrayBefore, type)) send(kStrayBytes, "stray bytes (fault)");
+        if ((type == kSetupVersion || type == kSetupImage) && message.size() > 1 &&
+            strikes(FaultKind::WrongVersion, type))
+            message[1] = kOldVersion;
+        m_outgoing = Outgoing{std::move(message), m_nextSeq, 0, Millis{0}};
+        m_nextSeq ^= 1;
+        writeOutstanding(false);
+    }
+}
+
+void Card::writeOutstanding(bool repeat) {
+    Outgoing& out = *m_outgoing;
+    const std::uint8_t type = out.message[0];
+    std::uint8_t receiverSeq = m_programSeq < 0 ? 0 : static_cast<std::uint8_t>(m_programSeq);
+    std::string note = std::string(repeat ? "repeat " : "data ") + std::to_string(receiverSeq) + "/" +
+                       std::to_string(out.seq) + " " + messageText(out.message);
+    if (!repeat && strikes(FaultKind::WrongSequence, type)) {
+        receiverSeq ^= 1;
+        note += " with the wrong sequence (fault)";
+    }
+    Bytes frame = buildFrame(m_table, {CrcMode::Crc16, true, FrameKind::Data, receiverSeq, out.seq, out.message});
+    if (!repeat && strikes(FaultKind::Corrupt, type)) {
+        // Spoil the check before escaping, so the frame still parses.
+        Bytes covered = {link::kTypeSeqCrc16, receiverSeq, out.seq};
+        covered.insert(covered.end(), out.message.begin(), out.message.end());
+        const std::uint16_t crc = link::crc16(m_table, covered);
+        const Bytes check = {static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>((crc & 0xFF) ^ kSpoil)};
+        const Bytes body = link::StuffBytes(Bytes(covered.begin() + 1, covered.end()));
+        const Bytes stuffedCheck = link::StuffBytes(check);
+        frame = {link::kStx, link::kTypeSeqCrc16};
+        frame.insert(frame.end(), body.begin(), body.end());
+        frame.insert(frame.end(), stuffedCheck.begin(), stuffedCheck.end());
+        frame.push_back(link::kEtx);
+        note += " with a spoiled check (fault)";
+    }
+    out.due = m_clock.now() + m_options.repeatInterval;
+    send(frame, note);
+}
+
+void Card::ackProgram(std::uint8_t seq) {
+    send(buildFrame(m_table, {CrcMode::Crc16, true, FrameKind::Ack, seq, 0, {}}), "ACK " + std::to_string(seq));
+}
+
+void Card::nakProgram(std::uint8_t seq) {
+    send(buildFrame(m_table, {CrcMode::Crc16, true, FrameKind::Nak, seq, 0, {}}), "NAK " + std::to_string(seq));
+}
+
+void Card::poll() {
+    if (m_vanished) return;
+    const Millis now = m_clock.now();
+    if (m_stage == Stage::Offering && now >= m_nextOffer) {
+        m_nextOffer = now + m_options.offerInterval;
+        if (strikes(FaultKind::Withhold, kLinkMode)) {
+            record(Direction::ToProgram, {}, "withholds the link-mode offer (fault)");
+        } else {
+            send(buildFrame(m_table, {CrcMode::None, false, FrameKind::Data, 0, 0, kLinkModeOffer}), "link-mode offer [0 6 6]");
+        }
+    }
+    for (std::size_t i = 0; i < m_delayed.size();) {
+        if (m_delayed[i].due > now) {
+            ++i;
+            continue;
+        }
+        Bytes message = std::move(m_delayed[i].message);
+        m_delayed.erase(m_delayed.begin() + static_cast<std::ptrdiff_t>(i));
+        queue(std::move(message));
+    }
+    if (m_outgoing && now >= m_outgoing->due) {
+        if (m_outgoing->repeats >= m_options.maxRepeats) {
+            record(Direction::ToProgram, {}, "gives up " + messageText(m_outgoing->message));
+            m_outgoing.reset();
+            sendNext();
+        } else {
+            ++m_outgoing->repeats;
+            ++m_repeatsSent;
+            writeOutstanding(true);
+        }
+    }
+}
+
+std::optional<Millis> Card::nextDue() const {
+    if (m_vanished) return std::nullopt;
+    std::optional<Millis> due;
+    auto consider = [&due](Millis at) {
+        if (!due || at < *due) due = at;
+    };
+    if (m_stage == Stage::Offering) consider(m_nextOffer);
+    for (const Delayed& delayed : m_delayed) consider(delayed.due);
+    if (m_outgoing) consider(m_outgoing->due);
+    return due;
+}
+
+}  // namespace panelsmith::cardsim

@@ -1,5 +1,207 @@
 #pragma once
 
-// The simulated card. Grows with the card link.
+// The simulated card: plays the card's side of the whole dialogue (link-mode offer,
+// serial numbers, application id, identity, speed change, image, setup version and
+// flash-write result) on a byte stream, records a transcript of both directions and
+// injects faults on request. It knows nothing of ports: an adapter feeds it the
+// program's bytes, carries its output back and calls poll() when nextDue() comes.
 
-namespace panelsmith::cardsim {}
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/framer.h"
+#include "platform/timer.h"
+
+namespace panelsmith::cardsim {
+
+using Bytes = std::vector<std::uint8_t>;
+using platform::Millis;
+
+/// The card on the line. Z410 and Z411 are QRL cards (they follow the speed change);
+/// Sid identifies as a SID card and stays at 9600 baud.
+enum class CardModel : std::uint8_t { Z410, Z411, Sid };
+
+/// The 10-byte model name the card reports in its identity.
+std::array<std::uint8_t, 10> modelName(CardModel model);
+/// The setup version of current firmware: 11 for Z410 (and Sid), 3 for Z411.
+int currentSetupVersion(CardModel model);
+/// An image of the model's layout for `version` (type 24, the version, then zeros):
+/// 191 bytes for version 10, 143 for other single-input versions, 347 for dual-input
+/// version 2 and 348 otherwise.
+Bytes defaultImage(CardModel model, int version);
+
+/// Faults. The first group acts on the program's data frames of a message type, the
+/// second on the card's own messages of a type, before the card first sends each.
+enum class FaultKind : std::uint8_t {
+    Nak,            ///< refuse the program's frame with a NAK
+    DropAck,        ///< act on the program's frame, but its ACK is lost on the line
+    Ignore,         ///< neither acknowledge nor act on the program's frame (silence)
+    Withhold,       ///< never send the message (silence at that step)
+    Corrupt,        ///< send the message once with a spoiled check
+    WrongSequence,  ///< send the message once with a receiver sequence the program is not at
+    WrongVersion,   ///< send the message (23 or 24) once with version 1
+    SynBefore,      ///< send a SYN byte just before the message
+    StrayBefore,    ///< send three stray bytes just before the message
+    VanishBefore,   ///< the port vanishes instead of the message
+};
+/// Matches every message type.
+inline constexpr std::uint8_t kAnyMessage = 0xFF;
+
+struct Fault {
+    FaultKind kind;
+    std::uint8_t messageType = kAnyMessage;
+    /// How many times it strikes; negative: every time.
+    int count = 1;
+};
+
+/// Parses "kind:type[:count]", e.g. "nak:24:3", "withhold:2", "syn:23"; kind names are
+/// nak, dropack, ignore, withhold, corrupt, wrongseq, wrongversion, syn, stray, vanish and
+/// type "any" matches every message. Returns nullopt for text it does not understand.
+std::optional<Fault> parseFault(std::string_view text);
+
+struct CardOptions {
+    CardModel model = CardModel::Z410;
+    std::array<std::uint8_t, 5> serialNumber = {0x5A, 0x34, 0x31, 0x00, 0x2A};
+    /// The card sends its own serial number instead of asking for the program's.
+    bool sendsSerialFirst = false;
+    /// The image served to [21, 0]; empty: defaultImage of the model's current version.
+    Bytes image;
+    /// The answer to [22]; negative: the model's current version.
+    int setupVersion = -1;
+    /// The flash-write result sent after an image was received.
+    std::uint8_t flashResult = 0;
+    /// Pause between acknowledging a message of the program and sending the card's next
+    /// request or answer (a real card takes a moment to act).
+    Millis replyDelay{20};
+    /// Pause between the acknowledged identity and the card's serial number (a card that
+    /// sends it at once is not waited for by the program).
+    Millis serialDelay{200};
+    /// Pause between acknowledging a received image and sending the flash-write result.
+    Millis flashResultDelay{0};
+    /// Link-mode offers repeat this often until one is answered.
+    Millis offerInterval{1000};
+    /// The card's own data frame is repeated this often while unacknowledged...
+    Millis repeatInterval{1000};
+    /// ...this many times before the card drops it.
+    int maxRepeats = 5;
+    std::vector<Fault> faults;
+};
+
+/// Where the card is in the dialogue.
+enum class Stage : std::uint8_t {
+    Offering,        ///< offers the link mode, no check, not numbered
+    AwaitSerial,     ///< asked for (or sent) the serial number
+    AwaitAppId,      ///< asked for the application id
+    Identified,      ///< identity sent
+    AwaitSpeed,      ///< QRL card: serial number sent, speed change expected
+    Ready,           ///< transfers
+};
+std::string_view stageName(Stage stage);
+
+enum class Direction : std::uint8_t { ToCard, ToProgram };
+
+struct TranscriptEntry {
+    Millis at;
+    Direction direction;
+    Bytes bytes;       ///< as on the line
+    std::string note;  ///< what the card made of it, or why it sent it
+};
+
+class Card {
+public:
+    Card(CardOptions options, const platform::Clock& clock);
+
+    /// Bytes the card sends to the program.
+    std::function<void(std::span<const std::uint8_t>)> output;
+    /// The card changed its line speed (after acknowledging the speed change, or back
+    /// to 9600 at a reset).
+    std::function<void(int baud)> onBaudChange;
+    /// A VanishBefore fault struck: the adapter makes the port disappear.
+    std::function<void()> onVanish;
+    /// Each transcript entry as it is recorded (the program writes them to a file).
+    std::function<void(const TranscriptEntry&)> onTranscript;
+
+    /// Bytes the program wrote, at the program's line speed: at another speed than the
+    /// card's they arrive as noise and are not understood.
+    void fromProgram(std::span<const std::uint8_t> bytes, int programBaud);
+    /// Arms one more fault, from now on.
+    void addFault(Fault fault) { m_options.faults.push_back(fault); }
+    /// Runs what is due now: offers, repeats, delayed messages.
+    void poll();
+    /// When poll() next has something to do; nullopt when nothing is pending.
+    std::optional<Millis> nextDue() const;
+
+    int baud() const { return m_baud; }
+    Stage stage() const { return m_stage; }
+    const std::vector<TranscriptEntry>& transcript() const { return m_transcript; }
+    /// Messages of the program the card acted on, in order (repeats not counted).
+    const std::vector<Bytes>& programMessages() const { return m_programMessages; }
+    /// The last image the program sent, if any.
+    const std::optional<Bytes>& receivedImage() const { return m_receivedImage; }
+    /// Connections the program closed with its SYN.
+    int closes() const { return m_closes; }
+    /// Frames of the card's own the program refused or left unanswered (repeats sent).
+    int repeatsSent() const { return m_repeatsSent; }
+
+    static std::string formatEntry(const TranscriptEntry& entry);
+
+private:
+    struct Outgoing {
+        Bytes message;
+        std::uint8_t seq = 0;
+        int repeats = 0;
+        Millis due{0};
+    };
+    struct Delayed {
+        Millis due;
+        Bytes message;
+    };
+
+    void reset(const char* why);
+    void record(Direction direction, std::span<const std::uint8_t> bytes, std::string note);
+    void send(std::span<const std::uint8_t> bytes, std::string note);
+    void handleFrame(const Bytes& raw);
+    void handleProgramData(const Bytes& unstuffed, bool sequenced, std::size_t checkBytes);
+    void actOn(const Bytes& message);
+    void queue(Bytes message);
+    void answer(Bytes message);
+    void sendNext();
+    void writeOutstanding(bool repeat);
+    void ackProgram(std::uint8_t seq);
+    void nakProgram(std::uint8_t seq);
+    bool strikes(FaultKind kind, std::uint8_t messageType);
+    void setBaud(int baud);
+
+    CardOptions m_options;
+    const platform::Clock& m_clock;
+    link::CrcTable m_table;
+    link::FrameAssembler m_assembler;
+    Bytes m_wire;         ///< the program's frame being received, as on the line
+    Bytes m_wireOfFrame;  ///< the frame being handled, as on the line (for the transcript)
+    Stage m_stage = Stage::Offering;
+    int m_baud = 9600;
+    bool m_sequenced = false;
+    bool m_vanished = false;
+    std::uint8_t m_nextSeq = 0;
+    /// The program's sequence of its last accepted data frame; -1 before the first.
+    int m_programSeq = -1;
+    Bytes m_lastProgramMessage;
+    std::optional<Outgoing> m_outgoing;
+    std::vector<Bytes> m_queue;
+    std::vector<Delayed> m_delayed;
+    Millis m_nextOffer{0};
+    bool m_appIdSeen = false;
+    std::vector<TranscriptEntry> m_transcript;
+    std::vector<Bytes> m_programMessages;
+    std::optional<Bytes> m_receivedImage;
+    int m_closes = 0;
+    int m_repeatsSent = 0;
+};
+
+}  // namespace panelsmith::cardsim

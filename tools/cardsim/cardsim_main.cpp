@@ -1,6 +1,265 @@
-#include <cstdio>
+// cardsim: plays a card on a serial device, e.g. one end of a socat pty pair:
+//
+//   socat -d -d pty,raw,echo=0,link=/tmp/card pty,raw,echo=0,link=/tmp/program &
+//   cardsim /tmp/card --card z411 --transcript - &
+//   (point the program's COM1 at /tmp/program)
+//
+// Plain POSIX: termios for the line, poll() for waiting, no toolkit.
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
-int main() {
-    std::fputs("cardsim: the simulated card is not built yet\n", stderr);
-    return 2;
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cardsim/cardsim.h"
+
+namespace {
+
+using panelsmith::cardsim::Bytes;
+using panelsmith::cardsim::Card;
+using panelsmith::cardsim::CardModel;
+using panelsmith::cardsim::CardOptions;
+using panelsmith::platform::Millis;
+
+constexpr int kExitUsage = 2;
+constexpr int kExitDevice = 3;
+constexpr int kExitVanished = 4;
+constexpr int kIdleWaitMs = 1000;
+constexpr std::size_t kReadChunk = 512;
+constexpr std::size_t kMaxImageFile = 4096;
+
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int) { g_stop = 1; }
+
+const char* const kUsage =
+    "usage: cardsim DEVICE [options]\n"
+    "  --card z410|z411|sid        the card on the line (default z410)\n"
+    "  --image FILE                image served to a retrieve (type 24 first)\n"
+    "  --version N                 setup version answered to a send announcement\n"
+    "  --result N                  flash-write result after an image (default 0)\n"
+    "  --serial-first              send the card's serial number instead of asking\n"
+    "  --serial-delay MS           pause before the serial number after the identity (200)\n"
+    "  --result-delay MS           pause before the flash-write result (0)\n"
+    "  --fault KIND:TYPE[:COUNT]   inject a fault; repeatable. KIND: nak dropack ignore\n"
+    "                              withhold corrupt wrongseq wrongversion syn stray vanish;\n"
+    "                              TYPE a message type or 'any'; COUNT -1 = always\n"
+    "  --transcript FILE           record both directions ('-' = standard output)\n"
+    "  --save-image FILE           write the last image received to FILE\n"
+    "  --exit-after-closes N       end after the program has closed N connections\n";
+
+class SteadyClock : public panelsmith::platform::Clock {
+public:
+    Millis now() const override {
+        return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - m_start);
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
+
+speed_t speedOf(int baud) { return baud == 1200 ? B1200 : B9600; }
+
+/// 8 data bits, no parity, 2 stop bits, no flow control, raw bytes.
+bool configureLine(int fd, int baud) {
+    termios tio{};
+    if (tcgetattr(fd, &tio) != 0) return false;
+    cfmakeraw(&tio);
+    tio.c_cflag &= ~static_cast<tcflag_t>(PARENB | CRTSCTS | CSIZE);
+    tio.c_cflag |= CS8 | CSTOPB | CLOCAL | CREAD;
+    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    cfsetispeed(&tio, speedOf(baud));
+    cfsetospeed(&tio, speedOf(baud));
+    return tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+
+bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+        pollfd out{fd, POLLOUT, 0};
+        ::poll(&out, 1, kIdleWaitMs);
+    }
+    return true;
+}
+
+bool readFile(const std::string& path, Bytes& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bytes.size() <= kMaxImageFile;
+}
+
+bool parseNumber(const char* text, int& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || number < -1 || number > 100000) return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, argc < 2 ? stderr : stdout);
+        return argc < 2 ? kExitUsage : 0;
+    }
+    const std::string device = argv[1];
+    CardOptions options;
+    std::string transcriptPath;
+    std::string saveImagePath;
+    int exitAfterCloses = 0;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto bad = [&] {
+            std::fprintf(stderr, "cardsim: bad or missing value for %s\n%s", arg.c_str(), kUsage);
+            return kExitUsage;
+        };
+        int number = 0;
+        if (arg == "--serial-first") {
+            options.sendsSerialFirst = true;
+            continue;
+        }
+        if (!value) return bad();
+        ++i;
+        if (arg == "--card") {
+            const std::string model = value;
+            if (model == "z410") options.model = CardModel::Z410;
+            else if (model == "z411") options.model = CardModel::Z411;
+            else if (model == "sid") options.model = CardModel::Sid;
+            else return bad();
+        } else if (arg == "--image") {
+            if (!readFile(value, options.image) || options.image.size() < 2) return bad();
+        } else if (arg == "--version") {
+            if (!parseNumber(value, number) || number < 0 || number > 255) return bad();
+            options.setupVersion = number;
+        } else if (arg == "--result") {
+            if (!parseNumber(value, number) || number < 0 || number > 255) return bad();
+            options.flashResult = static_cast<std::uint8_t>(number);
+        } else if (arg == "--serial-delay") {
+            if (!parseNumber(value, number) || number < 0) return bad();
+            options.serialDelay = Millis{number};
+        } else if (arg == "--result-delay") {
+            if (!parseNumber(value, number) || number < 0) return bad();
+            options.flashResultDelay = Millis{number};
+        } else if (arg == "--fault") {
+            const auto fault = panelsmith::cardsim::parseFault(value);
+            if (!fault) return bad();
+            options.faults.push_back(*fault);
+        } else if (arg == "--transcript") {
+            transcriptPath = value;
+        } else if (arg == "--save-image") {
+            saveImagePath = value;
+        } else if (arg == "--exit-after-closes") {
+            if (!parseNumber(value, exitAfterCloses) || exitAfterCloses < 1) return bad();
+        } else {
+            return bad();
+        }
+    }
+
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        std::fprintf(stderr, "cardsim: cannot open %s: %s\n", device.c_str(), std::strerror(errno));
+        return kExitDevice;
+    }
+    if (!configureLine(fd, 9600)) {
+        std::fprintf(stderr, "cardsim: cannot configure %s: %s\n", device.c_str(), std::strerror(errno));
+        ::close(fd);
+        return kExitDevice;
+    }
+    tcflush(fd, TCIOFLUSH);
+
+    std::ofstream transcriptFile;
+    std::ostream* transcript = nullptr;
+    if (transcriptPath == "-") {
+        transcript = &std::cout;
+    } else if (!transcriptPath.empty()) {
+        transcriptFile.open(transcriptPath, std::ios::trunc);
+        if (!transcriptFile) {
+            std::fprintf(stderr, "cardsim: cannot write %s\n", transcriptPath.c_str());
+            ::close(fd);
+            return kExitDevice;
+        }
+        transcript = &transcriptFile;
+    }
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    SteadyClock clock;
+    Card card(options, clock);
+    bool vanished = false;
+    bool lineFailed = false;
+    card.output = [&](std::span<const std::uint8_t> bytes) {
+        if (!writeAll(fd, bytes)) lineFailed = true;
+    };
+    card.onBaudChange = [&](int baud) {
+        tcdrain(fd);  // the acknowledgement leaves at the old speed
+        configureLine(fd, baud);
+    };
+    card.onVanish = [&] { vanished = true; };
+    card.onTranscript = [&](const panelsmith::cardsim::TranscriptEntry& entry) {
+        if (transcript) *transcript << Card::formatEntry(entry) << std::endl;
+    };
+
+    std::fprintf(stderr, "cardsim: playing the card on %s\n", device.c_str());
+    std::vector<std::uint8_t> buffer(kReadChunk);
+    while (!g_stop && !vanished && !lineFailed) {
+        if (exitAfterCloses > 0 && card.closes() >= exitAfterCloses) break;
+        int timeout = kIdleWaitMs;
+        if (const auto due = card.nextDue()) {
+            const auto wait = (*due - clock.now()).count();
+            timeout = static_cast<int>(std::clamp<long long>(wait, 0, kIdleWaitMs));
+        }
+        pollfd in{fd, POLLIN, 0};
+        const int ready = ::poll(&in, 1, timeout);
+        bool heard = false;
+        if (ready > 0 && (in.revents & POLLIN)) {
+            const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+            if (n > 0) {
+                heard = true;
+                card.fromProgram(std::span(buffer.data(), static_cast<std::size_t>(n)), card.baud());
+            }
+        }
+        // A hung-up pty reports itself at once, over and over: wait out the timeout
+        // instead of spinning.
+        if (ready > 0 && !heard) ::poll(nullptr, 0, timeout);
+        card.poll();
+    }
+
+    if (!saveImagePath.empty() && card.receivedImage()) {
+        std::ofstream out(saveImagePath, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(card.receivedImage()->data()),
+                  static_cast<std::streamsize>(card.receivedImage()->size()));
+    }
+    ::close(fd);
+    if (vanished) {
+        std::fputs("cardsim: the port vanished (fault)\n", stderr);
+        return kExitVanished;
+    }
+    if (lineFailed) {
+        std::fputs("cardsim: the line failed\n", stderr);
+        return kExitDevice;
+    }
+    return 0;
 }

@@ -1,0 +1,46 @@
+#include "link/link_state.h"
+
+#include <charconv>
+
+namespace panelsmith::link {
+
+void resetOnSyn(LinkState& link) {
+    link.sequencedMode = false;
+    link.txSequence = 1;
+    link.sendInProgress = false;
+    link.transferOk = false;
+    link.linkHandshakeDone = false;
+    link.ackModeActive = false;
+    link.cardConnected = false;
+    link.ackReceived = true;
+    link.crcMode = CrcMode::None;
+    link.strayByteCount = 0;
+    ++link.events.resets;
+}
+
+void resetOnClose(LinkState& link) {
+    link.sequencedMode = false;
+    link.txSequence = 1;
+    link.sendInProgress = false;
+    link.linkHandshakeDone = false;
+    link.comTimeoutTicks = 0;
+    link.ackModeActive = false;
+    link.cardConnected = false;
+    link.ackReceived = true;
+    link.crcMode = CrcMode::None;
+    ++link.events.resets;
+}
+
+void connectionOpened(LinkState& link) {
+    link.strayByteCount = 0;
+    link.assembler.reset();
+}
+
+int settingsBaud(std::string_view settings) {
+    int baud = 0;
+    const auto [end, error] = std::from_chars(settings.data(), settings.data() + settings.size(), baud);
+    if (error != std::errc{} || (end != settings.data() + settings.size() && *end != ',')) return 0;
+    return baud;
+}
+
+}  // namespace panelsmith::link

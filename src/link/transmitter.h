@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/timer.h"
+
+namespace panelsmith::app {
+class Program;
+}
+
+namespace panelsmith::link {
+
+/// What SendFrame is asked to send.
+enum class SendKind : std::uint8_t {
+    NewData = 0,  ///< a new data message: paced, numbered and, in sequenced mode, acknowledged
+    Ack = 1,      ///< the program's acknowledgement; the message is not sent
+    Nak = 2,      ///< the program's refusal; the message is not sent
+    Repeat = 3,   ///< the last new data message once more
+};
+
+/// How a send ended; the caller decides what to tell the operator.
+enum class SendOutcome : std::uint8_t {
+    Acknowledged,  ///< the card acknowledged the data frame
+    Written,       ///< written; nothing acknowledges it (ACK, NAK, unsequenced mode)
+    GivenUp,       ///< too many repeats: the connection was closed (reason 2) and the
+                   ///< operator told "Data could not be transmitted..."
+    PortClosed,    ///< the port was not open (closed with reason 10), failed while writing,
+                   ///< or closed before the card answered
+    Interrupted,   ///< the card reset the link (SYN) or the program is shutting down
+};
+
+// Limits of the transmitter.
+/// A wait without acknowledgement ends in a give-up when more NAKs than this came.
+inline constexpr int kMaxNaksBeforeTimeout = 25;
+/// A NAK beyond this many for one message gives up at once: a card that refuses every
+/// repeat cannot keep the program repeating forever.
+inline constexpr int kMaxNaks = 26;
+/// A wait without acknowledgement ends in a give-up when more keep-alive ticks than this
+/// went unacknowledged.
+inline constexpr int kMaxKeepAliveTicks = 9;
+/// Repeats after silent seconds before giving up, when neither the keep-alive nor the
+/// connection watchdog has ended the connection earlier.
+inline constexpr int kMaxUnansweredRepeats = 120;
+/// Safety limits of the waits; the limits above end them first.
+inline constexpr platform::Millis kAckPauseWaitLimit{1000};
+inline constexpr platform::Millis kAckWaitLimit{(kMaxUnansweredRepeats + 5) * 1000};
+
+inline constexpr const char* kDataNotTransmitted = "Data could not be transmitted.  Card may be busy.  Please try again.";
+
+/// Sends `message` (its first byte the message type; not changed, not kept) as a frame
+/// of `kind` in the current link mode, written whole in one call.
+///
+/// A new message, once the card has identified itself, first waits for the pause after
+/// the program's own ACK or NAK and for the acknowledgement of the frame still out. In
+/// sequenced mode a data frame (new or repeated) is then waited for: the card's ACK ends
+/// the wait, a NAK or a silent second repeats the frame (from the receive pass or the
+/// repeat timer, never by recursion), and too many of either give up. Lets events run
+/// while it waits; returns at once when the port is closed. An ACK or NAK never waits.
+SendOutcome SendFrame(app::Program& program, std::span<const std::uint8_t> message, SendKind kind);
+
+/// Writes the last new data message again (a repeat in the current mode) and, in
+/// sequenced mode, waits for it anew through the repeat timer; returns without waiting.
+/// Nothing is written while no message has been sent in sequenced mode. A closed port
+/// ends the connection with reason 10.
+void ResendLastFrame(app::Program& program);
+
+/// The card acknowledged the frame out (its ACK, or a data frame carrying the program's
+/// sequence): nothing is outstanding any more and the repeat counters start again.
+void acknowledgeOutstanding(app::Program& program);
+
+/// The card refused the frame out (its NAK): it is written again at once, or, past
+/// kMaxNaks refusals for one message, the send is given up.
+void refuseOutstanding(app::Program& program);
+
+/// Gives the current send up: closes the connection with reason 2 and shows
+/// "Data could not be transmitted.  Card may be busy.  Please try again.".
+void giveUpSending(app::Program& program);
+
+/// The keep-alive tick of a connection in which the program's serial number has been
+/// sent: counts the tick, waits for the frame still out, sends the serial number again
+/// and clears the count when the card acknowledges it.
+SendOutcome sendKeepAlive(app::Program& program);
+
+}  // namespace panelsmith::link

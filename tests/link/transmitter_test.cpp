@@ -1,0 +1,322 @@
+// Sending on the virtual clock: acknowledgements, repeats after NAKs and silent seconds,
+// the give-up, the keep-alive count, pacing, and the outcome every caller gets.
+#include "link/link.h"
+#include "link/pump.h"
+#include "link/receiver.h"
+#include "link/transmitter.h"
+#include "link_fixture.h"
+
+namespace panelsmith::link {
+namespace {
+
+using platform::Millis;
+using testing::hex;
+
+class TransmitterTest : public testing::LinkFixture {
+public:
+    /// The card's answers to the program's data frames, in order; after the script ends it
+    /// acknowledges (or stays silent when `silentAfterScript`).
+    enum class Answer { Ack, Nak, Silent };
+    void script(std::vector<Answer> answers, bool silentAfterScript = false) {
+        m_answers = std::move(answers);
+        onFrame = [this, silentAfterScript](const testing::SeenFrame& frame) {
+            if (frame.type() != kTypeSeqCrc16) return;
+            const std::uint8_t seq = frame.unstuffed[2];
+            const Answer answer = m_next < m_answers.size() ? m_answers[m_next++]
+                                  : silentAfterScript    ? Answer::Silent
+                                                         : Answer::Ack;
+            if (answer == Answer::Ack) deliver(cardAck(seq));
+            if (answer == Answer::Nak) deliver(cardNak(seq));
+        };
+    }
+    static std::vector<Answer> naks(int count) { return std::vector<Answer>(static_cast<std::size_t>(count), Answer::Nak); }
+
+    SendOutcome send(const Bytes& message) { return SendFrame(p, message, SendKind::NewData); }
+
+    /// Runs `action` once, `after` from now.
+    void at(Millis after, std::function<void()> action) {
+        m_timer = clock.create(after, [this, action] {
+            m_timer->setEnabled(false);
+            action();
+        });
+        m_timer->setEnabled(true);
+    }
+
+private:
+    std::vector<Answer> m_answers;
+    std::size_t m_next = 0;
+    std::unique_ptr<platform::Timer> m_timer;
+};
+
+/// A fresh program for each row of a table.
+struct Fresh : TransmitterTest {
+    void TestBody() override {}
+};
+
+TEST_F(TransmitterTest, AcknowledgedFirstTime) {
+    linkUp();
+    p.link.peerHeaderByte = 1;
+    script({Answer::Ack});
+    EXPECT_EQ(send({21, 0}), SendOutcome::Acknowledged);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(hex(seen[0].wire), "02 C2 01 00 15 00 7F AA 03");
+    EXPECT_TRUE(p.link.ackReceived);
+    EXPECT_FALSE(p.timers.RetranTimer->enabled());
+    EXPECT_EQ(p.link.lastTxData, (Bytes{21, 0}));
+    EXPECT_EQ(clock.now(), Millis{0});
+}
+
+TEST_F(TransmitterTest, NaksRepeatTheSameFrameUntilAcknowledged) {
+    for (int k : {1, 3, 25, 26}) {
+        SCOPED_TRACE(k);
+        Fresh t;
+        t.linkUp();
+        t.script(naks(k));
+        EXPECT_EQ(t.send({22}), SendOutcome::Acknowledged);
+        ASSERT_EQ(t.dataFrames().size(), static_cast<std::size_t>(k + 1));
+        for (const auto& frame : t.dataFrames()) EXPECT_EQ(frame.wire, t.seen[0].wire);
+        EXPECT_EQ(t.p.link.retryCount, 0);
+        EXPECT_TRUE(t.boxes.shown.empty());
+    }
+}
+
+TEST_F(TransmitterTest, AfterNaksASilentSecondRepeatsOrGivesUp) {
+    struct Row {
+        int naks;
+        SendOutcome outcome;
+        std::size_t frames;  // the first, one per NAK, and one after the silent second if any
+    };
+    for (const Row& row : {Row{25, SendOutcome::Acknowledged, 27}, Row{26, SendOutcome::GivenUp, 27}}) {
+        SCOPED_TRACE(row.naks);
+        Fresh t;
+        t.linkUp();
+        t.p.timers.timeComCon->setEnabled(true);
+        std::vector<Answer> answers = naks(row.naks);
+        answers.push_back(Answer::Silent);
+        t.script(answers);
+        EXPECT_EQ(t.send({22}), row.outcome);
+        EXPECT_EQ(t.dataFrames().size(), row.frames);
+        EXPECT_EQ(t.clock.now(), Millis{1000});
+        if (row.outcome == SendOutcome::GivenUp) {
+            EXPECT_EQ(t.boxes.texts(), std::vector<std::string>{kDataNotTransmitted});
+            EXPECT_EQ(t.boxes.shown[0].icon, platform::MessageIcon::Exclamation);
+            EXPECT_FALSE(t.port.isOpen());
+            EXPECT_FALSE(t.p.timers.RetranTimer->enabled());
+            EXPECT_FALSE(t.p.timers.timeComCon->enabled());
+        } else {
+            EXPECT_TRUE(t.boxes.shown.empty());
+        }
+    }
+}
+
+TEST_F(TransmitterTest, ANakStormGivesUpWithoutRecursion) {
+    linkUp();
+    onFrame = [this](const testing::SeenFrame& frame) {
+        if (frame.type() == kTypeSeqCrc16) deliver(cardNak(frame.unstuffed[2]));
+    };
+    EXPECT_EQ(send({22}), SendOutcome::GivenUp);
+    EXPECT_EQ(dataFrames().size(), static_cast<std::size_t>(kMaxNaks + 1));
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{kDataNotTransmitted});
+    EXPECT_EQ(clock.now(), Millis{0});
+}
+
+TEST_F(TransmitterTest, KeepAliveCountAtTheEndOfASilentSecond) {
+    struct Row {
+        int ticks;
+        bool givesUp;
+    };
+    for (const Row& row : {Row{9, false}, Row{10, true}}) {
+        SCOPED_TRACE(row.ticks);
+        Fresh t;
+        t.linkUp();
+        t.p.link.retryTickCount = row.ticks;
+        t.script({Answer::Silent});
+        EXPECT_EQ(t.send({22}), row.givesUp ? SendOutcome::GivenUp : SendOutcome::Acknowledged);
+        EXPECT_EQ(t.dataFrames().size(), row.givesUp ? 1u : 2u);
+        EXPECT_EQ(t.p.link.retryTickCount, row.givesUp ? 0 : row.ticks);
+    }
+}
+
+TEST_F(TransmitterTest, SilenceRepeatsEverySecondUntilTheTenthKeepAliveTick) {
+    linkUp();
+    script({}, true);
+    p.timers.timeComCon->setEnabled(true);
+    clock.advance(Millis{500});
+    EXPECT_EQ(send({21, 0}), SendOutcome::GivenUp);
+    // Keep-alive ticks at 10 s .. 100 s; the tenth makes the count 10 and the next
+    // silent second ends it.
+    EXPECT_EQ(clock.now(), Millis{100500});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{kDataNotTransmitted});
+    EXPECT_FALSE(port.isOpen());
+    // The request went out once a second; the keep-alives waited behind it and never went.
+    const auto frames = dataFrames();
+    for (const auto& frame : frames) EXPECT_EQ(frame.wire, frames[0].wire);
+    EXPECT_EQ(frames.size(), 100u);
+    EXPECT_EQ(p.link.retryTickCount, 0);
+}
+
+TEST_F(TransmitterTest, SilenceWithoutKeepAliveEndsAfterTheRepeatLimit) {
+    linkUp();
+    script({}, true);
+    EXPECT_EQ(send({21, 0}), SendOutcome::GivenUp);
+    EXPECT_EQ(dataFrames().size(), static_cast<std::size_t>(kMaxUnansweredRepeats + 1));
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{kDataNotTransmitted});
+}
+
+TEST_F(TransmitterTest, KeepAliveSendsTheSerialNumberAndClearsTheCount) {
+    linkUp();
+    script({});
+    p.link.retryTickCount = 4;
+    EXPECT_EQ(sendKeepAlive(p), SendOutcome::Acknowledged);
+    ASSERT_EQ(dataFrames().size(), 1u);
+    const Bytes frame = dataFrames()[0].unstuffed;
+    EXPECT_EQ(Bytes(frame.begin() + 3, frame.end() - 2), p.link.serialNumberMessage);
+    EXPECT_EQ(p.link.retryTickCount, 0);
+    EXPECT_EQ(p.link.comTimeoutTicks, 1);
+}
+
+TEST_F(TransmitterTest, ANewMessageWaitsForThePauseAfterTheProgramsAck) {
+    linkUp();
+    p.link.txSequence = 0;
+    script({});
+    onMessage = [this](const Bytes&) { send({21, 0}); };
+    deliver(cardData(0, 1, {1}));
+    clock.processEvents();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].type(), kTypeAck);
+    EXPECT_EQ(seen[1].type(), kTypeSeqCrc16);
+    EXPECT_EQ(seen[1].at - seen[0].at, Millis{50});
+}
+
+TEST_F(TransmitterTest, ANewMessageWaitsForTheFrameStillOut) {
+    linkUp();
+    // The card answers the request with a data frame at once and acknowledges the request
+    // 300 ms later; the program's reply to the data frame waits for that acknowledgement.
+    p.link.ackModeActive = false;  // so the card's data frame carries no acknowledgement
+    onFrame = [this](const testing::SeenFrame& frame) {
+        if (frame.type() != kTypeSeqCrc16) return;
+        if (frame.unstuffed[3] != 21) {
+            deliver(cardAck(frame.unstuffed[2]));
+            return;
+        }
+        deliver(cardData(0, 1, {1}));
+        at(Millis{300}, [this] { deliver(cardAck(0)); });
+    };
+    onMessage = [this](const Bytes&) { EXPECT_EQ(send({2, 1, 2, 3, 4, 5}), SendOutcome::Acknowledged); };
+    EXPECT_EQ(send({21, 0}), SendOutcome::Acknowledged);
+    const auto frames = dataFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].unstuffed[3], 21);
+    EXPECT_EQ(frames[1].unstuffed[3], 2);
+    EXPECT_EQ(frames[1].at, Millis{300});
+    EXPECT_EQ(frames[1].unstuffed[2], 1);  // the next sequence number
+}
+
+TEST_F(TransmitterTest, BeforeTheIdentityNewMessagesAreNotPaced) {
+    linkUp();
+    p.link.cardConnected = false;
+    p.link.ackModeActive = false;
+    p.timers.AckPause->setEnabled(true);
+    onFrame = [this](const testing::SeenFrame& frame) {
+        if (frame.type() != kTypeSeqCrc16) return;
+        if (frame.unstuffed[3] == 4) deliver(cardData(0, 1, {3}));  // answered later
+    };
+    onMessage = [this](const Bytes&) { EXPECT_EQ(send({3}), SendOutcome::Acknowledged); };
+    at(Millis{200}, [this] { deliver(cardAck(p.link.txSequence)); });
+    EXPECT_EQ(send({4, 'Q'}), SendOutcome::Acknowledged);
+    const auto frames = dataFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].at, Millis{0});
+    // Nothing was acknowledged in between, so both carry the same number.
+    EXPECT_EQ(frames[0].unstuffed[2], frames[1].unstuffed[2]);
+}
+
+TEST_F(TransmitterTest, SequenceNumbers) {
+    // After start-up nothing was acknowledged: the first frame keeps 0. After a reset the
+    // sequence is 1 with nothing out, so the first frame toggles it to 0, and so on.
+    LinkState& link = p.link;
+    link.crcMode = CrcMode::Crc16;
+    link.sequencedMode = true;
+    script({});
+    send({1});
+    resetOnClose(link);
+    link.crcMode = CrcMode::Crc16;
+    link.sequencedMode = true;
+    send({2});
+    send({3});
+    const auto frames = dataFrames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].unstuffed[2], 0);
+    EXPECT_EQ(frames[1].unstuffed[2], 0);
+    EXPECT_EQ(frames[2].unstuffed[2], 1);
+}
+
+TEST_F(TransmitterTest, AcknowledgementCarriedByTheCardsDataFrame) {
+    linkUp();
+    onFrame = [this](const testing::SeenFrame& frame) {
+        if (frame.type() == kTypeSeqCrc16) deliver(cardData(frame.unstuffed[2], 1, {23, 11}));
+    };
+    EXPECT_EQ(send({22}), SendOutcome::Acknowledged);
+    EXPECT_EQ(handed, (std::vector<Bytes>{{23, 11}}));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].type(), kTypeAck);
+}
+
+TEST_F(TransmitterTest, UnsequencedFramesAreWrittenOnceAndNotKept) {
+    resetOnSyn(p.link);
+    p.link.lastTxData = {9};
+    EXPECT_EQ(send({0, 6, 6}), SendOutcome::Written);
+    EXPECT_EQ(hex(rawWritten), "02 C4 00 10 A6 10 A6 03");
+    EXPECT_EQ(p.link.lastTxData, Bytes{9});
+    EXPECT_FALSE(p.timers.RetranTimer->enabled());
+}
+
+TEST_F(TransmitterTest, OutcomesWhenThePortIsGoneOrTheProgramEnds) {
+    struct Row {
+        const char* name;
+        std::function<void(Fresh&)> arrange;
+        SendOutcome outcome;
+        std::size_t frames;
+        Millis endsAt;
+        bool resetsLink;
+    };
+    const Row rows[] = {
+        {"port not open", [](Fresh& t) { t.port.close(); }, SendOutcome::PortClosed, 0, Millis{0}, true},
+        // A port that fails under the write is closed as if it had closed by itself; the
+        // connection watchdog reports it.
+        {"port vanished", [](Fresh& t) { t.port.vanish(); }, SendOutcome::PortClosed, 0, Millis{0}, false},
+        // The next repeat finds it closed and ends the connection.
+        {"port closed by itself while waiting", [](Fresh& t) { t.at(Millis{300}, [&t] { t.port.close(); }); },
+         SendOutcome::PortClosed, 1, Millis{1000}, true},
+        {"shut-down while waiting", [](Fresh& t) { t.at(Millis{300}, [&t] { t.clock.requestShutdown(); }); },
+         SendOutcome::Interrupted, 1, Millis{300}, false},
+        {"SYN reset while waiting",
+         [](Fresh& t) {
+             t.p.link.cardConnected = false;
+             t.at(Millis{300}, [&t] { t.deliver({kSyn}); });
+         },
+         SendOutcome::Interrupted, 1, Millis{1000}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh t;
+        t.linkUp();
+        t.script({}, true);
+        row.arrange(t);
+        EXPECT_EQ(t.send({22}), row.outcome);
+        EXPECT_EQ(t.dataFrames().size(), row.frames);
+        EXPECT_EQ(t.clock.now(), row.endsAt);
+        EXPECT_TRUE(t.boxes.shown.empty());
+        if (row.outcome == SendOutcome::PortClosed) {
+            EXPECT_FALSE(t.port.isOpen());
+        }
+        if (row.resetsLink) {
+            // Closed with reason 10: the link starts afresh.
+            EXPECT_TRUE(t.p.link.ackReceived);
+            EXPECT_FALSE(t.p.link.sequencedMode);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace panelsmith::link
