@@ -63,6 +63,7 @@ void ControlBinder::refresh() {
     refreshContent();
     m_widget->setGeometry(place());
     m_widget->setEnabled(control.enabled());
+    m_widget->setToolTip(QString::fromLatin1(control.toolTip().data(), static_cast<qsizetype>(control.toolTip().size())));
     m_widget->setVisible(control.visible());
 }
 
