@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/serial_port.h"
+
+class QSerialPort;
+
+namespace panelsmith::platform::qt {
+
+/// The card's serial line on QSerialPort: 8 data bits, no parity, 2 stop bits, no flow
+/// control. A port that fails while open (a USB adapter pulled out) is closed at once;
+/// later calls then fail as on a closed port.
+class QtSerialPort final : public SerialPort {
+public:
+    QtSerialPort();
+    ~QtSerialPort() override;
+
+    bool open(const std::string& device, int baud) override;
+    void close() override;
+    bool isOpen() const override;
+    bool setBaudRate(int baud) override;
+    int baudRate() const override { return m_baud; }
+    std::size_t bytesAvailable() override;
+    std::size_t bytesToWrite() override;
+    std::optional<std::uint8_t> readByte() override;
+    bool write(std::span<const std::uint8_t> bytes) override;
+
+private:
+    /// Hands Qt's queued output to the operating system, waiting at most the bound.
+    void drainOutput();
+    std::unique_ptr<QSerialPort> m_port;
+    int m_baud = 9600;
+    bool m_draining = false;
+    bool m_announceLater = false;
+};
+
+}  // namespace panelsmith::platform::qt

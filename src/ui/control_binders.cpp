@@ -1,0 +1,362 @@
+#include "ui/control_binders.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+
+namespace panelsmith::ui {
+
+using window::Kind;
+
+QString fromModel(const std::string& text) { return QString::fromStdString(text); }
+
+QString plainCaption(const std::string& caption) {
+    const QString text = fromModel(caption);
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+                out += QLatin1Char('&');
+                ++i;
+            }
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+ControlBinder::ControlBinder(window::Form& form, Kind kind, int index, const ViewMetrics& metrics)
+    : m_form(form), m_kind(kind), m_index(index), m_metrics(metrics) {}
+
+ControlBinder::~ControlBinder() = default;
+
+void ControlBinder::attach(QWidget* parent) {
+    m_widget = make(parent);
+    m_widget->setObjectName(QString::fromStdString(window::controlName(m_kind, m_index)));
+    refresh();
+}
+
+QRect ControlBinder::place() const {
+    const window::Geometry& g = model().geometry();
+    const QSize hint = m_widget->sizeHint();
+    return QRect(m_metrics.scale.px(g.left), m_metrics.scale.px(g.top), g.width > 0 ? m_metrics.scale.px(g.width) : hint.width(),
+                 g.height > 0 ? m_metrics.scale.px(g.height) : hint.height());
+}
+
+void ControlBinder::refresh() {
+    if (!m_widget) return;
+    const window::Control& control = model();
+    const QSignalBlocker blocker(m_widget);
+    QFont font = m_metrics.formFont;
+    if (control.fontPoints() > 0) font.setPointSize(control.fontPoints());
+    font.setBold(control.bold());
+    m_widget->setFont(font);
+    refreshContent();
+    m_widget->setGeometry(place());
+    m_widget->setEnabled(control.enabled());
+    m_widget->setToolTip(QString::fromLatin1(control.toolTip().data(), static_cast<qsizetype>(control.toolTip().size())));
+    m_widget->setVisible(control.visible());
+}
+
+namespace {
+
+constexpr int kSliderInset = 3;  // pixels
+
+Qt::Alignment alignmentOf(window::Align align) {
+    switch (align) {
+        case window::Align::Left: return Qt::AlignLeft | Qt::AlignTop;
+        case window::Align::Right: return Qt::AlignRight | Qt::AlignTop;
+        case window::Align::Center: return Qt::AlignHCenter | Qt::AlignTop;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+/// Text controls never cut their own text: they grow past the model's box if the
+/// screen font needs it (right- and centre-aligned labels keep their box, which
+/// their alignment is measured in).
+QRect noSmallerThanText(QRect box, const QSize& hint, bool keepWidth) {
+    if (!keepWidth) box.setWidth(std::max(box.width(), hint.width()));
+    box.setHeight(std::max(box.height(), hint.height()));
+    return box;
+}
+
+class LabelBinder final : public ControlBinder {
+public:
+    using ControlBinder::ControlBinder;
+
+protected:
+    QWidget* make(QWidget* parent) override {
+        m_label = new QLabel(parent);
+        m_label->setTextFormat(Qt::PlainText);
+        return m_label;
+    }
+    void refreshContent() override {
+        m_label->setText(plainCaption(model().caption()));
+        m_label->setAlignment(alignmentOf(model().align()));
+    }
+    QRect place() const override {
+        return noSmallerThanText(ControlBinder::place(), m_label->sizeHint(), model().align() != window::Align::Left);
+    }
+
+private:
+    QLabel* m_label = nullptr;
+};
+
+class FrameBinder final : public ControlBinder {
+public:
+    using ControlBinder::ControlBinder;
+
+protected:
+    QWidget* make(QWidget* parent) override {
+        if (form().fra(index()).borderless()) return new QWidget(parent);
+        m_box = new QGroupBox(parent);
+        return m_box;
+    }
+    void refreshContent() override {
+        if (m_box) m_box->setTitle(fromModel(model().caption()));
+    }
+    QRect place() const override {
+        QRect box = ControlBinder::place();
+        if (m_box) return box;
+        // A borderless frame only groups (an option pair); it grows to show its
+        // controls whole where the screen font runs wider than the model's box.
+        const QRect children = widget()->childrenRect();
+        if (!children.isEmpty()) {
+            box.setWidth(std::max(box.width(), children.right() + 1));
+            box.setHeight(std::max(box.height(), children.bottom() + 1));
+        }
+        return box;
+    }
+
+private:
+    QGroupBox* m_box = nullptr;
+};
+
+class OptionBinder final : public ControlBinder {
+public:
+    using ControlBinder::ControlBinder;
+
+protected:
+    QWidget* make(QWidget* parent) override {
+        m_button = new QRadioButton(parent);
+        // The model keeps the pair exclusive and may leave both clear; Qt decides nothing.
+        m_button->setAutoExclusive(false);
+        QObject::connect(m_button, &QRadioButton::clicked, guard(), [this] {
+            form().operatorClickOption(index());
+            refresh();
+        });
+        return m_button;
+    }
+    void refreshContent() override {
+        m_button->setText(fromModel(model().caption()));
+        m_button->setChecked(form().opt(index()).value());
+    }
+    QRect place() const override { return noSmallerThanText(ControlBinder::place(), m_button->sizeHint(), false); }
+
+private:
+    QRadioButton* m_button = nullptr;
+};
+
+class CheckBinder final : public ControlBinder {
+public:
+    using ControlBinder::ControlBinder;
+
+protected:
+    QWidget* make(QWidget* parent) override {
+        m_box = new QCheckBox(parent);
+        m_box->setTristate(true);  // value 2 shows greyed
+        QObject::connect(m_box, &QCheckBox::clicked, guard(), [this] {
+            // A click ticks an unticked or greyed box and clears a ticked one; only the
+            // program makes a box grey.
+            const int value = form().chk(index()).value() == 1 ? 0 : 1;
+            form().operatorSetCheck(index(), value);
+            refresh();
+        });
+        return m_box;
+    }
+    void refreshContent() override {
+        m_box->setText(fromModel(model().caption()));
+        static constexpr Qt::CheckState kStates[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
+        m_box->setCheckState(kStates[std::clamp(form().chk(index()).value(), 0, 2)]);
+    }
+    QRect place() const override { return noSmallerThanText(ControlBinder::place(), m_box->sizeHint(), false); }
+
+private:
+    QCheckBox* m_box = nullptr;
+};
+
+class ComboBinder final : public ControlBinder {
+public:
+    using ControlBinder::ControlBinder;
+
+protected:
+    QWidget* make(QWidget* parent) override {
+        m_list = new QComboBox(parent);
+        m_list->setEditable(false);
+        m_list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        QObject::connect(m_list, &QComboBox::activated, guard(), [this](int item) {
+            form().operatorSelectCombo(index(), item);
+            refresh();
+        });
+        return m_list;
+    }
+    void refreshContent() override {
+        const window::ComboBox& list = form().cbo(index());
+        QStringList items;
+        for (const std::string& item : list.items()) items << fromModel(item);
+        QStringList shown;
+        for (int i = 0; i < m_list->count(); ++i) shown << m_list->itemText(i);
+        if (shown != items) {
+            m_list->clear();
+            m_list->addItems(items);
+        }
+        m_list->setCurrentIndex(list.listIndex());
+    }
+    QRect place() const override {
+        // A drop-down list is as high as its font makes it, whatever the model says.
+        QRect box = ControlBinder::place();
+        box.setHeight(m_list->sizeHint().height());
+        return box;
+    }
+
+private:
+    QComboBox* m_list = nullptr;
+};
+
+class SliderBinder final : public ControlBinder {
+public:
+    using ControlBinder::ControlBinder;
+
+protected:
+    QWidget* make(QWidget* parent) override {
+        const bool vertical = form().sld(index()).orientation() == window::Orientation::Vertical;
+        m_slider = new QSlider(vertical ? Qt::Vertical : Qt::Horizontal, parent);
+        if (vertical) {
+            // Min at the top, and the arrow keys move the thumb the way they point.
+            m_slider->setInvertedAppearance(true);
+            m_slider->setInvertedControls(true);
+        }
+        m_slider->setTickPosition(vertical ? QSlider::TicksRight : QSlider::TicksBelow);
+        m_slider->setSingleStep(1);
+        QObject::connect(m_slider, &QSlider::valueChanged, guard(), [this](int value) {
+            if (m_slider->isSliderDown())
+                form().operatorScrollSlider(index(), value);
+            else
+                form().operatorSetSlider(index(), value);
+            refresh();
+        });
+        return m_slider;
+    }
+    void refreshContent() override {
+        const window::Slider& slider = form().sld(index());
+        m_slider->setRange(slider.min(), std::max(slider.min(), slider.max()));
+        m_slider->setValue(slider.value());
+        m_slider->setPageStep(slider.largeChange());
+        m_slider->setTickInterval(std::max(1, slider.largeChange()));
+    }
+    QRect place() const override {
+        // The original slider draws its channel inset from its ends, and the value
+        // labels beside it start right there; Qt's groove runs to the edges, so the
+        // widget gives up a few pixels at each end to keep those labels readable.
+        QRect box = ControlBinder::place();
+        if (m_slider->orientation() == Qt::Horizontal) {
+            if (box.width() > 4 * kSliderInset) box.adjust(kSliderInset, 0, -kSliderInset, 0);
+        } else if (box.height() > 4 * kSliderInset) {
+            box.adjust(0, kSliderInset, 0, -kSliderInset);
+        }
+        return box;
+    }
+
+private:
+    QSlider* m_slider = nullptr;
+};
+
+class TextBinder final : public ControlBinder {
+public:
+    using ControlBinder::ControlBinder;
+
+protected:
+    QWidget* make(QWidget* parent) override {
+        m_edit = new QLineEdit(parent);
+        m_edit->setMaxLength(static_cast<int>(window::TextBox::kMaxLength));
+        QObject::connect(m_edit, &QLineEdit::textEdited, guard(), [this](const QString& text) {
+            // One byte per character, as the card keeps it.
+            const QByteArray bytes = text.toLatin1();
+            form().operatorSetText(index(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            refresh();
+        });
+        return m_edit;
+    }
+    void refreshContent() override {
+        const std::string& text = form().txt(index()).text();
+        const QString wanted = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        if (m_edit->text() != wanted) {
+            const int cursor = m_edit->cursorPosition();
+            m_edit->setText(wanted);
+            m_edit->setCursorPosition(std::min<int>(cursor, static_cast<int>(wanted.size())));
+        }
+    }
+
+private:
+    QLineEdit* m_edit = nullptr;
+};
+
+class CommandBinder final : public ControlBinder {
+public:
+    using ControlBinder::ControlBinder;
+
+protected:
+    QWidget* make(QWidget* parent) override {
+        m_button = new QPushButton(parent);
+        m_button->setAutoDefault(false);
+        QObject::connect(m_button, &QPushButton::clicked, guard(), [this] {
+            form().operatorClickCommand(index());
+            refresh();
+        });
+        return m_button;
+    }
+    void refreshContent() override {
+        m_button->setText(fromModel(model().caption()));
+        const std::uint32_t colour = form().cmd(index()).backColor();
+        if (colour == window::kButtonFace) {
+            m_button->setPalette(QPalette());
+            return;
+        }
+        const QColor background(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
+                                static_cast<int>((colour >> 16) & 0xFFu));
+        QPalette palette = m_button->palette();
+        palette.setColor(QPalette::Button, background);
+        palette.setColor(QPalette::ButtonText, background.lightness() < 128 ? Qt::white : Qt::black);
+        m_button->setPalette(palette);
+    }
+
+private:
+    QPushButton* m_button = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlBinder> makeBinder(window::Form& form, Kind kind, int index, const ViewMetrics& metrics) {
+    switch (kind) {
+        case Kind::Label: return std::make_unique<LabelBinder>(form, kind, index, metrics);
+        case Kind::Frame: return std::make_unique<FrameBinder>(form, kind, index, metrics);
+        case Kind::Option: return std::make_unique<OptionBinder>(form, kind, index, metrics);
+        case Kind::Check: return std::make_unique<CheckBinder>(form, kind, index, metrics);
+        case Kind::Combo: return std::make_unique<ComboBinder>(form, kind, index, metrics);
+        case Kind::Slider: return std::make_unique<SliderBinder>(form, kind, index, metrics);
+        case Kind::Text: return std::make_unique<TextBinder>(form, kind, index, metrics);
+        case Kind::Command: return std::make_unique<CommandBinder>(form, kind, index, metrics);
+    }
+    return nullptr;
+}
+
+}  // namespace panelsmith::ui

@@ -1,0 +1,442 @@
+#include "ui/main_window.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/program.h"
+#include "ui/about_form.h"
+#include "ui/pictures.h"
+#include "ui/splash_form.h"
+#include "ui/tab_strip.h"
+
+namespace panelsmith::ui {
+
+using window::Form;
+using window::FormPart;
+using window::Kind;
+using window::Menu;
+
+namespace {
+
+// The client area below the menu bar, and the parts the window model does not place.
+constexpr int kClientWidth = 11835;
+constexpr int kClientHeight = 7860;
+constexpr int kToolbarHeight = 540;
+constexpr int kStatusBarHeight = 375;
+constexpr int kStatusPanel1Width = 3000;
+constexpr int kToolbarIconSize = 28;
+// The form's font, as the catalogue's geometry was drawn for.
+constexpr qreal kFormFontPoints = 8.0;
+// Arial runs a little wider than the face the positions were measured in.
+constexpr int kFormFontStretch = 94;
+// Tab captions wrap onto two lines; this size keeps the strip above the pages' first
+// controls.
+constexpr qreal kTabFontPoints = 7.0;
+
+// Which menu each heading opens, and which items open a submenu.
+constexpr std::array<Menu, 4> kHeadingMenus = {Menu::File, Menu::Transfer, Menu::Options, Menu::Help};
+struct SubmenuRow {
+    Menu menu;
+    int index;
+    Menu submenu;
+};
+constexpr std::array kSubmenus = {
+    SubmenuRow{Menu::Options, 0, Menu::CardType},
+    SubmenuRow{Menu::Options, 1, Menu::ComPort},
+    SubmenuRow{Menu::Options, 4, Menu::Speed},
+};
+
+std::optional<Menu> submenuOf(Menu menu, int index) {
+    if (menu == Menu::Headings) {
+        if (index >= 0 && index < static_cast<int>(kHeadingMenus.size())) return kHeadingMenus[static_cast<std::size_t>(index)];
+        return std::nullopt;
+    }
+    for (const SubmenuRow& row : kSubmenus)
+        if (row.menu == menu && row.index == index) return row.submenu;
+    return std::nullopt;
+}
+
+// Frames first, parents before their children; then labels, which lie beneath the
+// other controls as they did on the original form; then everything else.
+constexpr std::array kCreationOrder = {Kind::Frame,  Kind::Label,  Kind::Option, Kind::Check,
+                                       Kind::Combo,  Kind::Slider, Kind::Text,   Kind::Command};
+
+ViewMetrics makeMetrics() {
+    // The catalogue's positions were drawn for a narrow sans-serif face; Arial's
+    // metrics (or a face made to match them) keep captions inside their places.
+    QFont font = QGuiApplication::font();
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+                      QStringLiteral("Helvetica"), font.family()});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(kFormFontPoints);
+    font.setStretch(kFormFontStretch);
+    return ViewMetrics{TwipScale::ofScreen(), font};
+}
+
+}  // namespace
+
+MainWindow::MainWindow(app::Program& program) : m_program(program), m_metrics(makeMetrics()) {
+    Form& form = m_program.form;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(fromModel(form.title()));
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    const TwipScale& scale = m_metrics.scale;
+    m_client = new QWidget(this);
+    m_client->setFont(m_metrics.formFont);
+    m_client->setFixedSize(scale.px(kClientWidth), scale.px(kClientHeight - kStatusBarHeight));
+    setCentralWidget(m_client);
+
+    auto* status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    status->setFixedHeight(scale.px(kStatusBarHeight));
+    status->setFont(m_metrics.formFont);
+    for (std::size_t i = 0; i < m_statusPanels.size(); ++i) {
+        auto* panel = new QLabel(status);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setTextFormat(Qt::PlainText);
+        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
+        m_statusPanels[i] = panel;
+    }
+    m_statusPanels[0]->setFixedWidth(scale.px(kStatusPanel1Width));
+    status->addWidget(m_statusPanels[0]);
+    status->addWidget(m_statusPanels[1], 1);
+    setStatusBar(status);
+
+    for (int i = 0; i < window::kMenuCount; ++i) {
+        const auto menu = static_cast<Menu>(i);
+        if (menu != Menu::Headings) m_menus[static_cast<std::size_t>(i)].menu = new QMenu(this);
+    }
+    for (int i = 0; i < window::kMenuCount; ++i) rebuildMenu(static_cast<Menu>(i));
+
+    buildToolbar();
+    buildTabControl();
+    buildControls();
+
+    m_splash = std::make_unique<SplashForm>(m_program);
+    m_about = new AboutForm(m_program, this);
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    form.onControlChanged = [this](const window::Control& control) { onControlChanged(control); };
+    form.onFormChanged = [this](FormPart part) { onFormChanged(part); };
+    refreshMenus();
+    refreshToolbar();
+    refreshTabs();
+    refreshStatus();
+    refreshForms();
+    refreshWindow();
+}
+
+MainWindow::~MainWindow() {
+    m_program.form.onControlChanged = nullptr;
+    m_program.form.onFormChanged = nullptr;
+    m_binders.clear();
+}
+
+// ----- building -----
+
+void MainWindow::buildToolbar() {
+    const Form& form = m_program.form;
+    m_toolbar = new QToolBar(m_client);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolbar->setGeometry(0, 0, m_metrics.scale.px(kClientWidth), m_metrics.scale.px(kToolbarHeight));
+    for (int number = 1; number <= window::kToolbarButtons; ++number) {
+        const window::ToolbarButton& button = form.toolbarButton(number);
+        QAction* action = nullptr;
+        if (button.separator()) {
+            action = m_toolbar->addSeparator();
+        } else {
+            // The text shows as the button's tool tip; the picture is the button.
+            action = m_toolbar->addAction(toolbarIcon(button.key), fromModel(button.text));
+            action->setToolTip(fromModel(button.text));
+            connect(action, &QAction::triggered, this, [this, number] {
+                m_program.form.operatorClickToolbar(number);
+                refreshToolbar();
+            });
+        }
+        action->setObjectName(QStringLiteral("Toolbar1Button%1").arg(number));
+        m_toolbarActions[static_cast<std::size_t>(number - 1)] = action;
+    }
+}
+
+void MainWindow::buildTabControl() {
+    const Form& form = m_program.form;
+    m_tabControl = new QWidget(m_client);
+    m_tabControl->setObjectName(QStringLiteral("SSTab1"));
+    const QRect box = m_metrics.scale.rect(form.tabGeometry());
+    m_tabControl->setGeometry(box);
+
+    m_tabStrip = new TabStrip(m_tabControl);
+    m_tabStrip->setObjectName(QStringLiteral("SSTab1Tabs"));
+    QFont tabFont = m_metrics.formFont;
+    tabFont.setPointSizeF(kTabFontPoints);
+    m_tabStrip->setFont(tabFont);
+    std::vector<QString> captions;
+    for (int page = 0; page < window::kPageCount; ++page) captions.push_back(fromModel(form.pageCaption(page)));
+    m_tabStrip->setCaptions(captions);
+    const int barHeight = m_tabStrip->sizeHint().height();
+    m_tabStrip->setGeometry(0, 0, box.width(), barHeight);
+
+    // The panel under the pages; the pages themselves measure from the control's top
+    // left corner, tab strip included, as the catalogue's positions do.
+    auto* panel = new QFrame(m_tabControl);
+    panel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    panel->setGeometry(0, barHeight - 1, box.width(), box.height() - barHeight + 1);
+    for (int page = 0; page < window::kPageCount; ++page) {
+        auto* widget = new QWidget(m_tabControl);
+        widget->setObjectName(QStringLiteral("SSTab1Page%1").arg(page));
+        widget->setGeometry(0, 0, box.width(), box.height());
+        m_pages[static_cast<std::size_t>(page)] = widget;
+    }
+    m_tabStrip->raise();
+
+    m_tabStrip->onOperatorSelect = [this](int page) {
+        // The operator asks; the model decides (a withdrawn page stays shut).
+        m_program.form.operatorSelectPage(page);
+        refreshTabs();
+    };
+}
+
+void MainWindow::bind(Kind kind, int index) {
+    const auto key = std::make_pair(kind, index);
+    if (m_binders.contains(key)) return;
+    const bool frame = kind == Kind::Frame;
+    if (frame) {
+        if (std::find(m_framesInProgress.begin(), m_framesInProgress.end(), index) != m_framesInProgress.end()) return;
+        m_framesInProgress.push_back(index);
+    }
+    QWidget* parent = containerFor(m_program.form.control(kind, index));
+    if (frame) m_framesInProgress.pop_back();
+    auto binder = makeBinder(m_program.form, kind, index, m_metrics);
+    ControlBinder& made = *binder;
+    m_binders.emplace(key, std::move(binder));
+    made.attach(parent);
+}
+
+QWidget* MainWindow::frameWidget(int index) {
+    // A frame that (through others) holds itself would never end: such a frame is
+    // drawn where its page is instead.
+    bind(Kind::Frame, index);
+    auto it = m_binders.find(std::make_pair(Kind::Frame, index));
+    return it == m_binders.end() ? nullptr : it->second->widget();
+}
+
+QWidget* MainWindow::containerFor(const window::Control& control) {
+    if (control.parent() >= 0 && m_program.form.has(Kind::Frame, control.parent())) {
+        if (QWidget* frame = frameWidget(control.parent())) return frame;
+    }
+    if (control.page() >= 0 && control.page() < window::kPageCount) return m_pages[static_cast<std::size_t>(control.page())];
+    // Outside the pages: over the toolbar, in the client area's coordinates.
+    return m_client;
+}
+
+void MainWindow::buildControls() {
+    for (Kind kind : kCreationOrder)
+        for (int index : m_program.form.indexes(kind)) bind(kind, index);
+    for (auto& [key, binder] : m_binders) {
+        // Whatever lies over the toolbar stays above it.
+        if (binder->widget() && binder->widget()->parentWidget() == m_client) binder->widget()->raise();
+        refreshHolder(m_program.form.control(key.first, key.second));
+    }
+}
+
+// ----- menus -----
+
+void MainWindow::rebuildMenu(Menu menu) {
+    MenuView& view = m_menus[static_cast<std::size_t>(menu)];
+    const std::vector<window::MenuItem>& items = m_program.form.menu(menu);
+    std::vector<std::string> structure;
+    for (const auto& item : items) structure.push_back(item.caption + '\t' + item.shortcut);
+    if (!view.actions.empty() && structure == view.structure) return;
+
+    // Take the old entries out. They are deleted only once control is back in the
+    // event loop: one of them may be the item whose click is running right now.
+    QWidget* holder = view.menu ? static_cast<QWidget*>(view.menu) : static_cast<QWidget*>(menuBar());
+    for (std::size_t i = 0; i < view.actions.size(); ++i) {
+        QAction* action = view.actions[i];
+        holder->removeAction(action);
+        if (!submenuOf(menu, static_cast<int>(i))) action->deleteLater();
+    }
+    view.actions.clear();
+
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const window::MenuItem& item = items[static_cast<std::size_t>(i)];
+        QAction* action = nullptr;
+        if (const auto sub = submenuOf(menu, i)) {
+            QMenu* child = m_menus[static_cast<std::size_t>(*sub)].menu;
+            child->setTitle(fromModel(item.caption));
+            action = child->menuAction();
+        } else {
+            action = new QAction(holder);
+            if (item.separator()) {
+                action->setSeparator(true);
+            } else {
+                action->setText(fromModel(item.caption));
+                if (!item.shortcut.empty()) action->setShortcut(QKeySequence(fromModel(item.shortcut)));
+                connect(action, &QAction::triggered, this, [this, menu, i] {
+                    m_program.form.operatorClickMenu(menu, i);
+                    // Qt ticks or unticks a checkable item by itself; only the program
+                    // may, so the marks are put back as the model has them.
+                    refreshMenus();
+                });
+            }
+        }
+        action->setObjectName(QStringLiteral("menu%1_%2").arg(static_cast<int>(menu)).arg(i));
+        holder->addAction(action);
+        view.actions.push_back(action);
+    }
+    view.structure = std::move(structure);
+}
+
+void MainWindow::refreshMenus() {
+    for (int m = 0; m < window::kMenuCount; ++m) {
+        const auto menu = static_cast<Menu>(m);
+        rebuildMenu(menu);
+        const MenuView& view = m_menus[static_cast<std::size_t>(m)];
+        const auto& items = m_program.form.menu(menu);
+        for (std::size_t i = 0; i < items.size() && i < view.actions.size(); ++i) {
+            const window::MenuItem& item = items[i];
+            QAction* action = view.actions[i];
+            const QSignalBlocker blocker(action);
+            action->setVisible(item.visible);
+            action->setEnabled(item.enabled);
+            if (!item.separator() && !submenuOf(menu, static_cast<int>(i))) {
+                action->setCheckable(item.checked);
+                action->setChecked(item.checked);
+            }
+        }
+    }
+}
+
+QAction* MainWindow::menuAction(Menu menu, int index) const {
+    const MenuView& view = m_menus[static_cast<std::size_t>(menu)];
+    if (index < 0 || index >= static_cast<int>(view.actions.size())) return nullptr;
+    return view.actions[static_cast<std::size_t>(index)];
+}
+
+// ----- the rest of the form -----
+
+void MainWindow::refreshToolbar() {
+    for (int number = 1; number <= window::kToolbarButtons; ++number)
+        m_toolbarActions[static_cast<std::size_t>(number - 1)]->setEnabled(m_program.form.toolbarButton(number).enabled);
+}
+
+QAction* MainWindow::toolbarAction(int number) const {
+    if (number < 1 || number > window::kToolbarButtons) return nullptr;
+    return m_toolbarActions[static_cast<std::size_t>(number - 1)];
+}
+
+void MainWindow::refreshTabs() {
+    const Form& form = m_program.form;
+    m_tabControl->setGeometry(m_metrics.scale.rect(form.tabGeometry()));
+    m_tabControl->setVisible(form.tabVisible());
+    std::vector<QString> captions;
+    for (int page = 0; page < window::kPageCount; ++page) {
+        captions.push_back(fromModel(form.pageCaption(page)));
+        m_tabStrip->setAvailable(page, form.pageAvailable(page));
+    }
+    m_tabStrip->setCaptions(captions);
+    m_tabStrip->setCurrent(form.selectedPage());
+    for (int page = 0; page < window::kPageCount; ++page)
+        m_pages[static_cast<std::size_t>(page)]->setVisible(page == form.selectedPage());
+}
+
+void MainWindow::refreshStatus() {
+    for (int panel = 1; panel <= 2; ++panel)
+        m_statusPanels[static_cast<std::size_t>(panel - 1)]->setText(fromModel(m_program.form.statusPanel(panel)));
+}
+
+QString MainWindow::statusText(int panel) const {
+    if (panel < 1 || panel > 2) return {};
+    return m_statusPanels[static_cast<std::size_t>(panel - 1)]->text();
+}
+
+void MainWindow::refreshWindow() {
+    setWindowTitle(fromModel(m_program.form.title()));
+    if (!m_program.form.shown()) {
+        hide();
+        return;
+    }
+    if (isVisible()) return;
+    if (!m_placed) {
+        // First showing: in the middle of the screen.
+        m_placed = true;
+        adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect box = frameGeometry();
+            box.moveCenter(screen->availableGeometry().center());
+            move(box.topLeft());
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::refreshForms() {
+    m_splash->sync();
+    m_about->sync();
+}
+
+void MainWindow::onFormChanged(FormPart part) {
+    switch (part) {
+        case FormPart::Window: refreshWindow(); return;
+        case FormPart::Tabs: refreshTabs(); return;
+        case FormPart::Menus: refreshMenus(); return;
+        case FormPart::Toolbar: refreshToolbar(); return;
+        case FormPart::StatusBar: refreshStatus(); return;
+        case FormPart::Forms: refreshForms(); return;
+    }
+}
+
+void MainWindow::onControlChanged(const window::Control& control) {
+    if (auto it = m_binders.find(std::make_pair(control.kind(), control.index())); it != m_binders.end())
+        it->second->refresh();
+    refreshHolder(control);
+}
+
+void MainWindow::refreshHolder(const window::Control& control) {
+    // A borderless frame sizes itself to what it holds.
+    if (control.parent() < 0 || !m_program.form.has(Kind::Frame, control.parent())) return;
+    if (!m_program.form.fra(control.parent()).borderless()) return;
+    if (auto it = m_binders.find(std::make_pair(Kind::Frame, control.parent())); it != m_binders.end())
+        it->second->refresh();
+}
+
+QWidget* MainWindow::controlWidget(Kind kind, int index) const {
+    auto it = m_binders.find(std::make_pair(kind, index));
+    return it == m_binders.end() ? nullptr : it->second->widget();
+}
+
+bool MainWindow::event(QEvent* event) {
+    // The status bar's panels belong to the program; hovering a menu or a toolbar
+    // button must not blank them with a (empty) status tip.
+    if (event->type() == QEvent::StatusTip) return true;
+    return QMainWindow::event(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The unload asks nothing and is never cancelled: the program ends.
+    if (!m_program.ended()) m_program.form.operatorClose();
+    event->accept();
+}
+
+}  // namespace panelsmith::ui

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "ui/control_binders.h"
+#include "window/form.h"
+
+namespace panelsmith::app {
+class Program;
+}
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+namespace panelsmith::ui {
+
+class AboutForm;
+class SplashForm;
+class TabStrip;
+
+/// The main window Form1 drawn from the window model: menus, toolbar, the page
+/// control, every catalogued control at its place, the status bar, and the splash and
+/// About forms. Everything shown comes from the model, and every operator action goes
+/// back through the form's operator entry points, so the program decides what changes.
+class MainWindow final : public QMainWindow {
+public:
+    explicit MainWindow(app::Program& program);
+    ~MainWindow() override;
+
+    // For tests: the widgets that show the model.
+    QWidget* controlWidget(window::Kind kind, int index) const;
+    TabStrip* tabStrip() const { return m_tabStrip; }
+    QWidget* tabControl() const { return m_tabControl; }
+    QAction* menuAction(window::Menu menu, int index) const;
+    QAction* toolbarAction(int number) const;
+    QString statusText(int panel) const;
+    SplashForm* splashForm() const { return m_splash.get(); }
+    AboutForm* aboutForm() const { return m_about; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    struct MenuView {
+        QMenu* menu = nullptr;              ///< nullptr for the headings (the menu bar)
+        std::vector<QAction*> actions;      ///< one per model item, by index
+        std::vector<std::string> structure; ///< what the actions were built from
+    };
+
+    void buildToolbar();
+    void buildTabControl();
+    void buildControls();
+    QWidget* containerFor(const window::Control& control);
+    QWidget* frameWidget(int index);
+    void bind(window::Kind kind, int index);
+
+    void rebuildMenu(window::Menu menu);
+    void refreshMenus();
+    void refreshToolbar();
+    void refreshTabs();
+    void refreshStatus();
+    void refreshWindow();
+    void refreshForms();
+    void onFormChanged(window::FormPart part);
+    void onControlChanged(const window::Control& control);
+    void refreshHolder(const window::Control& control);
+
+    app::Program& m_program;
+    ViewMetrics m_metrics;
+    QWidget* m_client = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    std::array<QAction*, window::kToolbarButtons> m_toolbarActions{};
+    QWidget* m_tabControl = nullptr;
+    TabStrip* m_tabStrip = nullptr;
+    std::array<QWidget*, window::kPageCount> m_pages{};
+    std::array<QLabel*, 2> m_statusPanels{};
+    std::array<MenuView, window::kMenuCount> m_menus;
+    std::map<std::pair<window::Kind, int>, std::unique_ptr<ControlBinder>> m_binders;
+    std::vector<int> m_framesInProgress;
+    std::unique_ptr<SplashForm> m_splash;
+    AboutForm* m_about = nullptr;
+    bool m_placed = false;
+};
+
+}  // namespace panelsmith::ui

@@ -1,0 +1,111 @@
+#include "ui/tab_strip.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionTab>
+
+namespace panelsmith::ui {
+
+namespace {
+
+constexpr int kCaptionLines = 2;
+constexpr int kVerticalPadding = 8;
+constexpr int kHorizontalPadding = 4;
+
+}  // namespace
+
+TabStrip::TabStrip(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TabStrip::setCaptions(const std::vector<QString>& captions) {
+    m_tabs.resize(captions.size());
+    for (std::size_t i = 0; i < captions.size(); ++i) m_tabs[i].caption = captions[i];
+    update();
+}
+
+void TabStrip::setAvailable(int tab, bool on) {
+    if (tab < 0 || tab >= count() || m_tabs[static_cast<std::size_t>(tab)].available == on) return;
+    m_tabs[static_cast<std::size_t>(tab)].available = on;
+    update();
+}
+
+void TabStrip::setCurrent(int tab) {
+    if (m_current == tab) return;
+    m_current = tab;
+    update();
+}
+
+bool TabStrip::available(int tab) const {
+    return tab >= 0 && tab < count() && m_tabs[static_cast<std::size_t>(tab)].available;
+}
+
+QString TabStrip::caption(int tab) const {
+    return tab >= 0 && tab < count() ? m_tabs[static_cast<std::size_t>(tab)].caption : QString();
+}
+
+QRect TabStrip::tabRect(int tab) const {
+    if (tab < 0 || tab >= count()) return {};
+    // Equal shares of the width; the last tab takes what rounding leaves.
+    const int left = width() * tab / count();
+    const int right = width() * (tab + 1) / count();
+    return QRect(left, 0, right - left, height());
+}
+
+QSize TabStrip::sizeHint() const {
+    return QSize(count() * 60, fontMetrics().lineSpacing() * kCaptionLines + kVerticalPadding);
+}
+
+void TabStrip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    for (int tab = 0; tab < count(); ++tab) {
+        QStyleOptionTab option;
+        option.initFrom(this);
+        option.rect = tabRect(tab);
+        option.shape = QTabBar::RoundedNorth;
+        option.position = count() == 1      ? QStyleOptionTab::OnlyOneTab
+                          : tab == 0        ? QStyleOptionTab::Beginning
+                          : tab == count() - 1 ? QStyleOptionTab::End
+                                            : QStyleOptionTab::Middle;
+        option.selectedPosition = tab == m_current + 1   ? QStyleOptionTab::PreviousIsSelected
+                                  : tab == m_current - 1 ? QStyleOptionTab::NextIsSelected
+                                                         : QStyleOptionTab::NotAdjacent;
+        option.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
+        if (tab == m_current) option.state |= QStyle::State_Selected;
+        if (!available(tab)) option.state &= ~QStyle::State_Enabled;
+        style()->drawControl(QStyle::CE_TabBarTabShape, &option, &painter, this);
+        const QRect text = option.rect.adjusted(kHorizontalPadding, tab == m_current ? 0 : 2, -kHorizontalPadding, 0);
+        QPalette colours = palette();
+        if (!available(tab)) colours.setCurrentColorGroup(QPalette::Disabled);  // a withdrawn page reads grey
+        style()->drawItemText(&painter, text, Qt::AlignCenter | Qt::TextWordWrap, colours, available(tab), caption(tab),
+                              QPalette::WindowText);
+    }
+}
+
+void TabStrip::ask(int tab) {
+    if (available(tab) && tab != m_current && onOperatorSelect) onOperatorSelect(tab);
+}
+
+void TabStrip::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    for (int tab = 0; tab < count(); ++tab)
+        if (tabRect(tab).contains(event->position().toPoint())) ask(tab);
+}
+
+void TabStrip::keyPressEvent(QKeyEvent* event) {
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    for (int tab = m_current + step; tab >= 0 && tab < count(); tab += step) {
+        if (available(tab)) {
+            ask(tab);
+            return;
+        }
+    }
+}
+
+}  // namespace panelsmith::ui

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QString>
+#include <QWidget>
+
+namespace panelsmith::ui {
+
+/// The tab strip of the page control: one row of equal tabs whose captions wrap onto
+/// two lines, so all ten pages fit the window's width above the pages' first controls.
+/// It never changes the selection itself: a click or an arrow key only asks
+/// (`onOperatorSelect`), and the owner sets what the model decided.
+class TabStrip final : public QWidget {
+public:
+    explicit TabStrip(QWidget* parent = nullptr);
+
+    void setCaptions(const std::vector<QString>& captions);
+    void setAvailable(int tab, bool on);
+    void setCurrent(int tab);
+    int current() const { return m_current; }
+    int count() const { return static_cast<int>(m_tabs.size()); }
+    bool available(int tab) const;
+    QString caption(int tab) const;
+    QRect tabRect(int tab) const;
+
+    std::function<void(int)> onOperatorSelect;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Tab {
+        QString caption;
+        bool available = true;
+    };
+    void ask(int tab);
+    std::vector<Tab> m_tabs;
+    int m_current = -1;
+};
+
+}  // namespace panelsmith::ui

@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+
+#include "app/startup.h"
+#include "qt_program_fixture.h"
+#include "ui/about_form.h"
+#include "ui/splash_form.h"
+#include "ui/tab_strip.h"
+#include "window/frame.h"
+
+namespace panelsmith::ui {
+namespace {
+
+using window::Kind;
+using window::Menu;
+
+class MainWindowTest : public ::testing::Test, public QtProgramFixture {
+protected:
+    QAction* menuAction(Menu menu, int index) { return window->menuAction(menu, index); }
+    template <class W>
+    W* widget(Kind kind, int index) {
+        return qobject_cast<W*>(window->controlWidget(kind, index));
+    }
+    void clickTab(int page) { press(window->tabStrip(), window->tabStrip()->tabRect(page).center()); }
+};
+
+TEST_F(MainWindowTest, StartsShowsTheWindowAndEndsOnFileExit) {
+    start();
+    EXPECT_TRUE(splashSeen);
+    EXPECT_FALSE(window->splashForm()->isVisible());
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Ombrix QRL Panelsmith"));
+    EXPECT_TRUE(window->tabControl()->isVisible());
+    EXPECT_EQ(window->statusText(1), QStringLiteral("Z410QRL"));
+    // The card-type caption lies over the toolbar; the input selector is hidden.
+    auto* caption = widget<QLabel>(Kind::Label, 193);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->text(), QStringLiteral("Z410QRL"));
+    EXPECT_TRUE(caption->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(caption->font().bold());
+    EXPECT_FALSE(window->controlWidget(Kind::Frame, 59)->isVisible());
+    EXPECT_EQ(window->controlWidget(Kind::Frame, 62)->parentWidget(), window->centralWidget());
+
+    menuAction(Menu::File, 6)->trigger();
+    EXPECT_TRUE(program->ended());
+    EXPECT_EQ(endings, 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(messageBox.shown.empty());
+}
+
+TEST_F(MainWindowTest, TheCloseBoxEndsTheProgram) {
+    start();
+    window->close();
+    EXPECT_TRUE(program->ended());
+    EXPECT_EQ(endings, 1);
+    EXPECT_TRUE(events.shuttingDown());
+}
+
+TEST_F(MainWindowTest, MenusShowTheModelAndNeverTickThemselves) {
+    start();
+    EXPECT_EQ(menuAction(Menu::Headings, 0)->text(), QStringLiteral("&File"));
+    EXPECT_EQ(menuAction(Menu::File, 0)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(menuAction(Menu::Transfer, 1)->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_TRUE(menuAction(Menu::File, 2)->isSeparator());
+    EXPECT_FALSE(menuAction(Menu::Help, 0)->isVisible());     // Contents
+    EXPECT_FALSE(menuAction(Menu::Options, 4)->isVisible());  // Speed
+    EXPECT_EQ(menuAction(Menu::Options, 1)->menu()->actions().size(), 4);
+
+    QAction* z410 = menuAction(Menu::CardType, 0);
+    QAction* z411 = menuAction(Menu::CardType, 1);
+    EXPECT_TRUE(z410->isChecked());
+    EXPECT_FALSE(z411->isChecked());
+    // Choosing the ticked item again only says so; its tick stays.
+    z410->trigger();
+    EXPECT_TRUE(z410->isChecked());
+    ASSERT_EQ(messageBox.texts(), std::vector<std::string>{"Already using Z410QRL card configuration."});
+
+    // Transfer-sensitive commands grey out and come back; About never does.
+    window::EnableCommunicationsGUI(*program, false);
+    EXPECT_FALSE(menuAction(Menu::File, 0)->isEnabled());
+    EXPECT_FALSE(z411->isEnabled());
+    EXPECT_FALSE(window->toolbarAction(5)->isEnabled());
+    EXPECT_TRUE(menuAction(Menu::Help, 1)->isEnabled());
+    window::EnableCommunicationsGUI(*program, true);
+    EXPECT_TRUE(menuAction(Menu::File, 0)->isEnabled());
+    EXPECT_TRUE(window->toolbarAction(5)->isEnabled());
+
+    // Hovering an item never writes over the status panels.
+    QStatusTipEvent tip(QStringLiteral("hover"));
+    QCoreApplication::sendEvent(window.get(), &tip);
+    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+    EXPECT_EQ(window->statusText(1), QStringLiteral("Z410QRL"));
+}
+
+TEST_F(MainWindowTest, AReplacedMenuIsRebuiltAndItsOldItemsStaySafe) {
+    start();
+    QAction* old = menuAction(Menu::ComPort, 0);
+    std::vector<window::MenuItem> items(3);
+    items[0].caption = "Com &2";
+    items[0].checked = true;
+    items[1].caption = "-";
+    items[2].caption = "&Refresh Available Com Ports...";
+    program->form.setMenuItems(Menu::ComPort, items);
+    QMenu* ports = menuAction(Menu::Options, 1)->menu();
+    ASSERT_EQ(ports->actions().size(), 3);
+    EXPECT_EQ(ports->actions()[0]->text(), QStringLiteral("Com &2"));
+    EXPECT_TRUE(ports->actions()[0]->isChecked());
+    EXPECT_TRUE(ports->actions()[1]->isSeparator());
+    EXPECT_EQ(menuAction(Menu::ComPort, 2), ports->actions()[2]);
+    // The replaced item is gone from the menu, but lives until the event loop has run.
+    EXPECT_FALSE(ports->actions().contains(old));
+    QPointer<QAction> watch(old);
+    events.processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+}
+
+TEST_F(MainWindowTest, TabsOpenOnlyWhatTheModelAllows) {
+    start();
+    TabStrip* tabs = window->tabStrip();
+    EXPECT_EQ(tabs->count(), window::kPageCount);
+    EXPECT_EQ(tabs->caption(9), QStringLiteral("Utilities"));
+    EXPECT_EQ(tabs->current(), 0);
+    clickTab(3);
+    EXPECT_EQ(program->form.selectedPage(), 3);
+    EXPECT_EQ(tabs->current(), 3);
+    for (int page = 0; page < window::kPageCount; ++page) {
+        QWidget* pageWidget = window->tabControl()->findChild<QWidget*>(QStringLiteral("SSTab1Page%1").arg(page));
+        ASSERT_NE(pageWidget, nullptr);
+        EXPECT_EQ(pageWidget->isVisible(), page == 3) << page;
+    }
+    program->form.setPageAvailable(5, false);
+    EXPECT_FALSE(tabs->available(5));
+    clickTab(5);
+    EXPECT_EQ(program->form.selectedPage(), 3);
+    EXPECT_EQ(tabs->current(), 3);
+    // The arrow keys step over a withdrawn page.
+    key(tabs, Qt::Key_Right);
+    EXPECT_EQ(program->form.selectedPage(), 4);
+    key(tabs, Qt::Key_Right);
+    EXPECT_EQ(program->form.selectedPage(), 6);
+}
+
+TEST_F(MainWindowTest, SwitchingToTheDualInputCardRelaysTheWindow) {
+    start();
+    messageBox.answerNext(platform::MessageAnswer::Yes);
+    menuAction(Menu::CardType, 1)->trigger();
+    EXPECT_TRUE(menuAction(Menu::CardType, 1)->isChecked());
+    EXPECT_FALSE(menuAction(Menu::CardType, 0)->isChecked());
+    EXPECT_EQ(messageBox.texts(), std::vector<std::string>{"Any unsaved changes will be lost.  Proceed?"});
+    for (int page = 0; page < window::kPageCount; ++page)
+        EXPECT_EQ(window->tabStrip()->available(page), program->form.pageAvailable(page)) << page;
+    EXPECT_EQ(window->tabStrip()->current(), 1);
+    EXPECT_TRUE(window->controlWidget(Kind::Frame, 59)->isVisible());
+    EXPECT_EQ(widget<QLabel>(Kind::Label, 187)->text(), QStringLiteral("Input A"));
+    EXPECT_EQ(widget<QLabel>(Kind::Label, 193)->text(), QStringLiteral("Z411QRL-PX"));
+    EXPECT_EQ(widget<QPushButton>(Kind::Command, 10)->palette().color(QPalette::Button), QColor(0, 0, 0));
+    EXPECT_EQ(window->statusText(1), QStringLiteral("Z411QRL-PX"));
+}
+
+TEST_F(MainWindowTest, AboutIsModalAndClosesThroughTheProgram) {
+    start();
+    menuAction(Menu::Help, 1)->trigger();
+    AboutForm* about = window->aboutForm();
+    ASSERT_TRUE(about->isVisible());
+    EXPECT_EQ(about->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("About Ombrix QRL Panelsmith"));
+
+    // No system-information tool: the notice, and the form stays.
+    about->findChild<QPushButton*>(QStringLiteral("cmdSysInfo"))->click();
+    ASSERT_EQ(messageBox.shown.size(), 1u);
+    EXPECT_EQ(messageBox.shown[0].text, "System Information Is Unavailable At This Time");
+    EXPECT_EQ(messageBox.shown[0].icon, platform::MessageIcon::None);
+    EXPECT_TRUE(about->isVisible());
+    launcher.available = true;
+    about->findChild<QPushButton*>(QStringLiteral("cmdSysInfo"))->click();
+    EXPECT_EQ(launcher.starts, 2);
+    EXPECT_EQ(messageBox.shown.size(), 1u);
+
+    about->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    EXPECT_FALSE(program->about.visible);
+    EXPECT_FALSE(about->isVisible());
+
+    // Escape (or the close box) unloads it the same way.
+    menuAction(Menu::Help, 1)->trigger();
+    ASSERT_TRUE(about->isVisible());
+    about->reject();
+    EXPECT_FALSE(program->about.visible);
+    EXPECT_FALSE(about->isVisible());
+}
+
+// Controls of every kind, at indexes no page uses, to show that the view draws any
+// catalogue from the model alone.
+constexpr std::array<std::string_view, 3> kItems = {"One", "Two", "Three"};
+constexpr int kI = 500;
+constexpr std::array kRows = {
+    window::CatalogueRow{.kind = Kind::Frame, .index = kI, .page = 2, .caption = "Test frame", .geometry = {360, 600, 6000, 3000}},
+    window::CatalogueRow{.kind = Kind::Frame, .index = kI + 1, .page = 2, .parent = kI, .geometry = {1440, 240, 1935, 375}, .borderless = true},
+    window::CatalogueRow{.kind = Kind::Option, .index = kI, .page = 2, .parent = kI + 1, .caption = "No", .geometry = {120, 120, 0, 0}, .value = 1},
+    window::CatalogueRow{.kind = Kind::Option, .index = kI + 1, .page = 2, .parent = kI + 1, .caption = "Yes", .geometry = {1080, 120, 0, 0}},
+    window::CatalogueRow{.kind = Kind::Check, .index = kI, .page = 2, .parent = kI, .caption = "Loss of audio", .geometry = {240, 720, 1800, 255}},
+    window::CatalogueRow{.kind = Kind::Combo, .index = kI, .page = 2, .parent = kI, .geometry = {240, 1080, 1815, 315}, .items = kItems},
+    window::CatalogueRow{.kind = Kind::Slider, .index = kI, .page = 2, .parent = kI, .geometry = {240, 1440, 255, 855}, .value = 3, .min = 0, .max = 19, .largeChange = 5, .orientation = window::Orientation::Vertical},
+    window::CatalogueRow{.kind = Kind::Text, .index = kI, .page = 2, .parent = kI, .caption = "NO SID", .geometry = {2400, 1440, 2655, 285}},
+    window::CatalogueRow{.kind = Kind::Command, .index = kI, .page = 2, .parent = kI, .caption = "Click for colour", .geometry = {2400, 1920, 1575, 375}},
+    window::CatalogueRow{.kind = Kind::Label, .index = kI, .page = 2, .parent = kI, .caption = "Peak && hold", .geometry = {2400, 2400, 1455, 375}, .bold = true, .fontPoints = 12, .align = window::Align::Right},
+};
+
+struct Recorder : window::FormEvents {
+    std::vector<std::string> events;
+    void chkCheckBox_Click(int i) override { events.push_back("check " + std::to_string(i)); }
+    void optOptionButton_Click(int i) override { events.push_back("option " + std::to_string(i)); }
+    void sldSlider_Change(int i) override { events.push_back("change " + std::to_string(i)); }
+    void sldSlider_Scroll(int i) override { events.push_back("scroll " + std::to_string(i)); }
+    void txtTextBox_Change(int i) override { events.push_back("text " + std::to_string(i)); }
+    void cmdCommandButton_Click(int i) override { events.push_back("command " + std::to_string(i)); }
+    void cboComboBox_Click(int i) override { events.push_back("list " + std::to_string(i)); }
+    std::vector<std::string> take() { return std::exchange(events, {}); }
+};
+
+class ControlBinderTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        program->form.load(kRows);
+        program->form.setEvents(&recorder);
+        window = std::make_unique<MainWindow>(*program);
+        program->form.selectPage(2);
+        program->form.setShown(true);
+        ASSERT_TRUE(window->isVisible());
+    }
+    void TearDown() override { program->form.setEvents(program.get()); }
+    window::Form& form() { return program->form; }
+    Recorder recorder;
+};
+
+TEST_F(ControlBinderTest, ControlsSitInTheirFramesAtTheirTwipPositions) {
+    const TwipScale scale = TwipScale::ofScreen();
+    auto* frame = widget<QGroupBox>(Kind::Frame, kI);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->title(), QStringLiteral("Test frame"));
+    EXPECT_EQ(frame->parentWidget()->objectName(), QStringLiteral("SSTab1Page2"));
+    EXPECT_EQ(frame->geometry(), QRect(scale.px(360), scale.px(600), scale.px(6000), scale.px(3000)));
+    QWidget* pair = window->controlWidget(Kind::Frame, kI + 1);
+    EXPECT_EQ(qobject_cast<QGroupBox*>(pair), nullptr);  // borderless: draws nothing
+    EXPECT_EQ(window->controlWidget(Kind::Option, kI)->parentWidget(), pair);
+    QWidget* yes = window->controlWidget(Kind::Option, kI + 1);
+    EXPECT_EQ(yes->pos(), QPoint(scale.px(1080), scale.px(120)));
+    // A pair's frame draws nothing and never cuts an option off, however narrow.
+    form().fra(kI + 1).setWidth(300);
+    EXPECT_GE(pair->width(), yes->geometry().right() + 1);
+    EXPECT_GE(pair->height(), yes->geometry().bottom() + 1);
+
+    auto* label = widget<QLabel>(Kind::Label, kI);
+    EXPECT_EQ(label->text(), QStringLiteral("Peak & hold"));
+    EXPECT_TRUE(label->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(label->font().pointSize(), 12);
+
+    form().sld(kI).setVisible(false);
+    EXPECT_TRUE(window->controlWidget(Kind::Slider, kI)->isHidden());
+    form().fra(kI).setEnabled(false);
+    EXPECT_FALSE(window->controlWidget(Kind::Text, kI)->isEnabled());
+    form().fra(kI).setLeft(720);
+    EXPECT_EQ(frame->x(), scale.px(720));
+}
+
+TEST_F(ControlBinderTest, OptionPairsFollowTheModelOnly) {
+    auto* no = widget<QRadioButton>(Kind::Option, kI);
+    auto* yes = widget<QRadioButton>(Kind::Option, kI + 1);
+    EXPECT_TRUE(no->isChecked());
+    EXPECT_FALSE(yes->isChecked());
+    yes->click();
+    EXPECT_TRUE(form().opt(kI + 1).value());
+    EXPECT_FALSE(form().opt(kI).value());
+    EXPECT_TRUE(yes->isChecked());
+    EXPECT_FALSE(no->isChecked());
+    // A click on the chosen option keeps it chosen (and clicks again, as the model says).
+    yes->click();
+    EXPECT_TRUE(yes->isChecked());
+    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"option 501", "option 501"}));
+    // The program can clear both.
+    form().opt(kI + 1).setValue(false);
+    EXPECT_FALSE(yes->isChecked());
+    EXPECT_FALSE(no->isChecked());
+}
+
+TEST_F(ControlBinderTest, CheckBoxesShowGreyAndClickToTickOrClear) {
+    auto* box = widget<QCheckBox>(Kind::Check, kI);
+    EXPECT_EQ(box->checkState(), Qt::Unchecked);
+    box->click();
+    EXPECT_EQ(form().chk(kI).value(), 1);
+    EXPECT_EQ(box->checkState(), Qt::Checked);
+    form().chk(kI).setValue(2);
+    EXPECT_EQ(box->checkState(), Qt::PartiallyChecked);
+    box->click();
+    EXPECT_EQ(form().chk(kI).value(), 1);
+    box->click();
+    EXPECT_EQ(form().chk(kI).value(), 0);
+    EXPECT_EQ(box->checkState(), Qt::Unchecked);
+    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"check 500", "check 500", "check 500", "check 500"}));
+}
+
+TEST_F(ControlBinderTest, ListsShowNoItemAndReportTheOperatorsChoice) {
+    auto* list = widget<QComboBox>(Kind::Combo, kI);
+    EXPECT_FALSE(list->isEditable());
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentIndex(), -1);
+    emit list->activated(2);
+    EXPECT_EQ(form().cbo(kI).listIndex(), 2);
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"list 500"});
+    // Program writes raise no event.
+    form().cbo(kI).setListIndex(0);
+    EXPECT_EQ(list->currentIndex(), 0);
+    form().cbo(kI).setItem(1, "Deux");
+    EXPECT_EQ(list->itemText(1), QStringLiteral("Deux"));
+    form().cbo(kI).setItems({"A"});
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_TRUE(recorder.take().empty());
+}
+
+TEST_F(ControlBinderTest, VerticalSlidersRunDownFromMinAndReportChangeAndScroll) {
+    auto* slider = widget<QSlider>(Kind::Slider, kI);
+    EXPECT_EQ(slider->orientation(), Qt::Vertical);
+    EXPECT_TRUE(slider->invertedAppearance());  // Min at the top
+    EXPECT_EQ(slider->minimum(), 0);
+    EXPECT_EQ(slider->maximum(), 19);
+    EXPECT_EQ(slider->value(), 3);
+    EXPECT_EQ(slider->pageStep(), 5);
+    slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(form().sld(kI).value(), 8);
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"change 500"});
+    slider->setSliderDown(true);
+    slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    slider->setSliderDown(false);
+    EXPECT_EQ(form().sld(kI).value(), 9);
+    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"change 500", "scroll 500"}));
+    // Program writes clamp in the model and show there.
+    form().sld(kI).setValue(40);
+    EXPECT_EQ(slider->value(), 19);
+    form().sld(kI).setMin(5);
+    form().sld(kI).setMax(12);
+    EXPECT_EQ(slider->minimum(), 5);
+    EXPECT_EQ(slider->maximum(), 12);
+    EXPECT_EQ(slider->value(), 12);
+}
+
+TEST_F(ControlBinderTest, TextBoxesCarrySingleByteTextUpToFifteenCharacters) {
+    auto* edit = widget<QLineEdit>(Kind::Text, kI);
+    EXPECT_EQ(edit->text(), QStringLiteral("NO SID"));
+    EXPECT_EQ(edit->maxLength(), 15);
+    edit->setFocus();
+    edit->end(false);
+    key(edit, Qt::Key_Exclam, QStringLiteral("!"));
+    EXPECT_EQ(form().txt(kI).text(), "NO SID!");
+    key(edit, Qt::Key_E, QString(QChar(0xE9)));  // é is one byte
+    EXPECT_EQ(form().txt(kI).text(), "NO SID!\xE9");
+    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"text 500", "text 500"}));
+    form().txt(kI).setText("STUDIO \xC4");
+    EXPECT_EQ(edit->text(), QStringLiteral("STUDIO ") + QChar(0xC4));
+    for (int i = 0; i < 20; ++i) key(edit, Qt::Key_X, QStringLiteral("X"));
+    EXPECT_EQ(form().txt(kI).text().size(), 15u);
+}
+
+TEST_F(ControlBinderTest, CommandButtonsShowTheirBackColour) {
+    auto* button = widget<QPushButton>(Kind::Command, kI);
+    EXPECT_EQ(button->text(), QStringLiteral("Click for colour"));
+    const QColor face = button->palette().color(QPalette::Button);
+    form().cmd(kI).setBackColor(window::rgb(191, 0, 0));
+    EXPECT_EQ(button->palette().color(QPalette::Button), QColor(191, 0, 0));
+    form().cmd(kI).setBackColor(window::rgb(18, 52, 86));
+    EXPECT_EQ(button->palette().color(QPalette::Button), QColor(18, 52, 86));
+    form().cmd(kI).setBackColor(window::kButtonFace);
+    EXPECT_EQ(button->palette().color(QPalette::Button), face);
+    button->click();
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"command 500"});
+    form().cmd(kI).setEnabled(false);
+    EXPECT_FALSE(button->isEnabled());
+}
+
+}  // namespace
+}  // namespace panelsmith::ui

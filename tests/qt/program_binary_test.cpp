@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace panelsmith {
+namespace {
+
+// The real program as the operator starts it.
+struct ProgramRun {
+    int exitCode = -1;
+    bool finished = false;
+    QString errors;
+};
+
+ProgramRun runProgram(const QProcessEnvironment& environment, int timeoutMs) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PANELSMITH_PROGRAM), {});
+    ProgramRun run;
+    if (!process.waitForStarted(5000)) return run;
+    run.finished = process.waitForFinished(timeoutMs);
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    run.exitCode = process.exitCode();
+    run.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+QProcessEnvironment withoutDisplay(const QTemporaryDir& home) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "PANELSMITH_EXIT_AFTER_START"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    return environment;
+}
+
+TEST(ProgramBinaryTest, WithoutADisplayItSaysSoAndStops) {
+    QTemporaryDir home;
+    struct Case {
+        const char* platform;  // nullptr: not set
+    };
+    for (const Case& c : {Case{nullptr}, Case{"xcb"}, Case{"wayland"}}) {
+        QProcessEnvironment environment = withoutDisplay(home);
+        if (c.platform) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
+        const ProgramRun run = runProgram(environment, 10000);
+        ASSERT_TRUE(run.finished) << (c.platform ? c.platform : "unset");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("no display found"))) << run.errors.toStdString();
+    }
+}
+
+TEST(ProgramBinaryTest, StartsAndEndsOnFileExit) {
+    QTemporaryDir home;
+    const QString store = home.filePath(QStringLiteral("Ombrix/Panelsmith.conf"));
+    {
+        // No real serial port is touched.
+        QSettings settings(store, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Ports/COM1"), home.filePath(QStringLiteral("no-com1")));
+        settings.setValue(QStringLiteral("Ports/COM2"), home.filePath(QStringLiteral("no-com2")));
+        settings.setValue(QStringLiteral("File/Speed"), QStringLiteral("1"));
+    }
+    QProcessEnvironment environment = withoutDisplay(home);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("PANELSMITH_EXIT_AFTER_START"), QStringLiteral("1"));
+    // The splash stays up to four seconds before the exit can come.
+    const ProgramRun run = runProgram(environment, 30000);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    // The per-user settings the start-up writes, in the program's own store.
+    QSettings settings(store, QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("File/CardType")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(settings.value(QStringLiteral("File/Speed")).toString(), QStringLiteral("0"));
+}
+
+}  // namespace
+}  // namespace panelsmith
