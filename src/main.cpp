@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "platform/qt/qt_platform.h"
 #include "ui/main_window.h"
+#include "ui/script_runner.h"
 
 namespace {
 
@@ -62,5 +63,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIntValue("PANELSMITH_EXIT_AFTER_START") == 1) {
         QTimer::singleShot(0, &window, [&program] { program.form.operatorClickMenu(panelsmith::window::Menu::File, 6); });
     }
+    // For whole-program tests: the commands of PANELSMITH_SCRIPT, e.g. "get;send;exit".
+    panelsmith::ui::startScriptFromEnvironment(program, &window);
     return QApplication::exec();
 }
