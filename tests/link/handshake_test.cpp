@@ -169,6 +169,22 @@ std::vector<MessageCase> messageCases() {
 INSTANTIATE_TEST_SUITE_P(Messages, MessageTableTest, ::testing::ValuesIn(messageCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MessageTest, ImageInAnUncheckedFrameIsRefused) {
+    // A retrieve waits for its image, but the card's frame carried no check: the bytes
+    // cannot be trusted, whatever their length.
+    p.session.transfer.kind = TransferKind::Retrieve;
+    Bytes image(143, 0);
+    image[0] = 24;
+    image[1] = 11;
+    image[2] = 0xA5;
+    ProcessMessage(p, image);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{text::kIncompatibleImage});
+    EXPECT_NE(p.state.transSetup, image);
+    EXPECT_FALSE(p.session.transfer.imageApplied);
+    EXPECT_FALSE(port.isOpen());
+    p.session.transfer.kind = TransferKind::None;
+}
+
 // ---- The handshake against the simulated card ----
 
 struct HandshakeTest : DialogueTest {};
