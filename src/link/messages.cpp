@@ -116,7 +116,7 @@ void appIdRequest(app::Program& program) {
     timers.tmrBaudChange->setEnabled(false);
     if (shuttingDown(program) || !serial.isOpen()) return;
     if (!link.serialNumberReceived) {
-        // The transfer cannot go on at a speed the card did not agree to.
+        // The card did not finish its side of the handshake: the transfer ends here.
         program.message(text::kTransmissionFailed, platform::MessageIcon::Exclamation);
         if (shuttingDown(program)) return;
         CloseConnection(program, kCloseNormal);

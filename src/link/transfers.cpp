@@ -181,7 +181,8 @@ void RetrieveConfiguration(app::Program& program) {
     }
     const SendOutcome request = SendFrame(program, program.link.getConfigMessage, SendKind::NewData);
     if (shuttingDown(program)) return;
-    if (!transfer.imageHandled && request != SendOutcome::Acknowledged) {
+    // Written: the card never took up checked frames; its image will show what it is.
+    if (!transfer.imageHandled && request != SendOutcome::Acknowledged && request != SendOutcome::Written) {
         // Given up or closed underneath: whoever closed has told the operator.
         reportLostPort(program);
         setStatus(program, "");
@@ -307,7 +308,8 @@ void SendConfiguration(app::Program& program) {
     }
     const SendOutcome announced = SendFrame(program, link.sendConfigMessage, SendKind::NewData);
     if (shuttingDown(program)) return;
-    if (transfer.verdict == Verdict::Pending && announced != SendOutcome::Acknowledged) {
+    if (transfer.verdict == Verdict::Pending && announced != SendOutcome::Acknowledged &&
+        announced != SendOutcome::Written) {
         reportLostPort(program);
         setStatus(program, "");
         return;
@@ -352,8 +354,11 @@ void SendConfiguration(app::Program& program) {
     if (shuttingDown(program)) return;
     // The card reports its flash write only for an image it received.
     const bool delivered = sent == SendOutcome::Acknowledged || transfer.flashResultReported;
-    if (!delivered) reportLostPort(program);
-
+    if (!delivered) {
+        // A give-up or a close has had its say; an image nobody acknowledged has not.
+        reportLostPort(program);
+        giveUp(program);
+    }
     endConnection(program);
     setStatus(program, "");
     if (!delivered) return;
