@@ -314,8 +314,8 @@ void SendConfiguration(app::Program& program) {
         setStatus(program, "");
         return;
     }
-    pumpUntil(program, [&] { return transfer.verdict != Verdict::Pending || !serial.isOpen(); },
-                kCardAnswerWaitLimit);
+    pumpUntil(
+        program, [&] { return transfer.verdict != Verdict::Pending || !serial.isOpen(); }, kCardAnswerWaitLimit);
     if (shuttingDown(program)) return;
     if (transfer.verdict != Verdict::Accepted) {
         // A refusal has closed and told the operator; a close underneath was reported
