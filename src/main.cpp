@@ -48,7 +48,14 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     panelsmith::platform::qt::QtPlatform platform;
-    panelsmith::app::Program program(platform.services);
+    // A scripted run (whole-program tests) answers its file dialogs from the script.
+    panelsmith::platform::FileDialogs& fileDialogs =
+        panelsmith::ui::scriptRequested() ? panelsmith::ui::scriptFileDialogs() : platform.fileDialogs;
+    panelsmith::platform::Services services{platform.messageBox, platform.timers,   platform.clock,
+                                            platform.events,     platform.settings, fileDialogs,
+                                            platform.colourDialog, platform.launcher, platform.serial,
+                                            platform.files};
+    panelsmith::app::Program program(services);
     panelsmith::ui::MainWindow window(program);
     program.onEnded = [] {
         // Queued: the end may come inside a handler or a nested wait; nothing is torn

@@ -7,8 +7,12 @@
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "app/program.h"
+#include "platform/dialogs.h"
 
 namespace panelsmith::ui {
 
@@ -22,6 +26,29 @@ void say(const QString& line) {
     std::fflush(stdout);
 }
 
+/// The path the next file dialog answers with; empty = cancel.
+std::string& pendingPath() {
+    static std::string path;
+    return path;
+}
+
+/// File dialogs that answer with the path their command named, once.
+class ScriptFileDialogs : public platform::FileDialogs {
+public:
+    std::optional<std::string> openFile(const std::string&) override { return take(); }
+    std::optional<std::string> saveFile(const std::string&, const std::string&, const std::string&) override {
+        return take();
+    }
+
+private:
+    static std::optional<std::string> take() {
+        std::string path = std::exchange(pendingPath(), {});
+        say(QStringLiteral("dialog: ") + QString::fromStdString(path));
+        if (path.empty()) return std::nullopt;
+        return path;
+    }
+};
+
 /// Answers the box that is showing, if any, with its default button (OK, or Yes).
 void answerBox() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -34,9 +61,19 @@ void answerBox() {
     if (button) button->click();
 }
 
-bool runCommand(app::Program& program, const QString& command) {
-    say(QStringLiteral("script: ") + command);
-    if (command == QLatin1String("get")) {
+bool runCommand(app::Program& program, const QString& line) {
+    say(QStringLiteral("script: ") + line);
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString command = words.value(0);
+    if (command == QLatin1String("save") && words.size() == 2) {
+        pendingPath() = words[1].toStdString();
+        program.form.operatorClickMenu(window::Menu::File, 4);
+    } else if (command == QLatin1String("open") && words.size() == 2) {
+        pendingPath() = words[1].toStdString();
+        program.form.operatorClickMenu(window::Menu::File, 1);
+    } else if (command == QLatin1String("slider") && words.size() == 3) {
+        program.form.operatorSetSlider(words[1].toInt(), words[2].toInt());
+    } else if (command == QLatin1String("get")) {
         program.form.operatorClickMenu(window::Menu::Transfer, 0);
     } else if (command == QLatin1String("send")) {
         program.form.operatorClickMenu(window::Menu::Transfer, 1);
@@ -51,6 +88,13 @@ bool runCommand(app::Program& program, const QString& command) {
 
 }  // namespace
 
+bool scriptRequested() { return !qEnvironmentVariable("PANELSMITH_SCRIPT").isEmpty(); }
+
+platform::FileDialogs& scriptFileDialogs() {
+    static ScriptFileDialogs dialogs;
+    return dialogs;
+}
+
 void startScriptFromEnvironment(app::Program& program, QObject* context) {
     const QString script = qEnvironmentVariable("PANELSMITH_SCRIPT");
     if (script.isEmpty()) return;
@@ -64,7 +108,11 @@ void startScriptFromEnvironment(app::Program& program, QObject* context) {
         // Each command returns when its transfer has ended; boxes are answered meanwhile.
         for (const QString& command : commands) {
             if (program.ended()) return;
-            if (!runCommand(program, command.trimmed())) break;
+            if (!runCommand(program, command.trimmed())) {
+                // A script that went wrong must not leave the program running.
+                program.form.operatorClickMenu(window::Menu::File, 6);
+                return;
+            }
         }
     });
 }

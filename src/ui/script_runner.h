@@ -5,15 +5,25 @@ class QObject;
 namespace panelsmith::app {
 class Program;
 }
+namespace panelsmith::platform {
+class FileDialogs;
+}
 
 namespace panelsmith::ui {
 
 /// Drives the program without a person, for whole-program tests: when the environment
-/// variable PANELSMITH_SCRIPT holds commands separated by ';' ("get", "send", "exit"),
-/// they run one after another once the event loop runs, each as the operator's menu
-/// command. Every message box is answered with its default button as soon as it shows,
-/// and its text is printed on standard output as "box: <text>" (line feeds as " | ").
+/// variable PANELSMITH_SCRIPT holds commands separated by ';' ("get", "send", "exit",
+/// "save PATH", "open PATH", "slider INDEX VALUE"), they run one after another once the
+/// event loop runs, each as the operator's command. Every message box is answered with
+/// its default button as soon as it shows, and its text is printed on standard output
+/// as "box: <text>" (line feeds as " | "). A scripted run takes its file dialogs from
+/// `scriptFileDialogs`, which answer with the path of the command that opened them.
 /// Does nothing when the variable is not set. `context` owns the timers.
 void startScriptFromEnvironment(app::Program& program, QObject* context);
+
+/// True when PANELSMITH_SCRIPT asks for a scripted run.
+bool scriptRequested();
+/// The file dialogs of a scripted run.
+platform::FileDialogs& scriptFileDialogs();
 
 }  // namespace panelsmith::ui

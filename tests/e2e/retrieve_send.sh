@@ -12,8 +12,6 @@ set -euo pipefail
 program=${1:?usage: retrieve_send.sh PROGRAM CARDSIM}
 cardsim=${2:?usage: retrieve_send.sh PROGRAM CARDSIM}
 command -v socat >/dev/null || { echo "e2e: socat is not installed" >&2; exit 1; }
-# CTest counts this status as a skip.
-kSkipped=77
 
 work=$(mktemp -d)
 pids=()
@@ -70,12 +68,7 @@ CONF
 
     local status=0
     PANELSMITH_SCRIPT="get;send;exit" timeout 120 "$program" >"$work/$name.log" 2>&1 || status=$?
-    if ! grep -q '^script: get' "$work/$name.log"; then
-        # A program that cannot be driven cannot be tested here: say so and skip.
-        echo "e2e: skipped: the program does not run PANELSMITH_SCRIPT" \
-            "(main must call ui::startScriptFromEnvironment)" >&2
-        exit "$kSkipped"
-    fi
+    grep -q '^script: get' "$work/$name.log" || fail "$name: the program did not run its script"
     [[ $status -eq 0 ]] || fail "$name: the program failed or hung (status $status)"
     timeout 10 tail --pid="$card_pid" -f /dev/null || fail "$name: the card is still waiting"
     wait "$card_pid" || fail "$name: the card ended with status $?"
