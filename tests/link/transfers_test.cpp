@@ -9,6 +9,7 @@
 #include "link/texts.h"
 #include "link/transmitter.h"
 #include "setup/single11/format11.h"
+#include "window/defaults.h"
 #include "window/layout.h"
 
 namespace panelsmith::link::testing {
@@ -87,6 +88,25 @@ TEST_F(TransfersTest, SendBuildsTheImageAndReportsTheCardsResult) {
     EXPECT_TRUE(commandsEnabled());
     EXPECT_FALSE(p.timers.tSendRec->enabled());
     EXPECT_EQ(p.form.statusPanel(2), "");
+}
+
+TEST_F(TransfersTest, RestoreFactoryDefaultsShowsAndSendsTheDefaultImage) {
+    cardsim::Card& c = plug();
+    window::Slider& slider = p.form.sld(kProbeSlider);
+    const int defaultValue = slider.value();
+    slider.setValue(defaultValue == slider.max() ? slider.min() : slider.max());
+
+    p.form.operatorClickCommand(8);  // "Restore factory defaults", answered Yes
+
+    EXPECT_EQ(slider.value(), defaultValue);
+    ASSERT_TRUE(c.receivedImage().has_value()) << transcript();
+    // What goes out is the window's image of the defaults, which is the default image
+    // with the colour codes the builder always writes.
+    EXPECT_EQ(*c.receivedImage(), setup::single11::buildImage(p.form));
+    const auto defaults = window::singleInputDefaults();
+    EXPECT_EQ(c.receivedImage()->size(), defaults.size());
+    EXPECT_EQ(boxes().front(), "Restore QRL card to default settings?  Current settings in QRL Panelsmith will be lost.");
+    EXPECT_EQ(boxes().back(), "QRL card configuration sent.");
 }
 
 TEST_F(TransfersTest, SendWithoutTheFlashResultBeforeTheCloseJustSaysSent) {
