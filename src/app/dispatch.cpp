@@ -24,6 +24,8 @@ constexpr std::size_t kRxTypeElement = 3;
 constexpr std::size_t kRxFirstDataElement = 4;
 constexpr std::uint8_t kSetupVersionAnswer = 23;
 constexpr const char* kSidCardConnected = "QRL configuration Loaded, SID card connected";
+constexpr const char* kCannotBuild =
+    "Cannot send configuration.  This card's setup format is not supported by this version of QRL Panelsmith.";
 
 /// One image format: how many elements its applier reads, and its applier and builder
 /// (none yet where the format is still to come).
@@ -86,7 +88,9 @@ bool ValidateSetupBeforeSend(Program& program) {
         return false;
     }
     // Only a complete image of the version the card takes may go out.
-    return CopyGUIToTS(program) == ImageResult::Ok;
+    if (CopyGUIToTS(program) == ImageResult::Ok) return true;
+    program.message(kCannotBuild, platform::MessageIcon::Exclamation);
+    return false;
 }
 
 }  // namespace panelsmith::app

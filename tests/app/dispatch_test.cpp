@@ -106,7 +106,9 @@ TEST_F(DispatchTest, SendCheckRefusesWhatItCannotBuild) {
     p().link.rxMessage = {0, 0, 0, 23, 3};
     p().state.transSetup = image(348, 3);
     EXPECT_FALSE(ValidateSetupBeforeSend(p()));
-    EXPECT_TRUE(fixture.platform.messageBox.shown.empty());
+    // The operator is told why nothing went out.
+    ASSERT_EQ(fixture.platform.messageBox.shown.size(), 1u);
+    EXPECT_EQ(fixture.platform.messageBox.shown[0].icon, platform::MessageIcon::Exclamation);
     EXPECT_EQ(p().state.transSetup, image(348, 3));
 }
 
