@@ -142,6 +142,17 @@ void showMismatch(app::Program& program, int cardType) {
                     MessageIcon::Exclamation);
 }
 
+/// Opens the connection of a transfer. When the port cannot be opened the operator is
+/// told, the connection is closed and the status cleared; false then.
+bool connectForTransfer(app::Program& program) {
+    if (OpenComPort(program) == Connection::Connected) return true;
+    if (shuttingDown(program)) return false;
+    reportLostPort(program);
+    CloseConnection(program, kClosePortNotOpen);
+    setStatus(program, "");
+    return false;
+}
+
 }  // namespace
 
 std::size_t imageSize(int cardType, int version) {
@@ -172,13 +183,7 @@ void RetrieveConfiguration(app::Program& program) {
     program.svc.events.processEvents();
     if (shuttingDown(program)) return;
 
-    if (OpenComPort(program) != Connection::Connected) {
-        if (shuttingDown(program)) return;
-        reportLostPort(program);
-        CloseConnection(program, kClosePortNotOpen);
-        setStatus(program, "");
-        return;
-    }
+    if (!connectForTransfer(program)) return;
     const SendOutcome request = SendFrame(program, program.link.getConfigMessage, SendKind::NewData);
     if (shuttingDown(program)) return;
     // Written: the card never took up checked frames; its image will show what it is.
@@ -299,13 +304,7 @@ void SendConfiguration(app::Program& program) {
     program.svc.events.processEvents();
     if (shuttingDown(program)) return;
 
-    if (OpenComPort(program) != Connection::Connected) {
-        if (shuttingDown(program)) return;
-        reportLostPort(program);
-        CloseConnection(program, kClosePortNotOpen);
-        setStatus(program, "");
-        return;
-    }
+    if (!connectForTransfer(program)) return;
     const SendOutcome announced = SendFrame(program, link.sendConfigMessage, SendKind::NewData);
     if (shuttingDown(program)) return;
     if (transfer.verdict == Verdict::Pending && announced != SendOutcome::Acknowledged &&

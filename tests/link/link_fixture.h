@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cardsim/cardsim.h"
+
 // A program on fake services with an open port, and a scripted far end that sees the
 // program's frames one at a time (already unescaped).
 
@@ -111,14 +113,6 @@ private:
     Bytes m_wire;
 };
 
-inline std::string hex(const Bytes& bytes) {
-    std::string out;
-    char buffer[4];
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(buffer, sizeof buffer, "%s%02X", i ? " " : "", bytes[i]);
-        out += buffer;
-    }
-    return out;
-}
+inline std::string hex(const Bytes& bytes) { return cardsim::hexOf(bytes); }
 
 }  // namespace panelsmith::link::testing

@@ -69,16 +69,6 @@ constexpr std::array<FaultName, 10> kFaultNames = {{
     {"vanish", FaultKind::VanishBefore},
 }};
 
-std::string hexOf(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    char buffer[4];
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(buffer, sizeof buffer, "%s%02X", i ? " " : "", bytes[i]);
-        out += buffer;
-    }
-    return out;
-}
-
 /// A message for the transcript: the first bytes in decimal, "..." after 12.
 std::string messageText(std::span<const std::uint8_t> message) {
     std::string out = "[";
@@ -91,6 +81,16 @@ std::string messageText(std::span<const std::uint8_t> message) {
 bool isQrl(CardModel model) { return model != CardModel::Sid; }
 
 }  // namespace
+
+std::string hexOf(std::span<const std::uint8_t> bytes) {
+    std::string out;
+    char buffer[4];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(buffer, sizeof buffer, "%s%02X", i ? " " : "", bytes[i]);
+        out += buffer;
+    }
+    return out;
+}
 
 std::array<std::uint8_t, 10> modelName(CardModel model) {
     std::string_view text = model == CardModel::Z411 ? "Z411QRL-PX" : model == CardModel::Sid ? "Z410SID" : "Z410QRL";

@@ -204,4 +204,7 @@ private:
     int m_repeatsSent = 0;
 };
 
+/// Bytes as upper-case hex pairs separated by blanks: "02 C2 01".
+std::string hexOf(std::span<const std::uint8_t> bytes);
+
 }  // namespace panelsmith::cardsim
