@@ -65,6 +65,7 @@ public:
     bool bold() const { return m_bold; }
     int fontPoints() const { return m_fontPoints; }
     Align align() const { return m_align; }
+    const std::string& toolTip() const { return m_toolTip; }
 
 protected:
     void changed();
@@ -84,6 +85,7 @@ private:
     bool m_bold = false;
     int m_fontPoints = 0;
     Align m_align = Align::Left;
+    std::string m_toolTip;
 };
 
 class Label : public Control {

@@ -194,6 +194,7 @@ void Form::load(std::span<const CatalogueRow> rows) {
         made->m_bold = row.bold;
         made->m_fontPoints = row.fontPoints;
         made->m_align = row.align;
+        made->m_toolTip = std::string(row.toolTip);
     }
     // Pair the option buttons by the frame that holds them.
     std::map<int, std::vector<int>> byFrame;
@@ -228,6 +229,7 @@ void Form::apply(const PropertyWrite& w) {
                 default: break;
             }
             break;
+        case Prop::UpdateSliderLabels: break;
     }
     throw std::logic_error("layout write not supported for " + controlName(w.kind, w.index));
 }

@@ -56,6 +56,9 @@ enum class Prop : std::uint8_t {
     Value, ListIndex, Min, Max, LargeChange,
     PageAvailable,  ///< tab `index`'s availability flag = value != 0 (kind ignored)
     SelectPage,     ///< selects tab `index` (kind ignored)
+    /// Rewrites slider `index`'s value label for the current card type. Only the layout
+    /// switch runs it (it needs the program); Form::apply refuses it.
+    UpdateSliderLabels,
 };
 struct PropertyWrite {
     Kind kind;
@@ -87,6 +90,7 @@ struct CatalogueRow {
     int fontPoints = 0;   ///< 0 = the form's font
     Align align = Align::Left;
     bool borderless = false;  ///< frames
+    std::string_view toolTip = {};
 };
 
 /// The control events; the program implements them. Each runs synchronously inside

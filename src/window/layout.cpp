@@ -5,6 +5,7 @@
 #include "app/program.h"
 #include "window/frame.h"
 #include "window/pages/pages.h"
+#include "window/slider_labels.h"
 
 namespace panelsmith::window {
 
@@ -26,6 +27,17 @@ void resizeSetup(app::Bytes& image, int cardType) {
         image.resize(format10 ? kFormat10ImageSize : kSingleInputImageSize);
     } else {
         image.resize(kDualInputImageSize);
+    }
+}
+
+// Runs one page procedure's writes in order. A relabel row needs the program, so it is
+// run here; every other write goes through the form's setters, events included.
+void runWrites(app::Program& program, std::span<const PropertyWrite> writes) {
+    for (const PropertyWrite& write : writes) {
+        if (write.prop == Prop::UpdateSliderLabels)
+            UpdateSliderLabels(program, write.index);
+        else
+            program.form.apply(write);
     }
 }
 
@@ -66,9 +78,9 @@ void ChangeGUIType(app::Program& program, int cardType) {
     }
     // 2. The page procedures, in page order.
     for (const PageDefinition* page : pageDefinitions()) {
-        form.apply(page->common);
-        if (cardType == 1) form.apply(page->cardType1);
-        if (cardType == 2) form.apply(page->cardType2);
+        runWrites(program, page->common);
+        if (cardType == 1) runWrites(program, page->cardType1);
+        if (cardType == 2) runWrites(program, page->cardType2);
     }
     // 3-4.
     if (cardType == 1) form.selectPage(kSingleInputFirstPage);

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
 namespace panelsmith::app {
 class Program;
 }
@@ -8,7 +13,58 @@ namespace panelsmith::window {
 
 /// Fills FramesTable and LevelTable; once, at start-up.
 void BuildLookupTables(app::Program& program);
-/// Rewrites the value label of slider `index` and keeps paired sliders in order.
+/// Rewrites the value label of slider `index` and keeps paired sliders in order. An index
+/// without a row (62, negative, above 63) writes nothing.
 void UpdateSliderLabels(app::Program& program, int index);
+
+inline constexpr int kFramesTableSize = 140;
+inline constexpr int kLevelTableSize = 10;
+
+/// How a slider position v becomes the number of its label. The fractional rules always
+/// show the same number of decimals, with a point whatever the locale.
+enum class NumberText : std::uint8_t {
+    Whole,         ///< v
+    Doubled,       ///< 2v
+    Halves,        ///< v/2, one decimal: 21 -> "10.5", 20 -> "10.0"
+    Hundredths,    ///< v/100, two decimals: 25 -> "0.25", 100 -> "1.00"
+    Quarters,      ///< v/4, two decimals: -23 -> "-5.75", -1 -> "-0.25"
+    FreezeFrames,  ///< 4v + 2
+    BlackFrames,   ///< 4v
+    FramesTable,   ///< FramesTable(v), v held to the table
+};
+
+/// The number text of position `value`; `framesTable` serves NumberText::FramesTable
+/// (a position outside it reads the nearest entry; an empty table reads 0).
+std::string numberText(NumberText rule, long value, std::span<const int> framesTable = {});
+
+/// One row of the label table: sliders first..last write labels firstLabel.. in step,
+/// each as prefix, number and unit. Rows whose text depends on the card type give the
+/// dual-input text separately.
+struct LabelText {
+    NumberText number = NumberText::Whole;
+    std::string_view prefix = {};
+    std::string_view unit = {};
+};
+struct LabelRow {
+    int firstSlider;
+    int lastSlider;
+    int firstLabel;
+    LabelText singleInput;
+    LabelText dualInput;
+    bool byCardType = false;
+};
+
+/// The two region-level sliders of a bar-graph pair and their three labels.
+struct RegionPair {
+    int warningSlider;
+    int errorSlider;
+    int okLabel;
+    int middleLabel;
+    int errorLabel;
+};
+
+/// The tables UpdateSliderLabels walks (for the table checks).
+std::span<const LabelRow> sliderLabelRows();
+std::span<const RegionPair> regionPairs();
 
 }  // namespace panelsmith::window

@@ -1,8 +1,176 @@
+// Page 1 "Video and SID": video settings, the VITC and PESA line numbers and the default
+// source identification. The two cards share the page with different rows, so the
+// layout switch shows, hides and moves rows and re-ranges the VITC line sliders.
+#include <array>
+
+#include "window/pages/design_rows.h"
 #include "window/pages/pages.h"
 
 namespace panelsmith::window {
 
-// Not catalogued yet.
-const PageDefinition kVideoAndSidPage{.page = 1};
+namespace {
+
+using namespace design;
+
+constexpr int kPage = 1;
+constexpr Place kOnPage{kPage};
+constexpr Place kVideoSettings{kPage, 63};
+constexpr Place kVitcLine{kPage, 49};
+constexpr Place kPesaLine{kPage, 50};
+constexpr Place kSidSettings{kPage, 51};
+
+constexpr std::array<std::string_view, 3> kVideoStandards = {"525", "625", "Auto"};
+
+// "Video Settings": row labels at Left 240; each option pair's group at Left 2040, 120
+// above its label, the option listed first at Left 120, the other at Left 1080.
+constexpr int kRowLabelLeft = 240;
+constexpr int kRowLabelWidth = 1755;
+constexpr int kGroupLeft = 2040;
+constexpr int kGroupWidth = 2655;
+constexpr int kGroupRise = 120;
+constexpr Geometry kFirstOption{120, 120, kOptionWidth, kLineHeight};
+constexpr Geometry kSecondOption{1080, 120, 1455, kLineHeight};
+
+constexpr Geometry rowLabel(int top) { return {kRowLabelLeft, top, kRowLabelWidth, kLineHeight}; }
+constexpr Geometry rowGroup(int labelTop) { return {kGroupLeft, labelTop - kGroupRise, kGroupWidth, kGroupHeight}; }
+
+// The line-number frames: 525-line row, then 625-line row.
+constexpr int kLine525 = 360;
+constexpr int kLine625 = 720;
+constexpr Geometry lineLabel(int top) { return {240, top, 1155, kLineHeight}; }
+constexpr Geometry lineSlider(int top) { return {1440, top, 2400, kSliderThickness}; }
+constexpr Geometry lineValue(int top) { return {3960, top, 735, kLineHeight}; }
+
+constexpr std::array kCatalogue = {
+    frame(kOnPage, 63, "Video Settings", {360, 600, 4815, 2895}),
+    frame(kOnPage, 49, "VITC Line Number", {360, 3600, 4815, 1215}),
+    frame(kOnPage, 50, "PESA Line Number", {5760, 2760, 4815, 1215}),
+    frame(kOnPage, 51, "SID Settings", {360, 5040, 5775, 1215}),
+
+    // Video Settings. The pedestal row carries the dual-input card's captions at design.
+    label(kVideoSettings, 158, "Video standard", rowLabel(360)),
+    list(kVideoSettings, 21, {2160, 270, 855, kListHeight}, kVideoStandards),
+    label(kVideoSettings, 159, "Loss of video", rowLabel(720)),
+    group(kVideoSettings, 48, rowGroup(720)),
+    option({kPage, 48}, 52, "Pass", kFirstOption, false),
+    option({kPage, 48}, 53, "Black", kSecondOption, true),
+    label(kVideoSettings, 160, "NTSC input pedestal", rowLabel(1080)),
+    group(kVideoSettings, 47, rowGroup(1080)),
+    option({kPage, 47}, 51, "None", kFirstOption, true),
+    option({kPage, 47}, 50, "Expected", kSecondOption, false),
+    label(kVideoSettings, 194, "NTSC output pedestal", rowLabel(1440)),
+    group(kVideoSettings, 64, rowGroup(1440)),
+    option({kPage, 64}, 64, "No", kFirstOption, true),
+    option({kPage, 64}, 65, "Yes", kSecondOption, false),
+    label(kVideoSettings, 161, "Composite display mode", rowLabel(1800)),
+    group(kVideoSettings, 46, rowGroup(1800)),
+    option({kPage, 46}, 48, "Colour", kFirstOption, true),
+    option({kPage, 46}, 49, "Black and white", kSecondOption, false),
+    label(kVideoSettings, 195, "Active Video", rowLabel(2160)),
+    group(kVideoSettings, 65, rowGroup(2160)),
+    option({kPage, 65}, 67, "Pass", kFirstOption, true),
+    option({kPage, 65}, 66, "Hide", kSecondOption, false),
+    label(kVideoSettings, 209, "Video input mode", rowLabel(2520)),
+    group(kVideoSettings, 68, rowGroup(2520)),
+    option({kPage, 68}, 73, "S-Video", kFirstOption, false),
+    option({kPage, 68}, 72, "Composite", kSecondOption, true),
+
+    // VITC Line Number.
+    label(kVitcLine, 162, "525 line video", lineLabel(kLine525)),
+    slider(kVitcLine, 56, lineSlider(kLine525), {10, 32, 10, 5}),
+    label(kVitcLine, 164, "Line 10", lineValue(kLine525)),
+    label(kVitcLine, 163, "625 line video", lineLabel(kLine625)),
+    slider(kVitcLine, 57, lineSlider(kLine625), {6, 32, 10, 5}),
+    label(kVitcLine, 165, "Line 10", lineValue(kLine625)),
+
+    // PESA Line Number. Its value labels are numbered crosswise to the sliders.
+    label(kPesaLine, 169, "525 line video", lineLabel(kLine525)),
+    slider(kPesaLine, 58, lineSlider(kLine525), {10, 21, 11, 5}),
+    label(kPesaLine, 167, "Line 11", lineValue(kLine525)),
+    label(kPesaLine, 168, "625 line video", lineLabel(kLine625)),
+    slider(kPesaLine, 59, lineSlider(kLine625), {7, 22, 11, 5}),
+    label(kPesaLine, 166, "Line 11", lineValue(kLine625)),
+
+    // SID Settings.
+    label(kSidSettings, 170, "Default SID mode", {240, 360, 1455, kLineHeight}),
+    group(kSidSettings, 52, {1800, 240, 1935, kGroupHeight}),
+    option({kPage, 52}, 54, "Enable", {120, 120, kOptionWidth, kLineHeight}, false),
+    option({kPage, 52}, 55, "Disable", {1080, 120, kOptionWidth, kLineHeight}, true),
+    label(kSidSettings, 171, "Default SID message", {240, 720, 1575, kLineHeight}),
+    textBox(kSidSettings, 2, "NO SID", {1920, 660, 2655, kListHeight}),
+    label(kSidSettings, 186, "(15 char max)", {4680, 720, 975, kLineHeight}),
+};
+
+// ChangeGUITypeVideoAndSID. The VITC line sliders' writes keep their order: the value
+// is set before the minimum is raised.
+constexpr std::array kCardType1 = {
+    write(Kind::Frame, 63, Prop::Height, 1935),
+    write(Kind::Label, 158, Prop::Visible, true),
+    write(Kind::Combo, 21, Prop::Visible, true),
+    write(Kind::Label, 159, Prop::Top, 720),
+    write(Kind::Frame, 48, Prop::Top, 600),
+    caption(Kind::Label, 160, "NTSC setup pedestal"),
+    write(Kind::Label, 160, Prop::Top, 1080),
+    write(Kind::Frame, 47, Prop::Top, 960),
+    caption(Kind::Option, 51, "On"),
+    caption(Kind::Option, 50, "Off"),
+    write(Kind::Label, 194, Prop::Visible, false),
+    write(Kind::Frame, 64, Prop::Visible, false),
+    write(Kind::Label, 161, Prop::Top, 1440),
+    write(Kind::Frame, 46, Prop::Top, 1320),
+    write(Kind::Label, 195, Prop::Visible, false),
+    write(Kind::Frame, 65, Prop::Visible, false),
+    write(Kind::Label, 209, Prop::Visible, false),
+    write(Kind::Frame, 68, Prop::Visible, false),
+    write(Kind::Frame, 49, Prop::Top, 2760),
+    write(Kind::Slider, 56, Prop::Min, 10),
+    write(Kind::Slider, 57, Prop::Min, 6),
+    write(Kind::Frame, 50, Prop::Visible, true),
+    write(Kind::Frame, 51, Prop::Top, 4200),
+};
+
+constexpr std::array kCardType2 = {
+    write(Kind::Frame, 63, Prop::Height, 2655),
+    write(Kind::Label, 158, Prop::Visible, false),
+    write(Kind::Combo, 21, Prop::Visible, false),
+    write(Kind::Label, 159, Prop::Top, 360),
+    write(Kind::Frame, 48, Prop::Top, 240),
+    caption(Kind::Label, 160, "NTSC input pedestal"),
+    write(Kind::Label, 160, Prop::Top, 720),
+    write(Kind::Frame, 47, Prop::Top, 600),
+    caption(Kind::Option, 51, "None"),
+    caption(Kind::Option, 50, "Expected"),
+    write(Kind::Label, 194, Prop::Visible, true),
+    write(Kind::Label, 194, Prop::Top, 1080),
+    write(Kind::Frame, 64, Prop::Visible, true),
+    write(Kind::Frame, 64, Prop::Top, 960),
+    write(Kind::Label, 161, Prop::Top, 1440),
+    write(Kind::Frame, 46, Prop::Top, 1320),
+    write(Kind::Label, 195, Prop::Visible, true),
+    write(Kind::Label, 195, Prop::Top, 1800),
+    write(Kind::Frame, 65, Prop::Visible, true),
+    write(Kind::Frame, 65, Prop::Top, 1680),
+    write(Kind::Label, 209, Prop::Visible, true),
+    write(Kind::Label, 209, Prop::Top, 2160),
+    write(Kind::Frame, 68, Prop::Visible, true),
+    write(Kind::Frame, 68, Prop::Top, 2040),
+    write(Kind::Frame, 49, Prop::Top, 3480),
+    write(Kind::Slider, 56, Prop::Value, 12),
+    write(Kind::Slider, 56, Prop::Min, 12),
+    write(Kind::Slider, 57, Prop::Value, 12),
+    write(Kind::Slider, 57, Prop::Min, 8),
+    write(Kind::Frame, 50, Prop::Visible, false),
+    write(Kind::Frame, 51, Prop::Top, 4920),
+};
+
+}  // namespace
+
+const PageDefinition kVideoAndSidPage{
+    .page = kPage,
+    .catalogue = kCatalogue,
+    .common = {},
+    .cardType1 = kCardType1,
+    .cardType2 = kCardType2,
+};
 
 }  // namespace panelsmith::window

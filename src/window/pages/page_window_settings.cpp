@@ -1,8 +1,250 @@
+// Page 4 "Window Settings": the card's text windows. The single-input card has a text
+// type choice and a small status window; the dual-input card drops the text type and
+// chooses in a larger status window what it displays. The layout switch moves and
+// resizes the frames for that and sets the range of the VITC window's vertical position.
+#include <array>
+
+#include "window/pages/design_rows.h"
 #include "window/pages/pages.h"
 
 namespace panelsmith::window {
 
-// Not catalogued yet.
-const PageDefinition kWindowSettingsPage{.page = 4};
+namespace {
+
+using namespace design;
+
+constexpr int kPage = 4;
+constexpr Place kOnPage{kPage};
+constexpr Place kAllTextWindows{kPage, 32};
+constexpr Place kOther{kPage, 33};
+
+constexpr std::array<std::string_view, 2> kTextTypes = {"White on background", "White with no background"};
+constexpr std::array<std::string_view, 5> kBackgroundColours = {"Black", "Grey", "Yellow", "Red", "Green"};
+constexpr std::array<std::string_view, 5> kEnableItems = {"On", "GPI1", "GPI2", "GPI1 or GPI2", "Off"};
+constexpr std::array<std::string_view, 8> kStatusEnableItems = {
+    "On", "GPI1", "GPI2", "GPI1 or GPI2", "Fault 1", "Fault 2", "Fault 1 or Fault 2", "Off"};
+constexpr std::array<std::string_view, 4> kClearInputs = {"Off", "GPI1", "GPI2", "GPI1 or GPI2"};
+
+constexpr int kMaxX = 39;
+constexpr int kMaxY = 19;
+constexpr int kStep = 5;
+
+// The five window frames share one inner layout.
+struct WindowFrame {
+    int frame;
+    std::string_view caption;
+    Geometry geometry;
+    int xSlider, xValue, xDesign;
+    std::string_view xText;
+    int ySlider, yValue, yDesign;
+    std::string_view yText;
+    int enableList;
+    std::span<const std::string_view> enableItems;
+    int xLabel, yLabel, enableLabel;
+};
+
+constexpr Geometry kXLabel{600, 360, 705, kLineHeight};
+constexpr Geometry kXSlider{490, 600, 1155, kSliderThickness};
+constexpr Geometry kXValue{1320, 360, 495, kLineHeight};
+constexpr Geometry kYLabel{600, 1320, 705, kLineHeight};
+constexpr Geometry kYSlider{240, 720, kSliderThickness, 855};
+constexpr Geometry kYValue{1320, 1320, 495, kLineHeight};
+constexpr Geometry kEnableLabel{240, 1800, 705, kLineHeight};
+constexpr Geometry kEnableList{240, 2040, 1575, kListHeight};
+
+constexpr auto windowRows(const WindowFrame& w, Geometry ySlider, int yMin) {
+    const Place in{kPage, w.frame};
+    return std::to_array<CatalogueRow>({
+        frame(kOnPage, w.frame, w.caption, w.geometry),
+        label(in, w.xLabel, "Horizontal", kXLabel),
+        slider(in, w.xSlider, kXSlider, {0, kMaxX, w.xDesign, kStep}),
+        label(in, w.xValue, w.xText, kXValue),
+        label(in, w.yLabel, "Vertical", kYLabel),
+        slider(in, w.ySlider, ySlider, {yMin, kMaxY, w.yDesign, kStep}, Orientation::Vertical),
+        label(in, w.yValue, w.yText, kYValue),
+        label(in, w.enableLabel, "Enable", kEnableLabel),
+        list(in, w.enableList, kEnableList, w.enableItems),
+    });
+}
+
+// The size or mode pair of all windows but XDS: a group with its label at its top left.
+constexpr auto choiceRows(int holder, int groupIndex, int labelIndex, std::string_view caption, int first,
+                          std::string_view firstCaption, int second, std::string_view secondCaption) {
+    const Place in{kPage, groupIndex};
+    return std::to_array<CatalogueRow>({
+        group({kPage, holder}, groupIndex, {120, 2640, 1815, 495}),
+        label(in, labelIndex, caption, {0, 0, 855, kLineHeight}),
+        option(in, first, firstCaption, {120, 240, kOptionWidth, kLineHeight}, true),
+        option(in, second, secondCaption, {1080, 240, 735, kLineHeight}, false),
+    });
+}
+
+constexpr WindowFrame kXds{12, "XDS Window", {9480, 480, 2055, 2535}, 26, 91, 0, "0", 27, 92, 0, "0",
+                           13, kEnableItems, 48, 49, 50};
+constexpr WindowFrame kStatus{13, "Status Window", {360, 2400, 4335, 4335}, 28, 93, 0, "0", 29, 94, 0, "0",
+                              9, kStatusEnableItems, 51, 52, 53};
+constexpr WindowFrame kVitc{14, "VITC Time Code Window", {4920, 3240, 2055, 3375}, 34, 99, 10, "10", 35, 100, 11,
+                            "11", 10, kEnableItems, 55, 56, 101};
+constexpr WindowFrame kRating{15, "Program Rating Window", {7200, 3240, 2055, 3375}, 30, 95, 10, "10", 31, 96, 4,
+                              "4", 11, kEnableItems, 57, 58, 59};
+constexpr WindowFrame kSourceId{16, "Source ID Window", {9480, 3240, 2055, 3375}, 32, 97, 22, "22", 33, 98, 4, "4",
+                                12, kEnableItems, 61, 62, 103};
+
+// The VITC window's vertical slider is the short one at design: the single-input card
+// cannot place the time code above line 11.
+constexpr Geometry kShortYSlider{240, 1080, kSliderThickness, 495};
+constexpr int kVitcMinY = 11;
+
+constexpr auto kXdsRows = windowRows(kXds, kYSlider, 0);
+constexpr auto kStatusRows = windowRows(kStatus, kYSlider, 0);
+constexpr auto kVitcRows = windowRows(kVitc, kShortYSlider, kVitcMinY);
+constexpr auto kRatingRows = windowRows(kRating, kYSlider, 0);
+constexpr auto kSourceIdRows = windowRows(kSourceId, kYSlider, 0);
+constexpr auto kStatusMode = choiceRows(13, 28, 54, "Mode", 22, "Normal", 23, "Fault");
+constexpr auto kVitcSize = choiceRows(14, 30, 102, "Size", 26, "Normal", 27, "Big");
+constexpr auto kRatingSize = choiceRows(15, 29, 60, "Size", 24, "Normal", 25, "Big");
+constexpr auto kSourceIdSize = choiceRows(16, 31, 104, "Size", 28, "Normal", 29, "Big");
+
+constexpr Geometry statusCheck(int row) { return {2280, 720 + 360 * row, 1935, kLineHeight}; }
+constexpr Place kStatusWindow{kPage, 13};
+
+constexpr std::array kOwnRows = {
+    frame(kOnPage, 32, "All Text Windows", {360, 480, 4335, 1815}),
+    frame(kOnPage, 33, "Other", {4920, 480, 4335, 2535}),
+
+    // All Text Windows, design rows.
+    label(kAllTextWindows, 105, "Text type", {240, 360, 1575, kLineHeight}),
+    list(kAllTextWindows, 14, {1920, 300, 2295, kListHeight}, kTextTypes),
+    label(kAllTextWindows, 107, "Background colour", {240, 720, 1575, kLineHeight}),
+    list(kAllTextWindows, 15, {1920, 660, 975, kListHeight}, kBackgroundColours),
+    label(kAllTextWindows, 106, "Text opacity", {240, 1080, 1575, kLineHeight}),
+    slider(kAllTextWindows, 36, {1860, 1080, 1935, kSliderThickness}, {0, 64, 64, kStep}),
+    label(kAllTextWindows, 109, "64", {3840, 1080, 375, kLineHeight}),
+    label(kAllTextWindows, 108, "Background opacity", {240, 1440, 1575, kLineHeight}),
+    slider(kAllTextWindows, 37, {1860, 1440, 1935, kSliderThickness}, {0, 64, 32, kStep}),
+    label(kAllTextWindows, 110, "32", {3840, 1440, 375, kLineHeight}),
+
+    // Other.
+    label(kOther, 111, "Closed captions window enable", {240, 360, 2175, kLineHeight}),
+    label(kOther, 192, "(composite outputs only)", {240, 540, 2175, kLineHeight}),
+    list(kOther, 16, {2520, 360, 1575, kListHeight}, kEnableItems),
+    label(kOther, 198, "Ch 1 and 2 clear peak state", {240, 960, 2175, kLineHeight}),
+    list(kOther, 28, {2520, 900, 1575, kListHeight}, kClearInputs),
+    label(kOther, 199, "Ch 3 and 4 clear peak state", {240, 1320, 2175, kLineHeight}),
+    list(kOther, 29, {2520, 1260, 1575, kListHeight}, kClearInputs),
+    label(kOther, 200, "Clear fault 1 state", {240, 1680, 2175, kLineHeight}),
+    list(kOther, 30, {2520, 1620, 1575, kListHeight}, kClearInputs),
+    label(kOther, 201, "Clear fault 2 state", {240, 2040, 2175, kLineHeight}),
+    list(kOther, 31, {2520, 1980, 1575, kListHeight}, kClearInputs),
+
+    // What the dual-input card's status window displays.
+    label(kStatusWindow, 202, "Display in status window:", {2280, 360, 1935, kLineHeight}),
+    check(kStatusWindow, 42, "Video status", statusCheck(0)),
+    check(kStatusWindow, 43, "Picture content status", statusCheck(1)),
+    check(kStatusWindow, 44, "VITC status", statusCheck(2)),
+    check(kStatusWindow, 45, "VITC SID status", statusCheck(3)),
+    check(kStatusWindow, 46, "Closed captions status", statusCheck(4)),
+    check(kStatusWindow, 47, "Program rating status", statusCheck(5)),
+    check(kStatusWindow, 48, "Audio channel 1 status", statusCheck(6)),
+    check(kStatusWindow, 49, "Audio channel 2 status", statusCheck(7)),
+    check(kStatusWindow, 50, "Audio channel 3 status", statusCheck(8)),
+    check(kStatusWindow, 51, "Audio channel 4 status", statusCheck(9)),
+};
+
+template <std::size_t... N>
+constexpr auto joined(const std::array<CatalogueRow, N>&... parts) {
+    std::array<CatalogueRow, (N + ...)> out{};
+    std::size_t at = 0;
+    ((std::copy(parts.begin(), parts.end(), out.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
+    return out;
+}
+
+constexpr auto kCatalogue = joined(kOwnRows, kXdsRows, kStatusRows, kVitcRows, kRatingRows, kSourceIdRows,
+                                   kStatusMode, kVitcSize, kRatingSize, kSourceIdSize);
+
+// ChangeGUITypeWindowSettings selects its own page first, whatever the card type.
+constexpr std::array kCommon = {selectPage(kPage)};
+
+// The VITC window's vertical slider: the value is set before the minimum is raised.
+constexpr auto kCardType1 = std::to_array<PropertyWrite>({
+    write(Kind::Frame, 32, Prop::Height, 1935),
+    write(Kind::Label, 105, Prop::Visible, true),
+    write(Kind::Combo, 14, Prop::Visible, true),
+    write(Kind::Label, 107, Prop::Top, 720),
+    write(Kind::Combo, 15, Prop::Top, 660),
+    write(Kind::Label, 106, Prop::Top, 1080),
+    write(Kind::Slider, 36, Prop::Top, 1080),
+    write(Kind::Label, 109, Prop::Top, 1080),
+    write(Kind::Label, 108, Prop::Top, 1440),
+    write(Kind::Slider, 37, Prop::Top, 1440),
+    write(Kind::Label, 110, Prop::Top, 1440),
+    write(Kind::Frame, 13, Prop::Width, 2055),
+    write(Kind::Frame, 13, Prop::Height, 3375),
+    write(Kind::Frame, 13, Prop::Top, 3240),
+    write(Kind::Label, 202, Prop::Visible, false),
+    write(Kind::Check, 42, Prop::Visible, false),
+    write(Kind::Check, 43, Prop::Visible, false),
+    write(Kind::Check, 44, Prop::Visible, false),
+    write(Kind::Check, 45, Prop::Visible, false),
+    write(Kind::Check, 46, Prop::Visible, false),
+    write(Kind::Check, 47, Prop::Visible, false),
+    write(Kind::Check, 48, Prop::Visible, false),
+    write(Kind::Check, 49, Prop::Visible, false),
+    write(Kind::Check, 50, Prop::Visible, false),
+    write(Kind::Check, 51, Prop::Visible, false),
+    write(Kind::Frame, 14, Prop::Left, 2640),
+    write(Kind::Slider, 35, Prop::Height, 495),
+    write(Kind::Slider, 35, Prop::Top, 1080),
+    write(Kind::Slider, 35, Prop::Value, 11),
+    write(Kind::Slider, 35, Prop::Min, 11),
+    write(Kind::Frame, 15, Prop::Left, 4920),
+    write(Kind::Frame, 16, Prop::Left, 7200),
+    write(Kind::Frame, 12, Prop::Top, 3240),
+});
+
+constexpr auto kCardType2 = std::to_array<PropertyWrite>({
+    write(Kind::Frame, 32, Prop::Height, 1575),
+    write(Kind::Label, 105, Prop::Visible, false),
+    write(Kind::Combo, 14, Prop::Visible, false),
+    write(Kind::Label, 107, Prop::Top, 360),
+    write(Kind::Combo, 15, Prop::Top, 300),
+    write(Kind::Label, 106, Prop::Top, 720),
+    write(Kind::Slider, 36, Prop::Top, 720),
+    write(Kind::Label, 109, Prop::Top, 720),
+    write(Kind::Label, 108, Prop::Top, 1080),
+    write(Kind::Slider, 37, Prop::Top, 1080),
+    write(Kind::Label, 110, Prop::Top, 1080),
+    write(Kind::Frame, 13, Prop::Width, 4335),
+    write(Kind::Frame, 13, Prop::Height, 4335),
+    write(Kind::Frame, 13, Prop::Top, 2280),
+    write(Kind::Label, 202, Prop::Visible, true),
+    write(Kind::Check, 42, Prop::Visible, true),
+    write(Kind::Check, 43, Prop::Visible, true),
+    write(Kind::Check, 44, Prop::Visible, true),
+    write(Kind::Check, 45, Prop::Visible, true),
+    write(Kind::Check, 46, Prop::Visible, true),
+    write(Kind::Check, 47, Prop::Visible, true),
+    write(Kind::Check, 48, Prop::Visible, true),
+    write(Kind::Check, 49, Prop::Visible, true),
+    write(Kind::Check, 50, Prop::Visible, true),
+    write(Kind::Check, 51, Prop::Visible, true),
+    write(Kind::Frame, 14, Prop::Left, 4920),
+    write(Kind::Slider, 35, Prop::Height, 855),
+    write(Kind::Slider, 35, Prop::Top, 720),
+    write(Kind::Slider, 35, Prop::Min, 0),
+    write(Kind::Frame, 15, Prop::Left, 7200),
+    write(Kind::Frame, 16, Prop::Left, 9480),
+    write(Kind::Frame, 12, Prop::Top, 480),
+});
+
+}  // namespace
+
+const PageDefinition kWindowSettingsPage{
+    .page = kPage,
+    .catalogue = kCatalogue,
+    .common = kCommon,
+    .cardType1 = kCardType1,
+    .cardType2 = kCardType2,
+};
 
 }  // namespace panelsmith::window

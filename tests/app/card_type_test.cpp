@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "app/card_type.h"
+#include "fakes/program_fixture.h"
+
+namespace panelsmith::app {
+namespace {
+
+using fakes::ProgramFixture;
+using platform::MessageAnswer;
+using window::Menu;
+
+class CardTypeTest : public ::testing::Test, public ProgramFixture {};
+
+TEST_F(CardTypeTest, FallsBackToTheSettingAndRewritesTheName) {
+    EXPECT_EQ(GetCurrentCardType(p()), 1);
+    EXPECT_EQ(p().state.cardName, kZ410Name);
+
+    SetCurrentCardType(p(), 0);
+    platform.settings.write("File", "CardType", "2");
+    EXPECT_EQ(GetCurrentCardType(p()), 2);
+    EXPECT_EQ(p().state.cardName, kZ411Name);
+}
+
+TEST_F(CardTypeTest, NameMustMatchExactly) {
+    platform.settings.write("File", "CardType", "2");
+    p().state.cardName = {'Z', '4', '1', '0', 'Q', 'R', 'L', 0, 0, 1};
+    EXPECT_EQ(GetCurrentCardType(p()), 2);
+    EXPECT_EQ(p().state.cardName, kZ411Name);
+}
+
+TEST_F(CardTypeTest, SetIgnoresUnknownTypes) {
+    SetCurrentCardType(p(), 2);
+    SetCurrentCardType(p(), 5);
+    EXPECT_EQ(p().state.cardName, kZ411Name);
+    SetCurrentCardType(p(), 0);
+    EXPECT_EQ(p().state.cardName, ModelName{});
+}
+
+TEST_F(CardTypeTest, ClickingTheTickedItemOnlyTellsSo) {
+    start();
+    const auto setup = p().state.transSetup;
+    form().operatorClickMenu(Menu::CardType, 0);
+    ASSERT_EQ(platform.messageBox.shown.size(), 1u);
+    EXPECT_EQ(platform.messageBox.shown[0].text, "Already using Z410QRL card configuration.");
+    EXPECT_EQ(platform.messageBox.shown[0].icon, platform::MessageIcon::Information);
+    EXPECT_EQ(p().state.transSetup, setup);
+    EXPECT_FALSE(form().fra(59).visible());
+}
+
+TEST_F(CardTypeTest, AnsweringNoChangesNothing) {
+    start();
+    platform.messageBox.answerNext(MessageAnswer::No);
+    form().operatorClickMenu(Menu::CardType, 1);
+    ASSERT_EQ(platform.messageBox.shown.size(), 1u);
+    EXPECT_EQ(platform.messageBox.shown[0].text, "Any unsaved changes will be lost.  Proceed?");
+    EXPECT_EQ(platform.messageBox.shown[0].icon, platform::MessageIcon::Question);
+    EXPECT_TRUE(form().menuItem(Menu::CardType, 0).checked);
+    EXPECT_FALSE(form().menuItem(Menu::CardType, 1).checked);
+    EXPECT_EQ(platform.settings.read("File", "CardType", ""), "1");
+    EXPECT_FALSE(form().fra(59).visible());
+}
+
+TEST_F(CardTypeTest, AnsweringYesSwitchesLayoutMenuAndSetting) {
+    start();
+    form().operatorClickMenu(Menu::CardType, 1);
+    EXPECT_FALSE(form().menuItem(Menu::CardType, 0).checked);
+    EXPECT_TRUE(form().menuItem(Menu::CardType, 1).checked);
+    EXPECT_EQ(platform.settings.read("File", "CardType", ""), "2");
+    EXPECT_TRUE(form().fra(59).visible());
+    EXPECT_EQ(form().statusPanel(1), "Z411QRL-PX");
+    EXPECT_FALSE(form().pageAvailable(0));
+    EXPECT_EQ(form().selectedPage(), 1);
+}
+
+}  // namespace
+}  // namespace panelsmith::app

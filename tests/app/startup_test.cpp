@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "app/card_type.h"
+#include "app/startup.h"
+#include "fakes/program_fixture.h"
+#include "window/frame.h"
+
+namespace panelsmith::app {
+namespace {
+
+using fakes::ProgramFixture;
+using platform::Millis;
+using window::Menu;
+
+class StartupTest : public ::testing::Test, public ProgramFixture {
+protected:
+    std::optional<std::string> setting(std::string_view key) { return platform.settings.stored("File", key); }
+};
+
+TEST_F(StartupTest, FirstRunLaysOutCardTypeOneAndStoresSettings) {
+    platform.settings.write("File", "Speed", "1");
+    start();
+    EXPECT_EQ(GetCurrentCardType(p()), 1);
+    EXPECT_EQ(setting("CardType"), "1");
+    EXPECT_EQ(setting("Speed"), "0");
+    EXPECT_TRUE(form().shown());
+    EXPECT_TRUE(form().tabVisible());
+    EXPECT_EQ(form().statusPanel(1), "Z410QRL");
+    EXPECT_EQ(form().lbl(193).caption(), "Z410QRL");
+    EXPECT_FALSE(form().fra(59).visible());
+    EXPECT_EQ(form().tabGeometry().top, 555);
+    EXPECT_EQ(p().state.setupVersionZ410, 11);
+    EXPECT_EQ(p().state.setupVersionZ411, 3);
+    EXPECT_EQ(p().state.fileName, "untitled");
+    EXPECT_TRUE(form().menuItem(Menu::CardType, 0).checked);
+    EXPECT_FALSE(form().menuItem(Menu::CardType, 1).checked);
+    EXPECT_TRUE(p().state.started);
+}
+
+struct StoredCardType {
+    const char* stored;  // nullptr = missing
+    int cardType;
+    const char* storedAfter;
+};
+
+class StoredCardTypeTest : public StartupTest, public ::testing::WithParamInterface<StoredCardType> {};
+
+TEST_P(StoredCardTypeTest, StartsOnTheStoredTypeOrTypeOne) {
+    const auto& c = GetParam();
+    if (c.stored) platform.settings.write("File", "cardtype", c.stored);
+    start();
+    EXPECT_EQ(GetCurrentCardType(p()), c.cardType);
+    EXPECT_EQ(platform.settings.read("File", "CardType", "?"), c.storedAfter);
+    EXPECT_EQ(form().fra(59).visible(), c.cardType == 2);
+    EXPECT_EQ(form().selectedPage(), c.cardType == 2 ? 1 : 0);
+    EXPECT_EQ(form().pageAvailable(0), c.cardType == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, StoredCardTypeTest,
+                         ::testing::Values(StoredCardType{nullptr, 1, "1"}, StoredCardType{"1", 1, "1"},
+                                           StoredCardType{"2", 2, "2"}, StoredCardType{" 2 ", 2, "2"},
+                                           StoredCardType{"0", 1, "1"}, StoredCardType{"3", 1, "1"},
+                                           StoredCardType{"-1", 1, "1"}, StoredCardType{"abc", 1, "1"},
+                                           StoredCardType{"2x", 1, "1"}));
+
+TEST_F(StartupTest, DualInputStartShowsInputA) {
+    platform.settings.write("File", "CardType", "2");
+    start();
+    EXPECT_EQ(form().cmd(10).backColor(), window::kBlack);
+    EXPECT_EQ(form().cmd(11).backColor(), window::kButtonFace);
+    EXPECT_EQ(form().lbl(187).caption(), "Input A");
+    EXPECT_EQ(form().statusPanel(1), "Z411QRL-PX");
+    EXPECT_EQ(p().state.transSetup.size(), 348u);
+}
+
+TEST_F(StartupTest, NoPagesAndNoCommandsUntilTheLayoutIsDone) {
+    // Look at the window while the splash is up, i.e. between hiding the pages and the layout.
+    bool checked = false;
+    auto probe = platform.clock.create(Millis{1000}, [&] {
+        if (checked) return;
+        checked = true;
+        EXPECT_FALSE(form().tabVisible());
+        EXPECT_FALSE(form().fra(59).visible());
+        EXPECT_FALSE(form().lbl(193).visible());
+        EXPECT_EQ(form().statusPanel(1), "No configuration loaded");
+        EXPECT_FALSE(form().menuItem(Menu::File, 0).enabled);
+        EXPECT_FALSE(form().toolbarButton(5).enabled);
+    });
+    probe->setEnabled(true);
+    start();
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(form().menuItem(Menu::File, 0).enabled);
+    EXPECT_TRUE(form().toolbarButton(5).enabled);
+}
+
+TEST_F(StartupTest, FixedMessagesAndCrcTable) {
+    start();
+    const link::LinkState& link = p().link;
+    EXPECT_EQ(link.serialNumberMessage.size(), 6u);
+    EXPECT_EQ(link.serialNumberMessage[0], 2);
+    const std::vector<std::uint8_t> appId = {4, 'Q', 'R', 'L', 'S', 'E', 'T', 0, 0, 0, 0};
+    EXPECT_EQ(link.appIdMessage, appId);
+    EXPECT_EQ(link.type3Message, std::vector<std::uint8_t>{3});
+    EXPECT_EQ(link.getConfigMessage, (std::vector<std::uint8_t>{21, 0}));
+    EXPECT_EQ(link.sendConfigMessage, std::vector<std::uint8_t>{22});
+    EXPECT_EQ(link.baudRateMessage, (std::vector<std::uint8_t>{25, 4, 176}));
+    EXPECT_EQ(link.type23Message, (std::vector<std::uint8_t>{23, 0}));
+    EXPECT_EQ(link.crcTable[0], 0u);
+    EXPECT_EQ(link.crcTable[1], 0x1021u);
+    EXPECT_EQ(link.crcTable[255], 0x1EF0u);
+    EXPECT_EQ(link.comState, link::kComStateClosed);
+    EXPECT_EQ(link.txSequence, 0);
+}
+
+TEST_F(StartupTest, SplashClosesByItselfAfterFourSeconds) {
+    start();
+    EXPECT_EQ(platform.clock.now(), Millis{4000});
+    EXPECT_FALSE(p().splash.visible);
+    EXPECT_FALSE(p().timers.tmrSplash->enabled());
+    EXPECT_EQ(p().splash.versionCaption, "Version 1.1.6");
+}
+
+TEST_F(StartupTest, SplashClickShowsTheWindowAtOnceAndTheTimerTicksOnceMore) {
+    auto click = platform.clock.create(Millis{1000}, [&] { splashDismissed(p()); });
+    click->setEnabled(true);
+    bool shownAtClick = false;
+    form().onFormChanged = [&](window::FormPart part) {
+        if (part == window::FormPart::Window && form().shown()) shownAtClick = platform.clock.now() == Millis{1000};
+    };
+    start();
+    click->setEnabled(false);
+    EXPECT_TRUE(shownAtClick);
+    EXPECT_EQ(platform.clock.now(), Millis{1000});
+    EXPECT_TRUE(p().timers.tmrSplash->enabled());  // still running: it switches itself off at its tick
+    platform.clock.advance(Millis{3000});
+    EXPECT_FALSE(p().timers.tmrSplash->enabled());
+    EXPECT_TRUE(form().shown());
+    EXPECT_TRUE(platform.messageBox.shown.empty());
+}
+
+TEST_F(StartupTest, ExitWithoutConnectionEndsQuietly) {
+    start();
+    bool ended = false;
+    p().onEnded = [&] { ended = true; };
+    form().operatorClickMenu(Menu::File, 6);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(form().shown());
+    EXPECT_TRUE(platform.messageBox.shown.empty());
+    EXPECT_TRUE(platform.clock.shuttingDown());
+}
+
+TEST_F(StartupTest, CloseBoxStopsEveryTimerAndEndsWaits) {
+    start();
+    for (auto* timer : {p().timers.timeComCon.get(), p().timers.RetranTimer.get(), p().timers.AckPause.get(),
+                        p().timers.tSendRec.get(), p().timers.tmrBaudChange.get()})
+        timer->setEnabled(true);
+    form().operatorClose();
+    EXPECT_TRUE(p().ended());
+    for (auto* timer : {p().timers.timeComCon.get(), p().timers.RetranTimer.get(), p().timers.AckPause.get(),
+                        p().timers.tSendRec.get(), p().timers.tmrBaudChange.get(), p().timers.tmrSplash.get()})
+        EXPECT_FALSE(timer->enabled());
+    // A wait begun afterwards returns at once instead of waiting out its time.
+    const auto before = platform.clock.now();
+    EXPECT_FALSE(platform.clock.waitUntil([] { return false; }, Millis{20000}));
+    EXPECT_EQ(platform.clock.now(), before);
+}
+
+TEST_F(StartupTest, AboutFormCaptionsAndSystemInformation) {
+    start();
+    form().operatorClickMenu(Menu::Help, 1);
+    EXPECT_TRUE(p().about.visible);
+    EXPECT_EQ(p().about.formCaption, "About Ombrix QRL Panelsmith");
+    EXPECT_EQ(p().about.title, "Ombrix QRL Panelsmith (Release 1.1.6)");
+    EXPECT_NE(p().about.supports.find("\n        Z410QRL (A-G) firmware 2v0 or greater\n"), std::string::npos);
+    StartSysInfo(p());
+    ASSERT_EQ(platform.messageBox.shown.size(), 1u);
+    EXPECT_EQ(platform.messageBox.shown[0].text, "System Information Is Unavailable At This Time");
+    EXPECT_EQ(platform.messageBox.shown[0].icon, platform::MessageIcon::None);
+    EXPECT_TRUE(p().about.visible);
+    platform.launcher.available = true;
+    StartSysInfo(p());
+    EXPECT_EQ(platform.messageBox.shown.size(), 1u);
+    aboutOk(p());
+    EXPECT_FALSE(p().about.visible);
+}
+
+TEST_F(StartupTest, HelpContentsAndSpeedMenuAreNeverOffered) {
+    start();
+    EXPECT_FALSE(form().menuItem(Menu::Help, 0).visible);
+    EXPECT_FALSE(form().menuItem(Menu::Options, 4).visible);
+}
+
+}  // namespace
+}  // namespace panelsmith::app

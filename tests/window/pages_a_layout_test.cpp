@@ -1,0 +1,524 @@
+// The layout switch on pages 0 to 4 and outside the pages: what each card type's layout
+// shows, the values that clamping leaves, and the image resize.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "pages_a_support.h"
+#include "window/frame.h"
+#include "window/pages/pages.h"
+
+namespace panelsmith::window {
+namespace {
+
+using testing::RelabellingProgram;
+
+constexpr std::array kMyPages = {&kAudioPage, &kVideoAndSidPage, &kBarGraphSettingsPage, &kBarGraphPositionsPage,
+                                 &kWindowSettingsPage};
+
+// One property as text, so that a table can hold numbers, flags and captions alike.
+std::string read(Form& form, Kind kind, int index, Prop prop, int item = 0) {
+    Control& c = form.control(kind, index);
+    switch (prop) {
+        case Prop::Visible: return c.visible() ? "shown" : "hidden";
+        case Prop::Caption: return c.caption();
+        case Prop::Left: return std::to_string(c.geometry().left);
+        case Prop::Top: return std::to_string(c.geometry().top);
+        case Prop::Width: return std::to_string(c.geometry().width);
+        case Prop::Height: return std::to_string(c.geometry().height);
+        case Prop::Min: return std::to_string(form.sld(index).min());
+        case Prop::Max: return std::to_string(form.sld(index).max());
+        case Prop::Value:
+            if (kind == Kind::Check) return std::to_string(form.chk(index).value());
+            if (kind == Kind::Option) return form.opt(index).value() ? "chosen" : "-";
+            return std::to_string(form.sld(index).value());
+        case Prop::ListItem: return form.cbo(index).items().at(static_cast<std::size_t>(item));
+        case Prop::ListIndex: return std::to_string(form.cbo(index).listIndex());
+        default: return "?";
+    }
+}
+
+// Everything a control shows, for before/after comparisons.
+std::string snapshot(Form& form, int page) {
+    std::ostringstream out;
+    for (const PageDefinition* def : kMyPages) {
+        if (def->page != page) continue;
+        for (const CatalogueRow& row : def->catalogue) {
+            const Control& c = form.control(row.kind, row.index);
+            const Geometry& g = c.geometry();
+            out << controlName(row.kind, row.index) << ' ' << c.visible() << ' ' << c.caption() << ' ' << g.left << ','
+                << g.top << ',' << g.width << ',' << g.height;
+            if (row.kind == Kind::Slider) {
+                const Slider& s = form.sld(row.index);
+                out << ' ' << s.min() << ".." << s.max() << '=' << s.value();
+            }
+            if (row.kind == Kind::Combo) {
+                for (const std::string& item : form.cbo(row.index).items()) out << '|' << item;
+                out << '#' << form.cbo(row.index).listIndex();
+            }
+            if (row.kind == Kind::Option) out << ' ' << form.opt(row.index).value();
+            if (row.kind == Kind::Check) out << ' ' << form.chk(row.index).value();
+            out << '\n';
+        }
+    }
+    return out.str();
+}
+
+// A property of the layout that does not depend on where the window came from: the
+// text it reads after a switch to card type 1 and to card type 2 ("" = not written).
+struct LayoutRow {
+    Kind kind;
+    int index;
+    Prop prop;
+    std::string_view cardType1;
+    std::string_view cardType2;
+    int item = 0;
+};
+
+constexpr LayoutRow kLayoutRows[] = {
+    // Video and SID.
+    {Kind::Frame, 63, Prop::Height, "1935", "2655"},
+    {Kind::Label, 158, Prop::Visible, "shown", "hidden"},
+    {Kind::Combo, 21, Prop::Visible, "shown", "hidden"},
+    {Kind::Label, 159, Prop::Top, "720", "360"},
+    {Kind::Frame, 48, Prop::Top, "600", "240"},
+    {Kind::Label, 160, Prop::Caption, "NTSC setup pedestal", "NTSC input pedestal"},
+    {Kind::Label, 160, Prop::Top, "1080", "720"},
+    {Kind::Frame, 47, Prop::Top, "960", "600"},
+    {Kind::Option, 51, Prop::Caption, "On", "None"},
+    {Kind::Option, 50, Prop::Caption, "Off", "Expected"},
+    {Kind::Label, 194, Prop::Visible, "hidden", "shown"},
+    {Kind::Label, 194, Prop::Top, "", "1080"},
+    {Kind::Frame, 64, Prop::Visible, "hidden", "shown"},
+    {Kind::Frame, 64, Prop::Top, "", "960"},
+    {Kind::Label, 161, Prop::Top, "1440", "1440"},
+    {Kind::Frame, 46, Prop::Top, "1320", "1320"},
+    {Kind::Label, 195, Prop::Visible, "hidden", "shown"},
+    {Kind::Label, 195, Prop::Top, "", "1800"},
+    {Kind::Frame, 65, Prop::Visible, "hidden", "shown"},
+    {Kind::Frame, 65, Prop::Top, "", "1680"},
+    {Kind::Label, 209, Prop::Visible, "hidden", "shown"},
+    {Kind::Label, 209, Prop::Top, "", "2160"},
+    {Kind::Frame, 68, Prop::Visible, "hidden", "shown"},
+    {Kind::Frame, 68, Prop::Top, "", "2040"},
+    {Kind::Frame, 49, Prop::Top, "2760", "3480"},
+    {Kind::Slider, 56, Prop::Min, "10", "12"},
+    {Kind::Slider, 56, Prop::Max, "32", "32"},
+    {Kind::Slider, 57, Prop::Min, "6", "8"},
+    {Kind::Slider, 57, Prop::Max, "32", "32"},
+    {Kind::Frame, 50, Prop::Visible, "shown", "hidden"},
+    {Kind::Frame, 50, Prop::Top, "2760", "2760"},
+    {Kind::Frame, 51, Prop::Top, "4200", "4920"},
+    // Bar Graph Settings, both pairs.
+    {Kind::Label, 15, Prop::Caption, "Headroom", "Reference level"},
+    {Kind::Label, 26, Prop::Caption, "Headroom", "Reference level"},
+    {Kind::Slider, 8, Prop::Min, "0", "0"},
+    {Kind::Slider, 8, Prop::Max, "30", "10"},
+    {Kind::Slider, 11, Prop::Max, "30", "10"},
+    {Kind::Combo, 2, Prop::ListItem, "AES/EBU", "Default", 3},
+    {Kind::Combo, 6, Prop::ListItem, "AES/EBU", "Default", 3},
+    {Kind::Combo, 2, Prop::ListItem, "Nordic N9", "Nordic N9", 2},
+    {Kind::Slider, 10, Prop::Left, "2820", "1920"},
+    {Kind::Slider, 10, Prop::Width, "1080", "1935"},
+    {Kind::Slider, 10, Prop::Top, "3360", "3360"},
+    {Kind::Slider, 10, Prop::Min, "-20", "0"},
+    {Kind::Slider, 10, Prop::Max, "-1", "20"},
+    {Kind::Slider, 10, Prop::Value, "-6", "16"},
+    {Kind::Slider, 9, Prop::Min, "-40", "0"},
+    {Kind::Slider, 9, Prop::Max, "-2", "1"},
+    {Kind::Slider, 9, Prop::Value, "-20", "0"},
+    {Kind::Slider, 9, Prop::Visible, "shown", "hidden"},
+    {Kind::Slider, 13, Prop::Left, "2820", "1920"},
+    {Kind::Slider, 13, Prop::Width, "1080", "1935"},
+    {Kind::Slider, 13, Prop::Min, "-20", "0"},
+    {Kind::Slider, 13, Prop::Max, "-1", "20"},
+    {Kind::Slider, 13, Prop::Value, "-6", "16"},
+    {Kind::Slider, 12, Prop::Min, "-40", "0"},
+    {Kind::Slider, 12, Prop::Max, "-2", "1"},
+    {Kind::Slider, 12, Prop::Value, "-20", "0"},
+    {Kind::Slider, 12, Prop::Visible, "shown", "hidden"},
+    {Kind::Label, 72, Prop::Caption, "< -20 dB FS", "< 0 dBr"},
+    {Kind::Label, 73, Prop::Caption, "-20 to -6 dB FS", "0 to 16 dBr"},
+    {Kind::Label, 74, Prop::Caption, "-6 to 0 dB FS", "16 to 20 dBr"},
+    {Kind::Label, 75, Prop::Caption, "< -20 dB FS", "< 0 dBr"},
+    {Kind::Label, 76, Prop::Caption, "-20 to -6 dB FS", "0 to 16 dBr"},
+    {Kind::Label, 77, Prop::Caption, "-6 to 0 dB FS", "16 to 20 dBr"},
+    // Window Settings.
+    {Kind::Frame, 32, Prop::Height, "1935", "1575"},
+    {Kind::Label, 105, Prop::Visible, "shown", "hidden"},
+    {Kind::Combo, 14, Prop::Visible, "shown", "hidden"},
+    {Kind::Label, 107, Prop::Top, "720", "360"},
+    {Kind::Combo, 15, Prop::Top, "660", "300"},
+    {Kind::Label, 106, Prop::Top, "1080", "720"},
+    {Kind::Slider, 36, Prop::Top, "1080", "720"},
+    {Kind::Label, 109, Prop::Top, "1080", "720"},
+    {Kind::Label, 108, Prop::Top, "1440", "1080"},
+    {Kind::Slider, 37, Prop::Top, "1440", "1080"},
+    {Kind::Label, 110, Prop::Top, "1440", "1080"},
+    {Kind::Frame, 13, Prop::Left, "360", "360"},
+    {Kind::Frame, 13, Prop::Top, "3240", "2280"},
+    {Kind::Frame, 13, Prop::Width, "2055", "4335"},
+    {Kind::Frame, 13, Prop::Height, "3375", "4335"},
+    {Kind::Label, 202, Prop::Visible, "hidden", "shown"},
+    {Kind::Frame, 14, Prop::Left, "2640", "4920"},
+    {Kind::Frame, 14, Prop::Top, "3240", "3240"},
+    {Kind::Slider, 35, Prop::Top, "1080", "720"},
+    {Kind::Slider, 35, Prop::Height, "495", "855"},
+    {Kind::Slider, 35, Prop::Min, "11", "0"},
+    {Kind::Slider, 35, Prop::Max, "19", "19"},
+    {Kind::Frame, 15, Prop::Left, "4920", "7200"},
+    {Kind::Frame, 16, Prop::Left, "7200", "9480"},
+    {Kind::Frame, 12, Prop::Left, "9480", "9480"},
+    {Kind::Frame, 12, Prop::Top, "3240", "480"},
+    // Outside the pages.
+    {Kind::Frame, 59, Prop::Visible, "hidden", "shown"},
+    {Kind::Label, 193, Prop::Visible, "shown", "shown"},
+    {Kind::Label, 193, Prop::Caption, "Z410QRL", "Z411QRL-PX"},
+    {Kind::Label, 187, Prop::Caption, "", "Input A"},
+};
+
+void expectLayout(Form& form, int cardType, const std::string& when) {
+    for (const LayoutRow& row : kLayoutRows) {
+        const std::string_view expected = cardType == 1 ? row.cardType1 : row.cardType2;
+        if (expected.empty()) continue;
+        EXPECT_EQ(read(form, row.kind, row.index, row.prop, row.item), expected)
+            << when << ": " << controlName(row.kind, row.index) << " property " << static_cast<int>(row.prop);
+    }
+    for (int check = 42; check <= 51; ++check)
+        EXPECT_EQ(form.chk(check).visible(), cardType == 2) << when << ": chkCheckBox(" << check << ")";
+    EXPECT_EQ(form.statusPanel(1), cardType == 1 ? "Z410QRL" : "Z411QRL-PX") << when;
+    EXPECT_EQ(form.selectedPage(), cardType == 1 ? 0 : 1) << when;
+    EXPECT_EQ(form.pageAvailable(0), cardType == 1) << when;
+    EXPECT_TRUE(form.tabVisible()) << when;
+}
+
+TEST(LayoutSwitch, EachCardTypeGivesItsLayoutFromEitherLayout) {
+    RelabellingProgram program;
+    program.switchTo(1);
+    expectLayout(program.form(), 1, "design -> 1");
+    program.switchTo(2);
+    expectLayout(program.form(), 2, "1 -> 2");
+    program.switchTo(1);
+    expectLayout(program.form(), 1, "1 -> 2 -> 1");
+    program.switchTo(2);
+    program.switchTo(2);
+    expectLayout(program.form(), 2, "2 -> 2");
+}
+
+// Values the layout does not write, or writes only through clamping, follow the
+// window's history.
+TEST(LayoutSwitch, ValuesAlongTheSwitchOneTwoOne) {
+    struct Step {
+        int cardType;
+        int vitc525, vitc625, headroom12, headroom34, vitcWindowY;
+        std::string_view vitcLabel, headroomLabel;
+    };
+    const Step steps[] = {
+        {1, 10, 10, 0, 0, 11, "Line 10", "0 dB"},
+        {2, 12, 12, 4, 4, 11, "Line 12", "4 dBu"},
+        {1, 12, 12, 4, 4, 11, "Line 12", "4 dB"},
+    };
+    RelabellingProgram program;
+    Form& form = program.form();
+    for (const Step& s : steps) {
+        program.switchTo(s.cardType);
+        SCOPED_TRACE("card type " + std::to_string(s.cardType));
+        EXPECT_EQ(form.sld(56).value(), s.vitc525);
+        EXPECT_EQ(form.sld(57).value(), s.vitc625);
+        EXPECT_EQ(form.sld(8).value(), s.headroom12);
+        EXPECT_EQ(form.sld(11).value(), s.headroom34);
+        EXPECT_EQ(form.sld(35).value(), s.vitcWindowY);
+        EXPECT_EQ(form.lbl(164).caption(), s.vitcLabel);
+        EXPECT_EQ(form.lbl(71).caption(), s.headroomLabel);
+        EXPECT_EQ(form.lbl(78).caption(), s.headroomLabel);
+    }
+}
+
+// Slider writes run in the order of the page procedures, and each change raises its
+// event at once.
+TEST(LayoutSwitch, SliderChangesFireInTheProceduresOrder) {
+    RelabellingProgram program;
+    std::set<int> mine;
+    for (const PageDefinition* page : kMyPages)
+        for (const CatalogueRow& row : page->catalogue)
+            if (row.kind == Kind::Slider) mine.insert(row.index);
+    auto changesOnMyPages = [&] {
+        std::vector<int> out;
+        for (int i : program.events.sliderChanges)
+            if (mine.contains(i)) out.push_back(i);
+        program.events.sliderChanges.clear();
+        return out;
+    };
+    program.switchTo(1);
+    EXPECT_EQ(changesOnMyPages(), std::vector<int>{});
+    program.switchTo(2);
+    EXPECT_EQ(changesOnMyPages(), (std::vector<int>{56, 57, 8, 10, 9, 11, 13, 12}));
+    program.switchTo(1);
+    EXPECT_EQ(changesOnMyPages(), (std::vector<int>{10, 9, 13, 12}));
+}
+
+struct VitcCase {
+    int start525, start625;
+};
+
+class VitcLineClampTest : public ::testing::TestWithParam<VitcCase> {};
+
+TEST_P(VitcLineClampTest, DualInputLayoutStartsBothVitcLinesAtTwelve) {
+    RelabellingProgram program;
+    Form& form = program.form();
+    program.switchTo(1);
+    form.operatorSetSlider(56, GetParam().start525);
+    form.operatorSetSlider(57, GetParam().start625);
+    program.switchTo(2);
+    EXPECT_EQ(form.sld(56).value(), 12);
+    EXPECT_EQ(form.sld(57).value(), 12);
+    EXPECT_EQ(form.lbl(164).caption(), "Line 12");
+    EXPECT_EQ(form.lbl(165).caption(), "Line 12");
+    form.operatorSetSlider(56, 10);
+    form.operatorSetSlider(57, 6);
+    EXPECT_EQ(form.sld(56).value(), 12);
+    EXPECT_EQ(form.sld(57).value(), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, VitcLineClampTest,
+                         ::testing::Values(VitcCase{10, 6}, VitcCase{11, 32}, VitcCase{32, 20}, VitcCase{12, 12}));
+
+TEST(LayoutSwitch, SingleInputLayoutKeepsVitcLinesAndLowersTheirMinimums) {
+    RelabellingProgram program;
+    Form& form = program.form();
+    program.switchTo(2);
+    form.operatorSetSlider(56, 20);
+    form.operatorSetSlider(57, 30);
+    program.switchTo(1);
+    EXPECT_EQ(form.sld(56).value(), 20);
+    EXPECT_EQ(form.sld(57).value(), 30);
+    form.operatorSetSlider(56, 0);
+    form.operatorSetSlider(57, 0);
+    EXPECT_EQ(form.sld(56).value(), 10);
+    EXPECT_EQ(form.sld(57).value(), 6);
+}
+
+TEST(LayoutSwitch, PedestalPairKeepsItsChoiceAcrossCaptions) {
+    RelabellingProgram program;
+    Form& form = program.form();
+    program.switchTo(1);
+    form.operatorClickOption(50);
+    program.switchTo(2);
+    EXPECT_TRUE(form.opt(50).value());
+    EXPECT_FALSE(form.opt(51).value());
+    EXPECT_EQ(form.opt(50).caption(), "Expected");
+}
+
+TEST(LayoutSwitch, ReferenceLevelsBecomeHeadroomValuesInDecibels) {
+    RelabellingProgram program;
+    Form& form = program.form();
+    program.switchTo(2);
+    form.operatorSetSlider(8, 7);
+    form.operatorSetSlider(11, 10);
+    program.switchTo(1);
+    EXPECT_EQ(form.sld(8).value(), 7);
+    EXPECT_EQ(form.sld(11).value(), 10);
+    EXPECT_EQ(form.sld(8).max(), 30);
+    EXPECT_EQ(form.lbl(71).caption(), "7 dB");
+    EXPECT_EQ(form.lbl(78).caption(), "10 dB");
+}
+
+// Whatever the single-input layout held, the dual-input layout starts the reference
+// levels at 4 and the error levels at 16, with the warning level held at 0; and back.
+struct BarGraphCase {
+    const char* name;
+    int headroom12, headroom34, warning12, error12, warning34, error34;
+};
+
+class BarGraphSwitchTest : public ::testing::TestWithParam<BarGraphCase> {};
+
+TEST_P(BarGraphSwitchTest, RegionLevelsTakeEachLayoutsStartingValues) {
+    const BarGraphCase& c = GetParam();
+    RelabellingProgram program;
+    Form& form = program.form();
+    program.switchTo(1);
+    form.operatorSetSlider(8, c.headroom12);
+    form.operatorSetSlider(11, c.headroom34);
+    form.operatorSetSlider(10, c.error12);
+    form.operatorSetSlider(9, c.warning12);
+    form.operatorSetSlider(13, c.error34);
+    form.operatorSetSlider(12, c.warning34);
+    program.switchTo(2);
+    expectLayout(form, 2, c.name);
+    EXPECT_EQ(form.sld(8).value(), 4);
+    EXPECT_EQ(form.sld(11).value(), 4);
+    EXPECT_EQ(form.lbl(71).caption(), "4 dBu");
+    // The error level moves between 0 and 20 only, the warning region starts at 0.
+    form.operatorSetSlider(10, 25);
+    EXPECT_EQ(form.sld(10).value(), 20);
+    form.operatorSetSlider(10, -5);
+    EXPECT_EQ(form.sld(10).value(), 0);
+    EXPECT_EQ(form.lbl(73).caption(), "0 to 0 dBr");
+    EXPECT_EQ(form.lbl(72).caption(), "< 0 dBr");
+    // Back to the single-input layout from an error level at the bottom of its range.
+    program.switchTo(1);
+    expectLayout(form, 1, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, BarGraphSwitchTest,
+    ::testing::Values(BarGraphCase{"Design", 0, 0, -20, -6, -20, -6},
+                      BarGraphCase{"Extremes", 30, 0, -40, -20, -2, -1},
+                      BarGraphCase{"PairPushedTogether", 25, 12, -4, -4, -3, -3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LayoutSwitch, PpmItemTextChangesButTheChoiceStays) {
+    RelabellingProgram program;
+    Form& form = program.form();
+    program.switchTo(1);
+    form.cbo(2).setListIndex(3);
+    program.switchTo(2);
+    EXPECT_EQ(form.cbo(2).listIndex(), 3);
+    EXPECT_EQ(form.cbo(2).items(), (std::vector<std::string>{"DIN", "BBC", "Nordic N9", "Default"}));
+}
+
+TEST(LayoutSwitch, VitcWindowPositionClampsOnlyForTheSingleInputLayout) {
+    RelabellingProgram program;
+    Form& form = program.form();
+    program.switchTo(2);
+    form.operatorSetSlider(35, 3);
+    program.switchTo(1);
+    EXPECT_EQ(form.sld(35).value(), 11);
+    EXPECT_EQ(form.lbl(100).caption(), "11");
+    form.operatorSetSlider(35, 5);
+    EXPECT_EQ(form.sld(35).value(), 11);
+    form.operatorSetSlider(35, 17);
+    program.switchTo(2);
+    EXPECT_EQ(form.sld(35).value(), 17);
+    form.operatorSetSlider(35, 0);
+    EXPECT_EQ(form.sld(35).value(), 0);
+}
+
+TEST(LayoutSwitch, HiddenStatusWindowChecksKeepTheirValues) {
+    RelabellingProgram program;
+    Form& form = program.form();
+    program.switchTo(2);
+    form.operatorSetCheck(44, 1);
+    program.switchTo(1);
+    EXPECT_FALSE(form.chk(44).visible());
+    EXPECT_EQ(form.chk(44).value(), 1);
+    program.switchTo(2);
+    EXPECT_EQ(form.chk(44).value(), 1);
+}
+
+TEST(LayoutSwitch, AudioPageIsWithdrawnForTheDualInputCard) {
+    RelabellingProgram program;
+    Form& form = program.form();
+    program.switchTo(2);
+    form.operatorSelectPage(0);
+    EXPECT_EQ(form.selectedPage(), 1);
+    program.switchTo(1);
+    EXPECT_TRUE(form.pageAvailable(0));
+    EXPECT_EQ(form.selectedPage(), 0);
+    form.operatorSelectPage(4);
+    EXPECT_EQ(form.selectedPage(), 4);
+}
+
+TEST(LayoutSwitch, PositionsPageNeverChanges) {
+    RelabellingProgram program;
+    Form& form = program.form();
+    form.operatorSetSlider(16, 39);
+    form.operatorSetSlider(19, 0);
+    const std::string before = snapshot(form, 3);
+    for (int cardType : {1, 2, 1}) {
+        program.switchTo(cardType);
+        EXPECT_EQ(snapshot(form, 3), before);
+    }
+    EXPECT_EQ(form.lbl(81).caption(), "39");
+}
+
+// Another value makes only the writes that do not depend on the card type: the pages
+// are shown, no control of these pages changes, and the last page that selects itself
+// stays selected.
+TEST(LayoutSwitch, AnotherCardTypeOnlyShowsThePages) {
+    RelabellingProgram program;
+    Form& form = program.form();
+    program.switchTo(2);
+    EnableGUI(program.p(), false);
+    std::vector<std::string> before;
+    for (int page = 0; page < 5; ++page) before.push_back(snapshot(form, page));
+    const bool selectorShown = form.fra(59).visible();
+    ChangeGUIType(program.p(), 3);
+    for (int page = 0; page < 5; ++page) EXPECT_EQ(snapshot(form, page), before[static_cast<std::size_t>(page)]);
+    EXPECT_EQ(form.fra(59).visible(), selectorShown);
+    EXPECT_EQ(form.statusPanel(1), "No configuration loaded");
+    EXPECT_TRUE(form.tabVisible());
+    int lastSelected = -1;
+    for (const PageDefinition* page : pageDefinitions())
+        for (const PropertyWrite& w : page->common)
+            if (w.prop == Prop::SelectPage) lastSelected = w.index;
+    EXPECT_EQ(form.selectedPage(), lastSelected);
+    EXPECT_GE(lastSelected, 4);
+}
+
+TEST(LayoutSwitch, RedoingTheShownLayoutWritesItsValuesAgain) {
+    RelabellingProgram program;
+    Form& form = program.form();
+    program.switchTo(2);
+    const std::string layout = snapshot(form, 2) + snapshot(form, 4);
+    form.operatorSetSlider(8, 9);
+    form.operatorSetSlider(10, 3);
+    program.switchTo(2);
+    EXPECT_EQ(snapshot(form, 2) + snapshot(form, 4), layout);
+    EXPECT_EQ(form.sld(8).value(), 4);
+    EXPECT_EQ(form.sld(10).value(), 16);
+}
+
+// The setup image takes the card type's size and keeps what it had; a format-10 image
+// stays whole for the single-input card, whose applier reads it to the end.
+struct ResizeCase {
+    const char* name;
+    std::size_t size;
+    std::uint8_t version;
+    int cardType;
+    std::size_t expected;
+};
+
+class SetupResizeTest : public ::testing::TestWithParam<ResizeCase> {};
+
+TEST_P(SetupResizeTest, KeepsTheContents) {
+    const ResizeCase& c = GetParam();
+    RelabellingProgram program;
+    app::Bytes& image = program.p().state.transSetup;
+    image.resize(c.size);
+    std::iota(image.begin(), image.end(), std::uint8_t{1});
+    image[0] = 24;
+    image[1] = c.version;
+    const app::Bytes original = image;
+    program.switchTo(c.cardType);
+    ASSERT_EQ(image.size(), c.expected);
+    const std::size_t kept = std::min(c.size, c.expected);
+    EXPECT_TRUE(std::equal(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(kept), original.begin()));
+    EXPECT_TRUE(std::all_of(image.begin() + static_cast<std::ptrdiff_t>(kept), image.end(), [](auto b) { return b == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, SetupResizeTest,
+    ::testing::Values(ResizeCase{"DualToSingle", 348, 3, 1, 143}, ResizeCase{"SingleToDual", 143, 11, 2, 348},
+                      ResizeCase{"SingleToSingle", 143, 11, 1, 143}, ResizeCase{"Format10ToSingle", 191, 10, 1, 191},
+                      ResizeCase{"Format10ToDual", 191, 10, 2, 348}, ResizeCase{"OneByteToSingle", 1, 0, 1, 143}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LayoutSwitch, Format10ImageSurvivesADetourThroughTheDualLayout) {
+    RelabellingProgram program;
+    app::Bytes& image = program.p().state.transSetup;
+    image.assign(191, 7);
+    image[0] = 24;
+    image[1] = 10;
+    const app::Bytes original = image;
+    program.switchTo(2);
+    program.switchTo(1);
+    EXPECT_EQ(image, original);
+}
+
+}  // namespace
+}  // namespace panelsmith::window

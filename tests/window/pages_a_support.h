@@ -1,0 +1,55 @@
+#pragma once
+
+// Test support for the first five pages and the slider labels: a program on fake
+// services whose slider change events relabel the slider, as the window's own handlers
+// do, so these tests do not depend on the control events being wired.
+
+#include <vector>
+
+#include "app/card_type.h"
+#include "app/program.h"
+#include "fakes/program_fixture.h"
+#include "window/layout.h"
+#include "window/slider_labels.h"
+
+namespace panelsmith::window::testing {
+
+/// Forwards every event to the program, except that a slider change or scroll runs
+/// UpdateSliderLabels directly and is recorded.
+struct RelabellingEvents : FormEvents {
+    explicit RelabellingEvents(app::Program& p) : program(p) {}
+    app::Program& program;
+    std::vector<int> sliderChanges;
+
+    void chkCheckBox_Click(int i) override { program.chkCheckBox_Click(i); }
+    void optOptionButton_Click(int i) override { program.optOptionButton_Click(i); }
+    void sldSlider_Change(int i) override {
+        sliderChanges.push_back(i);
+        UpdateSliderLabels(program, i);
+    }
+    void sldSlider_Scroll(int i) override { UpdateSliderLabels(program, i); }
+    void txtTextBox_Change(int i) override { program.txtTextBox_Change(i); }
+    void cmdCommandButton_Click(int i) override { program.cmdCommandButton_Click(i); }
+};
+
+/// A program with its lookup tables built and relabelling slider events.
+struct RelabellingProgram {
+    RelabellingProgram() {
+        form().setEvents(&events);
+        BuildLookupTables(p());
+    }
+    ~RelabellingProgram() { form().setEvents(nullptr); }
+
+    fakes::ProgramFixture fixture;
+    RelabellingEvents events{fixture.p()};
+
+    app::Program& p() { return fixture.p(); }
+    Form& form() { return fixture.form(); }
+    /// As every caller of the layout switch does: the card type first, then the layout.
+    void switchTo(int cardType) {
+        app::SetCurrentCardType(p(), cardType);
+        ChangeGUIType(p(), cardType);
+    }
+};
+
+}  // namespace panelsmith::window::testing
