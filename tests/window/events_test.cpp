@@ -102,6 +102,20 @@ INSTANTIATE_TEST_SUITE_P(Table, VisibilityTest,
                                     std::to_string(std::get<0>(info.param));
                          });
 
+// Every change of a slider, by the operator, a drag or a program write (clamping
+// included), relabels it.
+TEST_F(LayoutTest, SliderChangesAndScrollsRelabel) {
+    layOut(1);
+    form().operatorSetSlider(54, 100);
+    EXPECT_EQ(form().lbl(153).caption(), "100 frames");
+    form().operatorScrollSlider(49, 256);
+    EXPECT_EQ(form().lbl(145).caption(), "512 seconds");
+    form().sld(60).setValue(99);
+    EXPECT_EQ(form().lbl(175).caption(), "60 minutes");
+    layOut(2);
+    EXPECT_EQ(form().lbl(139).caption(), "16.00 dBr");
+}
+
 // The colour buttons live on the bar-graph settings page; a stand-in keeps these tests
 // independent of that page's catalogue.
 class ColourButtonTest : public LayoutTest, public ::testing::WithParamInterface<int> {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "window/late_pages_support.h"
+#include "window/slider_labels.h"
 
 namespace panelsmith::window {
 namespace {
@@ -64,6 +65,17 @@ TEST_P(ControlsFitTest, VisibleControlsLieInsideTheirFrame) {
 
 INSTANTIATE_TEST_SUITE_P(CardTypes, ControlsFitTest, ::testing::Values(1, 2),
                          [](const auto& info) { return "CardType" + std::to_string(info.param); });
+
+// The value labels' design texts are what the sliders' design positions read.
+TEST_F(LayoutTest, DesignValueLabelsReadTheDesignPositions) {
+    app::SetCurrentCardType(fixture.p(), 1);
+    BuildLookupTables(fixture.p());
+    const Snapshot design = snapshot(form(), {5, 6, 7, 8, 9});
+    for (int page = kGpoPageNumber; page <= kUtilitiesPageNumber; ++page)
+        for (const CatalogueRow& row : pageDefinitions()[static_cast<std::size_t>(page)]->catalogue)
+            if (row.kind == Kind::Slider) UpdateSliderLabels(fixture.p(), row.index);
+    EXPECT_EQ(differences(design, snapshot(form(), {5, 6, 7, 8, 9})), std::vector<std::string>{});
+}
 
 // Another card type value makes only the writes every card type gets.
 TEST_F(LayoutTest, OtherCardTypeChangesOnlyTheUtilitiesCommonWrites) {

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "window/late_pages_support.h"
+
+namespace panelsmith::window {
+namespace {
+
+using namespace testing;
+
+constexpr int kLevelsFrame = 60;
+constexpr int kRowLabelLeft = 240;
+constexpr int kEdhSlider = 40;
+
+struct SliderRange {
+    int index;
+    int min;
+    int max;
+    int value;  ///< after the layout from the design state
+};
+
+struct FaultSettingsLayout {
+    int cardType;
+    int frameHeight;
+    std::vector<std::string> rows;  ///< visible row labels from Top 360, 360 apart
+    std::vector<SliderRange> ranges;
+};
+
+void PrintTo(const FaultSettingsLayout& l, std::ostream* os) { *os << "card type " << l.cardType; }
+
+const std::vector<std::string> kSharedRows = {
+    "Audio over level",          "Audio over duration",           "Audio silence level",
+    "Audio silence duration",    "Audio phase reversal level",    "Audio phase reversal duration",
+    "Audio mono threshold level", "Audio mono duration",          "Loss of closed captioning duration",
+    "Loss of program rating duration", "Picture noise level",     "Picture freeze duration",
+    "Picture black duration"};
+
+std::vector<std::string> rowsOf(std::vector<std::string> head) {
+    head.insert(head.end(), kSharedRows.begin(), kSharedRows.end());
+    return head;
+}
+
+const FaultSettingsLayout kLayouts[] = {
+    {1, 6135, rowsOf({"Video invalid duration", "Loss of audio duration", "EDH error duration"}),
+     {{61, 0, 900, 0}, {43, -120, 0, -24}, {45, -96, -20, -60}, {52, 1, 225, 75}, {53, 1, 225, 75}}},
+    // From the design range -96..-20 the silence level lands on -96 (see below).
+    {2, 5535, rowsOf({"Video invalid duration"}),
+     {{61, 0, 30, 0}, {43, 0, 80, 64}, {45, -240, 0, -96}, {52, 0, 139, 41}, {53, 0, 139, 21}}},
+};
+
+class FaultSettingsLayoutTest : public LayoutTest, public ::testing::WithParamInterface<FaultSettingsLayout> {};
+
+TEST_P(FaultSettingsLayoutTest, RowsStand360ApartWithTheirSlidersAndValues) {
+    const FaultSettingsLayout& layout = GetParam();
+    layOut(layout.cardType);
+    EXPECT_EQ(form().fra(kLevelsFrame).geometry().height, layout.frameHeight);
+    std::vector<std::string> rows;
+    std::vector<int> rowTops;
+    std::vector<int> valueTops;
+    for (const Control* label : visibleIn(form(), kFaultSettingsPageNumber, kLevelsFrame, Kind::Label)) {
+        if (label->geometry().left == kRowLabelLeft) {
+            EXPECT_EQ(label->geometry().top, 360 * static_cast<int>(rows.size() + 1)) << label->caption();
+            rows.push_back(label->caption());
+            rowTops.push_back(label->geometry().top);
+        } else {
+            valueTops.push_back(label->geometry().top);
+        }
+    }
+    EXPECT_EQ(rows, layout.rows);
+    // Every slider that shows has its row label and its value label at its own Top; the
+    // EDH slider stays hidden after a layout.
+    std::vector<int> sliderTops;
+    for (const Control* slider : visibleIn(form(), kFaultSettingsPageNumber, kLevelsFrame, Kind::Slider)) {
+        EXPECT_NE(slider->index(), kEdhSlider);
+        sliderTops.push_back(slider->geometry().top);
+    }
+    // The EDH row holds its options only while the slider is hidden.
+    std::vector<int> expectedSliderTops;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] != "EDH error duration") expectedSliderTops.push_back(rowTops[i]);
+    EXPECT_EQ(sliderTops, expectedSliderTops);
+    EXPECT_EQ(valueTops, expectedSliderTops);
+    for (const SliderRange& r : layout.ranges) {
+        SCOPED_TRACE(controlName(Kind::Slider, r.index));
+        EXPECT_EQ(form().sld(r.index).min(), r.min);
+        EXPECT_EQ(form().sld(r.index).max(), r.max);
+        EXPECT_EQ(form().sld(r.index).value(), r.value);
+    }
+    EXPECT_EQ(form().sld(61).largeChange(), layout.cardType == 1 ? 25 : 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(CardTypes, FaultSettingsLayoutTest, ::testing::ValuesIn(kLayouts),
+                         [](const auto& info) { return "CardType" + std::to_string(info.param.cardType); });
+
+TEST_F(LayoutTest, VideoInvalidDurationFallsToZeroThroughThirty) {
+    layOut(1);
+    form().sld(61).setValue(500);
+    std::vector<int> seen;
+    form().onControlChanged = [&](const Control& c) {
+        if (c.kind() == Kind::Slider && c.index() == 61) {
+            const int v = form().sld(61).value();
+            if (seen.empty() || seen.back() != v) seen.push_back(v);
+        }
+    };
+    layOut(2);
+    EXPECT_EQ(seen, (std::vector<int>{500, 30, 0}));
+    EXPECT_EQ(form().sld(61).min(), 0);
+    EXPECT_EQ(form().sld(61).max(), 30);
+}
+
+// The Max write widens -96..-20 to -96..0 before the Value write of -160, which lands
+// on -96; only an already dual-input range takes -160.
+TEST_F(LayoutTest, SilenceLevelValueDependsOnTheRangeItCameFrom) {
+    layOut({1, 2});
+    EXPECT_EQ(form().sld(45).value(), -96);
+    layOut(2);
+    EXPECT_EQ(form().sld(45).value(), -160);
+    layOut(1);
+    EXPECT_EQ(form().sld(45).value(), -60);
+}
+
+class EdhAfterLayoutTest : public LayoutTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(EdhAfterLayoutTest, HiddenWhicheverOptionUntilTheOperatorClicksFields) {
+    const auto [cardType, option] = GetParam();
+    layOut(1);
+    form().operatorClickOption(option);
+    layOut(cardType);
+    EXPECT_FALSE(form().sld(kEdhSlider).visible());
+    EXPECT_FALSE(form().lbl(122).visible());
+    EXPECT_TRUE(form().opt(option).value());
+    form().operatorClickOption(30);
+    EXPECT_TRUE(form().sld(kEdhSlider).visible());
+    EXPECT_TRUE(form().lbl(122).visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(CardTypesAndOptions, EdhAfterLayoutTest,
+                         ::testing::Combine(::testing::Values(1, 2), ::testing::Values(30, 31)));
+
+TEST_F(LayoutTest, ClosedCaptioningDurationTakes256OnBothCardTypes) {
+    for (int cardType : {1, 2}) {
+        layOut(cardType);
+        form().operatorSetSlider(49, 256);
+        EXPECT_EQ(form().sld(49).value(), 256) << "card type " << cardType;
+        form().operatorSetSlider(49, 90);
+    }
+}
+
+}  // namespace
+}  // namespace panelsmith::window
