@@ -245,7 +245,8 @@ protected:
             m_slider->setInvertedAppearance(true);
             m_slider->setInvertedControls(true);
         }
-        m_slider->setTickPosition(vertical ? QSlider::TicksRight : QSlider::TicksBelow);
+        const QSlider::TickPosition ticks = vertical ? QSlider::TicksRight : QSlider::TicksBelow;
+        m_slider->setTickPosition(form().sld(index()).tickMarks() ? ticks : QSlider::NoTicks);
         m_slider->setSingleStep(1);
         QObject::connect(m_slider, &QSlider::valueChanged, guard(), [this](int value) {
             if (m_slider->isSliderDown())

@@ -168,6 +168,7 @@ public:
     int value() const { return m_value; }
     int largeChange() const { return m_largeChange; }
     Orientation orientation() const { return m_orientation; }
+    bool tickMarks() const { return m_tickMarks; }
     void setMin(int min);
     void setMax(int max);
     void setValue(int value);
@@ -181,6 +182,7 @@ private:
     int m_value = 0;
     int m_largeChange = 5;
     Orientation m_orientation = Orientation::Horizontal;
+    bool m_tickMarks = true;
 };
 
 /// Single-byte text (one byte per character, Latin-1). Program writes keep at most

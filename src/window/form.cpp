@@ -181,6 +181,7 @@ void Form::load(std::span<const CatalogueRow> rows) {
                 slider.m_value = row.value;
                 slider.m_largeChange = row.largeChange;
                 slider.m_orientation = row.orientation;
+                slider.m_tickMarks = row.tickMarks;
                 break;
             }
             case Kind::Text: make(m_texts, std::make_unique<TextBox>(*this, row.index)).m_text = std::string(row.caption); break;

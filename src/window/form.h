@@ -85,6 +85,7 @@ struct CatalogueRow {
     int max = 10;         ///< slider
     int largeChange = 1;  ///< slider
     Orientation orientation = Orientation::Horizontal;
+    bool tickMarks = true;  ///< slider
     bool hidden = false;
     bool bold = false;
     int fontPoints = 0;   ///< 0 = the form's font

@@ -216,6 +216,7 @@ constexpr std::array kRows = {
     window::CatalogueRow{.kind = Kind::Check, .index = kI, .page = 2, .parent = kI, .caption = "Loss of audio", .geometry = {240, 720, 1800, 255}},
     window::CatalogueRow{.kind = Kind::Combo, .index = kI, .page = 2, .parent = kI, .geometry = {240, 1080, 1815, 315}, .items = kItems},
     window::CatalogueRow{.kind = Kind::Slider, .index = kI, .page = 2, .parent = kI, .geometry = {240, 1440, 255, 855}, .value = 3, .min = 0, .max = 19, .largeChange = 5, .orientation = window::Orientation::Vertical},
+    window::CatalogueRow{.kind = Kind::Slider, .index = kI + 1, .page = 2, .parent = kI, .geometry = {600, 2400, 1155, 315}, .max = 39, .tickMarks = false},
     window::CatalogueRow{.kind = Kind::Text, .index = kI, .page = 2, .parent = kI, .caption = "NO SID", .geometry = {2400, 1440, 2655, 285}},
     window::CatalogueRow{.kind = Kind::Command, .index = kI, .page = 2, .parent = kI, .caption = "Click for colour", .geometry = {2400, 1920, 1575, 375}},
     window::CatalogueRow{.kind = Kind::Label, .index = kI, .page = 2, .parent = kI, .caption = "Peak && hold", .geometry = {2400, 2400, 1455, 375}, .bold = true, .fontPoints = 12, .align = window::Align::Right},
@@ -357,6 +358,13 @@ TEST_F(ControlBinderTest, VerticalSlidersRunDownFromMinAndReportChangeAndScroll)
     EXPECT_EQ(slider->minimum(), 5);
     EXPECT_EQ(slider->maximum(), 12);
     EXPECT_EQ(slider->value(), 12);
+}
+
+TEST_F(ControlBinderTest, SlidersDrawTickMarksOnlyWhereTheModelHasThem) {
+    EXPECT_EQ(widget<QSlider>(Kind::Slider, kI)->tickPosition(), QSlider::TicksRight);
+    auto* plain = widget<QSlider>(Kind::Slider, kI + 1);
+    EXPECT_EQ(plain->orientation(), Qt::Horizontal);
+    EXPECT_EQ(plain->tickPosition(), QSlider::NoTicks);
 }
 
 TEST_F(ControlBinderTest, TextBoxesCarrySingleByteTextUpToFifteenCharacters) {

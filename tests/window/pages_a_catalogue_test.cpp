@@ -141,12 +141,12 @@ TEST(PageCatalogue, TheWholeWindowLoadsWithEveryIndexInRange) {
 }
 
 // The value labels read at design what the label rules make of the design positions
-// for card type 1.
+// for card type 1, on every page.
 TEST(PageCatalogue, DesignValueLabelsMatchTheirSliders) {
     testing::RelabellingProgram program;
     app::SetCurrentCardType(program.p(), 1);
     Form& form = program.form();
-    for (const PageDefinition* page : kMyPages) {
+    for (const PageDefinition* page : pageDefinitions()) {
         std::map<int, std::string> before;
         for (const CatalogueRow& row : page->catalogue)
             if (row.kind == Kind::Label) before[row.index] = std::string(row.caption);

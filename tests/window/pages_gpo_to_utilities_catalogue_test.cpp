@@ -102,6 +102,18 @@ TEST_P(LatePageCatalogueTest, DesignValuesLieInTheirRanges) {
     }
 }
 
+// The fault settings and fault windows sliders and the poll rate slider are plain: no
+// tick marks.
+TEST(WindowCatalogueTest, PlainSlidersDrawNoTickMarks) {
+    const std::set<int> plainPages = {7, 8};
+    const int pollRate = 60;
+    for (const PageDefinition* page : pageDefinitions())
+        for (const CatalogueRow& row : page->catalogue)
+            if (row.kind == Kind::Slider && (plainPages.contains(row.page) || row.index == pollRate)) {
+                EXPECT_FALSE(row.tickMarks) << controlName(row.kind, row.index);
+            }
+}
+
 TEST_P(LatePageCatalogueTest, PageProcedureWritesOnlyItsOwnControls) {
     const auto rows = rowsByKey();
     for (auto writes : {page().common, page().cardType1, page().cardType2}) {

@@ -31,10 +31,11 @@ struct SliderDesign {
     int largeChange;
 };
 
+// The sliders of this page draw no tick marks.
 constexpr CatalogueRow slider(int index, int top, SliderDesign design) {
     return {.kind = Kind::Slider, .index = index, .page = kPage, .parent = kLevelsFrame,
             .geometry = {kSliderLeft, top, kSliderWidth, kSliderHeight}, .value = design.value,
-            .min = design.min, .max = design.max, .largeChange = design.largeChange};
+            .min = design.min, .max = design.max, .largeChange = design.largeChange, .tickMarks = false};
 }
 
 constexpr CatalogueRow valueLabel(int index, int top, std::string_view text) {
@@ -67,7 +68,7 @@ constexpr std::array kCatalogue = {
                  .geometry = {840, 120, 855, 255}},
     CatalogueRow{.kind = Kind::Slider, .index = 40, .page = kPage, .parent = kLevelsFrame,
                  .geometry = {4920, 1080, 3495, kSliderHeight}, .value = 1, .min = 1, .max = 127, .largeChange = 10,
-                 .hidden = true},
+                 .tickMarks = false, .hidden = true},
     CatalogueRow{.kind = Kind::Label, .index = 122, .page = kPage, .parent = kLevelsFrame, .caption = "1 fields",
                  .geometry = {kValueLeft, 1080, kValueWidth, kRowHeight}, .hidden = true},
 

@@ -15,7 +15,7 @@ constexpr int kFault2Window = 10;
 
 constexpr int kRowHeight = 255;
 constexpr int kSliderHeight = 315;
-// Every slider on the page steps by 5 on a page click.
+// Every slider on the page steps by 5 on a page click and draws no tick marks.
 constexpr int kLargeChange = 5;
 
 constexpr std::array<std::string_view, 2> kTextTypes = {"White on background", "White with no background"};
@@ -38,14 +38,14 @@ constexpr std::array kSharedRows = {
                  .geometry = {240, 1080, 1575, kRowHeight}},
     CatalogueRow{.kind = Kind::Slider, .index = 38, .page = kPage, .parent = kSharedFrame,
                  .geometry = {1860, 1080, 2055, kSliderHeight}, .value = 64, .min = 0, .max = 64,
-                 .largeChange = kLargeChange},
+                 .largeChange = kLargeChange, .tickMarks = false},
     CatalogueRow{.kind = Kind::Label, .index = 116, .page = kPage, .parent = kSharedFrame, .caption = "64",
                  .geometry = {3960, 1080, 495, kRowHeight}},
     CatalogueRow{.kind = Kind::Label, .index = 115, .page = kPage, .parent = kSharedFrame,
                  .caption = "Background opacity", .geometry = {240, 1440, 1575, kRowHeight}},
     CatalogueRow{.kind = Kind::Slider, .index = 39, .page = kPage, .parent = kSharedFrame,
                  .geometry = {1860, 1440, 2055, kSliderHeight}, .value = 64, .min = 0, .max = 64,
-                 .largeChange = kLargeChange},
+                 .largeChange = kLargeChange, .tickMarks = false},
     CatalogueRow{.kind = Kind::Label, .index = 117, .page = kPage, .parent = kSharedFrame, .caption = "64",
                  .geometry = {3960, 1440, 495, kRowHeight}},
 };
@@ -88,10 +88,10 @@ constexpr std::array<CatalogueRow, 15> windowRows(const WindowControls& w) {
          .caption = w.horizontalText, .geometry = {1320, 360, 495, kRowHeight}},
         {.kind = Kind::Slider, .index = w.horizontalSlider, .page = kPage, .parent = w.frame,
          .geometry = {490, 600, 1155, kSliderHeight}, .value = w.horizontalDesign, .min = 0, .max = 39,
-         .largeChange = kLargeChange},
+         .largeChange = kLargeChange, .tickMarks = false},
         {.kind = Kind::Slider, .index = w.verticalSlider, .page = kPage, .parent = w.frame,
          .geometry = {240, 720, 255, 855}, .value = 0, .min = 0, .max = 19, .largeChange = kLargeChange,
-         .orientation = Orientation::Vertical},
+         .orientation = Orientation::Vertical, .tickMarks = false},
         {.kind = Kind::Label, .index = w.verticalLabel, .page = kPage, .parent = w.frame, .caption = "Vertical",
          .geometry = {600, 1320, 735, kRowHeight}},
         {.kind = Kind::Label, .index = w.verticalValue, .page = kPage, .parent = w.frame, .caption = "0",

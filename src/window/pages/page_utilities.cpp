@@ -39,7 +39,8 @@ constexpr std::array kCatalogue = {
     CatalogueRow{.kind = Kind::Label, .index = 176, .page = kPage, .parent = kStatusLogFrame, .caption = "Poll rate",
                  .geometry = {240, 720, 855, 255}},
     CatalogueRow{.kind = Kind::Slider, .index = 60, .page = kPage, .parent = kStatusLogFrame,
-                 .geometry = {1200, 720, 1935, 315}, .value = 1, .min = 1, .max = 60, .largeChange = 5},
+                 .geometry = {1200, 720, 1935, 315}, .value = 1, .min = 1, .max = 60, .largeChange = 5,
+                 .tickMarks = false},
     CatalogueRow{.kind = Kind::Label, .index = 175, .page = kPage, .parent = kStatusLogFrame, .caption = "1 minutes",
                  .geometry = {3120, 720, 1215, 255}},
 
