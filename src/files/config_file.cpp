@@ -50,16 +50,15 @@ constexpr std::array kImageLayouts = {
     ImageLayout{2, 3, 348},
 };
 
-// Versions older than a card type supports have no layout of their own: such an image
-// is as long as the card type's window layout keeps it, and is refused as old firmware.
+// Any other version has no layout of its own: such an image is as long as the card
+// type's window layout keeps it (Open refuses the ones older than the card supports).
 struct CardLayout {
     int cardType;
-    std::uint8_t oldestVersion;
     std::size_t layoutSize;
 };
 constexpr std::array kCardLayouts = {
-    CardLayout{1, 10, 143},
-    CardLayout{2, 2, 348},
+    CardLayout{1, 143},
+    CardLayout{2, 348},
 };
 
 constexpr std::size_t kVersionByte = 1;
@@ -116,7 +115,7 @@ bool imageFitsCardType(std::span<const std::uint8_t> image, int cardType) {
         if (layout.version == version) return layout.cardType == cardType && image.size() == layout.size;
     }
     for (const CardLayout& card : kCardLayouts) {
-        if (card.cardType == cardType) return version < card.oldestVersion && image.size() == card.layoutSize;
+        if (card.cardType == cardType) return image.size() == card.layoutSize;
     }
     return false;
 }

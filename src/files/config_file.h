@@ -52,8 +52,8 @@ struct DecodedFile {
 /// Reads a configuration file held whole in memory. Every read is bounds-checked; a
 /// length field may hold any 32-bit value; a file over kMaxConfigFileBytes is Damaged.
 /// The image must fit the card type: its version's size for versions 2, 3, 10 and 11,
-/// the card type's own layout size for a version older than the card type supports
-/// (the caller refuses those as old firmware). `cardTypeWithoutRecord` (1 or 2) is the
+/// the card type's own layout size for any other version (the caller refuses the ones
+/// older than the card type supports as old firmware). `cardTypeWithoutRecord` (1 or 2) is the
 /// card type the program falls back to for a file that names none.
 DecodedFile decodeConfigFile(std::span<const std::uint8_t> file, int cardTypeWithoutRecord);
 

@@ -52,10 +52,10 @@ bool imageTooOld(app::Program& program) {
     return false;
 }
 
-// The image held before the open comes back whole, with the layout, the menu check mark
-// and the setting of its card type, so that all four agree again, on the page that was
-// shown. An image of a size no card type has is not put back.
-void putBack(app::Program& program, const app::Bytes& kept, int shownPage) {
+// The image held before the open comes back whole, with the layout (on the page the
+// layout switch selects), the menu check mark and the setting of its card type, so that
+// all four agree again. An image of a size no card type has is not put back.
+void putBack(app::Program& program, const app::Bytes& kept) {
     const int cardType = cardTypeOfImageSize(kept.size());
     if (cardType == 0) return;
     app::SetCurrentCardType(program, cardType);
@@ -63,7 +63,6 @@ void putBack(app::Program& program, const app::Bytes& kept, int shownPage) {
     app::UpdateMenuCardTypeCheckboxes(program);
     program.state.transSetup = kept;
     app::CopyTSToGUI(program);
-    if (program.form.pageAvailable(shownPage)) program.form.selectPage(shownPage);
 }
 
 }  // namespace
@@ -85,7 +84,6 @@ void SaveFileToDisk(app::Program& program) {
 void OpenFileFromDisk(app::Program& program) {
     if (!window::PromptUserFileNotSaved(program)) return;
     const app::Bytes kept = program.state.transSetup;
-    const int shownPage = program.form.selectedPage();
     const auto path = program.svc.fileDialogs.openFile(kConfigFileFilter);
     if (!path) return;
     program.state.fileName = *path;
@@ -108,12 +106,12 @@ void OpenFileFromDisk(app::Program& program) {
     // its image: a refusal puts the image held before back.
     if (imageTooOld(program)) {
         exclaim(program, kOldFirmwareImage);
-        putBack(program, kept, shownPage);
+        putBack(program, kept);
         return;
     }
     if (app::CopyTSToGUI(program) != app::ImageResult::Ok) {
         exclaim(program, kLoadFailed);
-        putBack(program, kept, shownPage);
+        putBack(program, kept);
         return;
     }
     if (!program.form.tabVisible()) window::EnableGUI(program, true);

@@ -167,8 +167,12 @@ std::vector<ReadCase> readCases() {
         {"SingleImageInDualInputFile", build({.records = cardIds({kPx})}), R::Damaged},
         {"DualVersion2", build({.records = cardIds({kPx}), .picture = image(347, 2)}), R::Loaded, 2},
         {"DualVersion2With348Bytes", build({.records = cardIds({kPx}), .picture = image(348, 2)}), R::Damaged},
-        {"UnknownVersion5ForDualInput", build({.records = cardIds({kPx}), .picture = image(348, 5)}), R::Damaged},
-        {"UnknownVersion12ForSingleInput", build({.picture = image(143, 12)}), R::Damaged},
+        // A version without a size of its own takes the card type's layout size.
+        {"UnknownVersion5ForDualInput", build({.records = cardIds({kPx}), .picture = image(348, 5)}), R::Loaded, 2},
+        {"UnknownVersion5ForDualInputWith347Bytes", build({.records = cardIds({kPx}), .picture = image(347, 5)}),
+         R::Damaged},
+        {"UnknownVersion12ForSingleInput", build({.picture = image(143, 12)}), R::Loaded, 1},
+        {"UnknownVersion12ForSingleInputWith191Bytes", build({.picture = image(191, 12)}), R::Damaged},
         // Older than the card type supports: loaded, and refused by Open as old firmware.
         {"OldSingleInputVersion", build({.picture = image(143, 9)}), R::Loaded, 1},
         {"OldDualInputVersion", build({.records = cardIds({kPx}), .picture = image(348, 1)}), R::Loaded, 2},

@@ -277,6 +277,7 @@ TEST_P(OldFirmwareTest, RefusesTheFileAndPutsTheKeptImageBackWhole) {
     }
     const auto keptImage = p().state.transSetup;
     const auto before = snapshot();
+    form().operatorSelectPage(4);
     disk().files["/data/old.qcx"] = encodeConfigFile(2, image(348, 1));
 
     open("/data/old.qcx");
@@ -290,6 +291,7 @@ TEST_P(OldFirmwareTest, RefusesTheFileAndPutsTheKeptImageBackWhole) {
     EXPECT_TRUE(form().menuItem(Menu::CardType, 0).checked);
     EXPECT_FALSE(form().menuItem(Menu::CardType, 1).checked);
     EXPECT_EQ(storedCardType(), "1");
+    EXPECT_EQ(form().selectedPage(), 0);  // the single-input layout's first page
     if (GetParam().size == 143) {
         EXPECT_EQ(snapshot(), before);
     }

@@ -269,6 +269,53 @@ TEST_F(AppliedSingleInputDefaults, ShowTheFactorySettings) {
         {"poll rate", Kind::Slider, 60, 1},
         {"sizes Normal", Kind::Option, 28, 1},
         {"blink Disable", Kind::Option, 39, 1},
+        {"fine adjust 1", Kind::Slider, 2, 0},
+        {"fine adjust 3", Kind::Slider, 4, 0},
+        {"fine adjust 4", Kind::Slider, 5, 0},
+        {"swap 3,4 No", Kind::Option, 4, 1},
+        {"1,2 Stereo", Kind::Option, 2, 1},
+        {"level type 3,4", Kind::Combo, 5, 4},
+        {"PPM mode 1,2", Kind::Combo, 2, 3},
+        {"scale 3,4 Right", Kind::Combo, 7, 1},
+        {"mode 1,2 Normal", Kind::Option, 10, 1},
+        {"VU 3,4 Extended", Kind::Option, 19, 1},
+        {"headroom 1,2", Kind::Slider, 8, 0},
+        {"phase 3,4 Stereo", Kind::Option, 14, 1},
+        {"phase scale 1,2 Top", Kind::Combo, 4, 0},
+        {"warning region 3,4", Kind::Slider, 12, -20},
+        {"error region 1,2", Kind::Slider, 10, -6},
+        {"text window type", Kind::Combo, 14, 0},
+        {"level 3,4 enable Off", Kind::Combo, 25, 4},
+        {"phase 1,2 enable Off", Kind::Combo, 26, 4},
+        {"phase 3,4 enable Off", Kind::Combo, 27, 4},
+        {"VITC Off", Kind::Combo, 10, 4},
+        {"program rating Off", Kind::Combo, 11, 4},
+        {"closed captions Off", Kind::Combo, 16, 4},
+        {"source ID Off", Kind::Combo, 12, 4},
+        {"level 1,2 X", Kind::Slider, 14, 0},
+        {"level 1,2 Y", Kind::Slider, 15, 0},
+        {"level 3,4 Y", Kind::Slider, 17, 0},
+        {"phase 1,2 X", Kind::Slider, 18, 0},
+        {"phase 3,4 X", Kind::Slider, 20, 34},
+        {"phase 3,4 Y", Kind::Slider, 21, 17},
+        {"fault 1 window X", Kind::Slider, 22, 6},
+        {"fault 1 window Y", Kind::Slider, 23, 0},
+        {"fault 2 window Y", Kind::Slider, 25, 0},
+        {"status X", Kind::Slider, 28, 6},
+        {"program rating X", Kind::Slider, 30, 6},
+        {"source ID X", Kind::Slider, 32, 6},
+        {"VITC window X", Kind::Slider, 34, 6},
+        {"XDS X", Kind::Slider, 26, 0},
+        {"clear peak 1,2 Off", Kind::Combo, 28, 0},
+        {"clear peak 3,4 Off", Kind::Combo, 29, 0},
+        {"clear fault 1 Off", Kind::Combo, 30, 0},
+        {"status log Disable", Kind::Option, 59, 1},
+        {"status window Normal", Kind::Option, 22, 1},
+        {"VITC size Normal", Kind::Option, 26, 1},
+        {"program rating size Normal", Kind::Option, 24, 1},
+        {"fault 1 size Normal", Kind::Option, 33, 1},
+        {"fault 2 size Normal", Kind::Option, 36, 1},
+        {"fault 1 blink Disable", Kind::Option, 34, 1},
     };
     for (const Reading& r : readings) {
         switch (r.kind) {
@@ -279,6 +326,9 @@ TEST_F(AppliedSingleInputDefaults, ShowTheFactorySettings) {
             default: break;
         }
     }
+    // Each fault has one condition: video invalid for fault 1, loss of audio for fault 2.
+    for (int box = 0; box <= 41; ++box)
+        EXPECT_EQ(form().chk(box).value(), box == 20 || box == 40 ? 1 : 0) << "condition box " << box;
     EXPECT_EQ(form().txt(0).text(), "VIDEO ERROR");
     EXPECT_EQ(form().txt(1).text(), "AUDIO ERROR");
     EXPECT_EQ(form().txt(2).text(), "VIDEO SOURCE");
