@@ -122,7 +122,10 @@ void appIdRequest(app::Program& program) {
         CloseConnection(program, kCloseNormal);
         return;
     }
-    if (SendFrame(program, link.baudRateMessage, SendKind::NewData) != SendOutcome::Acknowledged) return;
+    // Numbered, the card changes speed once it has acknowledged the message; unnumbered,
+    // nothing acknowledges it and the card changes as soon as it has it.
+    const SendOutcome speedMessage = SendFrame(program, link.baudRateMessage, SendKind::NewData);
+    if (speedMessage != SendOutcome::Acknowledged && speedMessage != SendOutcome::Written) return;
     serial.setBaudRate(kLowSpeedBaud);
 }
 

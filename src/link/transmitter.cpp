@@ -188,7 +188,9 @@ SendOutcome sendKeepAlive(app::Program& program) {
     pumpUntil(program, [&] { return !frameOutstanding(program); }, kAckWaitLimit);
     if (program.svc.events.shuttingDown()) return SendOutcome::Interrupted;
     const SendOutcome outcome = SendFrame(program, link.serialNumberMessage, SendKind::NewData);
-    if (outcome == SendOutcome::Acknowledged) link.retryTickCount = 0;
+    // Nothing outstanding afterwards (acknowledged, or an unnumbered write that nothing
+    // acknowledges): the card is alive as far as the count goes.
+    if (link.ackReceived) link.retryTickCount = 0;
     return outcome;
 }
 

@@ -185,6 +185,27 @@ TEST_F(MessageTest, ImageInAnUncheckedFrameIsRefused) {
     p.session.transfer.kind = TransferKind::None;
 }
 
+TEST_F(MessageTest, UnnumberedLinkChangesSpeedRightAfterTheSpeedMessage) {
+    // A card that never took up numbered frames acknowledges nothing: the program moves
+    // to 1200 baud as soon as [25 4 176] is written, as the card does.
+    p.link.ackModeActive = true;
+    onFrame = [this](const SeenFrame& frame) {
+        if (messagesOf({frame}) == std::vector<Bytes>{{3}}) deliver(plainFrame(CrcMode::None, kZ410Identity));
+    };
+    bool serialDelivered = false;
+    const int poller = clock.addPoller([&] {
+        if (serialDelivered || !p.timers.tmrBaudChange->enabled()) return;
+        serialDelivered = true;
+        deliver(plainFrame(CrcMode::None, {2, 1, 2, 3, 4, 5}));
+    });
+    ProcessMessage(p, Bytes{3});
+    clock.removePoller(poller);
+    const std::vector<Bytes> expected = {p.link.appIdMessage, {3}, p.link.baudRateMessage};
+    EXPECT_EQ(messagesOf(seen), expected);
+    EXPECT_EQ(port.baudRate(), kLowSpeedBaud);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 // ---- The handshake against the simulated card ----
 
 struct HandshakeTest : DialogueTest {};

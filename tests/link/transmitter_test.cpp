@@ -164,15 +164,30 @@ TEST_F(TransmitterTest, SilenceWithoutKeepAliveEndsAfterTheRepeatLimit) {
 }
 
 TEST_F(TransmitterTest, KeepAliveSendsTheSerialNumberAndClearsTheCount) {
-    linkUp();
-    script({});
-    p.link.retryTickCount = 4;
-    EXPECT_EQ(sendKeepAlive(p), SendOutcome::Acknowledged);
-    ASSERT_EQ(dataFrames().size(), 1u);
-    const Bytes frame = dataFrames()[0].unstuffed;
-    EXPECT_EQ(Bytes(frame.begin() + 3, frame.end() - 2), p.link.serialNumberMessage);
-    EXPECT_EQ(p.link.retryTickCount, 0);
-    EXPECT_EQ(p.link.comTimeoutTicks, 1);
+    // Numbered, the card's acknowledgement clears the count; unnumbered, nothing is
+    // outstanding after the write, so the count is cleared all the same.
+    struct Row {
+        bool numbered;
+        SendOutcome outcome;
+        std::uint8_t type;
+        std::ptrdiff_t header;
+    };
+    for (const Row& row : {Row{true, SendOutcome::Acknowledged, kTypeSeqCrc16, 3},
+                           Row{false, SendOutcome::Written, kTypeCrc16, 1}}) {
+        SCOPED_TRACE(row.numbered);
+        Fresh t;
+        t.linkUp();
+        t.p.link.sequencedMode = row.numbered;
+        t.script({});
+        t.p.link.retryTickCount = 4;
+        EXPECT_EQ(sendKeepAlive(t.p), row.outcome);
+        ASSERT_EQ(t.seen.size(), 1u);
+        ASSERT_EQ(t.seen[0].type(), row.type);
+        const Bytes& frame = t.seen[0].unstuffed;
+        EXPECT_EQ(Bytes(frame.begin() + row.header, frame.end() - 2), t.p.link.serialNumberMessage);
+        EXPECT_EQ(t.p.link.retryTickCount, 0);
+        EXPECT_EQ(t.p.link.comTimeoutTicks, 1);
+    }
 }
 
 TEST_F(TransmitterTest, ANewMessageWaitsForThePauseAfterTheProgramsAck) {
