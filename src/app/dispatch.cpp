@@ -15,7 +15,6 @@ constexpr int kSingleInputCard = 1;
 constexpr int kDualInputCard = 2;
 constexpr int kFormat10 = 10;
 constexpr std::size_t kVersionElement = 1;
-constexpr int kInputSelectorFrame = 59;
 constexpr int kAudioPage = 0;
 constexpr int kDualInputFirstPage = 1;
 
@@ -51,8 +50,7 @@ const Codec& codecFor(int cardType, int version) {
 
 void showLayoutOf(Program& program, int cardType) {
     window::Form& form = program.form;
-    const bool dualLayoutShown = form.fra(kInputSelectorFrame).visible();
-    if (dualLayoutShown == (cardType == kDualInputCard)) return;
+    if (window::shownLayoutCardType(form) == cardType) return;
     int page = form.selectedPage();
     window::ChangeGUIType(program, cardType);
     // The dual-input layout withdraws the Audio page.

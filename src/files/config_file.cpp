@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "app/image_formats.h"
+#include "window/layout.h"
 #include "window/splash.h"
 
 namespace panelsmith::files {
@@ -37,19 +39,6 @@ constexpr std::array kCardIdentifiers = {
     CardIdentifier{2, {0, 0, 'P', 'X'}},
 };
 
-// The image sizes by version; byte 1 of an image is its version.
-struct ImageLayout {
-    int cardType;
-    std::uint8_t version;
-    std::size_t size;
-};
-constexpr std::array kImageLayouts = {
-    ImageLayout{1, 10, 191},
-    ImageLayout{1, 11, 143},
-    ImageLayout{2, 2, 347},
-    ImageLayout{2, 3, 348},
-};
-
 // Any other version has no layout of its own: such an image is as long as the card
 // type's window layout keeps it (Open refuses the ones older than the card supports).
 struct CardLayout {
@@ -57,8 +46,8 @@ struct CardLayout {
     std::size_t layoutSize;
 };
 constexpr std::array kCardLayouts = {
-    CardLayout{1, 143},
-    CardLayout{2, 348},
+    CardLayout{1, window::kSingleInputImageSize},
+    CardLayout{2, window::kDualInputImageSize},
 };
 
 constexpr std::size_t kVersionByte = 1;
@@ -103,7 +92,7 @@ std::string fileVersionText() {
 }
 
 int cardTypeOfImageSize(std::size_t size) {
-    for (const ImageLayout& layout : kImageLayouts) {
+    for (const app::ImageFormat& layout : app::kImageFormats) {
         if (layout.size == size) return layout.cardType;
     }
     return 0;
@@ -111,7 +100,7 @@ int cardTypeOfImageSize(std::size_t size) {
 
 bool imageFitsCardType(std::span<const std::uint8_t> image, int cardType) {
     const std::uint8_t version = image.size() > kVersionByte ? image[kVersionByte] : 0;
-    for (const ImageLayout& layout : kImageLayouts) {
+    for (const app::ImageFormat& layout : app::kImageFormats) {
         if (layout.version == version) return layout.cardType == cardType && image.size() == layout.size;
     }
     for (const CardLayout& card : kCardLayouts) {

@@ -6,6 +6,7 @@
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
+#include "app/image_formats.h"
 #include "app/program.h"
 #include "link/connection.h"
 #include "link/link.h"
@@ -14,6 +15,7 @@
 #include "link/transmitter.h"
 #include "link/texts.h"
 #include "window/frame.h"
+#include "window/layout.h"
 
 namespace panelsmith::link {
 
@@ -23,24 +25,10 @@ using platform::MessageIcon;
 
 constexpr int kSingleInput = 1;
 constexpr int kDualInput = 2;
-constexpr int kInputSelectorFrame = 59;
 constexpr int kVideoInvalidDurationSlider = 61;
 constexpr int kVideoInvalidDurationLimit = 30;
 /// An image of more bytes than this comes from a QRL card.
 constexpr std::size_t kLargestNonQrlImage = 89;
-
-/// The image versions each card type knows, oldest first, with their sizes.
-struct ImageFormat {
-    int cardType;
-    int version;
-    std::size_t size;
-};
-constexpr std::array kImageFormats = {
-    ImageFormat{kSingleInput, 10, 191},
-    ImageFormat{kSingleInput, 11, 143},
-    ImageFormat{kDualInput, 2, 347},
-    ImageFormat{kDualInput, 3, 348},
-};
 
 /// The oldest version a card type takes, which counts as old firmware, and the newest.
 struct VersionRange {
@@ -159,13 +147,13 @@ std::size_t imageSize(int cardType, int version) {
     const VersionRange& range = versionRange(cardType);
     if (cardType != range.cardType || version < range.oldest) return 0;
     const int known = std::min(version, range.newest);
-    for (const ImageFormat& format : kImageFormats)
+    for (const app::ImageFormat& format : app::kImageFormats)
         if (format.cardType == cardType && format.version == known) return format.size;
     return 0;
 }
 
 int layoutCardType(app::Program& program) {
-    return program.form.fra(kInputSelectorFrame).visible() ? kDualInput : kSingleInput;
+    return window::shownLayoutCardType(program.form);
 }
 
 void RetrieveConfiguration(app::Program& program) {

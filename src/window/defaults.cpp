@@ -7,13 +7,12 @@
 #include "app/bits.h"
 #include "app/card_type.h"
 #include "app/program.h"
+#include "window/layout.h"
 
 namespace panelsmith::window {
 
 namespace {
 
-constexpr std::size_t kSingleInputSize = 143;
-constexpr std::size_t kDualInputSize = 348;
 
 // The single-input card's default texts.
 constexpr std::string_view kFault1Message = "VIDEO ERROR";
@@ -43,8 +42,8 @@ struct ImageWriter {
 
 // Format 11. The text fields are packed into the bits the table leaves clear:
 // 81.7 and 94.6 the fault messages, 109.6 the card ID, 122.5 the default SID message.
-constexpr std::array<std::uint8_t, kSingleInputSize> kSingleInput = [] {
-    ImageWriter<kSingleInputSize> w;
+constexpr std::array<std::uint8_t, kSingleInputImageSize> kSingleInput = [] {
+    ImageWriter<kSingleInputImageSize> w;
     w.bytes({24, 11, 0, 99, 64, 64, 64, 64, 84, 2, 10, 13, 1, 144, 97, 13});          // 0-15
     w.bytes({16, 1, 16, 0, 140, 81, 24, 11, 128, 145, 250, 128, 0, 57, 71, 41});      // 16-31
     w.bytes({107, 114, 0, 96, 0, 95, 223, 128, 96, 0, 0, 0, 96, 0, 95, 223});         // 32-47
@@ -65,9 +64,9 @@ constexpr std::array<std::uint8_t, kSingleInputSize> kSingleInput = [] {
 }();
 
 // Version 3; texts are 16 bytes, zero-padded. Both inputs carry complete blocks.
-constexpr std::array<std::uint8_t, kDualInputSize> kDualInput = [] {
+constexpr std::array<std::uint8_t, kDualInputImageSize> kDualInput = [] {
     constexpr std::size_t kText = 16;
-    ImageWriter<kDualInputSize> w;
+    ImageWriter<kDualInputImageSize> w;
     w.bytes({24, 3, 1, 14, 10, 2, 8, 4, 10, 1, 0, 16, 10, 0, 1, 0});                  // 0-15
     w.bytes({33, 17, 1, 17, 33, 0, 5, 0, 23, 14, 10, 2, 8, 4, 10, 1});                // 16-31
     w.bytes({0, 16, 10, 0, 1, 0, 33, 17, 1, 17, 33, 0, 5, 0, 23, 12});                // 32-47

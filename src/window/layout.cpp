@@ -11,8 +11,7 @@ namespace panelsmith::window {
 
 namespace {
 
-constexpr int kSingleInputImageSize = 143;
-constexpr int kDualInputImageSize = 348;
+constexpr int kInputSelectorFrame = 59;
 constexpr int kSingleInputFirstPage = 0;
 constexpr int kDualInputFirstPage = 1;
 // The longest image of the single-input card: format 10, element 1 = 10.
@@ -59,18 +58,20 @@ std::span<const CatalogueRow> pageCatalogue() {
     return rows;
 }
 
+int shownLayoutCardType(Form& form) { return form.fra(kInputSelectorFrame).visible() ? 2 : 1; }
+
 void ChangeGUIType(app::Program& program, int cardType) {
     Form& form = program.form;
     // 1. What lies outside the pages.
     if (cardType == 1) {
-        form.fra(59).setVisible(false);
+        form.fra(kInputSelectorFrame).setVisible(false);
         form.lbl(193).setCaption("Z410QRL");
         form.lbl(193).setVisible(true);
         form.setStatusPanel(1, "Z410QRL");
         resizeSetup(program.state.transSetup, 1);
     } else if (cardType == 2) {
         InitQuadrantSelector(program);
-        form.fra(59).setVisible(true);
+        form.fra(kInputSelectorFrame).setVisible(true);
         form.lbl(193).setCaption("Z411QRL-PX");
         form.lbl(193).setVisible(true);
         form.setStatusPanel(1, "Z411QRL-PX");
