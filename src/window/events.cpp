@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "link/link.h"
 #include "window/defaults.h"
+#include "window/frame.h"
 #include "window/slider_labels.h"
 
 namespace panelsmith::window {
@@ -71,12 +72,7 @@ constexpr const char* kRestoreQuestion =
     "Restore QRL card to default settings?  Current settings in QRL Panelsmith will be lost.";
 
 // The input selector: the button of the input shown is painted black.
-struct InputButton {
-    int button;
-    int other;
-    std::string_view caption;
-};
-constexpr std::array kInputButtons = {InputButton{10, 11, "Input A"}, InputButton{11, 10, "Input B"}};
+constexpr std::array kInputButtons = {10, 11};
 constexpr int kInputCaption = 187;
 constexpr int kCurrentDualInputVersion = 3;
 
@@ -106,27 +102,25 @@ struct Selection {
 };
 
 Selection selection(Form& form) {
-    return {form.cmd(kInputButtons[0].button).backColor(), form.cmd(kInputButtons[1].button).backColor(),
+    return {form.cmd(kInputButtons[0]).backColor(), form.cmd(kInputButtons[1]).backColor(),
             form.lbl(kInputCaption).caption()};
 }
 
 void showSelection(Form& form, const Selection& s) {
-    form.cmd(kInputButtons[0].button).setBackColor(s.inputA);
-    form.cmd(kInputButtons[1].button).setBackColor(s.inputB);
+    form.cmd(kInputButtons[0]).setBackColor(s.inputA);
+    form.cmd(kInputButtons[1]).setBackColor(s.inputB);
     form.lbl(kInputCaption).setCaption(s.caption);
 }
 
 // Keeps the shown input's settings in the image, then shows the other input's.
-void switchInput(app::Program& program, const InputButton& input) {
+void switchInput(app::Program& program, int button) {
     Form& form = program.form;
-    if (form.cmd(input.button).backColor() == kBlack) return;
+    if (form.cmd(button).backColor() == kBlack) return;
     program.state.setupVersionZ411 = kCurrentDualInputVersion;
     // Without the shown input's settings in the image, switching would lose its edits.
     if (app::CopyGUIToTS(program) != app::ImageResult::Ok) return;
     const Selection before = selection(form);
-    form.cmd(input.button).setBackColor(kBlack);
-    form.cmd(input.other).setBackColor(kButtonFace);
-    form.lbl(kInputCaption).setCaption(input.caption);
+    showInputSelected(form, button);
     // The window still shows the previous input when the image cannot be applied; the
     // selector must say so, or the next switch would store it as the wrong input.
     if (app::CopyTSToGUI(program) != app::ImageResult::Ok) showSelection(form, before);
@@ -177,8 +171,8 @@ void cmdCommandButton_Click(app::Program& program, int index) {
         restoreFactoryDefaults(program);
         return;
     }
-    for (const InputButton& input : kInputButtons)
-        if (input.button == index) switchInput(program, input);
+    for (int button : kInputButtons)
+        if (button == index) switchInput(program, button);
 }
 
 std::string RemoveCharacter(std::string_view text, char character) {

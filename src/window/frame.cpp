@@ -35,6 +35,9 @@ constexpr std::array kSensitiveMenuItems = {
 };
 constexpr int kRestoreDefaultsButton = 8;
 constexpr int kUpgradeButton = 9;
+constexpr int kInputAButton = 10;
+constexpr int kInputBButton = 11;
+constexpr int kInputCaption = 187;
 
 }  // namespace
 
@@ -68,11 +71,13 @@ void EnableCommunicationsGUI(app::Program& program, bool enabled) {
     if (form.has(Kind::Command, kRestoreDefaultsButton)) form.cmd(kRestoreDefaultsButton).setEnabled(enabled);
 }
 
-void InitQuadrantSelector(app::Program& program) {
-    Form& form = program.form;
-    form.cmd(10).setBackColor(kBlack);
-    form.cmd(11).setBackColor(kButtonFace);
-    form.lbl(187).setCaption("Input A");
+void showInputSelected(Form& form, int button) {
+    const bool inputA = button == kInputAButton;
+    form.cmd(kInputAButton).setBackColor(inputA ? kBlack : kButtonFace);
+    form.cmd(kInputBButton).setBackColor(inputA ? kButtonFace : kBlack);
+    form.lbl(kInputCaption).setCaption(inputA ? "Input A" : "Input B");
 }
+
+void InitQuadrantSelector(app::Program& program) { showInputSelected(program.form, kInputAButton); }
 
 }  // namespace panelsmith::window

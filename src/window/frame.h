@@ -22,6 +22,9 @@ void EnableGUI(app::Program& program, bool shown);
 void EnableCommunicationsGUI(app::Program& program, bool enabled);
 /// Input A selected: button 10 black, button 11 button-face, "Input A".
 void InitQuadrantSelector(app::Program& program);
+/// Marks the input of selector button 10 (Input A) or 11 (Input B) as the one shown:
+/// its button black, the other button-face, the selector's caption its name.
+void showInputSelected(Form& form, int button);
 
 inline constexpr const char* kNoConfigurationLoaded = "No configuration loaded";
 
