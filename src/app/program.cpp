@@ -54,7 +54,7 @@ void Program::menuClick(window::Menu menu, int index) {
 }
 
 void Program::toolbarClick(std::string_view key) {
-    if (m_ended || !state.started) return;
+    if (m_ended) return;
     window::toolbarClick(*this, key);
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
+#include "app/image_formats.h"
 #include "app/program.h"
 #include "files/qrl_file.h"
 #include "files/text_import.h"
@@ -20,13 +21,6 @@ namespace {
 
 constexpr std::string_view kExtension = ".qcx";
 constexpr std::size_t kVersionByte = 1;
-
-// The oldest image version each card type's firmware can take.
-struct OldestVersion {
-    int cardType;
-    int version;
-};
-constexpr std::array kOldestVersions = {OldestVersion{1, 10}, OldestVersion{2, 2}};
 
 bool sameLetter(char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
@@ -46,10 +40,7 @@ bool imageTooOld(app::Program& program) {
     const int cardType = app::GetCurrentCardType(program);
     const app::Bytes& image = program.state.transSetup;
     const int version = image.size() > kVersionByte ? image[kVersionByte] : 0;
-    for (const OldestVersion& oldest : kOldestVersions) {
-        if (oldest.cardType == cardType) return version < oldest.version;
-    }
-    return false;
+    return version < app::versionRange(cardType).oldest;
 }
 
 // The image held before the open comes back whole, with the layout (on the page the

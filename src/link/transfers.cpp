@@ -30,20 +30,8 @@ constexpr int kVideoInvalidDurationLimit = 30;
 /// An image of more bytes than this comes from a QRL card.
 constexpr std::size_t kLargestNonQrlImage = 89;
 
-/// The oldest version a card type takes, which counts as old firmware, and the newest.
-struct VersionRange {
-    int cardType;
-    int oldest;
-    int newest;
-};
-constexpr std::array kVersionRanges = {
-    VersionRange{kSingleInput, 10, 11},
-    VersionRange{kDualInput, 2, 3},
-};
-
-const VersionRange& versionRange(int cardType) {
-    return cardType == kDualInput ? kVersionRanges[1] : kVersionRanges[0];
-}
+using app::versionRange;
+using app::VersionRange;
 
 void setStatus(app::Program& program, std::string_view text) { program.form.setStatusPanel(2, text); }
 
@@ -144,8 +132,8 @@ bool connectForTransfer(app::Program& program) {
 }  // namespace
 
 std::size_t imageSize(int cardType, int version) {
-    const VersionRange& range = versionRange(cardType);
-    if (cardType != range.cardType || version < range.oldest) return 0;
+    const VersionRange range = versionRange(cardType);
+    if (range.oldest == 0 || version < range.oldest) return 0;
     const int known = std::min(version, range.newest);
     for (const app::ImageFormat& format : app::kImageFormats)
         if (format.cardType == cardType && format.version == known) return format.size;
@@ -200,7 +188,7 @@ void receivedImage(app::Program& program, std::span<const std::uint8_t> message)
 
     const int cardType = app::GetCurrentCardType(program);
     const int version = image.size() > 1 ? image[1] : 0;
-    const VersionRange& range = versionRange(cardType);
+    const VersionRange range = versionRange(cardType);
     const std::size_t expected = imageSize(cardType, version);
     if (!checkedFrame || expected == 0 || image.size() != expected) {
         // Nothing goes on under the box.
@@ -246,7 +234,7 @@ void setupVersionAnswer(app::Program& program, std::uint8_t version) {
     if (transfer.kind != TransferKind::Send || transfer.verdict != Verdict::Pending) return;
     transfer.oldFirmwareAtSend = false;
     const int cardType = app::GetCurrentCardType(program);
-    const VersionRange& range = versionRange(cardType);
+    const VersionRange range = versionRange(cardType);
 
     if (version < range.oldest) {
         program.link.transferOk = false;
