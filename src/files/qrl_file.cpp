@@ -2,6 +2,7 @@
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
+#include "app/image_formats.h"
 #include "app/program.h"
 #include "window/layout.h"
 
@@ -9,8 +10,8 @@ namespace panelsmith::files {
 
 namespace {
 
-constexpr int kNewestSingleInputVersion = 11;
-constexpr int kNewestDualInputVersion = 3;
+constexpr int kNewestSingleInputVersion = app::versionRange(1).newest;
+constexpr int kNewestDualInputVersion = app::versionRange(2).newest;
 
 // The card type the program falls back to for a file that names none: the one
 // GetCurrentCardType answers once the model name is cleared.

@@ -8,6 +8,7 @@
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
+#include "app/image_formats.h"
 #include "app/program.h"
 #include "link/link.h"
 #include "window/defaults.h"
@@ -74,7 +75,7 @@ constexpr const char* kRestoreQuestion =
 // The input selector: the button of the input shown is painted black.
 constexpr std::array kInputButtons = {10, 11};
 constexpr int kInputCaption = 187;
-constexpr int kCurrentDualInputVersion = 3;
+constexpr int kCurrentDualInputVersion = app::versionRange(2).newest;
 
 void chooseColour(app::Program& program, int index) {
     // The dialog's failures end the handler quietly, leaving the colour as it was.
