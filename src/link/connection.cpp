@@ -19,9 +19,9 @@ constexpr int kWatchdogStart = 2;
 /// How long the close lets the closing SYN leave the port.
 constexpr platform::Millis kCloseDrainLimit{2000};
 
-void setStatus(app::Program& program, const char* text) { program.form.setStatusPanel(2, text); }
-
 }  // namespace
+
+void setStatus(app::Program& program, std::string_view text) { program.form.setStatusPanel(2, text); }
 
 bool shuttingDown(const app::Program& program) { return program.svc.events.shuttingDown(); }
 

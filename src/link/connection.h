@@ -8,6 +8,8 @@
 // The watchdog may also close the port directly (a card that never answered) and the
 // port may vanish; the next close then resets the link.
 
+#include <string_view>
+
 #include "platform/timer.h"
 
 namespace panelsmith::app {
@@ -35,6 +37,8 @@ enum class Connection {
 /// change), when the wait gave up, when no port is usable, or at once while the port
 /// list is being refreshed.
 Connection OpenComPort(app::Program& program);
+/// Writes the link's transfer status into status-bar panel 2 (empty clears it).
+void setStatus(app::Program& program, std::string_view text);
 /// True once the program has begun to shut down: a transfer then stops where it is,
 /// without touching the window or showing anything.
 bool shuttingDown(const app::Program& program);

@@ -33,7 +33,6 @@ constexpr std::size_t kLargestNonQrlImage = 89;
 using app::versionRange;
 using app::VersionRange;
 
-void setStatus(app::Program& program, std::string_view text) { program.form.setStatusPanel(2, text); }
 
 int& setupVersionOf(app::Program& program, int cardType) {
     return cardType == kDualInput ? program.state.setupVersionZ411 : program.state.setupVersionZ410;
