@@ -72,12 +72,10 @@ bool VirtualClock::waitUntil(const std::function<bool()>& done, std::chrono::mil
         if (done()) return true;
         if (m_shuttingDown) return false;
         if (m_now >= deadline) return false;
+        // Time moves on to the next timer or the deadline; bytes delivered during this
+        // pass come in at the next pass.
         const auto due = nextDue();
-        Millis next = due ? std::min(*due, deadline) : deadline;
-        // Bytes that were delivered during this pass come in at the next pass, at
-        // the same virtual time; otherwise time moves on to the next event.
-        m_now = std::max(next, m_now);
-        if (next <= m_now && due && *due <= m_now) continue;
+        m_now = std::max(m_now, due ? std::min(*due, deadline) : deadline);
     }
 }
 
