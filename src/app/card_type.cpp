@@ -25,42 +25,42 @@ std::string_view trimmed(std::string_view text) {
 
 }  // namespace
 
-int storedCardType(const Program& program) {
+setup::CardType storedCardType(const Program& program) {
     const std::string stored = program.svc.settings.read(platform::kFileGroup, kCardTypeKey, "1");
     const std::string_view text = trimmed(stored);
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return 1;
-    return value;
+    if (error != std::errc{} || end != text.data() + text.size()) return setup::CardType::SingleInput;
+    return static_cast<setup::CardType>(value);
 }
 
-int GetCurrentCardType(Program& program) {
+setup::CardType GetCurrentCardType(Program& program) {
     auto& name = program.state.cardName;
-    if (name == kZ410Name) return 1;
-    if (name == kZ411Name) return 2;
-    if (storedCardType(program) == 2) {
+    if (name == kZ410Name) return setup::CardType::SingleInput;
+    if (name == kZ411Name) return setup::CardType::DualInput;
+    if (storedCardType(program) == setup::CardType::DualInput) {
         name = kZ411Name;
-        return 2;
+        return setup::CardType::DualInput;
     }
     name = kZ410Name;
-    return 1;
+    return setup::CardType::SingleInput;
 }
 
-void SetCurrentCardType(Program& program, int cardType) {
+void SetCurrentCardType(Program& program, setup::CardType cardType) {
     auto& name = program.state.cardName;
     switch (cardType) {
-        case 0: name.fill(0); break;
-        case 1: name = kZ410Name; break;
-        case 2: name = kZ411Name; break;
+        case setup::CardType::None: name.fill(0); break;
+        case setup::CardType::SingleInput: name = kZ410Name; break;
+        case setup::CardType::DualInput: name = kZ411Name; break;
         default: break;
     }
 }
 
 void UpdateMenuCardTypeCheckboxes(Program& program) {
-    const int cardType = GetCurrentCardType(program);
-    program.svc.settings.write(platform::kFileGroup, kCardTypeKey, std::to_string(cardType));
-    program.form.setMenuChecked(window::Menu::CardType, 0, cardType == 1);
-    program.form.setMenuChecked(window::Menu::CardType, 1, cardType == 2);
+    const setup::CardType cardType = GetCurrentCardType(program);
+    program.svc.settings.write(platform::kFileGroup, kCardTypeKey, std::to_string(setup::cardTypeNumber(cardType)));
+    program.form.setMenuChecked(window::Menu::CardType, 0, cardType == setup::CardType::SingleInput);
+    program.form.setMenuChecked(window::Menu::CardType, 1, cardType == setup::CardType::DualInput);
 }
 
 void mnuOptionsCardTypeContents_Click(Program& program, int index) {
@@ -72,7 +72,7 @@ void mnuOptionsCardTypeContents_Click(Program& program, int index) {
         return;
     }
     if (!window::PromptUserFileNotSaved(program)) return;
-    SetCurrentCardType(program, index + 1);
+    SetCurrentCardType(program, index == 0 ? setup::CardType::SingleInput : setup::CardType::DualInput);
     UpdateMenuCardTypeCheckboxes(program);
     window::ChangeGUIType(program, GetCurrentCardType(program));
     window::SetDefaultValues(program);

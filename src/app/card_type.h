@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "setup/card_type.h"
+
 namespace panelsmith::app {
 
 class Program;
@@ -14,12 +16,13 @@ inline constexpr ModelName kZ410Name = {'Z', '4', '1', '0', 'Q', 'R', 'L', 0, 0,
 inline constexpr ModelName kZ411Name = {'Z', '4', '1', '1', 'Q', 'R', 'L', '-', 'P', 'X'};
 
 /// The card type stored under "CardType": a trimmed whole number; anything else is 1.
-int storedCardType(const Program& program);
-/// 1 or 2; falls back to the setting (and rewrites CardName) when CardName holds
+setup::CardType storedCardType(const Program& program);
+/// The single- or dual-input card; falls back to the setting (and rewrites CardName) when CardName holds
 /// neither model name.
-int GetCurrentCardType(Program& program);
-/// CardName for card type 0 (all zero), 1 or 2; any other value changes nothing.
-void SetCurrentCardType(Program& program, int cardType);
+setup::CardType GetCurrentCardType(Program& program);
+/// CardName for no card (all zero), or the single- or dual-input card; any other
+/// value changes nothing.
+void SetCurrentCardType(Program& program, setup::CardType cardType);
 /// Ticks the Configuration Type item of the current card type and stores it.
 void UpdateMenuCardTypeCheckboxes(Program& program);
 /// Options > Configuration Type.

@@ -4,17 +4,14 @@
 
 #include "app/card_type.h"
 #include "app/program.h"
-#include "setup/single11/format11.h"
 #include "window/layout.h"
 
 namespace panelsmith::app {
 
 namespace {
 
-constexpr int kSingleInputCard = 1;
-constexpr int kDualInputCard = 2;
-constexpr int kFormat10 = 10;
-constexpr std::size_t kVersionElement = 1;
+using setup::CardType;
+
 constexpr int kAudioPage = 0;
 constexpr int kDualInputFirstPage = 1;
 
@@ -26,56 +23,48 @@ constexpr const char* kSidCardConnected = "QRL configuration Loaded, SID card co
 constexpr const char* kCannotBuild =
     "Cannot send configuration.  This card's setup format is not supported by this version of QRL Panelsmith.";
 
-/// One image format: how many elements its applier reads, and its applier and builder
-/// (none yet where the format is still to come).
-struct Codec {
-    const char* name;
-    std::size_t minimumSize;
-    ImageResult (*apply)(Program&);
-    ImageResult (*build)(Program&);
-};
-
-constexpr Codec kSingleInputFormat10{"single-input format 10", 191, nullptr, nullptr};
-constexpr Codec kSingleInputFormat11{"single-input format 11", setup::single11::kImageSize,
-                                     &setup::single11::CopyTSToGUIFormat11, &setup::single11::CopyGUIToTSFormat11};
-constexpr Codec kDualInput{"dual-input", 347, nullptr, nullptr};
-
-// Card type 1 takes format 10 for version 10 and format 11 for anything else.
-const Codec& codecFor(int cardType, int version) {
-    if (cardType == kDualInputCard) return kDualInput;
-    return version == kFormat10 ? kSingleInputFormat10 : kSingleInputFormat11;
+// The version the next image of `cardType` is built in.
+int buildVersion(const ProgramState& state, CardType cardType) {
+    return cardType == CardType::DualInput ? state.setupVersionZ411 : state.setupVersionZ410;
 }
 
 }  // namespace
 
-void showLayoutOf(Program& program, int cardType) {
+void showLayoutOf(Program& program, CardType cardType) {
     window::Form& form = program.form;
     if (window::shownLayoutCardType(form) == cardType) return;
     int page = form.selectedPage();
     window::ChangeGUIType(program, cardType);
     // The dual-input layout withdraws the Audio page.
-    if (cardType == kDualInputCard && page == kAudioPage) page = kDualInputFirstPage;
+    if (cardType == CardType::DualInput && page == kAudioPage) page = kDualInputFirstPage;
     form.selectPage(page);
 }
 
-ImageResult CopyTSToGUI(Program& program) {
-    const int cardType = GetCurrentCardType(program);
+setup::Applied CopyTSToGUI(Program& program) {
+    const CardType cardType = GetCurrentCardType(program);
     const Bytes& image = program.state.transSetup;
-    if (cardType == kSingleInputCard && image.size() <= kVersionElement) return ImageResult::TooShort;
-    const Codec& codec = codecFor(cardType, cardType == kSingleInputCard ? image[kVersionElement] : 0);
+    if (image.size() <= setup::kVersionElement) return {ImageResult::TooShort};
+    const setup::ImageFormat* format = setup::formatFor(cardType, image[setup::kVersionElement]);
     // Refuse before the layout switch, so that a refused image leaves the window whole.
-    if (codec.apply == nullptr) return ImageResult::UnsupportedFormat;
-    if (image.size() < codec.minimumSize) return ImageResult::TooShort;
+    if (format == nullptr || format->apply == nullptr) return {ImageResult::UnsupportedFormat};
+    if (image.size() < format->size) return {ImageResult::TooShort};
 
     showLayoutOf(program, cardType);
-    return codec.apply(program);
+    // The control events run while the image is applied; the applier works on a copy.
+    const Bytes shown = program.state.transSetup;
+    return format->apply(shown, program.form);
 }
 
-ImageResult CopyGUIToTS(Program& program) {
-    const int cardType = GetCurrentCardType(program);
-    const Codec& codec = codecFor(cardType, program.state.setupVersionZ410);
-    if (codec.build == nullptr) return ImageResult::UnsupportedFormat;
-    return codec.build(program);
+setup::Built CopyGUIToTS(Program& program) {
+    const CardType cardType = GetCurrentCardType(program);
+    const int version = buildVersion(program.state, cardType);
+    const setup::ImageFormat* format = setup::formatFor(cardType, version);
+    if (format == nullptr || format->build == nullptr) return {ImageResult::UnsupportedFormat};
+    setup::Built built = format->build(program.form, program.state.transSetup, version);
+    if (built.result != ImageResult::Ok) return built;
+    program.state.transSetup = built.image;
+    program.state.valueClampedAtSend = built.valueClamped;
+    return built;
 }
 
 bool ValidateSetupBeforeSend(Program& program) {

@@ -2,7 +2,6 @@
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
-#include "app/image_formats.h"
 #include "app/program.h"
 #include "link/crc.h"
 #include "link/link.h"
@@ -15,8 +14,8 @@ namespace panelsmith::app {
 
 namespace {
 
-constexpr int kSingleInputVersion = versionRange(1).newest;
-constexpr int kDualInputVersion = versionRange(2).newest;
+constexpr int kSingleInputVersion = setup::versionRange(setup::CardType::SingleInput).newest;
+constexpr int kDualInputVersion = setup::versionRange(setup::CardType::DualInput).newest;
 constexpr int kTabLeft = 0;
 constexpr int kTabTop = 555;
 // The splash closes itself after its timer's interval; the wait for it allows a

@@ -6,13 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "app/image_formats.h"
-#include "window/layout.h"
+#include "setup/image_formats.h"
 #include "window/splash.h"
 
 namespace panelsmith::files {
 
 namespace {
+
+using setup::CardType;
 
 constexpr std::array<std::uint8_t, 6> kMagic = {'Q', 'C', 'F', 0, 0, 1};
 constexpr std::uint64_t kHeaderLengthOffset = 6;
@@ -31,29 +32,19 @@ enum RecordType : std::uint8_t {
 };
 
 struct CardIdentifier {
-    int cardType;
+    CardType cardType;
     std::array<std::uint8_t, kIdentifierBytes> id;
 };
 constexpr std::array kCardIdentifiers = {
-    CardIdentifier{1, {0, 'Q', 'R', 'L'}},
-    CardIdentifier{2, {0, 0, 'P', 'X'}},
+    CardIdentifier{CardType::SingleInput, {0, 'Q', 'R', 'L'}},
+    CardIdentifier{CardType::DualInput, {0, 0, 'P', 'X'}},
 };
 
-// Any other version has no layout of its own: such an image is as long as the card
-// type's window layout keeps it (Open refuses the ones older than the card supports).
-struct CardLayout {
-    int cardType;
-    std::size_t layoutSize;
-};
-constexpr std::array kCardLayouts = {
-    CardLayout{1, window::kSingleInputImageSize},
-    CardLayout{2, window::kDualInputImageSize},
-};
-
-constexpr std::size_t kVersionByte = 1;
-constexpr std::uint8_t kSetupImageType = 24;
-constexpr std::size_t kBareImageSize = 191;
-constexpr std::uint8_t kBareImageVersion = 10;
+constexpr std::size_t kVersionByte = setup::kVersionElement;
+constexpr std::uint8_t kSetupImageType = setup::kSetupImageType;
+// A bare image is the old firmware's single-input image without any header.
+constexpr std::uint8_t kBareImageVersion = setup::versionRange(CardType::SingleInput).oldest;
+constexpr std::size_t kBareImageSize = *setup::formatSize(CardType::SingleInput, kBareImageVersion);
 
 // Big-endian 32 bits at `at`, or nothing when any of its bytes lies beyond the file.
 std::optional<std::uint64_t> readLength(std::span<const std::uint8_t> file, std::uint64_t at) {
@@ -91,31 +82,26 @@ std::string fileVersionText() {
            std::to_string(window::kVersionRevision);
 }
 
-int cardTypeOfImageSize(std::size_t size) {
-    for (const app::ImageFormat& layout : app::kImageFormats) {
-        if (layout.size == size) return layout.cardType;
-    }
-    return 0;
-}
+CardType cardTypeOfImageSize(std::size_t size) { return setup::cardTypeOfImageSize(size); }
 
-bool imageFitsCardType(std::span<const std::uint8_t> image, int cardType) {
+bool imageFitsCardType(std::span<const std::uint8_t> image, CardType cardType) {
     const std::uint8_t version = image.size() > kVersionByte ? image[kVersionByte] : 0;
-    for (const app::ImageFormat& layout : app::kImageFormats) {
-        if (layout.version == version) return layout.cardType == cardType && image.size() == layout.size;
+    for (const setup::ImageShape& shape : setup::kImageShapes) {
+        if (shape.version == version) return shape.cardType == cardType && image.size() == shape.size;
     }
-    for (const CardLayout& card : kCardLayouts) {
-        if (card.cardType == cardType) return image.size() == card.layoutSize;
-    }
-    return false;
+    // Any other version has no format of its own: such an image is as long as the card
+    // type's window layout keeps it (Open refuses the ones older than the card supports).
+    const std::size_t layout = setup::layoutSize(cardType);
+    return layout != 0 && image.size() == layout;
 }
 
-DecodedFile decodeConfigFile(std::span<const std::uint8_t> file, int cardTypeWithoutRecord) {
-    assert(cardTypeWithoutRecord == 1 || cardTypeWithoutRecord == 2);
+DecodedFile decodeConfigFile(std::span<const std::uint8_t> file, CardType cardTypeWithoutRecord) {
+    assert(setup::isKnownCardType(cardTypeWithoutRecord));
     const std::uint64_t size = file.size();
     if (size < kMagic.size() || size > kMaxConfigFileBytes) return fail(ImportResult::Damaged);
     if (!hasMagic(file)) {
         if (!isBareImage(file)) return fail(ImportResult::NotConfigurationFile);
-        return DecodedFile{.result = ImportResult::Loaded, .cardType = 1, .bareImage = true,
+        return DecodedFile{.result = ImportResult::Loaded, .cardType = CardType::SingleInput, .bareImage = true,
                            .image = Bytes(file.begin(), file.end())};
     }
 
@@ -125,7 +111,7 @@ DecodedFile decodeConfigFile(std::span<const std::uint8_t> file, int cardTypeWit
     // The record area; a record that runs past its end moves p past it too.
     const std::uint64_t areaEnd = kRecordAreaOffset + *headerLength;
     std::uint64_t p = kRecordAreaOffset;
-    int cardType = 0;
+    CardType cardType = CardType::None;
     while (p < areaEnd) {
         if (p >= size) return fail(ImportResult::Damaged);
         switch (file[p]) {
@@ -136,14 +122,14 @@ DecodedFile decodeConfigFile(std::span<const std::uint8_t> file, int cardTypeWit
                 const std::uint64_t end = first + *count * kIdentifierBytes;
                 if (end > size) return fail(ImportResult::Damaged);
                 // A later known identifier replaces an earlier one.
-                int found = 0;
+                CardType found = CardType::None;
                 for (std::uint64_t at = first; at < end; at += kIdentifierBytes) {
                     for (const CardIdentifier& known : kCardIdentifiers) {
                         const auto id = file.subspan(static_cast<std::size_t>(at), kIdentifierBytes);
                         if (std::equal(known.id.begin(), known.id.end(), id.begin())) found = known.cardType;
                     }
                 }
-                if (found == 0) return fail(ImportResult::UnknownCard);
+                if (found == CardType::None) return fail(ImportResult::UnknownCard);
                 cardType = found;
                 p = end;
                 break;
@@ -170,13 +156,13 @@ DecodedFile decodeConfigFile(std::span<const std::uint8_t> file, int cardTypeWit
 
     const std::uint64_t imageStart = p + kLengthBytes + kReservedBytes;
     const auto image = file.subspan(static_cast<std::size_t>(imageStart));
-    if (!imageFitsCardType(image, cardType != 0 ? cardType : cardTypeWithoutRecord))
+    if (!imageFitsCardType(image, cardType != CardType::None ? cardType : cardTypeWithoutRecord))
         return fail(ImportResult::Damaged);
     return DecodedFile{
         .result = ImportResult::Loaded, .cardType = cardType, .image = Bytes(image.begin(), image.end())};
 }
 
-Bytes encodeConfigFile(int cardType, std::span<const std::uint8_t> image) {
+Bytes encodeConfigFile(CardType cardType, std::span<const std::uint8_t> image) {
     const CardIdentifier* identifier = nullptr;
     for (const CardIdentifier& known : kCardIdentifiers) {
         if (known.cardType == cardType) identifier = &known;

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "setup/card_type.h"
+
 namespace panelsmith::files {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -41,9 +43,9 @@ std::string fileVersionText();
 /// A file taken apart. `image` is empty unless `result` is Loaded.
 struct DecodedFile {
     ImportResult result = ImportResult::Damaged;
-    /// Card type the file names: 1 or 2, or 0 when it holds no card-identifier record.
-    /// A bare format-10 image is card type 1.
-    int cardType = 0;
+    /// Card type the file names, None when it holds no card-identifier record. A bare
+    /// format-10 image is a single-input card's.
+    setup::CardType cardType = setup::CardType::None;
     /// The file is nothing but a 191-byte format-10 image, without header.
     bool bareImage = false;
     Bytes image{};
@@ -53,19 +55,19 @@ struct DecodedFile {
 /// length field may hold any 32-bit value; a file over kMaxConfigFileBytes is Damaged.
 /// The image must fit the card type: its version's size for versions 2, 3, 10 and 11,
 /// the card type's own layout size for any other version (the caller refuses the ones
-/// older than the card type supports as old firmware). `cardTypeWithoutRecord` (1 or 2) is the
+/// older than the card type supports as old firmware). `cardTypeWithoutRecord` (single- or dual-input) is the
 /// card type the program falls back to for a file that names none.
-DecodedFile decodeConfigFile(std::span<const std::uint8_t> file, int cardTypeWithoutRecord);
+DecodedFile decodeConfigFile(std::span<const std::uint8_t> file, setup::CardType cardTypeWithoutRecord);
 
-/// Whether `image` fits `cardType` (1 or 2) by the rules of decodeConfigFile.
-bool imageFitsCardType(std::span<const std::uint8_t> image, int cardType);
+/// Whether `image` fits `cardType` by the rules of decodeConfigFile.
+bool imageFitsCardType(std::span<const std::uint8_t> image, setup::CardType cardType);
 
-/// The card type of an image by its size alone: 1 for 143 or 191 bytes, 2 for 347 or
-/// 348 bytes, 0 for any other size.
-int cardTypeOfImageSize(std::size_t size);
+/// The card type of an image by its size alone: single-input for 143 or 191 bytes,
+/// dual-input for 347 or 348 bytes, None for any other size.
+setup::CardType cardTypeOfImageSize(std::size_t size);
 
-/// The whole file for `image` of card type `cardType` (1 or 2): header, one
+/// The whole file for `image` of card type `cardType` (single- or dual-input): header, one
 /// card-identifier record, the title and version records, then the image.
-Bytes encodeConfigFile(int cardType, std::span<const std::uint8_t> image);
+Bytes encodeConfigFile(setup::CardType cardType, std::span<const std::uint8_t> image);
 
 }  // namespace panelsmith::files

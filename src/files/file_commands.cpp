@@ -7,7 +7,6 @@
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
-#include "app/image_formats.h"
 #include "app/program.h"
 #include "files/qrl_file.h"
 #include "files/text_import.h"
@@ -37,18 +36,18 @@ void exclaim(app::Program& program, const std::string& text) {
 }
 
 bool imageTooOld(app::Program& program) {
-    const int cardType = app::GetCurrentCardType(program);
+    const setup::CardType cardType = app::GetCurrentCardType(program);
     const app::Bytes& image = program.state.transSetup;
     const int version = image.size() > kVersionByte ? image[kVersionByte] : 0;
-    return version < app::versionRange(cardType).oldest;
+    return version < setup::versionRange(cardType).oldest;
 }
 
 // The image held before the open comes back whole, with the layout (on the page the
 // layout switch selects), the menu check mark and the setting of its card type, so that
 // all four agree again. An image of a size no card type has is not put back.
 void putBack(app::Program& program, const app::Bytes& kept) {
-    const int cardType = cardTypeOfImageSize(kept.size());
-    if (cardType == 0) return;
+    const setup::CardType cardType = cardTypeOfImageSize(kept.size());
+    if (cardType == setup::CardType::None) return;
     app::SetCurrentCardType(program, cardType);
     window::ChangeGUIType(program, cardType);
     app::UpdateMenuCardTypeCheckboxes(program);
@@ -100,7 +99,7 @@ void OpenFileFromDisk(app::Program& program) {
         putBack(program, kept);
         return;
     }
-    if (app::CopyTSToGUI(program) != app::ImageResult::Ok) {
+    if (app::CopyTSToGUI(program) != setup::ImageResult::Ok) {
         exclaim(program, kLoadFailed);
         putBack(program, kept);
         return;

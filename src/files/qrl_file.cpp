@@ -2,7 +2,6 @@
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
-#include "app/image_formats.h"
 #include "app/program.h"
 #include "window/layout.h"
 
@@ -10,12 +9,16 @@ namespace panelsmith::files {
 
 namespace {
 
-constexpr int kNewestSingleInputVersion = app::versionRange(1).newest;
-constexpr int kNewestDualInputVersion = app::versionRange(2).newest;
+using setup::CardType;
+
+constexpr int kNewestSingleInputVersion = setup::versionRange(CardType::SingleInput).newest;
+constexpr int kNewestDualInputVersion = setup::versionRange(CardType::DualInput).newest;
 
 // The card type the program falls back to for a file that names none: the one
 // GetCurrentCardType answers once the model name is cleared.
-int cardTypeWithoutRecord(const app::Program& program) { return app::storedCardType(program) == 2 ? 2 : 1; }
+CardType cardTypeWithoutRecord(const app::Program& program) {
+    return app::storedCardType(program) == CardType::DualInput ? CardType::DualInput : CardType::SingleInput;
+}
 
 }  // namespace
 
@@ -39,8 +42,8 @@ ImportResult rImportQRL(app::Program& program, const std::string& path) {
 bool rExportQRL(app::Program& program, const std::string& path) {
     program.state.setupVersionZ410 = kNewestSingleInputVersion;
     program.state.setupVersionZ411 = kNewestDualInputVersion;
-    if (app::CopyGUIToTS(program) != app::ImageResult::Ok) return false;
-    const int cardType = app::GetCurrentCardType(program);
+    if (app::CopyGUIToTS(program) != setup::ImageResult::Ok) return false;
+    const CardType cardType = app::GetCurrentCardType(program);
     // Never write a file this program would refuse to open.
     if (!imageFitsCardType(program.state.transSetup, cardType)) return false;
     return program.svc.files.writeAtomically(path, encodeConfigFile(cardType, program.state.transSetup));

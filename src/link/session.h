@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "setup/card_type.h"
+
 namespace panelsmith::link {
 
 /// The port choice of the Com Port menu: which ports opened at the last probe and the
@@ -28,7 +30,7 @@ struct TransferState {
     /// The retrieve or send being run; while one runs a second one does nothing.
     TransferKind kind = TransferKind::None;
     /// The window's card type when the send started.
-    int cardTypeAtSend = 0;
+    setup::CardType cardTypeAtSend = setup::CardType::None;
     /// The card answered the older setup version of its type.
     bool oldFirmwareAtSend = false;
     Verdict verdict = Verdict::Pending;

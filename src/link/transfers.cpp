@@ -6,7 +6,6 @@
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
-#include "app/image_formats.h"
 #include "app/program.h"
 #include "link/connection.h"
 #include "link/link.h"
@@ -14,6 +13,7 @@
 #include "link/receiver.h"
 #include "link/transmitter.h"
 #include "link/texts.h"
+#include "setup/image_formats.h"
 #include "window/frame.h"
 #include "window/layout.h"
 
@@ -23,18 +23,20 @@ namespace {
 
 using platform::MessageIcon;
 
-constexpr int kSingleInput = 1;
-constexpr int kDualInput = 2;
+using setup::CardType;
+using setup::versionRange;
+using setup::VersionRange;
+
+constexpr CardType kSingleInput = CardType::SingleInput;
+constexpr CardType kDualInput = CardType::DualInput;
 constexpr int kVideoInvalidDurationSlider = 61;
 constexpr int kVideoInvalidDurationLimit = 30;
 /// An image of more bytes than this comes from a QRL card.
 constexpr std::size_t kLargestNonQrlImage = 89;
 
-using app::versionRange;
-using app::VersionRange;
 
 
-int& setupVersionOf(app::Program& program, int cardType) {
+int& setupVersionOf(app::Program& program, CardType cardType) {
     return cardType == kDualInput ? program.state.setupVersionZ411 : program.state.setupVersionZ410;
 }
 
@@ -112,7 +114,7 @@ void refuseImage(app::Program& program) {
     program.message(text::kIncompatibleImage, MessageIcon::Exclamation);
 }
 
-void showMismatch(app::Program& program, int cardType) {
+void showMismatch(app::Program& program, CardType cardType) {
     program.message(cardType == kSingleInput ? text::kNotSentZ411Only : text::kNotSentZ410Only,
                     MessageIcon::Exclamation);
 }
@@ -130,16 +132,7 @@ bool connectForTransfer(app::Program& program) {
 
 }  // namespace
 
-std::size_t imageSize(int cardType, int version) {
-    const VersionRange range = versionRange(cardType);
-    if (range.oldest == 0 || version < range.oldest) return 0;
-    const int known = std::min(version, range.newest);
-    for (const app::ImageFormat& format : app::kImageFormats)
-        if (format.cardType == cardType && format.version == known) return format.size;
-    return 0;
-}
-
-int layoutCardType(app::Program& program) {
+CardType layoutCardType(app::Program& program) {
     return window::shownLayoutCardType(program.form);
 }
 
@@ -185,10 +178,10 @@ void receivedImage(app::Program& program, std::span<const std::uint8_t> message)
     const std::vector<std::uint8_t> image(message.begin(), message.end());
     const bool checkedFrame = program.link.crcMode == CrcMode::Crc16 && program.link.sequencedMode;
 
-    const int cardType = app::GetCurrentCardType(program);
+    const CardType cardType = app::GetCurrentCardType(program);
     const int version = image.size() > 1 ? image[1] : 0;
     const VersionRange range = versionRange(cardType);
-    const std::size_t expected = imageSize(cardType, version);
+    const std::size_t expected = setup::imageSize(cardType, version);
     if (!checkedFrame || expected == 0 || image.size() != expected) {
         // Nothing goes on under the box.
         program.timers.timeComCon->setEnabled(false);
@@ -205,7 +198,7 @@ void receivedImage(app::Program& program, std::span<const std::uint8_t> message)
     const bool otherLayout = layoutCardType(program) != cardType;
     std::vector<std::uint8_t> previous = std::move(program.state.transSetup);
     program.state.transSetup = image;
-    if (app::CopyTSToGUI(program) != app::ImageResult::Ok) {
+    if (app::CopyTSToGUI(program) != setup::ImageResult::Ok) {
         program.state.transSetup = std::move(previous);
         refuseImage(program);
         if (shuttingDown(program)) return;
@@ -232,7 +225,7 @@ void setupVersionAnswer(app::Program& program, std::uint8_t version) {
     // Only a send waiting for its verdict takes one; a stray answer changes nothing.
     if (transfer.kind != TransferKind::Send || transfer.verdict != Verdict::Pending) return;
     transfer.oldFirmwareAtSend = false;
-    const int cardType = app::GetCurrentCardType(program);
+    const CardType cardType = app::GetCurrentCardType(program);
     const VersionRange range = versionRange(cardType);
 
     if (version < range.oldest) {
@@ -301,7 +294,7 @@ void SendConfiguration(app::Program& program) {
         setStatus(program, "");
         return;
     }
-    const int cardType = app::GetCurrentCardType(program);
+    const CardType cardType = app::GetCurrentCardType(program);
     if (cardType != layoutCardType(program)) {
         // The window shows the other card type's settings: nothing of it can be sent.
         CloseConnection(program, kCloseNormal);

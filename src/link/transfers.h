@@ -12,6 +12,7 @@
 #include <span>
 
 #include "platform/timer.h"
+#include "setup/card_type.h"
 
 namespace panelsmith::app {
 class Program;
@@ -36,10 +37,7 @@ void setupVersionAnswer(app::Program& program, std::uint8_t version);
 /// The card's flash-write result.
 void transferResult(app::Program& program, std::uint8_t result);
 
-/// The number of bytes an image of `version` has for `cardType`; 0 for a version the
-/// card type does not know. Versions above the newest have the newest's size.
-std::size_t imageSize(int cardType, int version);
-/// The card type the window is laid out for: 2 when the input selector shows.
-int layoutCardType(app::Program& program);
+/// The card type the window is laid out for: dual-input when the input selector shows.
+setup::CardType layoutCardType(app::Program& program);
 
 }  // namespace panelsmith::link

@@ -4,15 +4,18 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "app/bits.h"
 #include "app/card_type.h"
 #include "app/program.h"
+#include "setup/bits.h"
+#include "setup/image_formats.h"
 #include "window/layout.h"
 
 namespace panelsmith::window {
 
 namespace {
 
+constexpr std::size_t kSingleInputImageSize = setup::layoutSize(setup::CardType::SingleInput);
+constexpr std::size_t kDualInputImageSize = setup::layoutSize(setup::CardType::DualInput);
 
 // The single-input card's default texts.
 constexpr std::string_view kFault1Message = "VIDEO ERROR";
@@ -55,11 +58,11 @@ constexpr std::array<std::uint8_t, kSingleInputImageSize> kSingleInput = [] {
     w.zeros(25);                                                                      // 110-134: texts
     w.bytes({16, 148, 42, 0, 9, 0, 0, 0});                                            // 135-142
     auto image = w.done();
-    constexpr int kTextBits = app::kTextFieldBits;
-    app::CopyStringToTS(image, kFault1Message, 80, 7, kTextBits);
-    app::CopyStringToTS(image, kFault2Message, 93, 6, kTextBits);
-    app::CopyStringToTS(image, kCardId, 108, 6, kTextBits);
-    app::CopyStringToTS(image, kDefaultSidMessage, 121, 5, kTextBits);
+    constexpr int kTextBits = setup::kTextFieldBits;
+    setup::CopyStringToTS(image, kFault1Message, 80, 7, kTextBits);
+    setup::CopyStringToTS(image, kFault2Message, 93, 6, kTextBits);
+    setup::CopyStringToTS(image, kCardId, 108, 6, kTextBits);
+    setup::CopyStringToTS(image, kDefaultSidMessage, 121, 5, kTextBits);
     return image;
 }();
 
@@ -102,8 +105,8 @@ std::span<const std::uint8_t> dualInputDefaults() { return kDualInput; }
 void SetDefaultValues(app::Program& program) {
     app::Bytes& image = program.state.transSetup;
     switch (app::GetCurrentCardType(program)) {
-        case 1: image.assign(kSingleInput.begin(), kSingleInput.end()); break;
-        case 2: image.assign(kDualInput.begin(), kDualInput.end()); break;
+        case setup::CardType::SingleInput: image.assign(kSingleInput.begin(), kSingleInput.end()); break;
+        case setup::CardType::DualInput: image.assign(kDualInput.begin(), kDualInput.end()); break;
         default: break;
     }
 }

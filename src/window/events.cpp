@@ -8,7 +8,6 @@
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
-#include "app/image_formats.h"
 #include "app/program.h"
 #include "link/link.h"
 #include "window/defaults.h"
@@ -33,12 +32,12 @@ constexpr std::array kCheckDependents = {CheckDependent{1, 19}, CheckDependent{4
 constexpr int kUnticked = 0;
 constexpr int kTicked = 1;
 
-constexpr int kAnyCardType = 0;
+constexpr setup::CardType kAnyCardType = setup::CardType::None;
 
 // What selecting an option shows or hides, as writes in their order.
 struct OptionEffect {
     int option;
-    int cardType;  ///< kAnyCardType, or the only card type it acts on
+    setup::CardType cardType;  ///< kAnyCardType, or the only card type it acts on
     std::array<PropertyWrite, 2> writes;
 };
 constexpr std::array kOptionEffects = {
@@ -52,8 +51,8 @@ constexpr std::array kOptionEffects = {
     OptionEffect{47, kAnyCardType, {{{Kind::Slider, 55, Prop::Visible, 0}, {Kind::Label, 154, Prop::Visible, 0}}}},
     // Status log "Enable" / "Disable": the dual-input card's log channel list, in a
     // frame wide enough for it only while it shows.
-    OptionEffect{58, 2, {{{Kind::Frame, 55, Prop::Width, 5655}, {Kind::Combo, 32, Prop::Visible, 1}}}},
-    OptionEffect{59, 2, {{{Kind::Combo, 32, Prop::Visible, 0}, {Kind::Frame, 55, Prop::Width, 4455}}}},
+    OptionEffect{58, setup::CardType::DualInput, {{{Kind::Frame, 55, Prop::Width, 5655}, {Kind::Combo, 32, Prop::Visible, 1}}}},
+    OptionEffect{59, setup::CardType::DualInput, {{{Kind::Combo, 32, Prop::Visible, 0}, {Kind::Frame, 55, Prop::Width, 4455}}}},
 };
 
 // The text boxes: fault messages, default SID message and the two card IDs. The card
@@ -75,7 +74,7 @@ constexpr const char* kRestoreQuestion =
 // The input selector: the button of the input shown is painted black.
 constexpr std::array kInputButtons = {10, 11};
 constexpr int kInputCaption = 187;
-constexpr int kCurrentDualInputVersion = app::versionRange(2).newest;
+constexpr int kCurrentDualInputVersion = setup::versionRange(setup::CardType::DualInput).newest;
 
 void chooseColour(app::Program& program, int index) {
     // The dialog's failures end the handler quietly, leaving the colour as it was.
@@ -92,7 +91,7 @@ void restoreFactoryDefaults(app::Program& program) {
     SetDefaultValues(program);
     // Only the defaults go to the card: if the window could not take them, it does not
     // show them, and sending its settings would restore nothing.
-    if (app::CopyTSToGUI(program) != app::ImageResult::Ok) return;
+    if (app::CopyTSToGUI(program) != setup::ImageResult::Ok) return;
     link::SendConfiguration(program);
 }
 
@@ -119,12 +118,12 @@ void switchInput(app::Program& program, int button) {
     if (form.cmd(button).backColor() == kBlack) return;
     program.state.setupVersionZ411 = kCurrentDualInputVersion;
     // Without the shown input's settings in the image, switching would lose its edits.
-    if (app::CopyGUIToTS(program) != app::ImageResult::Ok) return;
+    if (app::CopyGUIToTS(program) != setup::ImageResult::Ok) return;
     const Selection before = selection(form);
     showInputSelected(form, button);
     // The window still shows the previous input when the image cannot be applied; the
     // selector must say so, or the next switch would store it as the wrong input.
-    if (app::CopyTSToGUI(program) != app::ImageResult::Ok) showSelection(form, before);
+    if (app::CopyTSToGUI(program) != setup::ImageResult::Ok) showSelection(form, before);
 }
 
 }  // namespace
@@ -132,7 +131,7 @@ void switchInput(app::Program& program, int button) {
 void chkCheckBox_Click(app::Program& program, int index) {
     const auto dependent = std::find_if(kCheckDependents.begin(), kCheckDependents.end(),
                                         [index](const CheckDependent& d) { return d.box == index; });
-    if (dependent == kCheckDependents.end() || app::GetCurrentCardType(program) != 1) return;
+    if (dependent == kCheckDependents.end() || app::GetCurrentCardType(program) != setup::CardType::SingleInput) return;
     Form& form = program.form;
     // A greyed box (2) leaves the list as it is.
     const int value = form.chk(index).value();

@@ -84,7 +84,7 @@ Form::Form() : m_title("Ombrix QRL Panelsmith"), m_tabGeometry{0, 0, 11835, 6930
 }
 
 template <class T>
-T& Form::lookup(Array<T>& array, Kind kind, int index) {
+T& Form::lookup(const Array<T>& array, Kind kind, int index) {
     auto it = array.find(index);
     if (it == array.end()) throw std::logic_error("no control " + controlName(kind, index));
     return *it->second;
@@ -98,6 +98,14 @@ ComboBox& Form::cbo(int index) { return lookup(m_combos, Kind::Combo, index); }
 Slider& Form::sld(int index) { return lookup(m_sliders, Kind::Slider, index); }
 TextBox& Form::txt(int index) { return lookup(m_texts, Kind::Text, index); }
 CommandButton& Form::cmd(int index) { return lookup(m_commands, Kind::Command, index); }
+const Label& Form::lbl(int index) const { return lookup(m_labels, Kind::Label, index); }
+const Frame& Form::fra(int index) const { return lookup(m_frames, Kind::Frame, index); }
+const OptionButton& Form::opt(int index) const { return lookup(m_options, Kind::Option, index); }
+const CheckBox& Form::chk(int index) const { return lookup(m_checks, Kind::Check, index); }
+const ComboBox& Form::cbo(int index) const { return lookup(m_combos, Kind::Combo, index); }
+const Slider& Form::sld(int index) const { return lookup(m_sliders, Kind::Slider, index); }
+const TextBox& Form::txt(int index) const { return lookup(m_texts, Kind::Text, index); }
+const CommandButton& Form::cmd(int index) const { return lookup(m_commands, Kind::Command, index); }
 
 Control& Form::control(Kind kind, int index) {
     switch (kind) {

@@ -136,6 +136,14 @@ public:
     Slider& sld(int index);
     TextBox& txt(int index);
     CommandButton& cmd(int index);
+    const Label& lbl(int index) const;
+    const Frame& fra(int index) const;
+    const OptionButton& opt(int index) const;
+    const CheckBox& chk(int index) const;
+    const ComboBox& cbo(int index) const;
+    const Slider& sld(int index) const;
+    const TextBox& txt(int index) const;
+    const CommandButton& cmd(int index) const;
     Control& control(Kind kind, int index);
     const Control& control(Kind kind, int index) const;
     bool has(Kind kind, int index) const;
@@ -218,7 +226,7 @@ private:
     template <class T>
     using Array = std::map<int, std::unique_ptr<T>>;
     template <class T>
-    T& lookup(Array<T>& array, Kind kind, int index);
+    static T& lookup(const Array<T>& array, Kind kind, int index);
 
     Array<Label> m_labels;
     Array<Frame> m_frames;

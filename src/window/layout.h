@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <span>
 
+#include "setup/card_type.h"
 #include "window/form.h"
 
 namespace panelsmith::app {
@@ -15,14 +16,10 @@ namespace panelsmith::window {
 std::span<const CatalogueRow> pageCatalogue();
 
 /// Lays the whole window out for card type 1 or 2 and shows the pages.
-void ChangeGUIType(app::Program& program, int cardType);
+void ChangeGUIType(app::Program& program, setup::CardType cardType);
 
 /// The card type whose layout is shown: the input selector is visible exactly in the
 /// dual-input layout.
-int shownLayoutCardType(Form& form);
-
-/// Elements of TransSetup after the layout switch: the current image of each card type.
-inline constexpr std::size_t kSingleInputImageSize = 143;
-inline constexpr std::size_t kDualInputImageSize = 348;
+setup::CardType shownLayoutCardType(const Form& form);
 
 }  // namespace panelsmith::window

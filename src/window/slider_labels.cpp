@@ -11,7 +11,7 @@ namespace panelsmith::window {
 
 namespace {
 
-constexpr int kDualInput = 2;
+constexpr setup::CardType kDualInput = setup::CardType::DualInput;
 
 constexpr LabelText whole(std::string_view unit = {}) { return {NumberText::Whole, {}, unit}; }
 constexpr LabelText line() { return {NumberText::Whole, "Line ", {}}; }

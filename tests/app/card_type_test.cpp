@@ -13,27 +13,27 @@ using window::Menu;
 class CardTypeTest : public ::testing::Test, public ProgramFixture {};
 
 TEST_F(CardTypeTest, FallsBackToTheSettingAndRewritesTheName) {
-    EXPECT_EQ(GetCurrentCardType(p()), 1);
+    EXPECT_EQ(GetCurrentCardType(p()), setup::CardType::SingleInput);
     EXPECT_EQ(p().state.cardName, kZ410Name);
 
-    SetCurrentCardType(p(), 0);
+    SetCurrentCardType(p(), setup::CardType::None);
     platform.settings.write("File", "CardType", "2");
-    EXPECT_EQ(GetCurrentCardType(p()), 2);
+    EXPECT_EQ(GetCurrentCardType(p()), setup::CardType::DualInput);
     EXPECT_EQ(p().state.cardName, kZ411Name);
 }
 
 TEST_F(CardTypeTest, NameMustMatchExactly) {
     platform.settings.write("File", "CardType", "2");
     p().state.cardName = {'Z', '4', '1', '0', 'Q', 'R', 'L', 0, 0, 1};
-    EXPECT_EQ(GetCurrentCardType(p()), 2);
+    EXPECT_EQ(GetCurrentCardType(p()), setup::CardType::DualInput);
     EXPECT_EQ(p().state.cardName, kZ411Name);
 }
 
 TEST_F(CardTypeTest, SetIgnoresUnknownTypes) {
-    SetCurrentCardType(p(), 2);
-    SetCurrentCardType(p(), 5);
+    SetCurrentCardType(p(), setup::CardType::DualInput);
+    SetCurrentCardType(p(), setup::CardType{5});
     EXPECT_EQ(p().state.cardName, kZ411Name);
-    SetCurrentCardType(p(), 0);
+    SetCurrentCardType(p(), setup::CardType::None);
     EXPECT_EQ(p().state.cardName, ModelName{});
 }
 

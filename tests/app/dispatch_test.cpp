@@ -7,7 +7,7 @@
 #include "app/card_type.h"
 #include "fakes/program_fixture.h"
 #include "window/defaults.h"
-#include "app/bits.h"
+#include "setup/bits.h"
 #include "window/layout.h"
 #include "window/slider_labels.h"
 
@@ -21,9 +21,9 @@ protected:
 
     // The window laid out for `layout`, then the current card type set to `cardType`.
     void arrange(int layout, int cardType) {
-        SetCurrentCardType(p(), layout);
-        window::ChangeGUIType(p(), layout);
-        SetCurrentCardType(p(), cardType);
+        SetCurrentCardType(p(), setup::CardType{layout});
+        window::ChangeGUIType(p(), setup::CardType{layout});
+        SetCurrentCardType(p(), setup::CardType{cardType});
     }
     void watchWindow() {
         form().onControlChanged = [this](const window::Control&) { ++windowChanges; };
@@ -121,7 +121,7 @@ TEST_F(DispatchTest, TheLayoutSwitchKeepsTheSelectedPage) {
     for (const Case& c : cases) {
         arrange(c.from, c.from);
         form().selectPage(c.page);
-        showLayoutOf(p(), c.to);
+        showLayoutOf(p(), setup::CardType{c.to});
         EXPECT_EQ(form().fra(59).visible(), c.to == 2) << c.from << "->" << c.to;
         EXPECT_EQ(form().selectedPage(), c.expectedPage) << c.from << "->" << c.to << " page " << c.page;
     }
@@ -133,7 +133,7 @@ TEST_F(DispatchTest, TheLayoutSwitchKeepsAFormat10ImageWhole) {
     Bytes format10 = image(191, 10);
     format10[190] = 0x5A;
     p().state.transSetup = format10;
-    showLayoutOf(p(), 1);
+    showLayoutOf(p(), setup::CardType::SingleInput);
     EXPECT_FALSE(form().fra(59).visible());
     EXPECT_EQ(p().state.transSetup, format10);
 }
@@ -144,7 +144,7 @@ TEST_F(DispatchTest, NoLayoutSwitchWhenTheLayoutFits) {
     p().state.transSetup = Bytes(347, 7);
     watchWindow();
     windowChanges = 0;
-    showLayoutOf(p(), 2);
+    showLayoutOf(p(), setup::CardType::DualInput);
     EXPECT_EQ(windowChanges, 0);
     EXPECT_EQ(p().state.transSetup, Bytes(347, 7));
 }
@@ -154,7 +154,7 @@ Bytes markedImage(std::size_t size, std::uint8_t version) {
     Bytes bytes(size, 0);
     bytes[0] = 24;
     bytes[1] = version;
-    CopyBitsToTS(bytes, 13 - 8, 1, 0, 5);
+    setup::CopyBitsToTS(bytes, 13 - 8, 1, 0, 5);
     return bytes;
 }
 

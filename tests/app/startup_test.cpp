@@ -20,7 +20,7 @@ protected:
 TEST_F(StartupTest, FirstRunLaysOutCardTypeOneAndStoresSettings) {
     platform.settings.write("File", "Speed", "1");
     start();
-    EXPECT_EQ(GetCurrentCardType(p()), 1);
+    EXPECT_EQ(GetCurrentCardType(p()), setup::CardType::SingleInput);
     EXPECT_EQ(setting("CardType"), "1");
     EXPECT_EQ(setting("Speed"), "0");
     EXPECT_TRUE(form().shown());
@@ -49,7 +49,7 @@ TEST_P(StoredCardTypeTest, StartsOnTheStoredTypeOrTypeOne) {
     const auto& c = GetParam();
     if (c.stored) platform.settings.write("File", "cardtype", c.stored);
     start();
-    EXPECT_EQ(GetCurrentCardType(p()), c.cardType);
+    EXPECT_EQ(GetCurrentCardType(p()), setup::CardType{c.cardType});
     EXPECT_EQ(platform.settings.read("File", "CardType", "?"), c.storedAfter);
     EXPECT_EQ(form().fra(59).visible(), c.cardType == 2);
     EXPECT_EQ(form().selectedPage(), c.cardType == 2 ? 1 : 0);

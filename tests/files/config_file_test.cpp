@@ -48,14 +48,14 @@ const Bytes kSingleHeader =
 
 TEST(ConfigFileWriterTest, ReproducesTheDualInputExampleByteForByte) {
     const Bytes picture = image(348, 3);
-    const Bytes file = encodeConfigFile(2, picture);
+    const Bytes file = encodeConfigFile(setup::CardType::DualInput, picture);
     EXPECT_EQ(file.size(), 410u);
     EXPECT_EQ(file, cat({kDualHeader, picture}));
 }
 
 TEST(ConfigFileWriterTest, ReproducesTheSingleInputExampleByteForByte) {
     const Bytes picture = image(143, 11);
-    const Bytes file = encodeConfigFile(1, picture);
+    const Bytes file = encodeConfigFile(setup::CardType::SingleInput, picture);
     EXPECT_EQ(file.size(), 205u);
     EXPECT_EQ(file, cat({kSingleHeader, picture}));
 }
@@ -73,9 +73,9 @@ TEST_P(ConfigFileRoundTripTest, WrittenFileReadsBackTheSameImage) {
     const RoundTrip& c = GetParam();
     const Bytes picture = image(c.size, c.version);
     // The fall-back card type is the other one, so only the file's record can decide.
-    const DecodedFile read = decodeConfigFile(encodeConfigFile(c.cardType, picture), 3 - c.cardType);
+    const DecodedFile read = decodeConfigFile(encodeConfigFile(setup::CardType{c.cardType}, picture), setup::CardType{3 - c.cardType});
     EXPECT_EQ(read.result, ImportResult::Loaded);
-    EXPECT_EQ(read.cardType, c.cardType);
+    EXPECT_EQ(read.cardType, setup::CardType{c.cardType});
     EXPECT_FALSE(read.bareImage);
     EXPECT_EQ(read.image, picture);
 }
@@ -182,7 +182,7 @@ std::vector<ReadCase> readCases() {
          R::Damaged},
     };
     // Every cut of a valid file is damaged, for both card types.
-    const Bytes files[] = {encodeConfigFile(1, image(143, 11)), encodeConfigFile(2, image(348, 3))};
+    const Bytes files[] = {encodeConfigFile(setup::CardType::SingleInput, image(143, 11)), encodeConfigFile(setup::CardType::DualInput, image(348, 3))};
     for (const Bytes& whole : files) {
         for (std::size_t size = 0; size < whole.size(); ++size) {
             cases.push_back({"Cut" + std::to_string(whole.size()) + "To" + std::to_string(size),
@@ -196,10 +196,10 @@ class ConfigFileReaderTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ConfigFileReaderTest, GivesTheResultCode) {
     const ReadCase& c = GetParam();
-    const DecodedFile read = decodeConfigFile(c.file, c.cardTypeWithoutRecord);
+    const DecodedFile read = decodeConfigFile(c.file, setup::CardType{c.cardTypeWithoutRecord});
     EXPECT_EQ(read.result, c.result);
     if (c.result == ImportResult::Loaded) {
-        EXPECT_EQ(read.cardType, c.cardType);
+        EXPECT_EQ(read.cardType, setup::CardType{c.cardType});
         EXPECT_FALSE(read.image.empty());
     } else {
         EXPECT_TRUE(read.image.empty());
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ConfigFileReaderTest, ::testing::ValuesIn(readCa
 
 TEST(ConfigFileReaderTest, BareImageIsTakenWhole) {
     const Bytes file = bare(24, 10);
-    const DecodedFile read = decodeConfigFile(file, 2);
+    const DecodedFile read = decodeConfigFile(file, setup::CardType::DualInput);
     EXPECT_TRUE(read.bareImage);
     EXPECT_EQ(read.image, file);
 }

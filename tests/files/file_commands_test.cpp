@@ -151,7 +151,7 @@ struct BadFile {
 };
 
 Bytes withCardId(const Bytes& id, const Bytes& picture) {
-    Bytes file = encodeConfigFile(1, picture);
+    Bytes file = encodeConfigFile(setup::CardType::SingleInput, picture);
     std::copy(id.begin(), id.end(), file.begin() + 15);  // the identifier of the first record
     return file;
 }
@@ -166,13 +166,13 @@ std::vector<BadFile> badFiles() {
         {"NotAConfigurationFile", Bytes(100, 'x')},
         {"FiveBytes", {'Q', 'C', 'F', 0, 0}},
         {"UnknownCard", withCardId({0, 'Z', 'Z', 'Z'}, image(143, 11))},
-        {"DualImageForSingleInputCard", encodeConfigFile(1, image(348, 3))},
-        {"SingleImageForDualInputCard", encodeConfigFile(2, image(143, 11))},
-        {"ImageOneByteShort", encodeConfigFile(2, image(347, 3))},
-        {"CutInTheImage", cut(encodeConfigFile(2, image(348, 3)), 300)},
-        {"LargerThan64KiB", cut(encodeConfigFile(1, image(143, 11)), kMaxConfigFileBytes + 1)},
+        {"DualImageForSingleInputCard", encodeConfigFile(setup::CardType::SingleInput, image(348, 3))},
+        {"SingleImageForDualInputCard", encodeConfigFile(setup::CardType::DualInput, image(143, 11))},
+        {"ImageOneByteShort", encodeConfigFile(setup::CardType::DualInput, image(347, 3))},
+        {"CutInTheImage", cut(encodeConfigFile(setup::CardType::DualInput, image(348, 3)), 300)},
+        {"LargerThan64KiB", cut(encodeConfigFile(setup::CardType::SingleInput, image(143, 11)), kMaxConfigFileBytes + 1)},
         {"Missing", {}, false},
-        {"Unreadable", encodeConfigFile(1, image(143, 11)), true, true},
+        {"Unreadable", encodeConfigFile(setup::CardType::SingleInput, image(143, 11)), true, true},
     };
 }
 
@@ -209,7 +209,7 @@ TEST_P(CorruptFileTest, ShowsTheCorruptFileBoxAndLeavesTheWindowAsItWas) {
     EXPECT_EQ(boxes().shown[1].icon, MessageIcon::Exclamation);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(p().state.transSetup, image);
-    EXPECT_EQ(app::GetCurrentCardType(p()), kept.cardType);
+    EXPECT_EQ(app::GetCurrentCardType(p()), setup::CardType{kept.cardType});
     EXPECT_EQ(storedCardType(), std::to_string(kept.cardType));
     EXPECT_EQ(p().state.fileName, "bad");
 }
@@ -243,7 +243,7 @@ TEST_P(OpenLoadErrorTest, SaysLoadAbortedAndLeavesTheWindowAsItWas) {
     form().operatorSetSlider(kStatusLogPollSlider, 33);
     const auto before = snapshot();
     const auto image = p().state.transSetup;
-    disk().files[GetParam().path] = encodeConfigFile(1, files::image(143, 11));
+    disk().files[GetParam().path] = encodeConfigFile(setup::CardType::SingleInput, files::image(143, 11));
     open(GetParam().path);
     ASSERT_EQ(boxes().shown.size(), 2u);
     EXPECT_EQ(boxes().shown[1].text, kLoadFailed);
@@ -278,7 +278,7 @@ TEST_P(OldFirmwareTest, RefusesTheFileAndPutsTheKeptImageBackWhole) {
     const auto keptImage = p().state.transSetup;
     const auto before = snapshot();
     form().operatorSelectPage(4);
-    disk().files["/data/old.qcx"] = encodeConfigFile(2, image(348, 1));
+    disk().files["/data/old.qcx"] = encodeConfigFile(setup::CardType::DualInput, image(348, 1));
 
     open("/data/old.qcx");
 
@@ -311,7 +311,7 @@ TEST_F(FileCommandsTest, SavedSingleInputFileOpensBackIntoTheWindow) {
     const Bytes saved = p().state.transSetup;
     ASSERT_EQ(saved.size(), 143u);
     EXPECT_EQ(saved[1], 11);
-    EXPECT_EQ(disk().files.at("/data/site.qcx"), encodeConfigFile(1, saved));
+    EXPECT_EQ(disk().files.at("/data/site.qcx"), encodeConfigFile(setup::CardType::SingleInput, saved));
     EXPECT_EQ(p().state.fileName, "site");
     EXPECT_EQ(platform().settings.read(platform::kFileGroup, "load", "?"), "/data/");
     const auto shown = snapshot();

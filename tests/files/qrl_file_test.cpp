@@ -44,7 +44,7 @@ protected:
 
 TEST_F(ImportQrlTest, DualInputFileSwitchesLayoutMenuAndSetting) {
     const Bytes picture = image(348, 3);
-    EXPECT_EQ(import(encodeConfigFile(2, picture)), ImportResult::Loaded);
+    EXPECT_EQ(import(encodeConfigFile(setup::CardType::DualInput, picture)), ImportResult::Loaded);
     EXPECT_EQ(p().state.transSetup, picture);
     EXPECT_TRUE(form().fra(59).visible());
     EXPECT_EQ(form().statusPanel(1), "Z411QRL-PX");
@@ -56,7 +56,7 @@ TEST_F(ImportQrlTest, DualInputFileSwitchesLayoutMenuAndSetting) {
 
 TEST_F(ImportQrlTest, Format10ImageIsNotCutByTheLayoutSwitch) {
     const Bytes picture = image(191, 10);
-    EXPECT_EQ(import(encodeConfigFile(1, picture)), ImportResult::Loaded);
+    EXPECT_EQ(import(encodeConfigFile(setup::CardType::SingleInput, picture)), ImportResult::Loaded);
     EXPECT_EQ(p().state.transSetup, picture);
 }
 
@@ -77,14 +77,14 @@ TEST_F(ImportQrlTest, FileWithoutCardRecordTakesTheStoredCardType) {
     const Bytes picture = image(348, 3);
     EXPECT_EQ(import(withoutCardRecord(picture)), ImportResult::Loaded);
     EXPECT_EQ(p().state.transSetup, picture);
-    EXPECT_EQ(app::GetCurrentCardType(p()), 2);
+    EXPECT_EQ(app::GetCurrentCardType(p()), setup::CardType::DualInput);
     EXPECT_EQ(storedCardType(), "2");
 }
 
 TEST_F(ImportQrlTest, RefusedFileChangesNothing) {
     const auto before = testing::formSnapshot(form());
     const auto kept = p().state.transSetup;
-    EXPECT_EQ(import(encodeConfigFile(2, image(143, 11))), ImportResult::Damaged);
+    EXPECT_EQ(import(encodeConfigFile(setup::CardType::DualInput, image(143, 11))), ImportResult::Damaged);
     EXPECT_EQ(rImportQRL(p(), "/missing.qcx"), ImportResult::Damaged);
     EXPECT_EQ(testing::formSnapshot(form()), before);
     EXPECT_EQ(p().state.transSetup, kept);

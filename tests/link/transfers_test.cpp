@@ -161,9 +161,9 @@ struct VerdictTest : TransfersTest, ::testing::WithParamInterface<VerdictCase> {
 TEST_P(VerdictTest, SetsTheVersionOrRefuses) {
     const VerdictCase& c = GetParam();
     if (c.layout == 2) {
-        app::SetCurrentCardType(p, 2);
+        app::SetCurrentCardType(p, setup::CardType::DualInput);
         app::UpdateMenuCardTypeCheckboxes(p);
-        window::ChangeGUIType(p, 2);
+        window::ChangeGUIType(p, setup::CardType::DualInput);
     }
     plug(cardWith([&](CardOptions& o) {
         o.model = c.model;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/bits.h"
+#include "setup/bits.h"
 #include "app/card_type.h"
 #include "app/dispatch.h"
 #include "fakes/program_fixture.h"
@@ -44,7 +44,7 @@ constexpr TextField kSingleInputTexts[] = {
 bool inText(long long streamBit) {
     for (const TextField& t : kSingleInputTexts) {
         const long long first = static_cast<long long>(t.element) * 8 + (7 - t.bit);
-        if (streamBit >= first && streamBit < first + app::kTextFieldBits) return true;
+        if (streamBit >= first && streamBit < first + setup::kTextFieldBits) return true;
     }
     return false;
 }
@@ -63,11 +63,11 @@ TEST(FactoryDefaults, SingleInputImageMatchesItsTableOutsideTheTexts) {
 TEST(FactoryDefaults, SingleInputTextsAreTheProgramsOwn) {
     const auto image = singleInputDefaults();
     for (const TextField& t : kSingleInputTexts) {
-        EXPECT_EQ(app::GetStringFromTS(image, t.element - 1, t.bit), t.text);
+        EXPECT_EQ(setup::GetStringFromTS(image, t.element - 1, t.bit), t.text);
         // The unused places hold the filler, not zero bits (which would read as spaces).
         const long long lastPlace = static_cast<long long>(t.element) * 8 + (7 - t.bit) + 14 * 7;
-        EXPECT_EQ(app::getField(image, static_cast<int>(lastPlace / 8) - 1, 7 - static_cast<int>(lastPlace % 8), 7),
-                  app::kTextFiller);
+        EXPECT_EQ(setup::getField(image, static_cast<int>(lastPlace / 8) - 1, 7 - static_cast<int>(lastPlace % 8), 7),
+                  setup::kTextFiller);
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(SetDefaultValuesTest, LoadsTheImageOfTheCurrentCardTypeWhateverTheSizeBef
                           {1, 143, singleInputDefaults()}, {2, 347, dualInputDefaults()},
                           {2, 143, dualInputDefaults()},   {2, 348, dualInputDefaults()}};
     for (const Case& c : cases) {
-        app::SetCurrentCardType(p(), c.cardType);
+        app::SetCurrentCardType(p(), setup::CardType{c.cardType});
         p().state.transSetup.assign(c.sizeBefore, 0xAA);
         SetDefaultValues(p());
         EXPECT_EQ(p().state.transSetup, Bytes(c.expected.begin(), c.expected.end()))
@@ -146,10 +146,10 @@ TEST_F(SetDefaultValuesTest, AlwaysTheNewestVersionAndNothingElseChanges) {
     p().state.setupVersionZ410 = 10;
     p().state.setupVersionZ411 = 2;
     p().state.fileIsQrl = true;
-    app::SetCurrentCardType(p(), 1);
+    app::SetCurrentCardType(p(), setup::CardType::SingleInput);
     SetDefaultValues(p());
     EXPECT_EQ(p().state.transSetup[1], 11);
-    app::SetCurrentCardType(p(), 2);
+    app::SetCurrentCardType(p(), setup::CardType::DualInput);
     SetDefaultValues(p());
     EXPECT_EQ(p().state.transSetup[1], 3);
     EXPECT_EQ(p().state.setupVersionZ410, 10);
@@ -171,8 +171,8 @@ class AppliedSingleInputDefaults : public ::testing::Test {
 protected:
     void SetUp() override {
         BuildLookupTables(p());
-        app::SetCurrentCardType(p(), 1);
-        ChangeGUIType(p(), 1);
+        app::SetCurrentCardType(p(), setup::CardType::SingleInput);
+        ChangeGUIType(p(), setup::CardType::SingleInput);
         SetDefaultValues(p());
         ASSERT_EQ(app::CopyTSToGUI(p()), app::ImageResult::Ok);
     }
@@ -345,10 +345,10 @@ TEST_F(AppliedSingleInputDefaults, RebuildChangesOnlyTheColourForm) {
     const auto defaults = singleInputDefaults();
     Bytes expected(defaults.begin(), defaults.end());
     const int codeStarts[][2] = {{31, 0}, {32, 5}, {32, 2}, {33, 7}, {33, 4}, {33, 1}};
-    for (const auto& at : codeStarts) app::CopyBitsToTS(expected, 6, at[0] - 1, at[1], 3);
+    for (const auto& at : codeStarts) setup::CopyBitsToTS(expected, 6, at[0] - 1, at[1], 3);
     const long long colours[] = {0x00BF00, 0xC0C000, 0xBF0000};  // red, green, blue bytes
     for (int button = 0; button < 6; ++button)
-        app::CopyBitsToTS(expected, colours[button % 3], 34 + 3 * button - 1, 6, 24);
+        setup::CopyBitsToTS(expected, colours[button % 3], 34 + 3 * button - 1, 6, 24);
     EXPECT_EQ(p().state.transSetup, expected);
 }
 

@@ -82,8 +82,8 @@ protected:
     fakes::ProgramFixture fixture;
     Form& form() { return fixture.form(); }
     void layOut(int cardType) {
-        app::SetCurrentCardType(fixture.p(), cardType);
-        ChangeGUIType(fixture.p(), cardType);
+        app::SetCurrentCardType(fixture.p(), setup::CardType{cardType});
+        ChangeGUIType(fixture.p(), setup::CardType{cardType});
     }
     void layOut(std::initializer_list<int> cardTypes) {
         for (int cardType : cardTypes) layOut(cardType);

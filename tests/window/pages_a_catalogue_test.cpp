@@ -144,7 +144,7 @@ TEST(PageCatalogue, TheWholeWindowLoadsWithEveryIndexInRange) {
 // for card type 1, on every page.
 TEST(PageCatalogue, DesignValueLabelsMatchTheirSliders) {
     testing::RelabellingProgram program;
-    app::SetCurrentCardType(program.p(), 1);
+    app::SetCurrentCardType(program.p(), setup::CardType::SingleInput);
     Form& form = program.form();
     for (const PageDefinition* page : pageDefinitions()) {
         std::map<int, std::string> before;

@@ -447,7 +447,7 @@ TEST(LayoutSwitch, AnotherCardTypeOnlyShowsThePages) {
     std::vector<std::string> before;
     for (int page = 0; page < 5; ++page) before.push_back(snapshot(form, page));
     const bool selectorShown = form.fra(59).visible();
-    ChangeGUIType(program.p(), 3);
+    ChangeGUIType(program.p(), setup::CardType{3});
     for (int page = 0; page < 5; ++page) EXPECT_EQ(snapshot(form, page), before[static_cast<std::size_t>(page)]);
     EXPECT_EQ(form.fra(59).visible(), selectorShown);
     EXPECT_EQ(form.statusPanel(1), "No configuration loaded");

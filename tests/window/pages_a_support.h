@@ -47,8 +47,8 @@ struct RelabellingProgram {
     Form& form() { return fixture.form(); }
     /// As every caller of the layout switch does: the card type first, then the layout.
     void switchTo(int cardType) {
-        app::SetCurrentCardType(p(), cardType);
-        ChangeGUIType(p(), cardType);
+        app::SetCurrentCardType(p(), setup::CardType{cardType});
+        ChangeGUIType(p(), setup::CardType{cardType});
     }
 };
 

@@ -103,7 +103,7 @@ protected:
     }
 
     Form& form() { return program.form(); }
-    void setCardType(int cardType) { app::SetCurrentCardType(program.p(), cardType); }
+    void setCardType(int cardType) { app::SetCurrentCardType(program.p(), setup::CardType{cardType}); }
     // Puts the slider at `value` whatever its range, then relabels it.
     void place(int slider, int value) {
         Slider& s = form().sld(slider);

@@ -3,7 +3,8 @@
 #include <array>
 #include <stdexcept>
 
-#include "app/bits.h"
+#include "setup/bits.h"
+#include "setup/bits.h"
 #include "setup/single11/fields.h"
 #include "window/form.h"
 
@@ -30,21 +31,21 @@ struct ApplyContext {
 };
 
 std::uint32_t fieldValue(std::span<const std::uint8_t> image, const Field& f) {
-    return app::getField(image, imageByte(f), f.bit, f.width);
+    return getField(image, imageByte(f), f.bit, f.width);
 }
 
 void store(std::span<std::uint8_t> image, const Field& f, long long value) {
-    app::CopyBitsToTS(image, value, imageByte(f), f.bit, f.width);
+    CopyBitsToTS(image, value, imageByte(f), f.bit, f.width);
 }
 
 // Builders: each writes its own field of a cleared image; a condition that does not
 // hold leaves the field 0.
 
-void buildOffset(std::span<std::uint8_t> image, Form& form, const Field& f) {
+void buildOffset(std::span<std::uint8_t> image, const Form& form, const Field& f) {
     store(image, f, static_cast<long long>(form.sld(f.control).value()) + f.k);
 }
 
-void buildList(std::span<std::uint8_t> image, Form& form, const Field& f) {
+void buildList(std::span<std::uint8_t> image, const Form& form, const Field& f) {
     const int listIndex = form.cbo(f.control).listIndex();
     for (std::size_t code = 1; code < f.codes.size(); ++code) {
         if (f.codes[code] == listIndex) {
@@ -54,37 +55,37 @@ void buildList(std::span<std::uint8_t> image, Form& form, const Field& f) {
     }
 }
 
-void buildOption(std::span<std::uint8_t> image, Form& form, const Field& f) {
+void buildOption(std::span<std::uint8_t> image, const Form& form, const Field& f) {
     if (form.opt(f.control).value()) store(image, f, 1);
 }
 
-void buildCheck(std::span<std::uint8_t> image, Form& form, const Field& f) {
+void buildCheck(std::span<std::uint8_t> image, const Form& form, const Field& f) {
     if (form.chk(f.control).value() == 1) store(image, f, 1);
 }
 
-void buildLatched(std::span<std::uint8_t> image, Form& form, const Field& f) {
+void buildLatched(std::span<std::uint8_t> image, const Form& form, const Field& f) {
     if (!form.opt(f.control).value()) store(image, f, form.sld(f.slider).value());
 }
 
-void buildColourCode(std::span<std::uint8_t> image, Form&, const Field& f) {
-    store(image, f, app::kColourCodeCustom);
+void buildColourCode(std::span<std::uint8_t> image, const Form&, const Field& f) {
+    store(image, f, kColourCodeCustom);
 }
 
-void buildCustomColour(std::span<std::uint8_t> image, Form& form, const Field& f) {
+void buildCustomColour(std::span<std::uint8_t> image, const Form& form, const Field& f) {
     const std::uint32_t colour = form.cmd(f.control).backColor();
-    const long long red = app::GetByte0(colour);
-    const long long green = app::GetByte1(colour);
-    const long long blue = app::GetByte2(colour);
+    const long long red = GetByte0(colour);
+    const long long green = GetByte1(colour);
+    const long long blue = GetByte2(colour);
     store(image, f, (red << 16) | (green << 8) | blue);
 }
 
-void buildText(std::span<std::uint8_t> image, Form& form, const Field& f) {
+void buildText(std::span<std::uint8_t> image, const Form& form, const Field& f) {
     // A text that does not fit writes nothing: the field stays 0.
-    app::CopyStringToTS(image, form.txt(f.control).text(), imageByte(f), f.bit, f.width);
+    CopyStringToTS(image, form.txt(f.control).text(), imageByte(f), f.bit, f.width);
 }
 
 template <Encoding which>
-void buildLossOfAudio(std::span<std::uint8_t> image, Form& form, const Field& f) {
+void buildLossOfAudio(std::span<std::uint8_t> image, const Form& form, const Field& f) {
     if (form.chk(f.control).value() != 1) return;
     const int item = form.cbo(f.other).listIndex();
     bool set = false;
@@ -129,16 +130,16 @@ void applyLatched(ApplyContext& c, const Field& f) {
 void applyColourCode(ApplyContext& c, const Field& f) {
     const std::uint32_t code = fieldValue(c.image, f);
     window::CommandButton& button = c.form.cmd(f.control);
-    if (code < app::kBarGraphColours.size())
-        button.setBackColor(app::kBarGraphColours[code]);
-    else if (code == app::kColourCodeCustom)
+    if (code < kBarGraphColours.size())
+        button.setBackColor(kBarGraphColours[code]);
+    else if (code == kColourCodeCustom)
         button.setBackColor(c.customColours.at(static_cast<std::size_t>(f.control)));
 }
 
 void applyNothing(ApplyContext&, const Field&) {}
 
 void applyText(ApplyContext& c, const Field& f) {
-    c.form.txt(f.control).setText(app::GetStringFromTS(c.image, imageByte(f), f.bit));
+    c.form.txt(f.control).setText(GetStringFromTS(c.image, imageByte(f), f.bit));
 }
 
 const Field& sibling(const Field& f, Encoding which) {
@@ -170,7 +171,7 @@ void applyLossOfAudio(ApplyContext& c, const Field& f) {
 }
 
 struct Handler {
-    void (*build)(std::span<std::uint8_t>, Form&, const Field&);
+    void (*build)(std::span<std::uint8_t>, const Form&, const Field&);
     void (*apply)(ApplyContext&, const Field&);
 };
 
@@ -203,16 +204,16 @@ void walk(Visit visit) {
 
 }  // namespace
 
-app::Bytes buildImage(Form& form) {
-    app::Bytes image(kImageSize, 0);
+Bytes buildImage(const Form& form) {
+    Bytes image(kImageSize, 0);
     image[0] = kMessageType;
     image[1] = kFormatVersion;
     walk([&](const Field& f) { handler(f).build(image, form, f); });
     return image;
 }
 
-app::ImageResult applyImage(std::span<const std::uint8_t> image, Form& form) {
-    if (image.size() < kImageSize) return app::ImageResult::TooShort;
+Applied applyImage(std::span<const std::uint8_t> image, Form& form) {
+    if (image.size() < kImageSize) return {ImageResult::TooShort};
     ApplyContext context{form, image};
     for (const Field& f : kFields) {
         if (f.encoding != Encoding::CustomColour) continue;
@@ -222,19 +223,13 @@ app::ImageResult applyImage(std::span<const std::uint8_t> image, Form& form) {
                         static_cast<int>(bytes & 0xFFu));
     }
     walk([&](const Field& f) { handler(f).apply(context, f); });
-    return app::ImageResult::Ok;
+    return {ImageResult::Ok};
 }
 
-app::ImageResult CopyGUIToTSFormat11(app::Program& program) {
-    app::Bytes image = buildImage(program.form);
-    program.state.transSetup = std::move(image);
-    return app::ImageResult::Ok;
+Built CopyGUIToTSFormat11(const Form& form, std::span<const std::uint8_t>, int) {
+    return {.result = ImageResult::Ok, .image = buildImage(form)};
 }
 
-app::ImageResult CopyTSToGUIFormat11(app::Program& program) {
-    // The control events run while the image is applied; they work on a copy.
-    const app::Bytes image = program.state.transSetup;
-    return applyImage(image, program.form);
-}
+Applied CopyTSToGUIFormat11(std::span<const std::uint8_t> image, Form& form) { return applyImage(image, form); }
 
 }  // namespace panelsmith::setup::single11

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/bits.h"
+#include "setup/bits.h"
 #include "setup/single11/fields.h"
 #include "setup/single11/format11.h"
 #include "setup/single11/table_form.h"
@@ -17,7 +17,7 @@
 namespace panelsmith::setup::single11 {
 namespace {
 
-using app::Bytes;
+using setup::Bytes;
 using testing::controlStates;
 using testing::randomise;
 using testing::TableForm;
@@ -31,12 +31,12 @@ const Field& field(std::string_view name) {
 
 std::uint32_t read(const Bytes& image, std::string_view name) {
     const Field& f = field(name);
-    return app::getField(image, f.element - 1, f.bit, f.width);
+    return setup::getField(image, f.element - 1, f.bit, f.width);
 }
 
 void write(Bytes& image, std::string_view name, long long value) {
     const Field& f = field(name);
-    app::CopyBitsToTS(image, value, f.element - 1, f.bit, f.width);
+    setup::CopyBitsToTS(image, value, f.element - 1, f.bit, f.width);
 }
 
 Bytes zeroImage() {
@@ -61,7 +61,7 @@ TEST(Format11Codec, WindowImageWindowGivesEverySettingBack) {
         randomise(original.form, random);
         const Bytes image = buildImage(original.form);
         TableForm copy;
-        ASSERT_EQ(applyImage(image, copy.form), app::ImageResult::Ok);
+        ASSERT_EQ(applyImage(image, copy.form), setup::ImageResult::Ok);
         ASSERT_EQ(controlStates(copy.form), controlStates(original.form)) << "round " << round;
         EXPECT_EQ(buildImage(copy.form), image);
     }
@@ -73,10 +73,10 @@ TEST(Format11Codec, ImageWindowImageIsCanonical) {
         Bytes image(kImageSize);
         for (auto& byte : image) byte = static_cast<std::uint8_t>(random());
         TableForm first;
-        ASSERT_EQ(applyImage(image, first.form), app::ImageResult::Ok);
+        ASSERT_EQ(applyImage(image, first.form), setup::ImageResult::Ok);
         const Bytes once = buildImage(first.form);
         TableForm second;
-        ASSERT_EQ(applyImage(once, second.form), app::ImageResult::Ok);
+        ASSERT_EQ(applyImage(once, second.form), setup::ImageResult::Ok);
         EXPECT_EQ(buildImage(second.form), once) << "round " << round;
     }
 }
@@ -87,7 +87,7 @@ TEST(Format11Codec, AShortImageChangesNothing) {
     window.form.onControlChanged = [&](const window::Control&) { ++changes; };
     for (std::size_t size : {std::size_t{0}, std::size_t{2}, std::size_t{142}}) {
         Bytes image(size, 0xFF);
-        EXPECT_EQ(applyImage(image, window.form), app::ImageResult::TooShort) << size;
+        EXPECT_EQ(applyImage(image, window.form), setup::ImageResult::TooShort) << size;
     }
     EXPECT_EQ(changes, 0);
 }
@@ -96,9 +96,9 @@ TEST(Format11Codec, ElementsAfterTheImageAreIgnored) {
     TableForm longer;
     Bytes image = zeroImage();
     image.resize(191, 0xFF);
-    EXPECT_EQ(applyImage(image, longer.form), app::ImageResult::Ok);
+    EXPECT_EQ(applyImage(image, longer.form), setup::ImageResult::Ok);
     TableForm exact;
-    EXPECT_EQ(applyImage(zeroImage(), exact.form), app::ImageResult::Ok);
+    EXPECT_EQ(applyImage(zeroImage(), exact.form), setup::ImageResult::Ok);
     EXPECT_EQ(controlStates(longer.form), controlStates(exact.form));
 }
 
@@ -107,7 +107,7 @@ TEST(Format11Codec, TheAllZeroImageSetsEveryControlToItsZeroState) {
     window.form.cbo(19).setListIndex(2);
     window.form.sld(54).setValue(77);
     window.form.cmd(4).setBackColor(window::rgb(1, 2, 3));
-    ASSERT_EQ(applyImage(zeroImage(), window.form), app::ImageResult::Ok);
+    ASSERT_EQ(applyImage(zeroImage(), window.form), setup::ImageResult::Ok);
     for (const Field& f : kFields) {
         switch (f.encoding) {
             case Encoding::Offset: EXPECT_EQ(window.form.sld(f.control).value(), -f.k) << f.name; break;
@@ -146,7 +146,7 @@ TEST_P(Format11Probe, StoresTheValueAndShowsItAgain) {
     const Bytes image = buildImage(window.form);
     EXPECT_EQ(read(image, p.field), p.stored);
     TableForm copy;
-    ASSERT_EQ(applyImage(image, copy.form), app::ImageResult::Ok);
+    ASSERT_EQ(applyImage(image, copy.form), setup::ImageResult::Ok);
     const int shown = p.kind == Kind::Slider ? copy.form.sld(p.index).value() : copy.form.cbo(p.index).listIndex();
     // A list with no item comes back on the item of code 0.
     const int expected = p.kind == Kind::Combo && p.value < 0 ? field(p.field).codes[0] : p.value;
@@ -211,7 +211,7 @@ TEST(Format11Codec, CustomColoursTravelRedGreenBlue) {
     const Bytes image = buildImage(window.form);
     EXPECT_EQ(read(image, "ErrorRegionColour12"), 0x123456u);
     TableForm copy;
-    ASSERT_EQ(applyImage(image, copy.form), app::ImageResult::Ok);
+    ASSERT_EQ(applyImage(image, copy.form), setup::ImageResult::Ok);
     EXPECT_EQ(copy.form.cmd(2).backColor(), 18u + 256u * 52u + 65536u * 86u);
 }
 
@@ -222,9 +222,9 @@ TEST(Format11Codec, FixedColourCodesShowTheirColoursAndComeBackAsCustom) {
     for (int button = 0; button < 6; ++button) write(image, codeFields[button], button);  // codes 0..5
     write(image, "OkRegionColour12", 0xABCDEF);  // dropped: its code is not 6
     TableForm window;
-    ASSERT_EQ(applyImage(image, window.form), app::ImageResult::Ok);
+    ASSERT_EQ(applyImage(image, window.form), setup::ImageResult::Ok);
     for (int button = 0; button < 6; ++button)
-        EXPECT_EQ(window.form.cmd(button).backColor(), app::kBarGraphColours[static_cast<std::size_t>(button)]);
+        EXPECT_EQ(window.form.cmd(button).backColor(), setup::kBarGraphColours[static_cast<std::size_t>(button)]);
     const Bytes rebuilt = buildImage(window.form);
     EXPECT_EQ(read(rebuilt, "ErrorRegionColourCode12"), 6u);
     EXPECT_EQ(read(rebuilt, "WarningRegionColour34"), 0xBF0000u);  // button 4 showed red, code 4
@@ -237,7 +237,7 @@ TEST(Format11Codec, ColourCodeSevenLeavesTheButtons) {
         if (f.encoding == Encoding::ColourCode) write(image, f.name, 7);
     TableForm window;
     for (int button = 0; button < 6; ++button) window.form.cmd(button).setBackColor(window::rgb(button, 9, 9));
-    ASSERT_EQ(applyImage(image, window.form), app::ImageResult::Ok);
+    ASSERT_EQ(applyImage(image, window.form), setup::ImageResult::Ok);
     for (int button = 0; button < 6; ++button)
         EXPECT_EQ(window.form.cmd(button).backColor(), window::rgb(button, 9, 9));
 }
@@ -254,7 +254,7 @@ TEST(Format11Codec, CodesWithoutAnItemLeaveTheList) {
         write(image, "LevelScalePosition12", 3);
         write(image, "LevelBarGraphs12Enable", code);
         write(image, "XdsWindowEnable", code);
-        ASSERT_EQ(applyImage(image, window.form), app::ImageResult::Ok);
+        ASSERT_EQ(applyImage(image, window.form), setup::ImageResult::Ok);
         EXPECT_EQ(window.form.cbo(1).listIndex(), 2);
         EXPECT_EQ(window.form.cbo(3).listIndex(), 1);
         EXPECT_EQ(window.form.cbo(24).listIndex(), 3);
@@ -300,7 +300,7 @@ TEST_P(Format11LossOfAudio, EncodesAndDecodesBothFaults) {
         EXPECT_EQ(read(image, p + "LossOfAudio34"), static_cast<std::uint32_t>(c.ch34)) << p;
         TableForm copy;
         copy.form.cbo(list).setListIndex(1);
-        ASSERT_EQ(applyImage(image, copy.form), app::ImageResult::Ok);
+        ASSERT_EQ(applyImage(image, copy.form), setup::ImageResult::Ok);
         const bool stored = c.pairs + c.ch12 + c.ch34 > 0;
         EXPECT_EQ(copy.form.chk(box).value(), stored ? 1 : 0) << p;
         EXPECT_EQ(copy.form.cbo(list).listIndex(), stored ? c.item : 1) << p;
@@ -322,7 +322,7 @@ TEST(Format11Codec, LossOfAudioChannelBitsOutrankThePairsBit) {
     write(image, "Fault1LossOfAudio12And34", 1);
     write(image, "Fault2LossOfAudio12And34", 1);
     TableForm window;
-    ASSERT_EQ(applyImage(image, window.form), app::ImageResult::Ok);
+    ASSERT_EQ(applyImage(image, window.form), setup::ImageResult::Ok);
     EXPECT_EQ(window.form.chk(1).value(), 1);
     EXPECT_EQ(window.form.cbo(19).listIndex(), 0);
     EXPECT_EQ(window.form.chk(40).value(), 1);
@@ -343,7 +343,7 @@ TEST(Format11Codec, LatchedDurationsStoreZeroForTheZeroOption) {
     EXPECT_EQ(read(image, "EdhErrorDuration"), 127u);
     TableForm copy;
     copy.form.sld(55).setValue(12);
-    ASSERT_EQ(applyImage(image, copy.form), app::ImageResult::Ok);
+    ASSERT_EQ(applyImage(image, copy.form), setup::ImageResult::Ok);
     EXPECT_TRUE(copy.form.opt(41).value());
     EXPECT_EQ(copy.form.sld(54).value(), 254);
     EXPECT_TRUE(copy.form.opt(47).value());
@@ -358,7 +358,7 @@ TEST(Format11Codec, FaultLogicBits) {
     const Bytes image = buildImage(window.form);
     EXPECT_EQ(image[70] & 0x03, 0x02);
     TableForm copy;
-    ASSERT_EQ(applyImage(image, copy.form), app::ImageResult::Ok);
+    ASSERT_EQ(applyImage(image, copy.form), setup::ImageResult::Ok);
     EXPECT_TRUE(copy.form.opt(69).value());
     EXPECT_TRUE(copy.form.opt(71).value());
 }
@@ -391,10 +391,10 @@ TEST_P(Format11Text, PacksAndUnpacks) {
     Bytes image = buildImage(window.form);
     if (c.text.size() > 15) {
         image = zeroImage();
-        EXPECT_FALSE(app::CopyStringToTS(image, c.text, 80, 7, 105));
+        EXPECT_FALSE(setup::CopyStringToTS(image, c.text, 80, 7, 105));
     }
     TableForm copy;
-    ASSERT_EQ(applyImage(image, copy.form), app::ImageResult::Ok);
+    ASSERT_EQ(applyImage(image, copy.form), setup::ImageResult::Ok);
     EXPECT_EQ(copy.form.txt(0).text(), c.shown);
 }
 
@@ -413,18 +413,18 @@ TEST(Format11Codec, TextsLieInImageOrder) {
     window.form.txt(3).setText("CARD");
     window.form.txt(2).setText("SID");
     const Bytes image = buildImage(window.form);
-    EXPECT_EQ(app::GetStringFromTS(image, 80, 7), "ONE");
-    EXPECT_EQ(app::GetStringFromTS(image, 93, 6), "TWO");
-    EXPECT_EQ(app::GetStringFromTS(image, 108, 6), "CARD");
-    EXPECT_EQ(app::GetStringFromTS(image, 121, 5), "SID");
+    EXPECT_EQ(setup::GetStringFromTS(image, 80, 7), "ONE");
+    EXPECT_EQ(setup::GetStringFromTS(image, 93, 6), "TWO");
+    EXPECT_EQ(setup::GetStringFromTS(image, 108, 6), "CARD");
+    EXPECT_EQ(setup::GetStringFromTS(image, 121, 5), "SID");
     // "VIDEO ERROR": 11 codes, then the filler.
     window.form.txt(0).setText("VIDEO ERROR");
     const Bytes again = buildImage(window.form);
-    EXPECT_EQ(app::getField(again, 80, 7, 7), static_cast<std::uint32_t>('V' - 32));
+    EXPECT_EQ(setup::getField(again, 80, 7, 7), static_cast<std::uint32_t>('V' - 32));
     const long long fillerStart = (81 * 8) + 11 * 7;
     for (int place = 0; place < 4; ++place) {
         const long long bit = fillerStart + place * 7;
-        EXPECT_EQ(app::getField(again, static_cast<int>(bit / 8) - 1, 7 - static_cast<int>(bit % 8), 7), 95u);
+        EXPECT_EQ(setup::getField(again, static_cast<int>(bit / 8) - 1, 7 - static_cast<int>(bit % 8), 7), 95u);
     }
 }
 
@@ -461,7 +461,7 @@ TEST(Format11Codec, AppliesInTheOrderTheEventsNeed) {
     for (int box : window.form.indexes(Kind::Check))
         if (box != 1 && box != 40) window.form.chk(box).setValue(1);
     ChangeOrder order(window.form);
-    ASSERT_EQ(applyImage(image, window.form), app::ImageResult::Ok);
+    ASSERT_EQ(applyImage(image, window.form), setup::ImageResult::Ok);
     // Colour buttons in code order.
     const int buttons[] = {0, 3, 1, 4, 2, 5};
     for (int i = 1; i < 6; ++i)

@@ -7,8 +7,9 @@
 #include <random>
 #include <string>
 
-#include "app/bits.h"
+#include "setup/bits.h"
 #include "app/card_type.h"
+#include "app/dispatch.h"
 #include "fakes/program_fixture.h"
 #include "setup/single11/fields.h"
 #include "setup/single11/format11.h"
@@ -32,12 +33,12 @@ const Field& field(std::string_view name) {
 
 void write(Bytes& image, std::string_view name, long long value) {
     const Field& f = field(name);
-    app::CopyBitsToTS(image, value, f.element - 1, f.bit, f.width);
+    setup::CopyBitsToTS(image, value, f.element - 1, f.bit, f.width);
 }
 
 std::uint32_t read(const Bytes& image, std::string_view name) {
     const Field& f = field(name);
-    return app::getField(image, f.element - 1, f.bit, f.width);
+    return setup::getField(image, f.element - 1, f.bit, f.width);
 }
 
 Bytes zeroImage() {
@@ -52,13 +53,13 @@ class SingleInputWindow {
 public:
     SingleInputWindow() {
         window::BuildLookupTables(p());
-        app::SetCurrentCardType(p(), 1);
-        window::ChangeGUIType(p(), 1);
+        app::SetCurrentCardType(p(), setup::CardType::SingleInput);
+        window::ChangeGUIType(p(), setup::CardType::SingleInput);
     }
     app::Program& p() { return fixture.p(); }
     window::Form& form() { return fixture.form(); }
     Bytes build() { return buildImage(form()); }
-    void apply(const Bytes& image) { ASSERT_EQ(applyImage(image, form()), app::ImageResult::Ok); }
+    void apply(const Bytes& image) { ASSERT_EQ(applyImage(image, form()), setup::ImageResult::Ok); }
 
     fakes::ProgramFixture fixture;
 };
@@ -98,7 +99,7 @@ TEST(Format11Window, EveryControlOfTheTableExistsAndFitsItsField) {
             case Encoding::ColourCode:
             case Encoding::CustomColour:
                 ASSERT_TRUE(form.has(Kind::Command, f.control));
-                EXPECT_LE(form.cmd(f.control).backColor(), app::kMaxColour) << "a swatch must hold an RGB colour";
+                EXPECT_LE(form.cmd(f.control).backColor(), setup::kMaxColour) << "a swatch must hold an RGB colour";
                 break;
             case Encoding::Text: EXPECT_TRUE(form.has(Kind::Text, f.control)); break;
             case Encoding::LossOfAudioPairs:
@@ -308,7 +309,7 @@ TEST(Format11Window, AShortImageLeavesTheWindow) {
     int changes = 0;
     w.form().onControlChanged = [&](const window::Control&) { ++changes; };
     w.p().state.transSetup = Bytes(142, 0xFF);
-    EXPECT_EQ(CopyTSToGUIFormat11(w.p()), app::ImageResult::TooShort);
+    EXPECT_EQ(app::CopyTSToGUI(w.p()), setup::ImageResult::TooShort);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(w.p().state.transSetup, Bytes(142, 0xFF));
 }
@@ -318,7 +319,7 @@ TEST(Format11Window, TheBuilderReplacesWhateverImageWasThere) {
     const Bytes expected = w.build();
     for (std::size_t size : {std::size_t{1}, std::size_t{143}, std::size_t{191}, std::size_t{348}}) {
         w.p().state.transSetup.assign(size, 0xEE);
-        EXPECT_EQ(CopyGUIToTSFormat11(w.p()), app::ImageResult::Ok);
+        EXPECT_EQ(app::CopyGUIToTS(w.p()), setup::ImageResult::Ok);
         EXPECT_EQ(w.p().state.transSetup, expected) << size;
     }
 }
@@ -329,7 +330,7 @@ TEST(Format11Window, AFailedBuildLeavesTheImage) {
     SingleInputWindow w;
     w.form().cmd(4).setBackColor(window::kButtonFace);
     w.p().state.transSetup = Bytes(191, 0x11);
-    EXPECT_THROW(CopyGUIToTSFormat11(w.p()), std::overflow_error);
+    EXPECT_THROW(app::CopyGUIToTS(w.p()), std::overflow_error);
     EXPECT_EQ(w.p().state.transSetup, Bytes(191, 0x11));
 }
 

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-namespace panelsmith::app {
+namespace panelsmith::setup {
 
 /// One byte as eight flags; element i stands for bit i (value 2^i).
 using BitArray = std::array<bool, 8>;
@@ -170,4 +170,4 @@ inline constexpr std::array<std::uint32_t, 6> kBarGraphColours = {
 inline constexpr int kColourCodeCustom = 6;
 inline constexpr int kColourCodeUnchanged = 7;
 
-}  // namespace panelsmith::app
+}  // namespace panelsmith::setup

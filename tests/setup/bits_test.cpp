@@ -1,4 +1,4 @@
-#include "app/bits.h"
+#include "setup/bits.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace panelsmith::app {
+namespace panelsmith::setup {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -197,4 +197,4 @@ TEST(SignedBytes, TwoComplementBothWays) {
 }
 
 }  // namespace
-}  // namespace panelsmith::app
+}  // namespace panelsmith::setup

@@ -1,6 +1,6 @@
-#include "app/bits.h"
+#include "setup/bits.h"
 
-namespace panelsmith::app {
+namespace panelsmith::setup {
 
 void FillBinaryArray(BitArray& bits, bool value) { bits.fill(value); }
 
@@ -55,4 +55,4 @@ std::string GetStringFromTS(std::span<const std::uint8_t> image, int b, int p) {
     return text;
 }
 
-}  // namespace panelsmith::app
+}  // namespace panelsmith::setup
