@@ -4,6 +4,9 @@
 // file reads like the form's design: one line per control, geometry in twips relative
 // to the frame that holds it (a frame on the page: relative to the page).
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -78,10 +81,37 @@ constexpr CatalogueRow textBox(Place at, int index, std::string_view text, Geome
             .geometry = g};
 }
 
+constexpr CatalogueRow button(Place at, int index, std::string_view caption, Geometry g) {
+    return {.kind = Kind::Command, .index = index, .page = at.page, .parent = at.parent, .caption = caption,
+            .geometry = g};
+}
+
 /// A colour swatch: a captionless button showing its background colour.
 constexpr CatalogueRow swatch(Place at, int index, Geometry g, std::string_view toolTip, std::uint32_t colour) {
     return {.kind = Kind::Command, .index = index, .page = at.page, .parent = at.parent, .geometry = g,
             .toolTip = toolTip, .backColor = colour};
+}
+
+/// `row` hidden at design.
+constexpr CatalogueRow hidden(CatalogueRow row) {
+    row.hidden = true;
+    return row;
+}
+
+/// `row`, a slider, drawn without tick marks.
+constexpr CatalogueRow withoutTicks(CatalogueRow row) {
+    row.tickMarks = false;
+    return row;
+}
+
+/// The rows of `parts` one after another, for pages whose catalogue or page procedure
+/// is put together from repeated groups.
+template <class Row, std::size_t... N>
+constexpr auto join(const std::array<Row, N>&... parts) {
+    std::array<Row, (N + ...)> out{};
+    std::size_t at = 0;
+    ((std::copy(parts.begin(), parts.end(), out.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
+    return out;
 }
 
 // Page procedure rows.

@@ -175,19 +175,7 @@ constexpr std::array kOwnRows = {
     label(kGeneral, 70, "32", {4320, 1080, 735, kLineHeight}),
 };
 
-template <std::size_t A, std::size_t B, std::size_t C>
-constexpr std::array<CatalogueRow, A + B + C> joined(const std::array<CatalogueRow, A>& a,
-                                                     const std::array<CatalogueRow, B>& b,
-                                                     const std::array<CatalogueRow, C>& c) {
-    std::array<CatalogueRow, A + B + C> out{};
-    std::size_t at = 0;
-    for (const auto& row : a) out[at++] = row;
-    for (const auto& row : b) out[at++] = row;
-    for (const auto& row : c) out[at++] = row;
-    return out;
-}
-
-constexpr auto kCatalogue = joined(kOwnRows, kPairRows12, kPairRows34);
+constexpr auto kCatalogue = join(kOwnRows, kPairRows12, kPairRows34);
 
 // ChangeGUITypeBarGraphSettings: one block per pair, bar graphs 1 and 2 first. Each
 // slider's writes keep its value inside its range after every write, coming from either

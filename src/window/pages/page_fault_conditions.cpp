@@ -1,12 +1,14 @@
-#include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "window/pages/design_rows.h"
 #include "window/pages/pages.h"
 
 namespace panelsmith::window {
 
 namespace {
+
+using namespace design;
 
 constexpr int kPage = 6;
 constexpr int kFault1Frame = 40;
@@ -16,7 +18,6 @@ constexpr int kLeftColumn = 240;
 constexpr int kRightColumn = 3120;
 constexpr int kLeftColumnWidth = 2775;
 constexpr int kRightColumnWidth = 2175;
-constexpr int kRowHeight = 255;
 
 // Fault 2's condition box for fault 1's box i: the two frames are numbered towards
 // each other.
@@ -118,61 +119,45 @@ constexpr int kDurationSliderTop = 1710;
 constexpr std::array<CatalogueRow, 3> optionGroup(int group, int parent, int labelTop, int first,
                                                   std::string_view firstCaption, int second,
                                                   std::string_view secondCaption, bool firstChosen) {
+    const Place in{kPage, group};
     return {{
-        {.kind = Kind::Frame, .index = group, .page = kPage, .parent = parent,
-         .geometry = {1440, labelTop - kGroupRaise, 2295, 375}, .borderless = true},
-        {.kind = Kind::Option, .index = first, .page = kPage, .parent = group, .caption = firstCaption,
-         .geometry = {120, 120, 975, kRowHeight}, .value = firstChosen ? 1 : 0},
-        {.kind = Kind::Option, .index = second, .page = kPage, .parent = group, .caption = secondCaption,
-         .geometry = {1320, 120, 975, kRowHeight}, .value = firstChosen ? 0 : 1},
+        design::group({kPage, parent}, group, {1440, labelTop - kGroupRaise, 2295, kGroupHeight}),
+        option(in, first, firstCaption, {120, 120, 975, kLineHeight}, firstChosen),
+        option(in, second, secondCaption, {1320, 120, 975, kLineHeight}, !firstChosen),
     }};
 }
 
 constexpr CatalogueRow rowLabel(const FaultControls& f, int index, int top, std::string_view caption) {
-    return {.kind = Kind::Label, .index = index, .page = kPage, .parent = f.frame, .caption = caption,
-            .geometry = {240, top, 1095, kRowHeight}};
-}
-
-template <class T, std::size_t... N>
-constexpr auto join(const std::array<T, N>&... parts) {
-    std::array<T, (N + ...)> out{};
-    std::size_t at = 0;
-    ((std::copy(parts.begin(), parts.end(), out.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
-    return out;
+    return label({kPage, f.frame}, index, caption, {240, top, 1095, kLineHeight});
 }
 
 // One fault's frame in its design state, the single-input layout.
 constexpr auto faultRows(const FaultControls& f) {
+    const Place in{kPage, f.frame};
+    const CatalogueRow lossOfAudioList =
+        list(in, f.lossOfAudioList, {f.listLeft, 2070, 1935, kListHeight}, kAudioChannels);
     const std::array<CatalogueRow, 11> head = {{
-        {.kind = Kind::Frame, .index = f.frame, .page = kPage, .caption = f.caption,
-         .geometry = {f.left, 600, 5415, 6255}},
+        frame({kPage}, f.frame, f.caption, {f.left, 600, 5415, 6255}),
         rowLabel(f, f.modeLabel, kModeTop, "Fault mode"),
         rowLabel(f, f.messageLabel, kMessageTop, "Fault message"),
-        {.kind = Kind::Text, .index = f.messageBox, .page = kPage, .parent = f.frame, .caption = f.message,
-         .geometry = {1560, 660, 2655, 285}},
-        {.kind = Kind::Label, .index = f.messageHint, .page = kPage, .parent = f.frame, .caption = "(15 char max)",
-         .geometry = {4320, kMessageTop, 975, kRowHeight}},
+        textBox(in, f.messageBox, f.message, {1560, 660, 2655, 285}),
+        label(in, f.messageHint, "(15 char max)", {4320, kMessageTop, 975, kLineHeight}),
         rowLabel(f, f.logicLabel, kLogicTop, "Fault logic"),
         rowLabel(f, f.durationLabel, kDurationTop, "Fault duration"),
-        {.kind = Kind::Slider, .index = f.durationSlider, .page = kPage, .parent = f.frame,
-         .geometry = {240, kDurationSliderTop, 4095, 315}, .value = 30, .min = 1, .max = 254, .largeChange = 10},
-        {.kind = Kind::Label, .index = f.durationValue, .page = kPage, .parent = f.frame, .caption = "30 frames",
-         .geometry = {4320, kDurationSliderTop, 975, kRowHeight}},
-        {.kind = Kind::Check, .index = f.lossOfAudioBox, .page = kPage, .parent = f.frame,
-         .caption = kLossOfAudio.caption1, .geometry = {kLossOfAudio.left, kLossOfAudio.top1, kLossOfAudioWidth, kRowHeight},
-         .value = f.lossOfAudioTicked},
+        slider(in, f.durationSlider, {240, kDurationSliderTop, 4095, kSliderThickness}, {1, 254, 30, 10}),
+        label(in, f.durationValue, "30 frames", {4320, kDurationSliderTop, 975, kLineHeight}),
+        check(in, f.lossOfAudioBox, kLossOfAudio.caption1,
+              {kLossOfAudio.left, kLossOfAudio.top1, kLossOfAudioWidth, kLineHeight}, f.lossOfAudioTicked),
         // Shown exactly while its box is ticked, on the single-input card.
-        {.kind = Kind::Combo, .index = f.lossOfAudioList, .page = kPage, .parent = f.frame,
-         .geometry = {f.listLeft, 2070, 1935, 315}, .items = kAudioChannels, .hidden = f.lossOfAudioTicked == 0},
+        f.lossOfAudioTicked == 0 ? hidden(lossOfAudioList) : lossOfAudioList,
     }};
     std::array<CatalogueRow, 20> boxes{};
     for (std::size_t i = 0; i < kConditionBoxes.size(); ++i) {
         const ConditionBox& box = kConditionBoxes[i];
         const bool left = box.left == kLeftColumn;
-        boxes[i] = {.kind = Kind::Check, .index = boxIndex(f, box.index), .page = kPage, .parent = f.frame,
-                    .caption = box.caption1,
-                    .geometry = {box.left, box.top1, left ? kLeftColumnWidth : kRightColumnWidth, kRowHeight},
-                    .value = box.index == 20 ? f.videoInvalidTicked : 0};
+        boxes[i] = check(in, boxIndex(f, box.index), box.caption1,
+                         {box.left, box.top1, left ? kLeftColumnWidth : kRightColumnWidth, kLineHeight},
+                         box.index == 20 ? f.videoInvalidTicked : 0);
     }
     return join(head,
                 optionGroup(f.modeGroup, f.frame, kModeTop, f.enableOption, "Enable", f.disableOption, "Disable", true),

@@ -1,13 +1,19 @@
 #include <array>
 
+#include "window/pages/design_rows.h"
 #include "window/pages/pages.h"
 
 namespace panelsmith::window {
 
 namespace {
 
+using namespace design;
+
 constexpr int kPage = 7;
 constexpr int kLevelsFrame = 60;
+constexpr Place kOnPage{kPage};
+constexpr Place kLevels{kPage, kLevelsFrame};
+constexpr Place kEdhChoice{kPage, 35};
 
 // Rows: label at the left, slider in the middle, value label to the right.
 constexpr int kRowLabelLeft = 240;
@@ -16,113 +22,93 @@ constexpr int kSliderLeft = 3000;
 constexpr int kSliderWidth = 5415;
 constexpr int kValueLeft = 8520;
 constexpr int kValueWidth = 1215;
-constexpr int kRowHeight = 255;
-constexpr int kSliderHeight = 315;
 
-constexpr CatalogueRow rowLabel(int index, int top, std::string_view caption, bool hidden = false) {
-    return {.kind = Kind::Label, .index = index, .page = kPage, .parent = kLevelsFrame, .caption = caption,
-            .geometry = {kRowLabelLeft, top, kRowLabelWidth, kRowHeight}, .hidden = hidden};
+constexpr CatalogueRow rowLabel(int index, int top, std::string_view caption) {
+    return label(kLevels, index, caption, {kRowLabelLeft, top, kRowLabelWidth, kLineHeight});
 }
 
-struct SliderDesign {
-    int min;
-    int max;
-    int value;
-    int largeChange;
-};
-
 // The sliders of this page draw no tick marks.
-constexpr CatalogueRow slider(int index, int top, SliderDesign design) {
-    return {.kind = Kind::Slider, .index = index, .page = kPage, .parent = kLevelsFrame,
-            .geometry = {kSliderLeft, top, kSliderWidth, kSliderHeight}, .value = design.value,
-            .min = design.min, .max = design.max, .largeChange = design.largeChange, .tickMarks = false};
+constexpr CatalogueRow rowSlider(int index, int top, Range range) {
+    return withoutTicks(slider(kLevels, index, {kSliderLeft, top, kSliderWidth, kSliderThickness}, range));
 }
 
 constexpr CatalogueRow valueLabel(int index, int top, std::string_view text) {
-    return {.kind = Kind::Label, .index = index, .page = kPage, .parent = kLevelsFrame, .caption = text,
-            .geometry = {kValueLeft, top, kValueWidth, kRowHeight}};
+    return label(kLevels, index, text, {kValueLeft, top, kValueWidth, kLineHeight});
 }
 
 // The design is the single-input card's layout: sixteen rows 360 apart. The value
 // labels carry the texts of the sliders' design positions.
 constexpr std::array kCatalogue = {
-    CatalogueRow{.kind = Kind::Frame, .index = kLevelsFrame, .page = kPage, .caption = "Fault Levels and Durations",
-                 .geometry = {360, 600, 9975, 6135}},
+    frame(kOnPage, kLevelsFrame, "Fault Levels and Durations", {360, 600, 9975, 6135}),
 
     rowLabel(181, 360, "Video invalid duration"),
-    slider(61, 360, {0, 900, 0, 10}),
+    rowSlider(61, 360, {0, 900, 0, 10}),
     valueLabel(182, 360, "0 frames"),
 
     rowLabel(203, 720, "Loss of audio duration"),
-    slider(63, 720, {0, 900, 0, 10}),
+    rowSlider(63, 720, {0, 900, 0, 10}),
     valueLabel(205, 720, "0 frames"),
 
     // The EDH duration: "Off" or a number of fields; the slider and its value label
     // show only while "# fields" is chosen.
     rowLabel(123, 1080, "EDH error duration"),
-    CatalogueRow{.kind = Kind::Frame, .index = 35, .page = kPage, .parent = kLevelsFrame,
-                 .geometry = {3000, 960, 1695, 375}, .borderless = true},
-    CatalogueRow{.kind = Kind::Option, .index = 31, .page = kPage, .parent = 35, .caption = "Off",
-                 .geometry = {120, 120, 615, 255}, .value = 1},
-    CatalogueRow{.kind = Kind::Option, .index = 30, .page = kPage, .parent = 35, .caption = "# fields",
-                 .geometry = {840, 120, 855, 255}},
-    CatalogueRow{.kind = Kind::Slider, .index = 40, .page = kPage, .parent = kLevelsFrame,
-                 .geometry = {4920, 1080, 3495, kSliderHeight}, .value = 1, .min = 1, .max = 127, .largeChange = 10,
-                 .tickMarks = false, .hidden = true},
-    CatalogueRow{.kind = Kind::Label, .index = 122, .page = kPage, .parent = kLevelsFrame, .caption = "1 fields",
-                 .geometry = {kValueLeft, 1080, kValueWidth, kRowHeight}, .hidden = true},
+    group(kLevels, 35, {3000, 960, 1695, kGroupHeight}),
+    option(kEdhChoice, 31, "Off", {120, 120, 615, kLineHeight}, true),
+    option(kEdhChoice, 30, "# fields", {840, 120, 855, kLineHeight}, false),
+    hidden(withoutTicks(slider(kLevels, 40, {4920, 1080, 3495, kSliderThickness}, {1, 127, 1, 10}))),
+    hidden(valueLabel(122, 1080, "1 fields")),
 
     rowLabel(124, 1440, "Audio over level"),
-    slider(43, 1440, {-120, 0, -24, 5}),
+    rowSlider(43, 1440, {-120, 0, -24, 5}),
     valueLabel(139, 1440, "-6.00 dB FS"),
 
     rowLabel(125, 1800, "Audio over duration"),
-    slider(44, 1800, {3, 255, 3, 5}),
+    rowSlider(44, 1800, {3, 255, 3, 5}),
     valueLabel(140, 1800, "3 samples"),
 
     rowLabel(126, 2160, "Audio silence level"),
-    slider(45, 2160, {-96, -20, -60, 5}),
+    rowSlider(45, 2160, {-96, -20, -60, 5}),
     valueLabel(141, 2160, "-60 dB FS"),
 
     rowLabel(127, 2520, "Audio silence duration"),
-    slider(46, 2520, {1, 254, 20, 10}),
+    rowSlider(46, 2520, {1, 254, 20, 10}),
     valueLabel(142, 2520, "10.0 seconds"),
 
     rowLabel(128, 2880, "Audio phase reversal level"),
-    slider(47, 2880, {50, 100, 90, 5}),
+    rowSlider(47, 2880, {50, 100, 90, 5}),
     valueLabel(143, 2880, "0.90"),
 
     rowLabel(129, 3240, "Audio phase reversal duration"),
-    slider(41, 3240, {1, 254, 20, 10}),
+    rowSlider(41, 3240, {1, 254, 20, 10}),
     valueLabel(137, 3240, "10.0 seconds"),
 
     rowLabel(130, 3600, "Audio mono threshold level"),
-    slider(42, 3600, {20, 50, 20, 5}),
+    rowSlider(42, 3600, {20, 50, 20, 5}),
     valueLabel(138, 3600, "0.20"),
 
     rowLabel(131, 3960, "Audio mono duration"),
-    slider(48, 3960, {1, 254, 20, 10}),
+    rowSlider(48, 3960, {1, 254, 20, 10}),
     valueLabel(144, 3960, "10.0 seconds"),
 
     // 256, not 255: the card counts this duration in two-second steps up to 512 s.
     rowLabel(132, 4320, "Loss of closed captioning duration"),
-    slider(49, 4320, {1, 256, 90, 10}),
+    rowSlider(49, 4320, {1, 256, 90, 10}),
     valueLabel(145, 4320, "180 seconds"),
 
     rowLabel(133, 4680, "Loss of program rating duration"),
-    slider(50, 4680, {1, 255, 30, 10}),
+    rowSlider(50, 4680, {1, 255, 30, 10}),
     valueLabel(146, 4680, "30 seconds"),
 
     rowLabel(134, 5040, "Picture noise level"),
-    slider(51, 5040, {1, 10, 9, 1}),
+    rowSlider(51, 5040, {1, 10, 9, 1}),
     valueLabel(147, 5040, "9"),
 
     rowLabel(135, 5400, "Picture freeze duration"),
-    slider(52, 5400, {1, 225, 75, 10}),
+    rowSlider(52, 5400, {1, 225, 75, 10}),
     valueLabel(148, 5400, "302 frames"),
 
     rowLabel(136, 5760, "Picture black duration"),
-    slider(53, 5760, {1, 225, 22, 10}),
+    rowSlider(53, 5760, {1, 225, 22, 10}),
     valueLabel(149, 5760, "88 frames"),
 };
 

@@ -1,22 +1,25 @@
-#include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "window/pages/design_rows.h"
 #include "window/pages/pages.h"
 
 namespace panelsmith::window {
 
 namespace {
 
+using namespace design;
+
 constexpr int kPage = 8;
 constexpr int kSharedFrame = 34;
 constexpr int kFault1Window = 11;
 constexpr int kFault2Window = 10;
 
-constexpr int kRowHeight = 255;
-constexpr int kSliderHeight = 315;
+constexpr Place kOnPage{kPage};
+constexpr Place kShared{kPage, kSharedFrame};
 // Every slider on the page steps by 5 on a page click and draws no tick marks.
 constexpr int kLargeChange = 5;
+constexpr Range kOpacity{0, 64, 64, kLargeChange};
 
 constexpr std::array<std::string_view, 2> kTextTypes = {"White on background", "White with no background"};
 constexpr std::array<std::string_view, 5> kBackgroundColours = {"Black", "Grey", "Yellow", "Red", "Green"};
@@ -24,30 +27,17 @@ constexpr std::array<std::string_view, 5> kBackgroundColours = {"Black", "Grey",
 // What both fault message windows share. The design is the single-input layout, with
 // the text-type row.
 constexpr std::array kSharedRows = {
-    CatalogueRow{.kind = Kind::Frame, .index = kSharedFrame, .page = kPage,
-                 .caption = "Faults 1 and 2 Message Windows", .geometry = {360, 600, 4575, 1935}},
-    CatalogueRow{.kind = Kind::Label, .index = 112, .page = kPage, .parent = kSharedFrame, .caption = "Text type",
-                 .geometry = {240, 360, 1575, kRowHeight}},
-    CatalogueRow{.kind = Kind::Combo, .index = 17, .page = kPage, .parent = kSharedFrame,
-                 .geometry = {1920, 300, 2415, 315}, .items = kTextTypes},
-    CatalogueRow{.kind = Kind::Label, .index = 114, .page = kPage, .parent = kSharedFrame,
-                 .caption = "Background colour", .geometry = {240, 720, 1575, kRowHeight}},
-    CatalogueRow{.kind = Kind::Combo, .index = 18, .page = kPage, .parent = kSharedFrame,
-                 .geometry = {1920, 660, 975, 315}, .items = kBackgroundColours},
-    CatalogueRow{.kind = Kind::Label, .index = 113, .page = kPage, .parent = kSharedFrame, .caption = "Text opacity",
-                 .geometry = {240, 1080, 1575, kRowHeight}},
-    CatalogueRow{.kind = Kind::Slider, .index = 38, .page = kPage, .parent = kSharedFrame,
-                 .geometry = {1860, 1080, 2055, kSliderHeight}, .value = 64, .min = 0, .max = 64,
-                 .largeChange = kLargeChange, .tickMarks = false},
-    CatalogueRow{.kind = Kind::Label, .index = 116, .page = kPage, .parent = kSharedFrame, .caption = "64",
-                 .geometry = {3960, 1080, 495, kRowHeight}},
-    CatalogueRow{.kind = Kind::Label, .index = 115, .page = kPage, .parent = kSharedFrame,
-                 .caption = "Background opacity", .geometry = {240, 1440, 1575, kRowHeight}},
-    CatalogueRow{.kind = Kind::Slider, .index = 39, .page = kPage, .parent = kSharedFrame,
-                 .geometry = {1860, 1440, 2055, kSliderHeight}, .value = 64, .min = 0, .max = 64,
-                 .largeChange = kLargeChange, .tickMarks = false},
-    CatalogueRow{.kind = Kind::Label, .index = 117, .page = kPage, .parent = kSharedFrame, .caption = "64",
-                 .geometry = {3960, 1440, 495, kRowHeight}},
+    frame(kOnPage, kSharedFrame, "Faults 1 and 2 Message Windows", {360, 600, 4575, 1935}),
+    label(kShared, 112, "Text type", {240, 360, 1575, kLineHeight}),
+    list(kShared, 17, {1920, 300, 2415, kListHeight}, kTextTypes),
+    label(kShared, 114, "Background colour", {240, 720, 1575, kLineHeight}),
+    list(kShared, 18, {1920, 660, 975, kListHeight}, kBackgroundColours),
+    label(kShared, 113, "Text opacity", {240, 1080, 1575, kLineHeight}),
+    withoutTicks(slider(kShared, 38, {1860, 1080, 2055, kSliderThickness}, kOpacity)),
+    label(kShared, 116, "64", {3960, 1080, 495, kLineHeight}),
+    label(kShared, 115, "Background opacity", {240, 1440, 1575, kLineHeight}),
+    withoutTicks(slider(kShared, 39, {1860, 1440, 2055, kSliderThickness}, kOpacity)),
+    label(kShared, 117, "64", {3960, 1440, 495, kLineHeight}),
 };
 
 // The controls of one fault's message window. Both windows have the same places; the
@@ -79,48 +69,28 @@ constexpr WindowControls kFault2 = {
 
 // One window frame; each option pair's group also holds the pair's row label.
 constexpr std::array<CatalogueRow, 15> windowRows(const WindowControls& w) {
+    const Place in{kPage, w.frame};
+    const Place size{kPage, w.sizeGroup};
+    const Place blink{kPage, w.blinkGroup};
     return {{
-        {.kind = Kind::Frame, .index = w.frame, .page = kPage, .caption = w.caption,
-         .geometry = {w.left, 2760, 2175, 3255}},
-        {.kind = Kind::Label, .index = w.horizontalLabel, .page = kPage, .parent = w.frame, .caption = "Horizontal",
-         .geometry = {600, 360, 735, kRowHeight}},
-        {.kind = Kind::Label, .index = w.horizontalValue, .page = kPage, .parent = w.frame,
-         .caption = w.horizontalText, .geometry = {1320, 360, 495, kRowHeight}},
-        {.kind = Kind::Slider, .index = w.horizontalSlider, .page = kPage, .parent = w.frame,
-         .geometry = {490, 600, 1155, kSliderHeight}, .value = w.horizontalDesign, .min = 0, .max = 39,
-         .largeChange = kLargeChange, .tickMarks = false},
-        {.kind = Kind::Slider, .index = w.verticalSlider, .page = kPage, .parent = w.frame,
-         .geometry = {240, 720, 255, 855}, .value = 0, .min = 0, .max = 19, .largeChange = kLargeChange,
-         .orientation = Orientation::Vertical, .tickMarks = false},
-        {.kind = Kind::Label, .index = w.verticalLabel, .page = kPage, .parent = w.frame, .caption = "Vertical",
-         .geometry = {600, 1320, 735, kRowHeight}},
-        {.kind = Kind::Label, .index = w.verticalValue, .page = kPage, .parent = w.frame, .caption = "0",
-         .geometry = {1320, 1320, 495, kRowHeight}},
-        {.kind = Kind::Frame, .index = w.sizeGroup, .page = kPage, .parent = w.frame,
-         .geometry = {120, 1800, 1815, 495}, .borderless = true},
-        {.kind = Kind::Label, .index = w.sizeLabel, .page = kPage, .parent = w.sizeGroup, .caption = "Window size",
-         .geometry = {120, 0, 1455, 240}},
-        {.kind = Kind::Option, .index = w.normalOption, .page = kPage, .parent = w.sizeGroup, .caption = "Normal",
-         .geometry = {120, 240, 855, 240}, .value = 1},
-        {.kind = Kind::Option, .index = w.bigOption, .page = kPage, .parent = w.sizeGroup, .caption = "Big",
-         .geometry = {1080, 255, 735, 240}},
-        {.kind = Kind::Frame, .index = w.blinkGroup, .page = kPage, .parent = w.frame,
-         .geometry = {120, 2520, 1935, 495}, .borderless = true},
-        {.kind = Kind::Label, .index = w.blinkLabel, .page = kPage, .parent = w.blinkGroup, .caption = "Blink",
-         .geometry = {120, 0, 1455, 240}},
-        {.kind = Kind::Option, .index = w.enableOption, .page = kPage, .parent = w.blinkGroup, .caption = "Enable",
-         .geometry = {120, 240, 855, 240}},
-        {.kind = Kind::Option, .index = w.disableOption, .page = kPage, .parent = w.blinkGroup, .caption = "Disable",
-         .geometry = {1080, 255, 855, 240}, .value = 1},
+        frame(kOnPage, w.frame, w.caption, {w.left, 2760, 2175, 3255}),
+        label(in, w.horizontalLabel, "Horizontal", {600, 360, 735, kLineHeight}),
+        label(in, w.horizontalValue, w.horizontalText, {1320, 360, 495, kLineHeight}),
+        withoutTicks(slider(in, w.horizontalSlider, {490, 600, 1155, kSliderThickness},
+                            {0, 39, w.horizontalDesign, kLargeChange})),
+        withoutTicks(slider(in, w.verticalSlider, {240, 720, 255, 855}, {0, 19, 0, kLargeChange},
+                            Orientation::Vertical)),
+        label(in, w.verticalLabel, "Vertical", {600, 1320, 735, kLineHeight}),
+        label(in, w.verticalValue, "0", {1320, 1320, 495, kLineHeight}),
+        group(in, w.sizeGroup, {120, 1800, 1815, 495}),
+        label(size, w.sizeLabel, "Window size", {120, 0, 1455, 240}),
+        option(size, w.normalOption, "Normal", {120, 240, 855, 240}, true),
+        option(size, w.bigOption, "Big", {1080, 255, 735, 240}, false),
+        group(in, w.blinkGroup, {120, 2520, 1935, 495}),
+        label(blink, w.blinkLabel, "Blink", {120, 0, 1455, 240}),
+        option(blink, w.enableOption, "Enable", {120, 240, 855, 240}, false),
+        option(blink, w.disableOption, "Disable", {1080, 255, 855, 240}, true),
     }};
-}
-
-template <std::size_t... N>
-constexpr auto join(const std::array<CatalogueRow, N>&... parts) {
-    std::array<CatalogueRow, (N + ...)> out{};
-    std::size_t at = 0;
-    ((std::copy(parts.begin(), parts.end(), out.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
-    return out;
 }
 
 constexpr auto kCatalogue = join(kSharedRows, windowRows(kFault1), windowRows(kFault2));

@@ -1,17 +1,26 @@
 #include <array>
 #include <string_view>
 
+#include "window/pages/design_rows.h"
 #include "window/pages/pages.h"
 
 namespace panelsmith::window {
 
 namespace {
 
+using namespace design;
+
 constexpr int kPage = 9;
 constexpr int kStatusLogFrame = 55;
 constexpr int kFaultLogFrame = 57;
 constexpr int kChannelList = 32;
 constexpr int kRestoreButton = 8;
+constexpr Place kOnPage{kPage};
+constexpr Place kStatusLog{kPage, kStatusLogFrame};
+constexpr Place kStatusLogChoice{kPage, 56};
+constexpr Place kFaultLog{kPage, kFaultLogFrame};
+constexpr Place kFaultLogChoice{kPage, 58};
+constexpr Place kStampMode{kPage, 61};
 
 // The status-log frame is wide enough for the channel list only while the list shows.
 constexpr int kStatusLogNarrow = 4455;
@@ -24,63 +33,36 @@ constexpr int kBothChannels = 2;
 // The design is the single-input layout; the Input B card ID row belongs to the
 // dual-input card only.
 constexpr std::array kCatalogue = {
-    CatalogueRow{.kind = Kind::Frame, .index = kStatusLogFrame, .page = kPage, .caption = "Status Log",
-                 .geometry = {360, 600, kStatusLogWide, 1215}},
-    CatalogueRow{.kind = Kind::Label, .index = 177, .page = kPage, .parent = kStatusLogFrame, .caption = "Status log",
-                 .geometry = {240, 360, 855, 255}},
-    CatalogueRow{.kind = Kind::Frame, .index = 56, .page = kPage, .parent = kStatusLogFrame,
-                 .geometry = {1140, 240, 2175, 375}, .borderless = true},
-    CatalogueRow{.kind = Kind::Option, .index = 58, .page = kPage, .parent = 56, .caption = "Enable",
-                 .geometry = {120, 120, 855, 255}},
-    CatalogueRow{.kind = Kind::Option, .index = 59, .page = kPage, .parent = 56, .caption = "Disable",
-                 .geometry = {1080, 120, 975, 255}, .value = 1},
-    CatalogueRow{.kind = Kind::Combo, .index = kChannelList, .page = kPage, .parent = kStatusLogFrame,
-                 .geometry = {3360, 300, 2055, 315}, .items = kLogChannels, .hidden = true},
-    CatalogueRow{.kind = Kind::Label, .index = 176, .page = kPage, .parent = kStatusLogFrame, .caption = "Poll rate",
-                 .geometry = {240, 720, 855, 255}},
-    CatalogueRow{.kind = Kind::Slider, .index = 60, .page = kPage, .parent = kStatusLogFrame,
-                 .geometry = {1200, 720, 1935, 315}, .value = 1, .min = 1, .max = 60, .largeChange = 5,
-                 .tickMarks = false},
-    CatalogueRow{.kind = Kind::Label, .index = 175, .page = kPage, .parent = kStatusLogFrame, .caption = "1 minutes",
-                 .geometry = {3120, 720, 1215, 255}},
+    frame(kOnPage, kStatusLogFrame, "Status Log", {360, 600, kStatusLogWide, 1215}),
+    label(kStatusLog, 177, "Status log", {240, 360, 855, kLineHeight}),
+    group(kStatusLog, 56, {1140, 240, 2175, kGroupHeight}),
+    option(kStatusLogChoice, 58, "Enable", {120, 120, 855, kLineHeight}, false),
+    option(kStatusLogChoice, 59, "Disable", {1080, 120, 975, kLineHeight}, true),
+    hidden(list(kStatusLog, kChannelList, {3360, 300, 2055, kListHeight}, kLogChannels)),
+    label(kStatusLog, 176, "Poll rate", {240, 720, 855, kLineHeight}),
+    withoutTicks(slider(kStatusLog, 60, {1200, 720, 1935, kSliderThickness}, {1, 60, 1, 5})),
+    label(kStatusLog, 175, "1 minutes", {3120, 720, 1215, kLineHeight}),
 
-    CatalogueRow{.kind = Kind::Frame, .index = kFaultLogFrame, .page = kPage, .caption = "Fault Log",
-                 .geometry = {360, 2040, kStatusLogNarrow, 1215}},
-    CatalogueRow{.kind = Kind::Label, .index = 179, .page = kPage, .parent = kFaultLogFrame, .caption = "Fault log",
-                 .geometry = {240, 360, 1455, 255}},
-    CatalogueRow{.kind = Kind::Frame, .index = 58, .page = kPage, .parent = kFaultLogFrame,
-                 .geometry = {1800, 240, 2175, 375}, .borderless = true},
-    CatalogueRow{.kind = Kind::Option, .index = 61, .page = kPage, .parent = 58, .caption = "Enable",
-                 .geometry = {120, 120, 975, 255}},
-    CatalogueRow{.kind = Kind::Option, .index = 60, .page = kPage, .parent = 58, .caption = "Disable",
-                 .geometry = {1200, 120, 975, 255}, .value = 1},
-    CatalogueRow{.kind = Kind::Label, .index = 178, .page = kPage, .parent = kFaultLogFrame,
-                 .caption = "Event stamp mode", .geometry = {240, 720, 1455, 255}},
-    CatalogueRow{.kind = Kind::Frame, .index = 61, .page = kPage, .parent = kFaultLogFrame,
-                 .geometry = {1800, 600, 2055, 375}, .borderless = true},
-    CatalogueRow{.kind = Kind::Option, .index = 62, .page = kPage, .parent = 61, .caption = "Free run",
-                 .geometry = {120, 120, 975, 255}, .value = 1},
-    CatalogueRow{.kind = Kind::Option, .index = 63, .page = kPage, .parent = 61, .caption = "VITC",
-                 .geometry = {1200, 120, 855, 255}},
+    frame(kOnPage, kFaultLogFrame, "Fault Log", {360, 2040, kStatusLogNarrow, 1215}),
+    label(kFaultLog, 179, "Fault log", {240, 360, 1455, kLineHeight}),
+    group(kFaultLog, 58, {1800, 240, 2175, kGroupHeight}),
+    option(kFaultLogChoice, 61, "Enable", {120, 120, 975, kLineHeight}, false),
+    option(kFaultLogChoice, 60, "Disable", {1200, 120, 975, kLineHeight}, true),
+    label(kFaultLog, 178, "Event stamp mode", {240, 720, 1455, kLineHeight}),
+    group(kFaultLog, 61, {1800, 600, 2055, kGroupHeight}),
+    option(kStampMode, 62, "Free run", {120, 120, 975, kLineHeight}, true),
+    option(kStampMode, 63, "VITC", {1200, 120, 855, kLineHeight}, false),
 
-    CatalogueRow{.kind = Kind::Label, .index = 180, .page = kPage, .caption = "Card ID",
-                 .geometry = {360, 3600, 1575, 255}},
-    CatalogueRow{.kind = Kind::Text, .index = 3, .page = kPage, .caption = "Z410QRL",
-                 .geometry = {1080, 3540, 2655, 285}},
-    CatalogueRow{.kind = Kind::Label, .index = 185, .page = kPage, .caption = "(15 char max)",
-                 .geometry = {3840, 3600, 975, 255}},
-    CatalogueRow{.kind = Kind::Label, .index = 196, .page = kPage, .caption = "Card ID (Input B)",
-                 .geometry = {360, 3960, 1575, 255}, .hidden = true},
-    CatalogueRow{.kind = Kind::Text, .index = 4, .page = kPage, .caption = "Z411QRL-PX (B)",
-                 .geometry = {2160, 3900, 2655, 285}, .hidden = true},
-    CatalogueRow{.kind = Kind::Label, .index = 197, .page = kPage, .caption = "(15 char max)",
-                 .geometry = {4920, 3960, 975, 255}, .hidden = true},
+    label(kOnPage, 180, "Card ID", {360, 3600, 1575, kLineHeight}),
+    textBox(kOnPage, 3, "Z410QRL", {1080, 3540, 2655, 285}),
+    label(kOnPage, 185, "(15 char max)", {3840, 3600, 975, kLineHeight}),
+    hidden(label(kOnPage, 196, "Card ID (Input B)", {360, 3960, 1575, kLineHeight})),
+    hidden(textBox(kOnPage, 4, "Z411QRL-PX (B)", {2160, 3900, 2655, 285})),
+    hidden(label(kOnPage, 197, "(15 char max)", {4920, 3960, 975, kLineHeight})),
 
-    CatalogueRow{.kind = Kind::Command, .index = kRestoreButton, .page = kPage, .caption = "Restore factory defaults",
-                 .geometry = {7680, 720, 3735, 375}},
+    button(kOnPage, kRestoreButton, "Restore factory defaults", {7680, 720, 3735, 375}),
     // "Upgrade" has no action; it never shows.
-    CatalogueRow{.kind = Kind::Command, .index = 9, .page = kPage, .caption = "Upgrade",
-                 .geometry = {7680, 1200, 3735, 375}, .hidden = true},
+    hidden(button(kOnPage, 9, "Upgrade", {7680, 1200, 3735, 375})),
 };
 
 using K = Kind;

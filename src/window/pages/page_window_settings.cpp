@@ -151,16 +151,8 @@ constexpr std::array kOwnRows = {
     check(kStatusWindow, 51, "Audio channel 4 status", statusCheck(9)),
 };
 
-template <std::size_t... N>
-constexpr auto joined(const std::array<CatalogueRow, N>&... parts) {
-    std::array<CatalogueRow, (N + ...)> out{};
-    std::size_t at = 0;
-    ((std::copy(parts.begin(), parts.end(), out.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
-    return out;
-}
-
-constexpr auto kCatalogue = joined(kOwnRows, kXdsRows, kStatusRows, kVitcRows, kRatingRows, kSourceIdRows,
-                                   kStatusMode, kVitcSize, kRatingSize, kSourceIdSize);
+constexpr auto kCatalogue = join(kOwnRows, kXdsRows, kStatusRows, kVitcRows, kRatingRows, kSourceIdRows,
+                                 kStatusMode, kVitcSize, kRatingSize, kSourceIdSize);
 
 // ChangeGUITypeWindowSettings selects its own page first, whatever the card type.
 constexpr std::array kCommon = {selectPage(kPage)};
