@@ -7,8 +7,8 @@
 
 #include "app/card_type.h"
 #include "files/config_file.h"
-#include "files/form_snapshot.h"
 #include "fakes/program_fixture.h"
+#include "window/form_snapshot.h"
 
 namespace panelsmith::files {
 namespace {
@@ -38,7 +38,7 @@ protected:
     fakes::FakePlatform& platform() { return fx.platform; }
     fakes::ScriptedMessageBox& boxes() { return fx.platform.messageBox; }
     fakes::MemoryFileStore& disk() { return fx.platform.files; }
-    std::string snapshot() { return testing::formSnapshot(form()); }
+    window::testing::Snapshot snapshot() { return window::testing::formSnapshot(form()); }
     std::string storedCardType() { return platform().settings.read(platform::kFileGroup, "CardType", "?"); }
 
     void save(std::optional<std::string> path, int item = kFileSave) {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/card_type.h"
-#include "files/form_snapshot.h"
 #include "fakes/program_fixture.h"
+#include "window/form_snapshot.h"
 
 namespace panelsmith::files {
 namespace {
@@ -82,11 +82,11 @@ TEST_F(ImportQrlTest, FileWithoutCardRecordTakesTheStoredCardType) {
 }
 
 TEST_F(ImportQrlTest, RefusedFileChangesNothing) {
-    const auto before = testing::formSnapshot(form());
+    const auto before = window::testing::formSnapshot(form());
     const auto kept = p().state.transSetup;
     EXPECT_EQ(import(encodeConfigFile(setup::CardType::DualInput, image(143, 11))), ImportResult::Damaged);
     EXPECT_EQ(rImportQRL(p(), "/missing.qcx"), ImportResult::Damaged);
-    EXPECT_EQ(testing::formSnapshot(form()), before);
+    EXPECT_EQ(window::testing::formSnapshot(form()), before);
     EXPECT_EQ(p().state.transSetup, kept);
     EXPECT_EQ(storedCardType(), "1");
     EXPECT_FALSE(p().link.cardIsQrl);

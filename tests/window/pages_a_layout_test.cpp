@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <numeric>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "pages_a_support.h"
+#include "window/form_snapshot.h"
 #include "window/frame.h"
 #include "window/pages/pages.h"
 
@@ -16,6 +16,8 @@ namespace panelsmith::window {
 namespace {
 
 using testing::RelabellingProgram;
+using testing::Snapshot;
+using testing::snapshot;
 
 constexpr std::array kMyPages = {&kAudioPage, &kVideoAndSidPage, &kBarGraphSettingsPage, &kBarGraphPositionsPage,
                                  &kWindowSettingsPage};
@@ -40,32 +42,6 @@ std::string read(Form& form, Kind kind, int index, Prop prop, int item = 0) {
         case Prop::ListIndex: return std::to_string(form.cbo(index).listIndex());
         default: return "?";
     }
-}
-
-// Everything a control shows, for before/after comparisons.
-std::string snapshot(Form& form, int page) {
-    std::ostringstream out;
-    for (const PageDefinition* def : kMyPages) {
-        if (def->page != page) continue;
-        for (const CatalogueRow& row : def->catalogue) {
-            const Control& c = form.control(row.kind, row.index);
-            const Geometry& g = c.geometry();
-            out << controlName(row.kind, row.index) << ' ' << c.visible() << ' ' << c.caption() << ' ' << g.left << ','
-                << g.top << ',' << g.width << ',' << g.height;
-            if (row.kind == Kind::Slider) {
-                const Slider& s = form.sld(row.index);
-                out << ' ' << s.min() << ".." << s.max() << '=' << s.value();
-            }
-            if (row.kind == Kind::Combo) {
-                for (const std::string& item : form.cbo(row.index).items()) out << '|' << item;
-                out << '#' << form.cbo(row.index).listIndex();
-            }
-            if (row.kind == Kind::Option) out << ' ' << form.opt(row.index).value();
-            if (row.kind == Kind::Check) out << ' ' << form.chk(row.index).value();
-            out << '\n';
-        }
-    }
-    return out.str();
 }
 
 // A property of the layout that does not depend on where the window came from: the
@@ -428,10 +404,10 @@ TEST(LayoutSwitch, PositionsPageNeverChanges) {
     Form& form = program.form();
     form.operatorSetSlider(16, 39);
     form.operatorSetSlider(19, 0);
-    const std::string before = snapshot(form, 3);
+    const Snapshot before = snapshot(form, {3});
     for (int cardType : {1, 2, 1}) {
         program.switchTo(cardType);
-        EXPECT_EQ(snapshot(form, 3), before);
+        EXPECT_EQ(snapshot(form, {3}), before);
     }
     EXPECT_EQ(form.lbl(81).caption(), "39");
 }
@@ -444,11 +420,11 @@ TEST(LayoutSwitch, AnotherCardTypeOnlyShowsThePages) {
     Form& form = program.form();
     program.switchTo(2);
     EnableGUI(program.p(), false);
-    std::vector<std::string> before;
-    for (int page = 0; page < 5; ++page) before.push_back(snapshot(form, page));
+    std::vector<Snapshot> before;
+    for (int page = 0; page < 5; ++page) before.push_back(snapshot(form, {page}));
     const bool selectorShown = form.fra(59).visible();
     ChangeGUIType(program.p(), setup::CardType{3});
-    for (int page = 0; page < 5; ++page) EXPECT_EQ(snapshot(form, page), before[static_cast<std::size_t>(page)]);
+    for (int page = 0; page < 5; ++page) EXPECT_EQ(snapshot(form, {page}), before[static_cast<std::size_t>(page)]);
     EXPECT_EQ(form.fra(59).visible(), selectorShown);
     EXPECT_EQ(form.statusPanel(1), "No configuration loaded");
     EXPECT_TRUE(form.tabVisible());
@@ -464,11 +440,11 @@ TEST(LayoutSwitch, RedoingTheShownLayoutWritesItsValuesAgain) {
     RelabellingProgram program;
     Form& form = program.form();
     program.switchTo(2);
-    const std::string layout = snapshot(form, 2) + snapshot(form, 4);
+    const Snapshot layout = snapshot(form, {2, 4});
     form.operatorSetSlider(8, 9);
     form.operatorSetSlider(10, 3);
     program.switchTo(2);
-    EXPECT_EQ(snapshot(form, 2) + snapshot(form, 4), layout);
+    EXPECT_EQ(snapshot(form, {2, 4}), layout);
     EXPECT_EQ(form.sld(8).value(), 4);
     EXPECT_EQ(form.sld(10).value(), 16);
 }
