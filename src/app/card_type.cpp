@@ -5,10 +5,9 @@
 #include <string>
 
 #include "app/dispatch.h"
+#include "app/layout.h"
 #include "app/program.h"
 #include "window/commands.h"
-#include "window/defaults.h"
-#include "window/layout.h"
 
 namespace panelsmith::app {
 
@@ -74,8 +73,8 @@ void mnuOptionsCardTypeContents_Click(Program& program, int index) {
     if (!window::PromptUserFileNotSaved(program)) return;
     SetCurrentCardType(program, index == 0 ? setup::CardType::SingleInput : setup::CardType::DualInput);
     UpdateMenuCardTypeCheckboxes(program);
-    window::ChangeGUIType(program, GetCurrentCardType(program));
-    window::SetDefaultValues(program);
+    ChangeGUIType(program, GetCurrentCardType(program));
+    SetDefaultValues(program);
     CopyTSToGUI(program);
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "app/card_type.h"
+#include "app/layout.h"
 #include "app/program.h"
 #include "window/layout.h"
 
@@ -34,7 +35,7 @@ void showLayoutOf(Program& program, CardType cardType) {
     window::Form& form = program.form;
     if (window::shownLayoutCardType(form) == cardType) return;
     int page = form.selectedPage();
-    window::ChangeGUIType(program, cardType);
+    ChangeGUIType(program, cardType);
     // The dual-input layout withdraws the Audio page.
     if (cardType == CardType::DualInput && page == kAudioPage) page = kDualInputFirstPage;
     form.selectPage(page);

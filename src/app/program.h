@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "window/about.h"
 #include "window/form.h"
+#include "window/slider_labels.h"
 #include "window/splash.h"
 
 namespace panelsmith::app {
@@ -31,8 +32,7 @@ struct ProgramState {
     /// Set by the format-10 builder when it limited the video invalid duration.
     bool valueClampedAtSend = false;
     /// Look-up tables for slider labels and levels, built at start-up.
-    std::vector<int> framesTable;
-    std::vector<int> levelTable;
+    window::LookupTables lookupTables;
     /// Start-up has finished: the transfer-sensitive commands may run.
     bool started = false;
 };

@@ -2,12 +2,11 @@
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
+#include "app/layout.h"
 #include "app/program.h"
 #include "link/crc.h"
 #include "link/link.h"
-#include "window/defaults.h"
 #include "window/frame.h"
-#include "window/layout.h"
 #include "window/slider_labels.h"
 
 namespace panelsmith::app {
@@ -43,8 +42,8 @@ void InitMessageConstants(Program& program) {
 void initGUIStartupCardType(Program& program) {
     SetCurrentCardType(program, storedCardType(program));
     UpdateMenuCardTypeCheckboxes(program);
-    window::ChangeGUIType(program, GetCurrentCardType(program));
-    window::SetDefaultValues(program);
+    ChangeGUIType(program, GetCurrentCardType(program));
+    SetDefaultValues(program);
     CopyTSToGUI(program);
 }
 
@@ -67,20 +66,20 @@ void Main(Program& program) {
     program.state.fileName = "untitled";
     program.svc.settings.write(platform::kFileGroup, "Speed", "0");
     // No transfer-sensitive command may run on a half-built state.
-    window::EnableCommunicationsGUI(program, false);
+    window::EnableCommunicationsGUI(program.form, false);
     // 8-9.
-    window::InitDisableControls(program);
-    window::EnableGUI(program, false);
+    window::InitDisableControls(program.form);
+    window::EnableGUI(program.form, false);
     // 10.
     ShowSplash(program);
     if (program.svc.events.shuttingDown()) return;
     // 11-14.
-    window::BuildLookupTables(program);
+    window::BuildLookupTables(program.state.lookupTables);
     program.form.setTabPosition(kTabLeft, kTabTop);
     link::com_start(program);
     initGUIStartupCardType(program);
     program.state.started = true;
-    window::EnableCommunicationsGUI(program, true);
+    window::EnableCommunicationsGUI(program.form, true);
 }
 
 void ShowSplash(Program& program) {

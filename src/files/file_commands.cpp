@@ -7,6 +7,7 @@
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
+#include "app/layout.h"
 #include "app/program.h"
 #include "files/qrl_file.h"
 #include "files/text_import.h"
@@ -49,7 +50,7 @@ void putBack(app::Program& program, const app::Bytes& kept) {
     const setup::CardType cardType = cardTypeOfImageSize(kept.size());
     if (cardType == setup::CardType::None) return;
     app::SetCurrentCardType(program, cardType);
-    window::ChangeGUIType(program, cardType);
+    app::ChangeGUIType(program, cardType);
     app::UpdateMenuCardTypeCheckboxes(program);
     program.state.transSetup = kept;
     app::CopyTSToGUI(program);
@@ -104,7 +105,7 @@ void OpenFileFromDisk(app::Program& program) {
         putBack(program, kept);
         return;
     }
-    if (!program.form.tabVisible()) window::EnableGUI(program, true);
+    if (!program.form.tabVisible()) window::EnableGUI(program.form, true);
 }
 
 }  // namespace panelsmith::files

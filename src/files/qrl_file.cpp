@@ -2,8 +2,8 @@
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
+#include "app/layout.h"
 #include "app/program.h"
-#include "window/layout.h"
 
 namespace panelsmith::files {
 
@@ -32,7 +32,7 @@ ImportResult rImportQRL(app::Program& program, const std::string& path) {
     // in afterwards so that nothing of it is cut. The menu and the setting follow the
     // window, a bare image included.
     app::SetCurrentCardType(program, file.cardType);
-    window::ChangeGUIType(program, file.cardType);
+    app::ChangeGUIType(program, file.cardType);
     app::UpdateMenuCardTypeCheckboxes(program);
     program.state.transSetup = std::move(file.image);
     if (!file.bareImage) program.link.cardIsQrl = true;

@@ -105,7 +105,7 @@ void CloseConnection(app::Program& program, int reason) {
                                          kCloseDrainLimit);
         serial.close();
     }
-    window::EnableCommunicationsGUI(program, true);
+    window::EnableCommunicationsGUI(program.form, true);
     timers.RetranTimer->setEnabled(false);
     timers.timeComCon->setEnabled(false);
     resetOnClose(link);
@@ -148,7 +148,7 @@ void tSendRec_Timer(app::Program& program) {
         return;
     }
     if (!linkTimerRunning && program.session.transfer.kind == TransferKind::None) {
-        window::EnableCommunicationsGUI(program, true);
+        window::EnableCommunicationsGUI(program.form, true);
         timers.tSendRec->setEnabled(false);
         return;
     }

@@ -65,7 +65,7 @@ public:
         if (shuttingDown(program)) return;
         if (program.svc.serial.isOpen() || program.link.cardConnected) CloseConnection(program, kCloseNormal);
         program.timers.tSendRec->setEnabled(false);
-        window::EnableCommunicationsGUI(program, true);
+        window::EnableCommunicationsGUI(program.form, true);
         if (!transfer.imageApplied) restoreLayoutCardType(program);
     }
     TransferRun(const TransferRun&) = delete;
@@ -81,7 +81,7 @@ void endConnection(app::Program& program) {
     program.link.comTimeoutTicks = 0;
     program.timers.timeComCon->setEnabled(false);
     program.timers.RetranTimer->setEnabled(false);
-    window::EnableCommunicationsGUI(program, true);
+    window::EnableCommunicationsGUI(program.form, true);
     program.timers.tSendRec->setEnabled(false);
     CloseConnection(program, kCloseNormal);
 }
@@ -147,7 +147,7 @@ void RetrieveConfiguration(app::Program& program) {
     program.svc.events.processEvents();
     if (shuttingDown(program)) return;
     program.timers.tSendRec->setEnabled(true);
-    window::EnableCommunicationsGUI(program, false);
+    window::EnableCommunicationsGUI(program.form, false);
     program.svc.events.processEvents();
     if (shuttingDown(program)) return;
 
@@ -214,7 +214,7 @@ void receivedImage(app::Program& program, std::span<const std::uint8_t> message)
                         MessageIcon::Information);
         if (shuttingDown(program)) return;
     }
-    if (!program.form.tabVisible()) window::EnableGUI(program, true);
+    if (!program.form.tabVisible()) window::EnableGUI(program.form, true);
     program.message(text::kRetrieved, MessageIcon::Information);
     if (shuttingDown(program)) return;
     setStatus(program, "");
@@ -267,7 +267,7 @@ void SendConfiguration(app::Program& program) {
     setStatus(program, text::kSending);
     if (link.cardConnected) CloseConnection(program, kCloseNormal);
     if (serial.isOpen()) CloseConnection(program, kCloseNormal);
-    window::EnableCommunicationsGUI(program, false);
+    window::EnableCommunicationsGUI(program.form, false);
     program.timers.tSendRec->setEnabled(true);
     program.svc.events.processEvents();
     if (shuttingDown(program)) return;

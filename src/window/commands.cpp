@@ -6,6 +6,7 @@
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
+#include "app/layout.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "files/file_commands.h"
@@ -107,8 +108,8 @@ void Toolbar1_ButtonClick(app::Program& program, std::string_view key) {
 
 void NewConfiguration(app::Program& program) {
     if (program.form.tabVisible() && !PromptUserFileNotSaved(program)) return;
-    ChangeGUIType(program, app::GetCurrentCardType(program));
-    SetDefaultValues(program);
+    app::ChangeGUIType(program, app::GetCurrentCardType(program));
+    app::SetDefaultValues(program);
     app::CopyTSToGUI(program);
 }
 

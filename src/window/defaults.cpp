@@ -4,11 +4,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "app/card_type.h"
-#include "app/program.h"
 #include "setup/bits.h"
 #include "setup/image_formats.h"
-#include "window/layout.h"
 
 namespace panelsmith::window {
 
@@ -102,12 +99,11 @@ constexpr std::array<std::uint8_t, kDualInputImageSize> kDualInput = [] {
 std::span<const std::uint8_t> singleInputDefaults() { return kSingleInput; }
 std::span<const std::uint8_t> dualInputDefaults() { return kDualInput; }
 
-void SetDefaultValues(app::Program& program) {
-    app::Bytes& image = program.state.transSetup;
-    switch (app::GetCurrentCardType(program)) {
-        case setup::CardType::SingleInput: image.assign(kSingleInput.begin(), kSingleInput.end()); break;
-        case setup::CardType::DualInput: image.assign(kDualInput.begin(), kDualInput.end()); break;
-        default: break;
+std::span<const std::uint8_t> defaultImage(setup::CardType cardType) {
+    switch (cardType) {
+        case setup::CardType::SingleInput: return kSingleInput;
+        case setup::CardType::DualInput: return kDualInput;
+        default: return {};
     }
 }
 

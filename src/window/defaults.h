@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <span>
 
-namespace panelsmith::app {
-class Program;
-}
+#include "setup/card_type.h"
 
 namespace panelsmith::window {
 
@@ -15,8 +13,7 @@ std::span<const std::uint8_t> singleInputDefaults();
 /// inputs complete.
 std::span<const std::uint8_t> dualInputDefaults();
 
-/// TransSetup becomes the factory-default image of the current card type, whatever it
-/// held before; nothing else changes. The caller shows it with CopyTSToGUI.
-void SetDefaultValues(app::Program& program);
+/// The factory-default image of `cardType`; empty for a value that is neither card.
+std::span<const std::uint8_t> defaultImage(setup::CardType cardType);
 
 }  // namespace panelsmith::window

@@ -8,6 +8,7 @@
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
+#include "app/layout.h"
 #include "app/program.h"
 #include "link/link.h"
 #include "window/defaults.h"
@@ -88,7 +89,7 @@ void chooseColour(app::Program& program, int index) {
 
 void restoreFactoryDefaults(app::Program& program) {
     if (program.message(kRestoreQuestion, MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes) return;
-    SetDefaultValues(program);
+    app::SetDefaultValues(program);
     // Only the defaults go to the card: if the window could not take them, it does not
     // show them, and sending its settings would restore nothing.
     if (app::CopyTSToGUI(program) != setup::ImageResult::Ok) return;
@@ -148,9 +149,9 @@ void optOptionButton_Click(app::Program& program, int index) {
     }
 }
 
-void sldSlider_Change(app::Program& program, int index) { UpdateSliderLabels(program, index); }
+void sldSlider_Change(app::Program& program, int index) { app::UpdateSliderLabels(program, index); }
 
-void sldSlider_Scroll(app::Program& program, int index) { UpdateSliderLabels(program, index); }
+void sldSlider_Scroll(app::Program& program, int index) { app::UpdateSliderLabels(program, index); }
 
 void txtTextBox_Change(app::Program& program, int index) {
     if (index < kFirstTextBox || index > kLastTextBox) return;

@@ -56,8 +56,9 @@ enum class Prop : std::uint8_t {
     Value, ListIndex, Min, Max, LargeChange,
     PageAvailable,  ///< tab `index`'s availability flag = value != 0 (kind ignored)
     SelectPage,     ///< selects tab `index` (kind ignored)
-    /// Rewrites slider `index`'s value label for the current card type. Only the layout
-    /// switch runs it (it needs the program); Form::apply refuses it.
+    /// Rewrites slider `index`'s value label for the card type laid out. Only the layout
+    /// switch runs it (it needs the card type and the look-up tables); Form::apply
+    /// refuses it.
     UpdateSliderLabels,
 };
 struct PropertyWrite {

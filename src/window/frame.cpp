@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "app/program.h"
-
 namespace panelsmith::window {
 
 namespace {
@@ -38,31 +36,31 @@ constexpr int kUpgradeButton = 9;
 constexpr int kInputAButton = 10;
 constexpr int kInputBButton = 11;
 constexpr int kInputCaption = 187;
+constexpr int kInputSelectorFrame = 59;
+constexpr int kCardTypeCaption = 193;
+constexpr int kCardTypePanel = 1;
 
 }  // namespace
 
 std::span<const CatalogueRow> frameCatalogue() { return kFrameCatalogue; }
 
-void InitDisableControls(app::Program& program) {
-    Form& form = program.form;
+void InitDisableControls(Form& form) {
     form.setMenuVisible(Menu::Help, 0, false);
     if (form.has(Kind::Command, kUpgradeButton)) form.cmd(kUpgradeButton).setVisible(false);
 }
 
-void EnableGUI(app::Program& program, bool shown) {
-    Form& form = program.form;
+void EnableGUI(Form& form, bool shown) {
     if (shown) {
         form.setTabVisible(true);
         return;
     }
-    form.fra(59).setVisible(false);
-    form.lbl(193).setVisible(false);
+    form.fra(kInputSelectorFrame).setVisible(false);
+    form.lbl(kCardTypeCaption).setVisible(false);
     form.setTabVisible(false);
-    form.setStatusPanel(1, kNoConfigurationLoaded);
+    form.setStatusPanel(kCardTypePanel, kNoConfigurationLoaded);
 }
 
-void EnableCommunicationsGUI(app::Program& program, bool enabled) {
-    Form& form = program.form;
+void EnableCommunicationsGUI(Form& form, bool enabled) {
     for (int number : kSensitiveToolbarButtons) form.setToolbarEnabled(number, enabled);
     for (const MenuCommand& item : kSensitiveMenuItems) {
         // The Com Port menu is rebuilt from the ports found; items it lacks need nothing.
@@ -78,6 +76,6 @@ void showInputSelected(Form& form, int button) {
     form.lbl(kInputCaption).setCaption(inputA ? "Input A" : "Input B");
 }
 
-void InitQuadrantSelector(app::Program& program) { showInputSelected(program.form, kInputAButton); }
+void InitQuadrantSelector(Form& form) { showInputSelected(form, kInputAButton); }
 
 }  // namespace panelsmith::window

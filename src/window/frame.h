@@ -4,24 +4,20 @@
 
 #include "window/form.h"
 
-namespace panelsmith::app {
-class Program;
-}
-
 namespace panelsmith::window {
 
 /// Controls outside the pages: the input selector and the card-type caption.
 std::span<const CatalogueRow> frameCatalogue();
 
 /// Hides the controls the program never offers.
-void InitDisableControls(app::Program& program);
+void InitDisableControls(Form& form);
 /// True shows the pages and nothing else; False hides the pages, the input selector
 /// and the card-type caption and reads "No configuration loaded" in panel 1.
-void EnableGUI(app::Program& program, bool shown);
+void EnableGUI(Form& form, bool shown);
 /// Enables or disables the transfer-sensitive commands.
-void EnableCommunicationsGUI(app::Program& program, bool enabled);
+void EnableCommunicationsGUI(Form& form, bool enabled);
 /// Input A selected: button 10 black, button 11 button-face, "Input A".
-void InitQuadrantSelector(app::Program& program);
+void InitQuadrantSelector(Form& form);
 /// Marks the input of selector button 10 (Input A) or 11 (Input B) as the one shown:
 /// its button black, the other button-face, the selector's caption its name.
 void showInputSelected(Form& form, int button);

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "app/program.h"
-#include "setup/image_formats.h"
 #include "window/frame.h"
 #include "window/pages/pages.h"
 #include "window/slider_labels.h"
@@ -17,26 +15,18 @@ using setup::CardType;
 constexpr int kInputSelectorFrame = 59;
 constexpr int kSingleInputFirstPage = 0;
 constexpr int kDualInputFirstPage = 1;
-// The old-firmware format of the single-input card, whose image is the longer one.
-constexpr int kFormat10Version = setup::versionRange(CardType::SingleInput).oldest;
-constexpr std::size_t kFormat10ImageSize = *setup::formatSize(CardType::SingleInput, kFormat10Version);
+constexpr int kCardTypeCaption = 193;
+constexpr int kCardTypePanel = 1;
 
-// The image becomes the size of the card type's layout, keeping its contents. A
-// format-10 image is never cut for the single-input card: its applier reads it to the end.
-void resizeSetup(app::Bytes& image, CardType cardType) {
-    const bool format10 = cardType == CardType::SingleInput && image.size() >= kFormat10ImageSize &&
-                          image[setup::kVersionElement] == kFormat10Version;
-    image.resize(format10 ? kFormat10ImageSize : setup::layoutSize(cardType));
-}
-
-// Runs one page procedure's writes in order. A relabel row needs the program, so it is
-// run here; every other write goes through the form's setters, events included.
-void runWrites(app::Program& program, std::span<const PropertyWrite> writes) {
+// Runs one page procedure's writes in order. A relabel row needs the card type and the
+// tables, so it is run here; every other write goes through the form's setters, events
+// included.
+void runWrites(Form& form, CardType cardType, LookupTables& tables, std::span<const PropertyWrite> writes) {
     for (const PropertyWrite& write : writes) {
         if (write.prop == Prop::UpdateSliderLabels)
-            UpdateSliderLabels(program, write.index);
+            UpdateSliderLabels(form, cardType, tables, write.index);
         else
-            program.form.apply(write);
+            form.apply(write);
     }
 }
 
@@ -62,33 +52,30 @@ CardType shownLayoutCardType(const Form& form) {
     return form.fra(kInputSelectorFrame).visible() ? CardType::DualInput : CardType::SingleInput;
 }
 
-void ChangeGUIType(app::Program& program, CardType cardType) {
-    Form& form = program.form;
-    // 1. What lies outside the pages.
+void ChangeGUIType(Form& form, CardType cardType, LookupTables& tables) {
+    // What lies outside the pages: the input selector and the card-type caption.
     if (cardType == CardType::SingleInput) {
         form.fra(kInputSelectorFrame).setVisible(false);
-        form.lbl(193).setCaption("Z410QRL");
-        form.lbl(193).setVisible(true);
-        form.setStatusPanel(1, "Z410QRL");
-        resizeSetup(program.state.transSetup, cardType);
+        form.lbl(kCardTypeCaption).setCaption("Z410QRL");
+        form.lbl(kCardTypeCaption).setVisible(true);
+        form.setStatusPanel(kCardTypePanel, "Z410QRL");
     } else if (cardType == CardType::DualInput) {
-        InitQuadrantSelector(program);
+        InitQuadrantSelector(form);
         form.fra(kInputSelectorFrame).setVisible(true);
-        form.lbl(193).setCaption("Z411QRL-PX");
-        form.lbl(193).setVisible(true);
-        form.setStatusPanel(1, "Z411QRL-PX");
-        resizeSetup(program.state.transSetup, cardType);
+        form.lbl(kCardTypeCaption).setCaption("Z411QRL-PX");
+        form.lbl(kCardTypeCaption).setVisible(true);
+        form.setStatusPanel(kCardTypePanel, "Z411QRL-PX");
     }
-    // 2. The page procedures, in page order.
+    // The page procedures, in page order.
     for (const PageDefinition* page : pageDefinitions()) {
-        runWrites(program, page->common);
-        if (cardType == CardType::SingleInput) runWrites(program, page->cardType1);
-        if (cardType == CardType::DualInput) runWrites(program, page->cardType2);
+        runWrites(form, cardType, tables, page->common);
+        if (cardType == CardType::SingleInput) runWrites(form, cardType, tables, page->cardType1);
+        if (cardType == CardType::DualInput) runWrites(form, cardType, tables, page->cardType2);
     }
-    // 3-4.
+    // The card type's first page, then the pages shown.
     if (cardType == CardType::SingleInput) form.selectPage(kSingleInputFirstPage);
     if (cardType == CardType::DualInput) form.selectPage(kDualInputFirstPage);
-    EnableGUI(program, true);
+    EnableGUI(form, true);
 }
 
 }  // namespace panelsmith::window

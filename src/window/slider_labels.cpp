@@ -4,9 +4,6 @@
 #include <array>
 #include <cstdlib>
 
-#include "app/card_type.h"
-#include "app/program.h"
-
 namespace panelsmith::window {
 
 namespace {
@@ -114,9 +111,8 @@ std::string joined(std::string_view a, const std::string& b, std::string_view c)
 // region from there to the top of the scale. The slider that moved pushes the other one
 // along so that warning <= error; that write runs the other slider's change handler,
 // which relabels it while this call is still running.
-void updateRegionPair(app::Program& program, const RegionPair& pair, int index) {
-    Form& form = program.form;
-    const bool dual = app::GetCurrentCardType(program) == kDualInput;
+void updateRegionPair(Form& form, setup::CardType cardType, const RegionPair& pair, int index) {
+    const bool dual = cardType == kDualInput;
     const std::string_view unit = dual ? kRegionUnitDual : kRegionUnitSingle;
     const int warning = form.sld(pair.warningSlider).value();
     const int error = form.sld(pair.errorSlider).value();
@@ -158,29 +154,27 @@ std::string numberText(NumberText rule, long value, std::span<const int> framesT
 std::span<const LabelRow> sliderLabelRows() { return kLabelRows; }
 std::span<const RegionPair> regionPairs() { return kRegionPairs; }
 
-void BuildLookupTables(app::Program& program) {
-    auto& frames = program.state.framesTable;
+void BuildLookupTables(LookupTables& tables) {
+    auto& frames = tables.framesTable;
     frames.assign(kFramesTableSize, 0);
     for (const FramesRun& run : kFramesRuns)
         for (int i = run.first; i <= run.last; ++i)
             frames[static_cast<std::size_t>(i)] = run.step * (i - run.first) + run.start;
-    program.state.levelTable.assign(kLevels.begin(), kLevels.end());
+    tables.levelTable.assign(kLevels.begin(), kLevels.end());
 }
 
-void UpdateSliderLabels(app::Program& program, int index) {
+void UpdateSliderLabels(Form& form, setup::CardType cardType, LookupTables& tables, int index) {
     if (const RegionPair* pair = findPair(index)) {
-        updateRegionPair(program, *pair, index);
+        updateRegionPair(form, cardType, *pair, index);
         return;
     }
     const LabelRow* row = findRow(index);
     if (row == nullptr) return;
-    const LabelText& text =
-        row->byCardType && app::GetCurrentCardType(program) == kDualInput ? row->dualInput : row->singleInput;
+    const LabelText& text = row->byCardType && cardType == kDualInput ? row->dualInput : row->singleInput;
     // The tables are constants; a label wanted before start-up built them builds them.
-    if (text.number == NumberText::FramesTable && program.state.framesTable.empty()) BuildLookupTables(program);
-    Form& form = program.form;
+    if (text.number == NumberText::FramesTable && tables.framesTable.empty()) BuildLookupTables(tables);
     const long value = form.sld(index).value();
-    const std::string number = numberText(text.number, value, program.state.framesTable);
+    const std::string number = numberText(text.number, value, tables.framesTable);
     form.lbl(row->firstLabel + (index - row->firstSlider)).setCaption(joined(text.prefix, number, text.unit));
 }
 

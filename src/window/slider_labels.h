@@ -4,21 +4,30 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-namespace panelsmith::app {
-class Program;
-}
+#include "setup/card_type.h"
+#include "window/form.h"
 
 namespace panelsmith::window {
 
-/// Fills FramesTable and LevelTable; once, at start-up.
-void BuildLookupTables(app::Program& program);
-/// Rewrites the value label of slider `index` and keeps paired sliders in order. An index
-/// without a row (62, negative, above 63) writes nothing.
-void UpdateSliderLabels(app::Program& program, int index);
-
 inline constexpr int kFramesTableSize = 140;
 inline constexpr int kLevelTableSize = 10;
+
+/// The look-up tables of the slider labels and levels. The program owns one pair; both
+/// are empty until BuildLookupTables fills them.
+struct LookupTables {
+    std::vector<int> framesTable;  ///< kFramesTableSize durations in frames
+    std::vector<int> levelTable;   ///< kLevelTableSize levels
+};
+
+/// Fills FramesTable and LevelTable; once, at start-up.
+void BuildLookupTables(LookupTables& tables);
+/// Rewrites the value label of slider `index` in the texts of `cardType` (the dual-input
+/// card's where they differ, the single-input card's for any other value) and keeps
+/// paired sliders in order. An index without a row (62, negative, above 63) writes
+/// nothing. A label that needs `tables` before they were built builds them.
+void UpdateSliderLabels(Form& form, setup::CardType cardType, LookupTables& tables, int index);
 
 /// How a slider position v becomes the number of its label. The fractional rules always
 /// show the same number of decimals, with a point whatever the locale.

@@ -1,4 +1,5 @@
 #include "app/dispatch.h"
+#include "app/layout.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ protected:
     // The window laid out for `layout`, then the current card type set to `cardType`.
     void arrange(int layout, int cardType) {
         SetCurrentCardType(p(), setup::CardType{layout});
-        window::ChangeGUIType(p(), setup::CardType{layout});
+        app::ChangeGUIType(p(), setup::CardType{layout});
         SetCurrentCardType(p(), setup::CardType{cardType});
     }
     void watchWindow() {
@@ -171,7 +172,7 @@ TEST_F(DispatchTest, ChoosesTheApplierByCardTypeAndVersion) {
         {2, 1, 11, 348, ImageResult::Ok},  {1, 1, 11, 191, ImageResult::Ok},
         {1, 1, 10, 191, ImageResult::UnsupportedFormat},
     };
-    window::BuildLookupTables(p());
+    window::BuildLookupTables(p().state.lookupTables);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "layout " << c.layout << ", card type " << c.cardType << ", version "
                                           << int{c.version} << ", " << c.size << " elements");
@@ -185,7 +186,7 @@ TEST_F(DispatchTest, ChoosesTheApplierByCardTypeAndVersion) {
 }
 
 TEST_F(DispatchTest, SwitchesToTheSingleInputLayoutAndKeepsThePage) {
-    window::BuildLookupTables(p());
+    window::BuildLookupTables(p().state.lookupTables);
     arrange(2, 1);
     form().selectPage(4);
     p().state.transSetup = markedImage(348, 11);

@@ -153,7 +153,7 @@ struct TransferWatchdogTest : DialogueTest, ::testing::WithParamInterface<Transf
 
 TEST_P(TransferWatchdogTest, EnablesTheCommandsOnlyWhenNothingRuns) {
     const TransferWatchdogCase& c = GetParam();
-    window::EnableCommunicationsGUI(p, false);
+    window::EnableCommunicationsGUI(p.form, false);
     p.timers.tSendRec->setEnabled(true);
     p.timers.timeComCon->setEnabled(c.linkTimerOn);
     p.session.transfer.kind = c.running;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/card_type.h"
+#include "app/layout.h"
 #include "app/dispatch.h"
 #include "app/startup.h"
 #include "dialogue_fixture.h"
@@ -163,7 +164,7 @@ TEST_P(VerdictTest, SetsTheVersionOrRefuses) {
     if (c.layout == 2) {
         app::SetCurrentCardType(p, setup::CardType::DualInput);
         app::UpdateMenuCardTypeCheckboxes(p);
-        window::ChangeGUIType(p, setup::CardType::DualInput);
+        app::ChangeGUIType(p, setup::CardType::DualInput);
     }
     plug(cardWith([&](CardOptions& o) {
         o.model = c.model;

@@ -91,12 +91,12 @@ TEST_F(MainWindowTest, MenusShowTheModelAndNeverTickThemselves) {
     ASSERT_EQ(messageBox.texts(), std::vector<std::string>{"Already using Z410QRL card configuration."});
 
     // Transfer-sensitive commands grey out and come back; About never does.
-    window::EnableCommunicationsGUI(*program, false);
+    window::EnableCommunicationsGUI(program->form, false);
     EXPECT_FALSE(menuAction(Menu::File, 0)->isEnabled());
     EXPECT_FALSE(z411->isEnabled());
     EXPECT_FALSE(window->toolbarAction(5)->isEnabled());
     EXPECT_TRUE(menuAction(Menu::Help, 1)->isEnabled());
-    window::EnableCommunicationsGUI(*program, true);
+    window::EnableCommunicationsGUI(program->form, true);
     EXPECT_TRUE(menuAction(Menu::File, 0)->isEnabled());
     EXPECT_TRUE(window->toolbarAction(5)->isEnabled());
 

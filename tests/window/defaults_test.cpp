@@ -7,6 +7,7 @@
 
 #include "setup/bits.h"
 #include "app/card_type.h"
+#include "app/layout.h"
 #include "app/dispatch.h"
 #include "fakes/program_fixture.h"
 #include "window/layout.h"
@@ -134,10 +135,10 @@ TEST_F(SetDefaultValuesTest, LoadsTheImageOfTheCurrentCardTypeWhateverTheSizeBef
     for (const Case& c : cases) {
         app::SetCurrentCardType(p(), setup::CardType{c.cardType});
         p().state.transSetup.assign(c.sizeBefore, 0xAA);
-        SetDefaultValues(p());
+        app::SetDefaultValues(p());
         EXPECT_EQ(p().state.transSetup, Bytes(c.expected.begin(), c.expected.end()))
             << "card type " << c.cardType << ", " << c.sizeBefore << " elements before";
-        SetDefaultValues(p());
+        app::SetDefaultValues(p());
         EXPECT_EQ(p().state.transSetup, Bytes(c.expected.begin(), c.expected.end()));
     }
 }
@@ -147,10 +148,10 @@ TEST_F(SetDefaultValuesTest, AlwaysTheNewestVersionAndNothingElseChanges) {
     p().state.setupVersionZ411 = 2;
     p().state.fileIsQrl = true;
     app::SetCurrentCardType(p(), setup::CardType::SingleInput);
-    SetDefaultValues(p());
+    app::SetDefaultValues(p());
     EXPECT_EQ(p().state.transSetup[1], 11);
     app::SetCurrentCardType(p(), setup::CardType::DualInput);
-    SetDefaultValues(p());
+    app::SetDefaultValues(p());
     EXPECT_EQ(p().state.transSetup[1], 3);
     EXPECT_EQ(p().state.setupVersionZ410, 10);
     EXPECT_EQ(p().state.setupVersionZ411, 2);
@@ -170,10 +171,10 @@ TEST(FactoryDefaultsAtStartUp, TheSingleInputWindowOpensOnThem) {
 class AppliedSingleInputDefaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        BuildLookupTables(p());
+        BuildLookupTables(p().state.lookupTables);
         app::SetCurrentCardType(p(), setup::CardType::SingleInput);
-        ChangeGUIType(p(), setup::CardType::SingleInput);
-        SetDefaultValues(p());
+        app::ChangeGUIType(p(), setup::CardType::SingleInput);
+        app::SetDefaultValues(p());
         ASSERT_EQ(app::CopyTSToGUI(p()), app::ImageResult::Ok);
     }
     app::Program& p() { return fixture.p(); }

@@ -12,11 +12,11 @@ class FrameTest : public ::testing::Test, public ProgramFixture {};
 
 TEST_F(FrameTest, ShowingIsNotTheReverseOfHiding) {
     start();
-    EnableGUI(p(), false);
+    EnableGUI(form(), false);
     EXPECT_FALSE(form().tabVisible());
     EXPECT_FALSE(form().lbl(193).visible());
     EXPECT_EQ(form().statusPanel(1), "No configuration loaded");
-    EnableGUI(p(), true);
+    EnableGUI(form(), true);
     EXPECT_TRUE(form().tabVisible());
     EXPECT_FALSE(form().fra(59).visible());
     EXPECT_FALSE(form().lbl(193).visible());
@@ -24,7 +24,7 @@ TEST_F(FrameTest, ShowingIsNotTheReverseOfHiding) {
 
 TEST_F(FrameTest, CommunicationsGroupIsExactlyTheTransferSensitiveCommands) {
     start();
-    EnableCommunicationsGUI(p(), false);
+    EnableCommunicationsGUI(form(), false);
     for (int number : {1, 2, 3, 5, 6}) EXPECT_FALSE(form().toolbarButton(number).enabled) << number;
     for (int index : {0, 1, 3, 4, 6}) EXPECT_FALSE(form().menuItem(Menu::File, index).enabled) << index;
     for (int index : {0, 1}) {
@@ -37,7 +37,7 @@ TEST_F(FrameTest, CommunicationsGroupIsExactlyTheTransferSensitiveCommands) {
     for (int index = 0; index < 4; ++index) EXPECT_TRUE(form().menuItem(Menu::Headings, index).enabled);
     EXPECT_TRUE(form().cmd(10).enabled());
     EXPECT_TRUE(form().cmd(11).enabled());
-    EnableCommunicationsGUI(p(), true);
+    EnableCommunicationsGUI(form(), true);
     for (int number : {1, 2, 3, 5, 6}) EXPECT_TRUE(form().toolbarButton(number).enabled) << number;
     for (int index : {0, 1, 3, 4, 6}) EXPECT_TRUE(form().menuItem(Menu::File, index).enabled) << index;
 }
@@ -46,7 +46,7 @@ TEST_F(FrameTest, QuadrantSelectorStartsOnInputA) {
     form().cmd(10).setBackColor(kButtonFace);
     form().cmd(11).setBackColor(kBlack);
     form().lbl(187).setCaption("Input B");
-    InitQuadrantSelector(p());
+    InitQuadrantSelector(form());
     EXPECT_EQ(form().cmd(10).backColor(), kBlack);
     EXPECT_EQ(form().cmd(11).backColor(), kButtonFace);
     EXPECT_EQ(form().lbl(187).caption(), "Input A");

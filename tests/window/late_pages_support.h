@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/card_type.h"
+#include "app/layout.h"
 #include "fakes/program_fixture.h"
 #include "window/form_snapshot.h"
 #include "window/layout.h"
@@ -33,7 +34,7 @@ protected:
     Form& form() { return fixture.form(); }
     void layOut(int cardType) {
         app::SetCurrentCardType(fixture.p(), setup::CardType{cardType});
-        ChangeGUIType(fixture.p(), setup::CardType{cardType});
+        app::ChangeGUIType(fixture.p(), setup::CardType{cardType});
     }
     void layOut(std::initializer_list<int> cardTypes) {
         for (int cardType : cardTypes) layOut(cardType);

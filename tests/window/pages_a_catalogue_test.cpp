@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "app/layout.h"
 #include "pages_a_support.h"
 #include "window/frame.h"
 #include "window/pages/pages.h"
@@ -151,7 +152,7 @@ TEST(PageCatalogue, DesignValueLabelsMatchTheirSliders) {
         for (const CatalogueRow& row : page->catalogue)
             if (row.kind == Kind::Label) before[row.index] = std::string(row.caption);
         for (const CatalogueRow& row : page->catalogue)
-            if (row.kind == Kind::Slider) UpdateSliderLabels(program.p(), row.index);
+            if (row.kind == Kind::Slider) app::UpdateSliderLabels(program.p(), row.index);
         for (const auto& [index, caption] : before) EXPECT_EQ(form.lbl(index).caption(), caption) << "lblLabel(" << index << ")";
     }
 }

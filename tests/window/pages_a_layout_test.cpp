@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "app/layout.h"
 #include "pages_a_support.h"
 #include "window/form_snapshot.h"
 #include "window/frame.h"
@@ -419,11 +420,11 @@ TEST(LayoutSwitch, AnotherCardTypeOnlyShowsThePages) {
     RelabellingProgram program;
     Form& form = program.form();
     program.switchTo(2);
-    EnableGUI(program.p(), false);
+    EnableGUI(program.form(), false);
     std::vector<Snapshot> before;
     for (int page = 0; page < 5; ++page) before.push_back(snapshot(form, {page}));
     const bool selectorShown = form.fra(59).visible();
-    ChangeGUIType(program.p(), setup::CardType{3});
+    app::ChangeGUIType(program.p(), setup::CardType{3});
     for (int page = 0; page < 5; ++page) EXPECT_EQ(snapshot(form, {page}), before[static_cast<std::size_t>(page)]);
     EXPECT_EQ(form.fra(59).visible(), selectorShown);
     EXPECT_EQ(form.statusPanel(1), "No configuration loaded");

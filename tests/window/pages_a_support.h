@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/card_type.h"
+#include "app/layout.h"
 #include "app/program.h"
 #include "fakes/program_fixture.h"
 #include "window/layout.h"
@@ -25,9 +26,9 @@ struct RelabellingEvents : FormEvents {
     void optOptionButton_Click(int i) override { program.optOptionButton_Click(i); }
     void sldSlider_Change(int i) override {
         sliderChanges.push_back(i);
-        UpdateSliderLabels(program, i);
+        app::UpdateSliderLabels(program, i);
     }
-    void sldSlider_Scroll(int i) override { UpdateSliderLabels(program, i); }
+    void sldSlider_Scroll(int i) override { app::UpdateSliderLabels(program, i); }
     void txtTextBox_Change(int i) override { program.txtTextBox_Change(i); }
     void cmdCommandButton_Click(int i) override { program.cmdCommandButton_Click(i); }
 };
@@ -36,7 +37,7 @@ struct RelabellingEvents : FormEvents {
 struct RelabellingProgram {
     RelabellingProgram() {
         form().setEvents(&events);
-        BuildLookupTables(p());
+        BuildLookupTables(p().state.lookupTables);
     }
     ~RelabellingProgram() { form().setEvents(nullptr); }
 
@@ -48,7 +49,7 @@ struct RelabellingProgram {
     /// As every caller of the layout switch does: the card type first, then the layout.
     void switchTo(int cardType) {
         app::SetCurrentCardType(p(), setup::CardType{cardType});
-        ChangeGUIType(p(), setup::CardType{cardType});
+        app::ChangeGUIType(p(), setup::CardType{cardType});
     }
 };
 

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "app/layout.h"
 #include "window/late_pages_support.h"
 #include "window/slider_labels.h"
 
@@ -69,11 +70,11 @@ INSTANTIATE_TEST_SUITE_P(CardTypes, ControlsFitTest, ::testing::Values(1, 2),
 // The value labels' design texts are what the sliders' design positions read.
 TEST_F(LayoutTest, DesignValueLabelsReadTheDesignPositions) {
     app::SetCurrentCardType(fixture.p(), setup::CardType::SingleInput);
-    BuildLookupTables(fixture.p());
+    BuildLookupTables(fixture.p().state.lookupTables);
     const Snapshot design = snapshot(form(), {5, 6, 7, 8, 9});
     for (int page = kGpoPageNumber; page <= kUtilitiesPageNumber; ++page)
         for (const CatalogueRow& row : pageDefinitions()[static_cast<std::size_t>(page)]->catalogue)
-            if (row.kind == Kind::Slider) UpdateSliderLabels(fixture.p(), row.index);
+            if (row.kind == Kind::Slider) app::UpdateSliderLabels(fixture.p(), row.index);
     EXPECT_EQ(differences(design, snapshot(form(), {5, 6, 7, 8, 9})), std::vector<std::string>{});
 }
 
@@ -83,7 +84,7 @@ TEST_F(LayoutTest, OtherCardTypeChangesOnlyTheUtilitiesCommonWrites) {
     form().operatorClickOption(58);  // shows the channel list and widens its frame
     form().cbo(32).setListIndex(0);
     const Snapshot before = snapshot(form(), {5, 6, 7, 8, 9});
-    ChangeGUIType(fixture.p(), setup::CardType{3});
+    app::ChangeGUIType(fixture.p(), setup::CardType{3});
     EXPECT_EQ(differences(before, snapshot(form(), {5, 6, 7, 8, 9})),
               (std::vector<std::string>{"cboComboBox(32).listIndex: 0 -> 2", "cboComboBox(32).visible: 1 -> 0",
                                         "fraFrame(55).geometry: 360,600,5655,1215 -> 360,600,4455,1215"}));
@@ -96,7 +97,7 @@ TEST(LateStartupTest, UpgradeButtonNeverShows) {
     EXPECT_FALSE(fixture.form().cmd(9).visible());
     for (int cardType : {2, 1}) {
         app::SetCurrentCardType(fixture.p(), setup::CardType{cardType});
-        ChangeGUIType(fixture.p(), setup::CardType{cardType});
+        app::ChangeGUIType(fixture.p(), setup::CardType{cardType});
         EXPECT_FALSE(fixture.form().cmd(9).visible());
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/layout.h"
 #include "pages_a_support.h"
 
 namespace panelsmith::window {
@@ -69,18 +70,18 @@ TEST(NumberText, UsesAPointWhateverTheLocale) {
 
 TEST(LookupTables, SpotValuesAndShape) {
     fakes::ProgramFixture fixture;
-    BuildLookupTables(fixture.p());
-    const auto& frames = fixture.p().state.framesTable;
+    BuildLookupTables(fixture.p().state.lookupTables);
+    const auto& frames = fixture.p().state.lookupTables.framesTable;
     ASSERT_EQ(frames.size(), 140u);
     const std::map<int, int> spots = {{0, 6}, {1, 10}, {36, 150}, {37, 180}, {41, 300}, {91, 1800},
                                       {92, 1950}, {139, 9000}};
     for (const auto& [i, v] : spots) EXPECT_EQ(frames[static_cast<std::size_t>(i)], v) << "entry " << i;
     for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_LT(frames[i - 1], frames[i]) << "entry " << i;
-    EXPECT_EQ(fixture.p().state.levelTable, (std::vector<int>{28, 30, 32, 33, 34, 35, 36, 37, 38, 40}));
+    EXPECT_EQ(fixture.p().state.lookupTables.levelTable, (std::vector<int>{28, 30, 32, 33, 34, 35, 36, 37, 38, 40}));
     // Building again gives the same tables.
-    BuildLookupTables(fixture.p());
-    EXPECT_EQ(fixture.p().state.framesTable.size(), 140u);
-    EXPECT_EQ(fixture.p().state.levelTable.size(), 10u);
+    BuildLookupTables(fixture.p().state.lookupTables);
+    EXPECT_EQ(fixture.p().state.lookupTables.framesTable.size(), 140u);
+    EXPECT_EQ(fixture.p().state.lookupTables.levelTable.size(), 10u);
 }
 
 // --- The label table ----------------------------------------------------------------
@@ -110,7 +111,7 @@ protected:
         s.setMin(std::min(s.min(), value));
         s.setMax(std::max(s.max(), value));
         s.setValue(value);
-        UpdateSliderLabels(program.p(), slider);
+        app::UpdateSliderLabels(program.p(), slider);
     }
     std::map<int, std::string> allLabels() {
         std::map<int, std::string> out;
@@ -181,7 +182,7 @@ TEST_F(SliderLabelTest, IndexesWithoutARowWriteNothing) {
         return out;
     };
     const auto sliders = values();
-    for (int index : {62, -1, 64, 1000}) UpdateSliderLabels(program.p(), index);
+    for (int index : {62, -1, 64, 1000}) app::UpdateSliderLabels(program.p(), index);
     EXPECT_EQ(allLabels(), before);
     EXPECT_EQ(values(), sliders);
 }
@@ -192,12 +193,12 @@ TEST_F(SliderLabelTest, LabelsDependOnValueAndCardTypeOnly) {
     setCardType(2);
     place(52, 41);
     setCardType(1);
-    UpdateSliderLabels(program.p(), 52);
+    app::UpdateSliderLabels(program.p(), 52);
     EXPECT_EQ(form().lbl(148).caption(), "166 frames");
-    UpdateSliderLabels(program.p(), 52);
+    app::UpdateSliderLabels(program.p(), 52);
     EXPECT_EQ(form().lbl(148).caption(), "166 frames");
     setCardType(2);
-    UpdateSliderLabels(program.p(), 52);
+    app::UpdateSliderLabels(program.p(), 52);
     EXPECT_EQ(form().lbl(148).caption(), "300 frames");
 }
 

@@ -9,6 +9,7 @@
 
 #include "setup/bits.h"
 #include "app/card_type.h"
+#include "app/layout.h"
 #include "app/dispatch.h"
 #include "fakes/program_fixture.h"
 #include "setup/single11/fields.h"
@@ -52,9 +53,9 @@ Bytes zeroImage() {
 class SingleInputWindow {
 public:
     SingleInputWindow() {
-        window::BuildLookupTables(p());
+        window::BuildLookupTables(p().state.lookupTables);
         app::SetCurrentCardType(p(), setup::CardType::SingleInput);
-        window::ChangeGUIType(p(), setup::CardType::SingleInput);
+        app::ChangeGUIType(p(), setup::CardType::SingleInput);
     }
     app::Program& p() { return fixture.p(); }
     window::Form& form() { return fixture.form(); }
