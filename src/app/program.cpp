@@ -1,9 +1,9 @@
 #include "app/program.h"
 
+#include "app/events.h"
 #include "app/startup.h"
 #include "link/link.h"
 #include "window/commands.h"
-#include "window/events.h"
 #include "window/frame.h"
 #include "window/layout.h"
 
@@ -41,12 +41,12 @@ platform::MessageAnswer Program::message(const std::string& text, platform::Mess
     return svc.messageBox.show(text, icon, buttons);
 }
 
-void Program::chkCheckBox_Click(int index) { window::chkCheckBox_Click(*this, index); }
-void Program::optOptionButton_Click(int index) { window::optOptionButton_Click(*this, index); }
-void Program::sldSlider_Change(int index) { window::sldSlider_Change(*this, index); }
-void Program::sldSlider_Scroll(int index) { window::sldSlider_Scroll(*this, index); }
-void Program::txtTextBox_Change(int index) { window::txtTextBox_Change(*this, index); }
-void Program::cmdCommandButton_Click(int index) { window::cmdCommandButton_Click(*this, index); }
+void Program::chkCheckBox_Click(int index) { app::chkCheckBox_Click(*this, index); }
+void Program::optOptionButton_Click(int index) { app::optOptionButton_Click(*this, index); }
+void Program::sldSlider_Change(int index) { app::sldSlider_Change(*this, index); }
+void Program::sldSlider_Scroll(int index) { app::sldSlider_Scroll(*this, index); }
+void Program::txtTextBox_Change(int index) { app::txtTextBox_Change(*this, index); }
+void Program::cmdCommandButton_Click(int index) { app::cmdCommandButton_Click(*this, index); }
 
 void Program::menuClick(window::Menu menu, int index) {
     if (m_ended) return;

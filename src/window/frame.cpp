@@ -6,17 +6,22 @@ namespace panelsmith::window {
 
 namespace {
 
+constexpr int kCardTypeFrame = 62;
+
 constexpr std::array kFrameCatalogue = {
     // The input selector lies over the toolbar; only the dual-input layout shows it.
-    CatalogueRow{.kind = Kind::Frame, .index = 59, .geometry = {4800, 90, 2235, 405}, .hidden = true, .borderless = true},
-    CatalogueRow{.kind = Kind::Command, .index = 10, .parent = 59, .geometry = {310, 0, 195, 195}},
-    CatalogueRow{.kind = Kind::Command, .index = 11, .parent = 59, .geometry = {310, 195, 195, 195}},
-    CatalogueRow{.kind = Kind::Label, .index = 187, .parent = 59, .caption = "Input A",
+    CatalogueRow{.kind = Kind::Frame, .index = kInputSelectorFrame, .geometry = {4800, 90, 2235, 405}, .hidden = true,
+                 .borderless = true},
+    CatalogueRow{.kind = Kind::Command, .index = kInputAButton, .parent = kInputSelectorFrame,
+                 .geometry = {310, 0, 195, 195}},
+    CatalogueRow{.kind = Kind::Command, .index = kInputBButton, .parent = kInputSelectorFrame,
+                 .geometry = {310, 195, 195, 195}},
+    CatalogueRow{.kind = Kind::Label, .index = kInputCaption, .parent = kInputSelectorFrame, .caption = "Input A",
                  .geometry = {720, -30, 1455, 375}, .bold = true, .fontPoints = 18},
     // The card-type caption, right-aligned at the toolbar's right end.
-    CatalogueRow{.kind = Kind::Frame, .index = 62, .geometry = {8880, 90, 2895, 405}, .borderless = true},
-    CatalogueRow{.kind = Kind::Label, .index = 193, .parent = 62, .geometry = {120, 0, 2655, 375}, .bold = true,
-                 .fontPoints = 18, .align = Align::Right},
+    CatalogueRow{.kind = Kind::Frame, .index = kCardTypeFrame, .geometry = {8880, 90, 2895, 405}, .borderless = true},
+    CatalogueRow{.kind = Kind::Label, .index = kCardTypeCaption, .parent = kCardTypeFrame,
+                 .geometry = {120, 0, 2655, 375}, .bold = true, .fontPoints = 18, .align = Align::Right},
 };
 
 // The transfer-sensitive commands.
@@ -31,13 +36,7 @@ constexpr std::array kSensitiveMenuItems = {
     MenuCommand{Menu::Transfer, 1}, MenuCommand{Menu::CardType, 0}, MenuCommand{Menu::CardType, 1},
     MenuCommand{Menu::ComPort, 0},  MenuCommand{Menu::ComPort, 1},  MenuCommand{Menu::ComPort, 3},
 };
-constexpr int kRestoreDefaultsButton = 8;
 constexpr int kUpgradeButton = 9;
-constexpr int kInputAButton = 10;
-constexpr int kInputBButton = 11;
-constexpr int kInputCaption = 187;
-constexpr int kInputSelectorFrame = 59;
-constexpr int kCardTypeCaption = 193;
 constexpr int kCardTypePanel = 1;
 
 }  // namespace

@@ -12,10 +12,8 @@ namespace {
 
 using setup::CardType;
 
-constexpr int kInputSelectorFrame = 59;
 constexpr int kSingleInputFirstPage = 0;
 constexpr int kDualInputFirstPage = 1;
-constexpr int kCardTypeCaption = 193;
 constexpr int kCardTypePanel = 1;
 
 // Runs one page procedure's writes in order. A relabel row needs the card type and the

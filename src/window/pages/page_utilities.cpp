@@ -1,6 +1,7 @@
 #include <array>
 #include <string_view>
 
+#include "window/frame.h"
 #include "window/pages/design_rows.h"
 #include "window/pages/pages.h"
 
@@ -11,20 +12,15 @@ namespace {
 using namespace design;
 
 constexpr int kPage = 9;
-constexpr int kStatusLogFrame = 55;
 constexpr int kFaultLogFrame = 57;
-constexpr int kChannelList = 32;
-constexpr int kRestoreButton = 8;
+constexpr int kChannelList = kLogChannelList;
+constexpr int kRestoreButton = kRestoreDefaultsButton;
 constexpr Place kOnPage{kPage};
 constexpr Place kStatusLog{kPage, kStatusLogFrame};
 constexpr Place kStatusLogChoice{kPage, 56};
 constexpr Place kFaultLog{kPage, kFaultLogFrame};
 constexpr Place kFaultLogChoice{kPage, 58};
 constexpr Place kStampMode{kPage, 61};
-
-// The status-log frame is wide enough for the channel list only while the list shows.
-constexpr int kStatusLogNarrow = 4455;
-constexpr int kStatusLogWide = 5655;
 
 constexpr std::array<std::string_view, 3> kLogChannels = {"Log channel A only", "Log channel B only",
                                                          "Log channels A and B"};

@@ -30,6 +30,13 @@ extern const PageDefinition kFaultSettingsPage;      // 7
 extern const PageDefinition kFaultWindowsPage;       // 8
 extern const PageDefinition kUtilitiesPage;          // 9
 
+// The status log on the Utilities page: its frame is wide enough for the channel list
+// only while the list shows, and the status-log options show the list.
+inline constexpr int kStatusLogFrame = 55;
+inline constexpr int kLogChannelList = 32;
+inline constexpr int kStatusLogNarrow = 4455;
+inline constexpr int kStatusLogWide = 5655;
+
 /// The ten pages in page order.
 std::array<const PageDefinition*, kPageCount> pageDefinitions();
 
