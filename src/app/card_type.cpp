@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/dispatch.h"
+#include "app/file_commands.h"
 #include "app/layout.h"
 #include "app/program.h"
-#include "window/commands.h"
 
 namespace panelsmith::app {
 
@@ -70,7 +70,7 @@ void mnuOptionsCardTypeContents_Click(Program& program, int index) {
                         platform::MessageIcon::Information);
         return;
     }
-    if (!window::PromptUserFileNotSaved(program)) return;
+    if (!PromptUserFileNotSaved(program)) return;
     SetCurrentCardType(program, index == 0 ? setup::CardType::SingleInput : setup::CardType::DualInput);
     UpdateMenuCardTypeCheckboxes(program);
     ChangeGUIType(program, GetCurrentCardType(program));

@@ -1,9 +1,9 @@
 #include "app/program.h"
 
+#include "app/commands.h"
 #include "app/events.h"
 #include "app/startup.h"
 #include "link/link.h"
-#include "window/commands.h"
 #include "window/frame.h"
 #include "window/layout.h"
 
@@ -50,12 +50,12 @@ void Program::cmdCommandButton_Click(int index) { app::cmdCommandButton_Click(*t
 
 void Program::menuClick(window::Menu menu, int index) {
     if (m_ended) return;
-    window::menuClick(*this, menu, index);
+    app::menuClick(*this, menu, index);
 }
 
 void Program::toolbarClick(std::string_view key) {
     if (m_ended) return;
-    window::toolbarClick(*this, key);
+    app::toolbarClick(*this, key);
 }
 
 void Program::closeRequested() { Form_Unload(*this); }

@@ -7,11 +7,11 @@
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
+#include "app/file_commands.h"
 #include "app/layout.h"
 #include "app/program.h"
 #include "files/qrl_file.h"
 #include "files/text_import.h"
-#include "window/commands.h"
 #include "window/frame.h"
 #include "window/layout.h"
 
@@ -69,18 +69,18 @@ void SaveFileToDisk(app::Program& program) {
                                                        kConfigFileSuffix);
     if (!path) return;
     program.state.fileName = *path;
-    if (!window::SplitFileName(program) || !rExportQRL(program, *path)) exclaim(program, kSaveFailed);
+    if (!app::SplitFileName(program) || !rExportQRL(program, *path)) exclaim(program, kSaveFailed);
 }
 
 void OpenFileFromDisk(app::Program& program) {
-    if (!window::PromptUserFileNotSaved(program)) return;
+    if (!app::PromptUserFileNotSaved(program)) return;
     const app::Bytes kept = program.state.transSetup;
     const auto path = program.svc.fileDialogs.openFile(kConfigFileFilter);
     if (!path) return;
     program.state.fileName = *path;
     // Until the reader accepts a file, nothing but the file name has changed: a refusal
     // leaves the window as it was, the operator's edits included.
-    if (!window::SplitFileName(program)) {
+    if (!app::SplitFileName(program)) {
         exclaim(program, kLoadFailed);
         return;
     }

@@ -1,4 +1,4 @@
-#include "window/commands.h"
+#include "app/commands.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "app/file_commands.h"
 #include "app/program.h"
 #include "fakes/program_fixture.h"
 #include "window/frame.h"
 
-namespace panelsmith::window {
+namespace panelsmith::app {
 namespace {
 
 using platform::MessageAnswer;
+using window::Form;
+using window::kBlack;
+using window::kButtonFace;
+using window::Menu;
 
 constexpr const char* kUnsavedQuestion = "Any unsaved changes will be lost.  Proceed?";
 
@@ -64,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 class CommandsTest : public ::testing::Test {
 protected:
     void SetUp() override { fx.start(); }
-    app::Program& p() { return fx.p(); }
+    Program& p() { return fx.p(); }
     Form& form() { return fx.form(); }
     fakes::ScriptedMessageBox& boxes() { return fx.platform.messageBox; }
     fakes::ProgramFixture fx;
@@ -167,4 +172,4 @@ TEST(CommandsBeforeStartTest, OnlyAboutRuns) {
 }
 
 }  // namespace
-}  // namespace panelsmith::window
+}  // namespace panelsmith::app

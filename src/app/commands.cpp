@@ -1,24 +1,23 @@
-#include "window/commands.h"
+#include "app/commands.h"
 
 #include <array>
-#include <cctype>
-#include <string>
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
+#include "app/file_commands.h"
 #include "app/layout.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "files/file_commands.h"
 #include "link/link.h"
-#include "window/defaults.h"
-#include "window/layout.h"
 
-namespace panelsmith::window {
+namespace panelsmith::app {
 
 namespace {
 
-using Command = void (*)(app::Program&);
+using window::Menu;
+
+using Command = void (*)(Program&);
 
 struct FileMenuCommand {
     int index;
@@ -50,16 +49,13 @@ constexpr std::array kToolbar = {
 };
 
 constexpr int kTransferStatusPanel = 2;
-constexpr char kQrlExtensionLastLetter = 'x';
-constexpr std::string_view kFolderSeparators = "/\\";
-constexpr std::string_view kLoadFolderKey = "load";
 
 // The transfer-sensitive commands need the state that start-up builds.
-bool commandsAllowed(const app::Program& program) { return program.state.started; }
+bool commandsAllowed(const Program& program) { return program.state.started; }
 
 }  // namespace
 
-void menuClick(app::Program& program, Menu menu, int index) {
+void menuClick(Program& program, Menu menu, int index) {
     if (menu == Menu::Help) {
         mnuHelpContents_Click(program, index);
         return;
@@ -68,7 +64,7 @@ void menuClick(app::Program& program, Menu menu, int index) {
     switch (menu) {
         case Menu::File: mnuFileContents_Click(program, index); break;
         case Menu::Transfer: mnuTransferContents_Click(program, index); break;
-        case Menu::CardType: app::mnuOptionsCardTypeContents_Click(program, index); break;
+        case Menu::CardType: mnuOptionsCardTypeContents_Click(program, index); break;
         case Menu::ComPort: link::mnuOptionsComPortContents_Click(program, index); break;
         case Menu::Speed: link::mnuOptionsSpeedContents_Click(program, index); break;
         case Menu::Headings:
@@ -77,28 +73,28 @@ void menuClick(app::Program& program, Menu menu, int index) {
     }
 }
 
-void toolbarClick(app::Program& program, std::string_view key) {
+void toolbarClick(Program& program, std::string_view key) {
     if (!commandsAllowed(program)) return;
     Toolbar1_ButtonClick(program, key);
 }
 
-void mnuFileContents_Click(app::Program& program, int index) {
+void mnuFileContents_Click(Program& program, int index) {
     for (const FileMenuCommand& command : kFileMenu) {
         if (command.index == index) command.run(program);
     }
 }
 
-void mnuTransferContents_Click(app::Program& program, int index) {
+void mnuTransferContents_Click(Program& program, int index) {
     if (index < 0 || index >= static_cast<int>(kTransferMenu.size())) return;
     kTransferMenu[static_cast<std::size_t>(index)](program);
     program.form.setStatusPanel(kTransferStatusPanel, "");
 }
 
-void mnuHelpContents_Click(app::Program& program, int index) {
-    if (index == kAboutItem) app::ShowAbout(program);
+void mnuHelpContents_Click(Program& program, int index) {
+    if (index == kAboutItem) ShowAbout(program);
 }
 
-void Toolbar1_ButtonClick(app::Program& program, std::string_view key) {
+void Toolbar1_ButtonClick(Program& program, std::string_view key) {
     for (const ToolbarCommand& command : kToolbar) {
         if (command.key != key) continue;
         command.run(program);
@@ -106,35 +102,17 @@ void Toolbar1_ButtonClick(app::Program& program, std::string_view key) {
     }
 }
 
-void NewConfiguration(app::Program& program) {
+void NewConfiguration(Program& program) {
     if (program.form.tabVisible() && !PromptUserFileNotSaved(program)) return;
-    app::ChangeGUIType(program, app::GetCurrentCardType(program));
-    app::SetDefaultValues(program);
-    app::CopyTSToGUI(program);
+    ChangeGUIType(program, GetCurrentCardType(program));
+    SetDefaultValues(program);
+    CopyTSToGUI(program);
 }
 
-bool PromptUserFileNotSaved(app::Program& program) {
-    return program.message("Any unsaved changes will be lost.  Proceed?", platform::MessageIcon::Question,
-                           platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes;
-}
-
-void ExitProgram(app::Program& program) {
+void ExitProgram(Program& program) {
     link::CloseConnection(program, link::kCloseNormal);
     program.svc.events.processEvents();
-    app::Form_Unload(program);
+    Form_Unload(program);
 }
 
-bool SplitFileName(app::Program& program) {
-    std::string& path = program.state.fileName;
-    program.state.fileIsQrl =
-        !path.empty() && std::tolower(static_cast<unsigned char>(path.back())) == kQrlExtensionLastLetter;
-    const std::size_t separator = path.find_last_of(kFolderSeparators);
-    const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
-    const std::size_t dot = path.find('.', nameStart);
-    if (dot == std::string::npos) return false;
-    program.svc.settings.write(platform::kFileGroup, kLoadFolderKey, std::string_view(path).substr(0, nameStart));
-    path = path.substr(nameStart, dot - nameStart);
-    return true;
-}
-
-}  // namespace panelsmith::window
+}  // namespace panelsmith::app
