@@ -8,7 +8,6 @@
 #include "app/layout.h"
 #include "app/program.h"
 #include "app/startup.h"
-#include "files/file_commands.h"
 #include "link/link.h"
 
 namespace panelsmith::app {
@@ -25,9 +24,9 @@ struct FileMenuCommand {
 };
 constexpr std::array kFileMenu = {
     FileMenuCommand{0, &NewConfiguration},
-    FileMenuCommand{1, &files::OpenFileFromDisk},
-    FileMenuCommand{3, &files::SaveFileToDisk},  // Save
-    FileMenuCommand{4, &files::SaveFileToDisk},  // Save As: the same
+    FileMenuCommand{1, &OpenFileFromDisk},
+    FileMenuCommand{3, &SaveFileToDisk},  // Save
+    FileMenuCommand{4, &SaveFileToDisk},  // Save As: the same
     FileMenuCommand{6, &ExitProgram},
 };
 
@@ -42,8 +41,8 @@ struct ToolbarCommand {
 };
 constexpr std::array kToolbar = {
     ToolbarCommand{"new", &NewConfiguration, false},
-    ToolbarCommand{"open", &files::OpenFileFromDisk, false},
-    ToolbarCommand{"save", &files::SaveFileToDisk, false},
+    ToolbarCommand{"open", &OpenFileFromDisk, false},
+    ToolbarCommand{"save", &SaveFileToDisk, false},
     ToolbarCommand{"get", &link::GetClicked, false},
     ToolbarCommand{"send", &link::SendConfiguration, true},
 };

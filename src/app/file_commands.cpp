@@ -1,22 +1,79 @@
 #include "app/file_commands.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "app/card_type.h"
+#include "app/dispatch.h"
+#include "app/layout.h"
 #include "app/program.h"
+#include "app/texts.h"
+#include "files/config_file.h"
+#include "files/qrl_file.h"
+#include "files/text_import.h"
+#include "setup/image_formats.h"
+#include "window/frame.h"
 
 namespace panelsmith::app {
 
 namespace {
 
+constexpr std::string_view kExtension = ".qcx";
+constexpr std::size_t kVersionByte = setup::kVersionElement;
+constexpr int kNewestSingleInputVersion = setup::versionRange(setup::CardType::SingleInput).newest;
+constexpr int kNewestDualInputVersion = setup::versionRange(setup::CardType::DualInput).newest;
 constexpr char kQrlExtensionLastLetter = 'x';
 constexpr std::string_view kFolderSeparators = "/\\";
 constexpr std::string_view kLoadFolderKey = "load";
 
+bool sameLetter(char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+}
+
+bool endsWithExtension(std::string_view name) {
+    return name.size() >= kExtension.size() &&
+           std::equal(kExtension.begin(), kExtension.end(), name.end() - static_cast<std::ptrdiff_t>(kExtension.size()),
+                      sameLetter);
+}
+
+void exclaim(Program& program, const std::string& message) {
+    program.message(message, platform::MessageIcon::Exclamation);
+}
+
+// The card type the program falls back to for a file that names none: the one
+// GetCurrentCardType answers once the model name is cleared.
+setup::CardType cardTypeWithoutRecord(const Program& program) {
+    return storedCardType(program) == setup::CardType::DualInput ? setup::CardType::DualInput
+                                                                  : setup::CardType::SingleInput;
+}
+
+bool imageTooOld(Program& program) {
+    const setup::CardType cardType = GetCurrentCardType(program);
+    const Bytes& image = program.state.transSetup;
+    const int version = image.size() > kVersionByte ? image[kVersionByte] : 0;
+    return version < setup::versionRange(cardType).oldest;
+}
+
+// The image held before the open comes back whole, with the layout (on the page the
+// layout switch selects), the menu check mark and the setting of its card type, so that
+// all four agree again. An image of a size no card type has is not put back.
+void putBack(Program& program, const Bytes& kept) {
+    const setup::CardType cardType = files::cardTypeOfImageSize(kept.size());
+    if (cardType == setup::CardType::None) return;
+    SetCurrentCardType(program, cardType);
+    ChangeGUIType(program, cardType);
+    UpdateMenuCardTypeCheckboxes(program);
+    program.state.transSetup = kept;
+    CopyTSToGUI(program);
+}
+
 }  // namespace
 
 bool PromptUserFileNotSaved(Program& program) {
-    return program.message("Any unsaved changes will be lost.  Proceed?", platform::MessageIcon::Question,
+    return program.message(text::kUnsavedChangesQuestion, platform::MessageIcon::Question,
                            platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes;
 }
 
@@ -31,6 +88,88 @@ bool SplitFileName(Program& program) {
     program.svc.settings.write(platform::kFileGroup, kLoadFolderKey, std::string_view(path).substr(0, nameStart));
     path = path.substr(nameStart, dot - nameStart);
     return true;
+}
+
+void SaveFileToDisk(Program& program) {
+    if (!program.form.tabVisible()) {
+        exclaim(program, text::kNothingToSave);
+        return;
+    }
+    std::string proposed = program.state.fileName;
+    while (endsWithExtension(proposed)) proposed.resize(proposed.size() - kExtension.size());
+    const auto path = program.svc.fileDialogs.saveFile(text::kConfigFileFilter, proposed + std::string(kExtension),
+                                                       text::kConfigFileSuffix);
+    if (!path) return;
+    program.state.fileName = *path;
+    if (!SplitFileName(program) || !rExportQRL(program, *path)) exclaim(program, text::kSaveFailed);
+}
+
+void OpenFileFromDisk(Program& program) {
+    if (!PromptUserFileNotSaved(program)) return;
+    const Bytes kept = program.state.transSetup;
+    const auto path = program.svc.fileDialogs.openFile(text::kConfigFileFilter);
+    if (!path) return;
+    program.state.fileName = *path;
+    // Until the reader accepts a file, nothing but the file name has changed: a refusal
+    // leaves the window as it was, the operator's edits included.
+    if (!SplitFileName(program)) {
+        exclaim(program, text::kLoadFailed);
+        return;
+    }
+    if (!program.state.fileIsQrl) {
+        if (!ImportSIDTextFile(program, *path)) exclaim(program, text::kLoadFailed);
+        return;
+    }
+    if (rImportQRL(program, *path) != files::ImportResult::Loaded) {
+        program.svc.messageBox.show(text::kCorruptFile + *path, platform::MessageIcon::Exclamation,
+                                    platform::MessageButtons::Ok, text::kCorruptFileTitle);
+        return;
+    }
+    // From here on the window is laid out for the file's card type and TransSetup holds
+    // its image: a refusal puts the image held before back.
+    if (imageTooOld(program)) {
+        exclaim(program, text::kOldFirmwareImage);
+        putBack(program, kept);
+        return;
+    }
+    if (CopyTSToGUI(program) != setup::ImageResult::Ok) {
+        exclaim(program, text::kLoadFailed);
+        putBack(program, kept);
+        return;
+    }
+    if (!program.form.tabVisible()) window::EnableGUI(program.form, true);
+}
+
+
+files::ImportResult rImportQRL(Program& program, const std::string& path) {
+    files::DecodedFile file = files::readConfigFile(program.svc.files, path, cardTypeWithoutRecord(program));
+    if (file.result != files::ImportResult::Loaded) return file.result;
+
+    // The layout switch comes first and resizes the image; the file's image is copied
+    // in afterwards so that nothing of it is cut. The menu and the setting follow the
+    // window, a bare image included.
+    SetCurrentCardType(program, file.cardType);
+    ChangeGUIType(program, file.cardType);
+    UpdateMenuCardTypeCheckboxes(program);
+    program.state.transSetup = std::move(file.image);
+    // A file in the program's own format was made from a QRL card's setup. The link has
+    // no setter for its record of the card yet; this is the one place outside the link
+    // that writes it.
+    if (!file.bareImage) program.link.cardIsQrl = true;
+    return files::ImportResult::Loaded;
+}
+
+bool rExportQRL(Program& program, const std::string& path) {
+    program.state.setupVersionZ410 = kNewestSingleInputVersion;
+    program.state.setupVersionZ411 = kNewestDualInputVersion;
+    if (CopyGUIToTS(program) != setup::ImageResult::Ok) return false;
+    return files::writeConfigFile(program.svc.files, path, GetCurrentCardType(program), program.state.transSetup);
+}
+
+bool ImportSIDTextFile(Program& program, const std::string& path) {
+    // The fields are read, but this window has no control for any of them.
+    static_cast<void>(files::readTextFile(program.svc.files, path));
+    return false;
 }
 
 }  // namespace panelsmith::app

@@ -2,9 +2,40 @@
 
 // The File commands: opening, saving, importing and exporting configuration files.
 
+#include <string>
+
+#include "files/config_file.h"
+
 namespace panelsmith::app {
 
 class Program;
+
+/// File > Open and the toolbar's "open": after the unsaved-changes question, reads the
+/// chosen file, lays the window out for its card type and shows its image. A cancel
+/// changes nothing. Every failure shows one message: a refused file changes nothing
+/// but the file name; a file read but not shown (old firmware, an image the window
+/// cannot take) puts the image held before back whole, with the layout, the menu check
+/// mark and the "CardType" setting of its card type.
+void OpenFileFromDisk(Program& program);
+/// File > Save, Save As and the toolbar's "save": writes the window's setup, built in
+/// the newest image versions, as a configuration file. A cancel changes nothing; a
+/// failure leaves any old file untouched and shows "Error during save, save aborted!".
+void SaveFileToDisk(Program& program);
+
+/// Reads the configuration file at `path`. On Loaded the card type of the file is the
+/// current one (model name, layout, menu check mark and "CardType" setting), TransSetup
+/// holds the file's image whole and the card counts as a QRL card unless the file was a
+/// bare image; on any other result nothing has changed. A file of another card type's
+/// image, or of an image of the wrong size, is Damaged.
+files::ImportResult rImportQRL(Program& program, const std::string& path);
+/// Builds the image from the window in the newest versions (11 and 3, which stay set)
+/// and writes the whole file at `path` atomically. False when the image could not be
+/// built or the file could not be written; an existing file is then left untouched.
+bool rExportQRL(Program& program, const std::string& path);
+/// Reads the fields of the text file at `path` and applies none of them: the window has
+/// no control that takes them. Always false (the open failed); nothing of the file
+/// reaches the window, the image or a setting.
+bool ImportSIDTextFile(Program& program, const std::string& path);
 
 /// "Any unsaved changes will be lost.  Proceed?"; true when the operator answers Yes.
 /// Asks every time: no record of unsaved changes is kept.

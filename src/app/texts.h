@@ -10,6 +10,22 @@ namespace panelsmith::app::text {
 
 // Configuration files and the File commands.
 
+inline constexpr const char* kUnsavedChangesQuestion = "Any unsaved changes will be lost.  Proceed?";
+inline constexpr const char* kSaveFailed = "Error during save, save aborted!";
+inline constexpr const char* kLoadFailed = "Error during load, open aborted!";
+inline constexpr const char* kNothingToSave = "Cannot save.  No configuration loaded.";
+/// Followed by the path of the file.
+inline constexpr const char* kCorruptFile = "File is corrupt.  Could not open ";
+inline constexpr const char* kCorruptFileTitle = "Error Opening File";
+inline constexpr const char* kOldFirmwareImage =
+    "Configuration not loaded.  Incompatible firmware version.\n"
+    "\n"
+    "Please extract or load a Z41XQRL configuration originally configured with firmware version 2.0 or higher.\n"
+    "See About box in Help menu for firmware version details.";
+/// The file dialogs' filter, and the extension a name typed without one gets.
+inline constexpr const char* kConfigFileFilter = "Ombrix Z41XQRL Card Configuration (*.qcx)";
+inline constexpr const char* kConfigFileSuffix = "qcx";
+
 // The window: commands, control events and the card type.
 
 }  // namespace panelsmith::app::text

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "setup/image_formats.h"
-#include "window/splash.h"
+#include "setup/program_version.h"
 
 namespace panelsmith::files {
 
@@ -78,8 +78,8 @@ DecodedFile fail(ImportResult result) { return DecodedFile{.result = result}; }
 }  // namespace
 
 std::string fileVersionText() {
-    return std::to_string(window::kVersionMajor) + "." + std::to_string(window::kVersionMinor) +
-           std::to_string(window::kVersionRevision);
+    return std::to_string(setup::kProgramVersionMajor) + "." + std::to_string(setup::kProgramVersionMinor) +
+           std::to_string(setup::kProgramVersionRevision);
 }
 
 CardType cardTypeOfImageSize(std::size_t size) { return setup::cardTypeOfImageSize(size); }

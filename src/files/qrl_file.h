@@ -1,28 +1,29 @@
 #pragma once
 
-// The configuration file's reader and writer as the program's procedures: they read
-// and write through the platform's file store, and the reader lays the window out for
-// the card type of the file it has accepted.
+// The configuration file on disk: read and written whole through the platform's file
+// store.
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "files/config_file.h"
-
-namespace panelsmith::app {
-class Program;
-}
+#include "platform/file_store.h"
+#include "setup/card_type.h"
 
 namespace panelsmith::files {
 
-/// Reads the configuration file at `path`. On Loaded the card type of the file is the
-/// current one (model name, layout, menu check mark and "CardType" setting) and
-/// TransSetup holds the file's image whole; on any other result nothing has changed.
-/// A file of another card type's image, or of an image of the wrong size, is Damaged.
-ImportResult rImportQRL(app::Program& program, const std::string& path);
+/// Reads the configuration file at `path` (at most kMaxConfigFileBytes) through `store`
+/// and takes it apart as decodeConfigFile does, `cardTypeWithoutRecord` (single- or
+/// dual-input) standing for a file that names no card type. A file that cannot be read
+/// (missing, unreadable, too large) is Damaged. Reads nothing but the file.
+DecodedFile readConfigFile(platform::FileStore& store, const std::string& path, setup::CardType cardTypeWithoutRecord);
 
-/// Builds the image from the window in the newest versions (11 and 3, which stay set)
-/// and writes the whole file at `path` atomically. False when the image could not be
-/// built or the file could not be written; an existing file is then left untouched.
-bool rExportQRL(app::Program& program, const std::string& path);
+/// Writes `image` of `cardType` as a whole configuration file at `path`, atomically
+/// through `store`. False, with any file at `path` left untouched, when the image does
+/// not fit the card type (a file this program would refuse to open is never written)
+/// or the store could not write it.
+bool writeConfigFile(platform::FileStore& store, const std::string& path, setup::CardType cardType,
+                     std::span<const std::uint8_t> image);
 
 }  // namespace panelsmith::files

@@ -1,7 +1,5 @@
 #include "files/text_import.h"
 
-#include "app/program.h"
-
 namespace panelsmith::files {
 
 namespace {
@@ -32,11 +30,10 @@ TextFields readTextFields(std::span<const std::uint8_t> text) {
     return fields;
 }
 
-bool ImportSIDTextFile(app::Program& program, const std::string& path) {
-    const platform::ReadResult read = program.svc.files.readAll(path, kMaxTextFileBytes);
-    // The fields are read, but this window has no control for any of them.
-    if (read.status == platform::ReadStatus::Ok) static_cast<void>(readTextFields(read.bytes));
-    return false;
+std::optional<TextFields> readTextFile(platform::FileStore& store, const std::string& path) {
+    const platform::ReadResult read = store.readAll(path, kMaxTextFileBytes);
+    if (read.status != platform::ReadStatus::Ok) return std::nullopt;
+    return readTextFields(read.bytes);
 }
 
 }  // namespace panelsmith::files

@@ -1,17 +1,16 @@
 #pragma once
 
 // Open's reader for files that are not configuration files: the text is read as
-// fields, one per line, none of which the window can take.
+// fields, one per line.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
-namespace panelsmith::app {
-class Program;
-}
+#include "platform/file_store.h"
 
 namespace panelsmith::files {
 
@@ -29,9 +28,8 @@ std::string ReadTextField(std::span<const std::uint8_t> text, std::size_t& at);
 /// The first kTextFieldCount fields of `text`; fields past its end are empty.
 TextFields readTextFields(std::span<const std::uint8_t> text);
 
-/// Reads the fields of the file at `path` (at most kMaxTextFileBytes) and applies
-/// none of them: the window has no control that takes them. Always false (the open
-/// failed); nothing of the file reaches the window, the image or a setting.
-bool ImportSIDTextFile(app::Program& program, const std::string& path);
+/// The fields of the text file at `path`, read through `store` (at most
+/// kMaxTextFileBytes); nothing when the file cannot be read.
+std::optional<TextFields> readTextFile(platform::FileStore& store, const std::string& path);
 
 }  // namespace panelsmith::files

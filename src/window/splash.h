@@ -4,12 +4,7 @@
 
 namespace panelsmith::window {
 
-/// The program's own version, shown by the splash and the About form.
-inline constexpr int kVersionMajor = 1;
-inline constexpr int kVersionMinor = 1;
-inline constexpr int kVersionRevision = 6;
-
-/// "1.1.6"
+/// The program's version as the splash and the About form show it: "1.1.6".
 std::string versionText();
 
 /// The splash form frmSplash: shown modally while the program starts; a click, a key

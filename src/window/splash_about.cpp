@@ -1,10 +1,12 @@
+#include "setup/program_version.h"
 #include "window/about.h"
 #include "window/splash.h"
 
 namespace panelsmith::window {
 
 std::string versionText() {
-    return std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." + std::to_string(kVersionRevision);
+    return std::to_string(setup::kProgramVersionMajor) + "." + std::to_string(setup::kProgramVersionMinor) + "." +
+           std::to_string(setup::kProgramVersionRevision);
 }
 
 void AboutModel::load(const std::string& programTitle) {

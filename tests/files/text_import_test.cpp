@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fakes.h"
+
 namespace panelsmith::files {
 namespace {
 
@@ -46,6 +48,20 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"FewerThan66Lines", lines(3), names(3)},
                       TextCase{"OnlyThe66FirstLines", lines(70), names(66)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextFileTest, ReadsTheFieldsOrNothing) {
+    fakes::MemoryFileStore store;
+    const std::string text = "north\r\nsouth\r\n";
+    store.files["/data/notes.txt"] = std::vector<std::uint8_t>(text.begin(), text.end());
+    store.files["/data/locked.txt"] = store.files["/data/notes.txt"];
+    store.unreadable.insert("/data/locked.txt");
+    const auto fields = readTextFile(store, "/data/notes.txt");
+    ASSERT_TRUE(fields.has_value());
+    EXPECT_EQ((*fields)[0], "north");
+    EXPECT_EQ((*fields)[1], "south");
+    EXPECT_FALSE(readTextFile(store, "/data/missing.txt").has_value());
+    EXPECT_FALSE(readTextFile(store, "/data/locked.txt").has_value());
+}
 
 }  // namespace
 }  // namespace panelsmith::files

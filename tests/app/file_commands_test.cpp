@@ -1,4 +1,4 @@
-#include "files/file_commands.h"
+#include "app/file_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,21 @@
 #include <vector>
 
 #include "app/card_type.h"
-#include "files/config_file.h"
+#include "app/texts.h"
 #include "fakes/program_fixture.h"
+#include "files/config_file.h"
 #include "window/form_snapshot.h"
 
-namespace panelsmith::files {
+namespace panelsmith::app {
 namespace {
 
+using files::encodeConfigFile;
+using files::kMaxConfigFileBytes;
 using platform::MessageAnswer;
 using platform::MessageIcon;
+using text::kLoadFailed;
+using text::kOldFirmwareImage;
+using text::kSaveFailed;
 using window::Menu;
 
 constexpr int kFileNew = 0;
@@ -243,7 +249,7 @@ TEST_P(OpenLoadErrorTest, SaysLoadAbortedAndLeavesTheWindowAsItWas) {
     form().operatorSetSlider(kStatusLogPollSlider, 33);
     const auto before = snapshot();
     const auto image = p().state.transSetup;
-    disk().files[GetParam().path] = encodeConfigFile(setup::CardType::SingleInput, files::image(143, 11));
+    disk().files[GetParam().path] = encodeConfigFile(setup::CardType::SingleInput, app::image(143, 11));
     open(GetParam().path);
     ASSERT_EQ(boxes().shown.size(), 2u);
     EXPECT_EQ(boxes().shown[1].text, kLoadFailed);
@@ -336,4 +342,4 @@ TEST_F(FileCommandsTest, SaveOverwritesAnOlderFile) {
 }
 
 }  // namespace
-}  // namespace panelsmith::files
+}  // namespace panelsmith::app
