@@ -8,6 +8,7 @@
 #include "app/file_commands.h"
 #include "app/layout.h"
 #include "app/program.h"
+#include "app/texts.h"
 
 namespace panelsmith::app {
 
@@ -65,8 +66,7 @@ void UpdateMenuCardTypeCheckboxes(Program& program) {
 void mnuOptionsCardTypeContents_Click(Program& program, int index) {
     if (index < 0 || index > 1) return;
     if (program.form.menuItem(window::Menu::CardType, index).checked) {
-        program.message(index == 0 ? "Already using Z410QRL card configuration."
-                                   : "Already using Z411QRL-PX card configuration.",
+        program.message(index == 0 ? text::kAlreadySingleInput : text::kAlreadyDualInput,
                         platform::MessageIcon::Information);
         return;
     }

@@ -9,6 +9,7 @@
 #include "app/dispatch.h"
 #include "app/layout.h"
 #include "app/program.h"
+#include "app/texts.h"
 #include "link/link.h"
 #include "window/dependents.h"
 #include "window/frame.h"
@@ -31,14 +32,11 @@ constexpr int kTicked = 1;
 // The text boxes: fault messages, default SID message and the two card IDs.
 constexpr int kFirstTextBox = 0;
 constexpr int kLastTextBox = 4;
-constexpr const char* kInvalidCharacter = "Invalid character";
 
 // Command buttons.
 constexpr int kFirstColourButton = 0;
 constexpr int kLastColourButton = 5;
 constexpr std::uint32_t kLargestColour = 0xFFFFFF;
-constexpr const char* kRestoreQuestion =
-    "Restore QRL card to default settings?  Current settings in QRL Panelsmith will be lost.";
 
 // The input selector: the button of the input shown is painted black.
 constexpr std::array kInputButtons = {window::kInputAButton, window::kInputBButton};
@@ -55,7 +53,7 @@ void chooseColour(Program& program, int index) {
 }
 
 void restoreFactoryDefaults(Program& program) {
-    if (program.message(kRestoreQuestion, MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes) return;
+    if (program.message(text::kRestoreQuestion, MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes) return;
     SetDefaultValues(program);
     // Only the defaults go to the card: if the window could not take them, it does not
     // show them, and sending its settings would restore nothing.
@@ -124,7 +122,7 @@ void txtTextBox_Change(Program& program, int index) {
     // A write that removes something raises this handler again before it returns; the
     // inner passes, with their own messages, finish first.
     box.setText(window::RemoveInvalidCharacters(noted));
-    if (box.text() != noted) program.message(kInvalidCharacter, MessageIcon::Exclamation);
+    if (box.text() != noted) program.message(text::kInvalidCharacter, MessageIcon::Exclamation);
 }
 
 void cmdCommandButton_Click(Program& program, int index) {

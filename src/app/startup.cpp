@@ -4,6 +4,7 @@
 #include "app/dispatch.h"
 #include "app/layout.h"
 #include "app/program.h"
+#include "app/texts.h"
 #include "link/crc.h"
 #include "link/link.h"
 #include "window/frame.h"
@@ -120,7 +121,7 @@ void aboutOk(Program& program) {
 
 void StartSysInfo(Program& program) {
     if (!program.svc.launcher.startSystemInformation())
-        program.message(window::kSystemInfoUnavailable, platform::MessageIcon::None);
+        program.message(text::kSystemInfoUnavailable, platform::MessageIcon::None);
 }
 
 void Form_Unload(Program& program) {

@@ -28,4 +28,11 @@ inline constexpr const char* kConfigFileSuffix = "qcx";
 
 // The window: commands, control events and the card type.
 
+inline constexpr const char* kAlreadySingleInput = "Already using Z410QRL card configuration.";
+inline constexpr const char* kAlreadyDualInput = "Already using Z411QRL-PX card configuration.";
+inline constexpr const char* kInvalidCharacter = "Invalid character";
+inline constexpr const char* kRestoreQuestion =
+    "Restore QRL card to default settings?  Current settings in QRL Panelsmith will be lost.";
+inline constexpr const char* kSystemInfoUnavailable = "System Information Is Unavailable At This Time";
+
 }  // namespace panelsmith::app::text

@@ -18,6 +18,4 @@ struct AboutModel {
     void load(const std::string& programTitle);
 };
 
-inline constexpr const char* kSystemInfoUnavailable = "System Information Is Unavailable At This Time";
-
 }  // namespace panelsmith::window
