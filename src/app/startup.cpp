@@ -61,20 +61,19 @@ void Main(Program& program) {
     link.txSequence = 0;
     link.linkHandshakeDone = false;
     link.comState = link::kComStateClosed;
-    // 5-7.
+    // The program's own start state: the newest image versions, no file, the first speed.
     program.state.setupVersionZ410 = kSingleInputVersion;
     program.state.setupVersionZ411 = kDualInputVersion;
     program.state.fileName = "untitled";
     program.svc.settings.write(platform::kFileGroup, "Speed", "0");
     // No transfer-sensitive command may run on a half-built state.
     window::EnableCommunicationsGUI(program.form, false);
-    // 8-9.
+    // The window without the controls the program never offers, and without pages.
     window::InitDisableControls(program.form);
     window::EnableGUI(program.form, false);
-    // 10.
     ShowSplash(program);
     if (program.svc.events.shuttingDown()) return;
-    // 11-14.
+    // Then the tables, the link's ports and the window laid out for the stored card type.
     window::BuildLookupTables(program.state.lookupTables);
     program.form.setTabPosition(kTabLeft, kTabTop);
     link::com_start(program);
