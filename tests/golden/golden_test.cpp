@@ -505,24 +505,24 @@ std::vector<Scenario> fileScenarios() {
          }},
         {"file_open_by_toolbar", "The toolbar's open of a single-input file.",
          [](GoldenRun& r) {
-             r.platform().files.files["/data/plain.qcx"] = files::encodeConfigFile(1, image(143, 11));
+             r.platform().files.files["/data/plain.qcx"] = files::encodeConfigFile(setup::CardType::SingleInput, image(143, 11));
              r.platform().fileDialogs.nextOpen = "/data/plain.qcx";
              r.clickToolbar(kToolbarOpen);
          }},
         {"file_open_dual_input_file", "File > Open of a dual-input file.",
-         openFile("/data/dual.qcx", files::encodeConfigFile(2, image(348, 3)))},
+         openFile("/data/dual.qcx", files::encodeConfigFile(setup::CardType::DualInput, image(348, 3)))},
         {"file_open_corrupt", "File > Open of a file that is not a configuration file.",
          openFile("/data/bad.qcx", Bytes(100, 'x'))},
         {"file_open_cut_short", "File > Open of a configuration file cut short in its image.",
          openFile("/data/cut.qcx", [] {
-             Bytes file = files::encodeConfigFile(1, image(143, 11));
+             Bytes file = files::encodeConfigFile(setup::CardType::SingleInput, image(143, 11));
              file.resize(100);
              return file;
          }())},
         {"file_open_bare_191_bytes", "File > Open of a bare 191-byte image of version 10.",
          openFile("/data/bare.qcx", image(191, 10))},
         {"file_open_old_firmware", "File > Open of a dual-input file of version 1.",
-         openFile("/data/old.qcx", files::encodeConfigFile(2, image(348, 1)))},
+         openFile("/data/old.qcx", files::encodeConfigFile(setup::CardType::DualInput, image(348, 1)))},
         {"file_open_missing", "File > Open of a file that is not there.",
          [](GoldenRun& r) { openPath(r, "/data/missing.qcx"); }},
         {"file_open_text_file", "File > Open of a text file.",
