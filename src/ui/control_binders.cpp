@@ -202,7 +202,12 @@ protected:
     QWidget* make(QWidget* parent) override {
         m_list = new QComboBox(parent);
         m_list->setEditable(false);
-        m_list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // The page gives every list its width. AdjustToContents would have Qt resize the
+        // list to its items a moment after any of them changes (and the list would jump
+        // between that and the page's width); this policy never resizes, and the size
+        // hint, which only gives the height here, ignores the items.
+        m_list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_list->setMinimumContentsLength(0);
         QObject::connect(m_list, &QComboBox::activated, guard(), [this](int item) {
             form().operatorSelectCombo(index(), item);
             refresh();
