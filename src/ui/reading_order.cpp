@@ -55,9 +55,10 @@ void settleGroup(const std::vector<QRadioButton*>& group) {
 }  // namespace
 
 bool onOneLine(const QRect& a, const QRect& b) {
+    const bool within = (a.top() >= b.top() && a.bottom() <= b.bottom()) || (b.top() >= a.top() && b.bottom() <= a.bottom());
     const int am = middle(a);
     const int bm = middle(b);
-    return am >= b.top() && am <= b.bottom() && bm >= a.top() && bm <= a.bottom();
+    return within || (am >= b.top() && am <= b.bottom() && bm >= a.top() && bm <= a.bottom());
 }
 
 void sortInReadingOrder(std::vector<QWidget*>& siblings) {

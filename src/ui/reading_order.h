@@ -7,10 +7,11 @@ class QWidget;
 
 namespace panelsmith::ui {
 
-/// Whether two boxes stand on one line of the screen: each one's vertical middle lies
-/// within the other's height. Rows of a frame differ in height (an option pair's group
-/// stands a little above its caption, a list a little above its row), and a tall
-/// control beside a row does not pull the rows below it onto that line.
+/// Whether two boxes stand on one line of the screen: one lies within the other's
+/// height, or each one's vertical middle lies within the other's height. Rows of a
+/// frame differ in height (an option pair's group stands a little above its caption,
+/// a list a little above its row); a button beside a frame shares the frame's line,
+/// while a tall control that starts lower down than a row does not join it.
 bool onOneLine(const QRect& a, const QRect& b);
 
 /// Sorts sibling widgets into reading order by their geometry: line by line from the

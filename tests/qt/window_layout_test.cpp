@@ -151,10 +151,14 @@ TEST_P(WindowLayoutTest, ListsKeepTheWidthTheirPageGivesThem) {
 
 int middle(const QRect& box) { return box.top() + box.height() / 2; }
 
-// Reading order of two boxes side by side in one holder: on one line (each one's middle
-// within the other's height) the left one first, otherwise the higher one.
+bool within(const QRect& inner, const QRect& outer) { return inner.top() >= outer.top() && inner.bottom() <= outer.bottom(); }
+bool middleWithin(const QRect& a, const QRect& b) { return middle(a) >= b.top() && middle(a) <= b.bottom(); }
+
+// Reading order of two boxes side by side in one holder: on one line (one within the
+// other's height, or each one's middle within the other's) the left one first,
+// otherwise the higher one.
 bool readsBefore(const QRect& a, const QRect& b) {
-    const bool oneLine = middle(a) >= b.top() && middle(a) <= b.bottom() && middle(b) >= a.top() && middle(b) <= a.bottom();
+    const bool oneLine = within(a, b) || within(b, a) || (middleWithin(a, b) && middleWithin(b, a));
     return oneLine ? a.left() < b.left() : middle(a) < middle(b);
 }
 
