@@ -60,6 +60,8 @@ struct Field {
 };
 
 inline constexpr int kBitsPerElement = 8;
+/// Levels that are always negative are stored as level + 256, their two's complement.
+inline constexpr int kNegativeLevelOffset = 256;
 inline constexpr int kTextElements = 16;
 inline constexpr int kColourElements = 3;
 
@@ -211,13 +213,13 @@ inline constexpr std::array kFields = {
     unowned(39, 1, 2),
     byte("Headroom12", 40, 8),
     byte("Headroom34", 41, 11),
-    // Region levels are negative: the stored byte is the level + 256. In each pair the
-    // error-region level comes first, so that a consistent pair comes out exactly
-    // through the labels' rule that keeps warning <= error.
-    byte("ErrorRegionLevel12", 42, 10, 256),
-    byte("WarningRegionLevel12", 43, 9, 256),
-    byte("ErrorRegionLevel34", 44, 13, 256),
-    byte("WarningRegionLevel34", 45, 12, 256),
+    // Region levels are always negative. In each pair the error-region level comes
+    // first, so that a consistent pair comes out exactly through the labels' rule that
+    // keeps warning <= error.
+    byte("ErrorRegionLevel12", 42, 10, kNegativeLevelOffset),
+    byte("WarningRegionLevel12", 43, 9, kNegativeLevelOffset),
+    byte("ErrorRegionLevel34", 44, 13, kNegativeLevelOffset),
+    byte("WarningRegionLevel34", 45, 12, kNegativeLevelOffset),
 
     // Region colours: one element per region with the code of both pairs (7-5 bar
     // graphs 1 and 2, 4-2 bar graphs 3 and 4), then the six custom colours in button
@@ -331,7 +333,7 @@ inline constexpr std::array kFields = {
     latched("EdhErrorDuration", 88, 31, 30, 40),
     slider("AudioOverLevel", 89, Encoding::OverLevel, 43),
     byte("AudioOverDuration", 90, 44),
-    byte("AudioSilenceLevel", 91, 45, 256),
+    byte("AudioSilenceLevel", 91, 45, kNegativeLevelOffset),
     byte("AudioSilenceDuration", 92, 46),
     byte("AudioPhaseReversalLevel", 93, 47),
     byte("AudioPhaseReversalDuration", 94, 41),

@@ -136,9 +136,10 @@ bool buildColourCode(BuildContext& c, const Field& f) {
     return true;
 }
 
+// A system colour has no red, green and blue of its own: like every colour it is taken
+// as its low 24 bits.
 bool buildCustomColour(BuildContext& c, const Field& f) {
-    const std::uint32_t colour = c.form.cmd(f.control).backColor();
-    if (colour > kMaxColour) return false;  // a system colour has no red, green and blue
+    const std::uint32_t colour = c.form.cmd(f.control).backColor() & kMaxColour;
     const auto first = static_cast<std::size_t>(f.element);
     c.image[first] = GetByte0(colour);
     c.image[first + 1] = GetByte1(colour);

@@ -27,8 +27,8 @@ inline constexpr int kVideoInvalidLimit = 30;
 /// taken from `previous` when it is a 191-element image, and are 0 otherwise; `version`
 /// is always 10. Ok with the whole image, valueClamped set when the video invalid
 /// duration was 30 or more (stored as 30); Refused with the field when a control holds
-/// a value its field cannot store (a colour button without an RGB colour, a slider
-/// beyond what its field holds).
+/// a value its field cannot store (a slider beyond what its field holds). Colours are
+/// taken as their low 24 bits.
 Built CopyGUIToTSFormat10(const window::Form& form, std::span<const std::uint8_t> previous, int version);
 
 /// The format's applier in the table of image formats. Checks the whole image first:

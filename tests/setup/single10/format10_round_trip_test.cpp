@@ -163,17 +163,48 @@ TEST(Format10RoundTrip, Format10AndFormat11DifferOnlyInWhatOneDoesNotCarry) {
     }
 }
 
-// A control holding a value its field cannot store refuses the build, and nothing
-// else: no half-built image, no flag.
-TEST(Format10RoundTrip, AColourWithoutRedGreenAndBlueRefusesTheBuild) {
+// A slider beyond what its field can store refuses the build, and nothing else: no
+// half-built image, no flag. The window's own ranges never allow it; here they are
+// widened on purpose.
+TEST(Format10RoundTrip, AValueItsFieldCannotStoreRefusesTheBuild) {
+    struct Case {
+        int slider, min, max, value;
+        const char* field;
+    };
+    const Case cases[] = {
+        {2, -200, 127, -129, "FineAdjustLevel1"},          // below a signed byte
+        {8, 0, 300, 256, "Headroom12"},                    // above a byte
+        {10, -20, 5, 0, "ErrorRegionLevel12"},             // a region level of 0 has no byte
+        {43, -120, 5, 1, "AudioOverLevel"},                // a positive over level
+        {37, 0, 65, 65, "TextWindowBackgroundOpacity"},    // above the opacity scale
+        {51, 0, 10, 0, "PictureNoiseLevel"},               // outside the noise table
+        {54, 0, 254, 0, "Fault1Duration"},                 // a count of 0 reads as "Until reset"
+        {49, 0, 256, 0, "LossOfClosedCaptioningDuration"}, // below the stored 0
+        {61, -5, 900, -1, "VideoInvalidDuration"},
+    };
+    for (const Case& c : cases) {
+        Window w;
+        w.form().opt(41).setValue(true);  // Fault 1 counts its duration
+        w.form().sld(61).setValue(45);
+        window::Slider& slider = w.form().sld(c.slider);
+        slider.setMin(c.min);
+        slider.setMax(c.max);
+        slider.setValue(c.value);
+        const Built built = w.build();
+        EXPECT_EQ(built, ImageResult::Refused) << c.field;
+        EXPECT_EQ(built.field, c.field);
+        EXPECT_TRUE(built.image.empty()) << c.field;
+        EXPECT_FALSE(built.valueClamped) << c.field;
+    }
+}
+
+TEST(Format10RoundTrip, AColourIsTakenAsItsLow24Bits) {
     Window w;
-    w.form().sld(61).setValue(45);
     w.form().cmd(4).setBackColor(window::kButtonFace);
-    const Built built = w.build();
-    EXPECT_EQ(built, ImageResult::Refused);
-    EXPECT_EQ(built.field, "WarningRegionColour34");
-    EXPECT_TRUE(built.image.empty());
-    EXPECT_FALSE(built.valueClamped);
+    const Bytes image = w.image();
+    EXPECT_EQ(image[61], window::kButtonFace & 0xFF);
+    EXPECT_EQ(image[62], (window::kButtonFace >> 8) & 0xFF);
+    EXPECT_EQ(image[63], (window::kButtonFace >> 16) & 0xFF);
 }
 
 }  // namespace

@@ -166,7 +166,9 @@ TEST_F(Format10TransfersTest, TheSendCheckRefusesAWindowTheFormatCannotHold) {
     const Bytes image = oldImage();
     p.state.setupVersionZ410 = 10;
     p.state.transSetup = image;
-    p.form.cmd(2).setBackColor(window::kButtonFace);
+    window::Slider& headroom = p.form.sld(8);  // widened beyond what its byte holds
+    headroom.setMax(300);
+    headroom.setValue(300);
     EXPECT_FALSE(app::ValidateSetupBeforeSend(p));
     ASSERT_EQ(platform.messageBox.shown.size(), 1u);
     EXPECT_EQ(platform.messageBox.shown[0].icon, platform::MessageIcon::Exclamation);
