@@ -47,8 +47,7 @@ TEST_F(DispatchTest, AnImageWithoutItsApplierLeavesTheWindowAlone) {
         int layout, cardType;
         Bytes image;
     };
-    const Case cases[] = {{1, 1, image(191, 10)}, {2, 1, image(191, 10)}, {1, 2, image(348, 3)},
-                          {2, 2, image(347, 2)}};
+    const Case cases[] = {{1, 2, image(348, 3)}, {2, 2, image(347, 2)}};
     for (const Case& c : cases) {
         arrange(c.layout, c.cardType);
         p().state.transSetup = c.image;
@@ -77,11 +76,6 @@ TEST_F(DispatchTest, AShortSingleInputImageIsRefusedBeforeTheLayoutSwitch) {
 }
 
 TEST_F(DispatchTest, ABuilderStillToComeLeavesTheImage) {
-    arrange(1, 1);
-    p().state.setupVersionZ410 = 10;
-    p().state.transSetup = image(143, 11);
-    EXPECT_EQ(CopyGUIToTS(p()), ImageResult::UnsupportedFormat);
-    EXPECT_EQ(p().state.transSetup, image(143, 11));
     arrange(2, 2);
     p().state.transSetup = image(348, 3);
     EXPECT_EQ(CopyGUIToTS(p()), ImageResult::UnsupportedFormat);
@@ -170,7 +164,8 @@ TEST_F(DispatchTest, ChoosesTheApplierByCardTypeAndVersion) {
         {1, 1, 11, 143, ImageResult::Ok},  {1, 1, 12, 143, ImageResult::Ok},
         {1, 1, 0, 143, ImageResult::Ok},   {2, 1, 11, 143, ImageResult::Ok},
         {2, 1, 11, 348, ImageResult::Ok},  {1, 1, 11, 191, ImageResult::Ok},
-        {1, 1, 10, 191, ImageResult::UnsupportedFormat},
+        // The format-10 applier: its peak output level (80) is beyond the slider.
+        {1, 1, 10, 191, ImageResult::Refused},
     };
     window::BuildLookupTables(p().state.lookupTables);
     for (const Case& c : cases) {

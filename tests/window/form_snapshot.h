@@ -3,6 +3,7 @@
 // One picture of the window model, for tests that show a command or a layout switch
 // left the window exactly as it was (or changed only what it should).
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -95,6 +96,24 @@ inline Snapshot formSnapshot(const Form& form) {
         }
     }
     return out;
+}
+
+/// The controls and window parts whose entries differ, each named once ("lblLabel(205)",
+/// "status(1)"), sorted by name.
+inline std::vector<std::string> changedControls(const Snapshot& before, const Snapshot& after) {
+    std::vector<std::string> names;
+    auto note = [&](const std::string& key) {
+        const std::string name = key.substr(0, key.find('.'));
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    };
+    for (const auto& [key, value] : before) {
+        auto it = after.find(key);
+        if (it == after.end() || it->second != value) note(key);
+    }
+    for (const auto& [key, value] : after)
+        if (!before.contains(key)) note(key);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 /// The entries that differ, "key: before -> after", for readable failures.
