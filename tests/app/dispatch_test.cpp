@@ -46,8 +46,7 @@ TEST_F(DispatchTest, AnImageWithoutItsApplierLeavesTheWindowAlone) {
         int layout, cardType;
         Bytes image;
     };
-    const Case cases[] = {{1, 1, image(191, 10)}, {2, 1, image(191, 10)}, {1, 2, image(348, 3)},
-                          {2, 2, image(347, 2)}};
+    const Case cases[] = {{1, 1, image(191, 10)}, {2, 1, image(191, 10)}};
     for (const Case& c : cases) {
         arrange(c.layout, c.cardType);
         p().state.transSetup = c.image;
@@ -81,10 +80,6 @@ TEST_F(DispatchTest, ABuilderStillToComeLeavesTheImage) {
     p().state.transSetup = image(143, 11);
     EXPECT_EQ(CopyGUIToTS(p()), ImageResult::UnsupportedFormat);
     EXPECT_EQ(p().state.transSetup, image(143, 11));
-    arrange(2, 2);
-    p().state.transSetup = image(348, 3);
-    EXPECT_EQ(CopyGUIToTS(p()), ImageResult::UnsupportedFormat);
-    EXPECT_EQ(p().state.transSetup, image(348, 3));
 }
 
 TEST_F(DispatchTest, SendCheckRefusesAQrlFileForASidCard) {
@@ -105,6 +100,9 @@ TEST_F(DispatchTest, SendCheckRefusesWhatItCannotBuild) {
     arrange(2, 2);
     p().link.rxMessage = {0, 0, 0, 23, 3};
     p().state.transSetup = image(348, 3);
+    // A picture noise level past the card's ten levels has no code.
+    form().sld(51).setMax(11);
+    form().sld(51).setValue(11);
     EXPECT_FALSE(ValidateSetupBeforeSend(p()));
     // The operator is told why nothing went out.
     ASSERT_EQ(fixture.platform.messageBox.shown.size(), 1u);
