@@ -149,4 +149,38 @@ inline std::vector<std::uint8_t> namedBits(std::span<const Field> fields) {
     return bits;
 }
 
+/// The state of every control of Input A's table (the controls of either input) and of
+/// the common part, as "name=value" lines: what showing an input again must give back.
+inline std::vector<std::string> controlStates(const window::Form& form) {
+    std::vector<std::string> out;
+    auto add = [&](const Field& f, const std::string& value) { out.push_back(std::string(f.name) + "=" + value); };
+    for (std::span<const Field> fields : {std::span<const Field>(kInputA), std::span<const Field>(kCommon)}) {
+        for (const Field& f : fields) {
+            switch (f.encoding) {
+                case Encoding::Byte:
+                case Encoding::SilenceLevel:
+                case Encoding::Word:
+                case Encoding::NoiseLevel: add(f, std::to_string(form.sld(f.control).value())); break;
+                case Encoding::Option:
+                case Encoding::StatusLogEnable:
+                case Encoding::OptionByte:
+                case Encoding::OptionByteBit0:
+                    add(f, std::to_string(form.opt(f.control).value()) + std::to_string(form.opt(f.other).value()));
+                    break;
+                case Encoding::Check: add(f, std::to_string(form.chk(f.control).value())); break;
+                case Encoding::Code: add(f, std::to_string(form.cbo(f.control).listIndex())); break;
+                case Encoding::Text: add(f, "\"" + form.txt(f.control).text() + "\""); break;
+                case Encoding::Latch:
+                    // "Until reset" does not carry the slider.
+                    add(f, form.opt(f.control).value() ? "until reset"
+                                                       : std::to_string(form.sld(f.slider).value()) + " frames");
+                    break;
+                case Encoding::ColourCode: add(f, std::to_string(form.cmd(f.control).backColor())); break;
+                case Encoding::ColourTriple: break;
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace panelsmith::setup::dual::testing
