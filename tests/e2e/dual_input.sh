@@ -163,7 +163,8 @@ expect_file() {  # NAME FILE IMAGE-BYTES...
     local size
     size=$(stat -c %s "$file")
     [[ $size -eq 410 ]] || fail "$name: ${file##*/} has $size bytes, not 410"
-    [[ $(bytes_of "$file" 0 62) == "${header[*]}" ]] || fail "$name: ${file##*/} has another header: $(bytes_of "$file" 0 62)"
+    [[ $(bytes_of "$file" 0 62) == "${header[*]}" ]] ||
+        fail "$name: ${file##*/} has another header: $(bytes_of "$file" 0 62)"
     [[ $(bytes_of "$file" 62) == "$*" ]] || fail "$name: ${file##*/} holds another image: $(bytes_of "$file" 62)"
 }
 

@@ -160,7 +160,7 @@ void applyStatusLogEnable(Context& c, const Field& f) {
 using Applier = void (*)(Context&, const Field&);
 
 // One applier per encoding, in the order of the enumeration.
-constexpr std::array<Applier, 14> kAppliers = {
+constexpr std::array<Applier, kEncodings> kAppliers = {
     applySliderValue,      // Byte
     applyOption,           // Option
     applyCheck,            // Check
@@ -176,7 +176,8 @@ constexpr std::array<Applier, 14> kAppliers = {
     applyOptionByteBit0,   // OptionByteBit0
     applyStatusLogEnable,  // StatusLogEnable
 };
-static_assert(kAppliers.size() == static_cast<std::size_t>(Encoding::StatusLogEnable) + 1);
+// One for every encoding: a missing one would leave the last empty.
+static_assert(kAppliers.back() != nullptr);
 
 bool carried(const Field& f, int version) { return version >= f.sinceVersion; }
 

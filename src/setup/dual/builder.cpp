@@ -1,6 +1,8 @@
 // CopyGUIToTSDualInput: the window's shown input and common settings into the image.
 
+#include <array>
 #include <string_view>
+#include <utility>
 
 #include "setup/bits.h"
 #include "setup/dual/dual_input.h"
@@ -143,7 +145,7 @@ bool buildOptionByte(std::span<std::uint8_t> image, const Form& form, const Fiel
 using Builder = bool (*)(std::span<std::uint8_t>, const Form&, const Field&);
 
 // One builder per encoding, in the order of the enumeration.
-constexpr std::array<Builder, 14> kBuilders = {
+constexpr std::array<Builder, kEncodings> kBuilders = {
     buildByte,          // Byte
     buildOption,        // Option
     buildCheck,         // Check
@@ -159,7 +161,8 @@ constexpr std::array<Builder, 14> kBuilders = {
     buildOptionByte,    // OptionByteBit0
     buildOption,        // StatusLogEnable
 };
-static_assert(kBuilders.size() == static_cast<std::size_t>(Encoding::StatusLogEnable) + 1);
+// One for every encoding: a missing one would leave the last empty.
+static_assert(kBuilders.back() != nullptr);
 
 bool carried(const Field& f, int version) { return version >= f.sinceVersion; }
 

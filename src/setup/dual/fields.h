@@ -66,13 +66,19 @@ enum class Encoding : std::uint8_t {
     StatusLogEnable, ///< an Option whose setting also shows or hides the log channel list
 };
 
+inline constexpr std::size_t kEncodings = static_cast<std::size_t>(Encoding::StatusLogEnable) + 1;
+
+/// Red, green and blue; and the high and low byte of a 16-bit value.
+inline constexpr int kTripleBytes = 3;
+inline constexpr int kWordBytes = 2;
+
 /// The elements a field of `encoding` takes.
 constexpr int elementsOf(Encoding encoding) {
     switch (encoding) {
         case Encoding::Text: return kTextBytes;
-        case Encoding::ColourTriple: return 3;
+        case Encoding::ColourTriple: return kTripleBytes;
         case Encoding::SilenceLevel:
-        case Encoding::Word: return 2;
+        case Encoding::Word: return kWordBytes;
         default: return 1;
     }
 }

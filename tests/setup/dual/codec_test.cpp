@@ -41,8 +41,10 @@ void edit(Bytes& image, const Edits& edits) {
 
 Edits text(int first, std::string_view characters) {
     Edits out;
-    for (int i = 0; i < kTextBytes; ++i)
-        out.push_back({first + i, i < static_cast<int>(characters.size()) ? static_cast<unsigned char>(characters[i]) : 0});
+    for (int i = 0; i < kTextBytes; ++i) {
+        const bool inText = i < static_cast<int>(characters.size());
+        out.push_back({first + i, inText ? static_cast<unsigned char>(characters[static_cast<std::size_t>(i)]) : 0});
+    }
     return out;
 }
 
@@ -137,7 +139,9 @@ const BuildCase kBuildCases[] = {
      {}, {{111, 4}}},
     {"EnableUnselectedIsOff", Input::A, [](Form& f) { f.cbo(24).setListIndex(-1); }, {{107, 0xFF}}, {{107, 0x10}}},
     {"ClearStateInputs", Input::A,
-     [](Form& f) { f.cbo(28).setListIndex(1), f.cbo(29).setListIndex(2), f.cbo(30).setListIndex(3), f.cbo(31).setListIndex(0); },
+     [](Form& f) {
+         f.cbo(28).setListIndex(1), f.cbo(29).setListIndex(2), f.cbo(30).setListIndex(3), f.cbo(31).setListIndex(0);
+     },
      {}, {{112, 57}}},
     {"Gpo1StateUndecided", Input::A, [](Form& f) { f.opt(56).setValue(false), f.opt(57).setValue(false); },
      {{121, 254}}, {{121, 254}}},
@@ -146,8 +150,8 @@ const BuildCase kBuildCases[] = {
     {"OnlyVideoInvalidInputB", Input::B, [](Form& f) { tickAll(f, 0, 41, 0), f.chk(20).setValue(1); },
      {{126, 0xFF}},
      {{126, 0xFF}, {134, 128}, {135, 0}, {136, 0}, {137, 0}, {138, 0}, {139, 0}, {140, 0}, {141, 0}}},
-    {"Silence3OfBothFaults", Input::A, [](Form& f) { tickAll(f, 0, 41, 0), f.chk(1).setValue(1), f.chk(40).setValue(1); },
-     {}, {{129, 2}, {133, 2}}},
+    {"Silence3OfBothFaults", Input::A,
+     [](Form& f) { tickAll(f, 0, 41, 0), f.chk(1).setValue(1), f.chk(40).setValue(1); }, {}, {{129, 2}, {133, 2}}},
     {"SpareConditionBitsCleared", Input::A, [](Form& f) { tickAll(f, 0, 41, 0); }, {{126, 0x47}, {131, 0x3C}},
      {{126, 0}, {131, 0}}},
     {"LatchUntilReset", Input::A, [](Form& f) { f.sld(54).setValue(99), f.opt(40).setValue(true); }, {}, {{142, 0}}},
@@ -247,7 +251,8 @@ struct BuildRefusal {
 
 TEST(DualInputBuild, RefusesWhatNoFieldCanHold) {
     const BuildRefusal cases[] = {
-        {"NoiseLevelPastTheTable", [](Form& f) { f.sld(51).setMax(11), f.sld(51).setValue(11); }, 3, "PictureNoiseLevel"},
+        {"NoiseLevelPastTheTable", [](Form& f) { f.sld(51).setMax(11), f.sld(51).setValue(11); }, 3,
+         "PictureNoiseLevel"},
         {"SilenceLevelBelow16Bits", [](Form& f) { f.sld(45).setMin(-300), f.sld(45).setValue(-257); }, 3,
          "AudioSilenceLevel"},
         {"SilenceLevelAboveZero", [](Form& f) { f.sld(45).setMax(5), f.sld(45).setValue(1); }, 3, "AudioSilenceLevel"},
@@ -316,7 +321,9 @@ void alter(Form& form, const Field& f) {
             list.setListIndex((list.listIndex() + 1) % list.listCount());
             break;
         }
-        case Encoding::Text: form.txt(f.control).setText(form.txt(f.control).text() == "CHANGED" ? "OTHER" : "CHANGED"); break;
+        case Encoding::Text:
+            form.txt(f.control).setText(form.txt(f.control).text() == "CHANGED" ? "OTHER" : "CHANGED");
+            break;
         case Encoding::Latch:
             if (form.opt(f.control).value()) {
                 form.opt(f.other).setValue(true);
@@ -327,7 +334,9 @@ void alter(Form& form, const Field& f) {
             }
             break;
         case Encoding::ColourCode: break;  // always the custom colour
-        case Encoding::ColourTriple: form.cmd(f.control).setBackColor(form.cmd(f.control).backColor() ^ 0x010203u); break;
+        case Encoding::ColourTriple:
+            form.cmd(f.control).setBackColor(form.cmd(f.control).backColor() ^ 0x010203u);
+            break;
     }
 }
 
@@ -424,7 +433,8 @@ const ApplyCase kApplyCases[] = {
     {"EnablesOff", Input::A, none, {{107, 0}}, {cbo(25, 4), cbo(24, 4)}},
     {"EnableCodes7KeepTheLists", Input::A, [](Form& f) { f.cbo(25).setListIndex(1), f.cbo(24).setListIndex(2); },
      {{107, 0x77}}, {cbo(25, 1), cbo(24, 2)}},
-    {"EnableCode5AfterInputA", Input::B, [](Form& f) { f.cbo(24).setListIndex(2); }, {{114, 5}}, {cbo(25, 4), cbo(24, 2)}},
+    {"EnableCode5AfterInputA", Input::B, [](Form& f) { f.cbo(24).setListIndex(2); }, {{114, 5}},
+     {cbo(25, 4), cbo(24, 2)}},
     {"StatusWindowFaults", Input::A, none, {{111, 0x70}}, {cbo(9, 6), cbo(16, 4)}},
     {"StatusWindowCode8KeepsTheList", Input::A, [](Form& f) { f.cbo(9).setListIndex(2); }, {{111, 0x80}},
      {cbo(9, 2), cbo(16, 4)}},
@@ -460,7 +470,8 @@ const ApplyCase kApplyCases[] = {
     {"FactoryColourCodes", Input::A, none, {}, {cmd(0, kGreen), cmd(1, kYellow), cmd(2, kRed)}},
     {"CustomColourAndWhite", Input::A, none, {{243, 0xC3}, {251, 0x33}, {252, 0x22}, {253, 0x11}},
      {cmd(0, 0x00112233u), cmd(1, kWhite)}},
-    {"CustomColourInputB", Input::B, none, {{249, 0xC0}, {278, 1}, {279, 2}, {280, 3}}, {cmd(3, 0x00030201u), cmd(4, kWhite)}},
+    {"CustomColourInputB", Input::B, none, {{249, 0xC0}, {278, 1}, {279, 2}, {280, 3}},
+     {cmd(3, 0x00030201u), cmd(4, kWhite)}},
     {"Code7KeepsTheColour", Input::A, [](Form& f) { f.cmd(0).setBackColor(0x123456u); }, {{243, 0xE0}},
      {cmd(0, 0x123456u), cmd(1, kWhite)}},
     {"ErrorRegionWhite", Input::A, none, {{244, 0x1F}}, {cmd(2, kWhite)}},

@@ -101,10 +101,9 @@ TEST_F(DualInputRoads, OldFirmwareImagesComeAndGoInVersion2) {
     const Bytes image = drawn(kOldVersion);
     cardsim::Card& card = plugDualInput(image, kOldVersion);
     link::GetClicked(p);
-    EXPECT_EQ(boxes(), (std::vector<std::string>{std::string(link::text::kRetrievedOldFirmwareHead) +
-                                                     link::text::kMakerWebAddress + link::text::kRetrievedOldFirmwareTail,
-                                                 link::text::kRetrieved}))
-        << transcript();
+    const std::string oldFirmwareRetrieved = std::string(link::text::kRetrievedOldFirmwareHead) +
+                                             link::text::kMakerWebAddress + link::text::kRetrievedOldFirmwareTail;
+    EXPECT_EQ(boxes(), (std::vector<std::string>{oldFirmwareRetrieved, link::text::kRetrieved})) << transcript();
     EXPECT_EQ(p.state.transSetup, image);
     const std::vector<std::string> shown = controlStates(p.form);
 
