@@ -13,15 +13,13 @@
 
 #include "app/program.h"
 #include "platform/dialogs.h"
+#include "window/frame.h"
 
 namespace panelsmith::ui {
 
 namespace {
 
 constexpr int kBoxPollMs = 50;
-// The dual-input window's input selector buttons.
-constexpr int kInputAButton = 10;
-constexpr int kInputBButton = 11;
 
 void say(const QString& line) {
     std::fputs(line.toUtf8().constData(), stdout);
@@ -78,7 +76,7 @@ bool runCommand(app::Program& program, const QString& line) {
         program.form.operatorSetSlider(words[1].toInt(), words[2].toInt());
     } else if (command == QLatin1String("input") && words.size() == 2 &&
                (words[1] == QLatin1String("A") || words[1] == QLatin1String("B"))) {
-        program.form.operatorClickCommand(words[1] == QLatin1String("A") ? kInputAButton : kInputBButton);
+        program.form.operatorClickCommand(words[1] == QLatin1String("A") ? window::kInputAButton : window::kInputBButton);
     } else if (command == QLatin1String("get")) {
         program.form.operatorClickMenu(window::Menu::Transfer, 0);
     } else if (command == QLatin1String("send")) {
