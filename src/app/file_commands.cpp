@@ -140,7 +140,6 @@ void OpenFileFromDisk(Program& program) {
     if (!program.form.tabVisible()) window::EnableGUI(program.form, true);
 }
 
-
 files::ImportResult rImportQRL(Program& program, const std::string& path) {
     files::DecodedFile file = files::readConfigFile(program.svc.files, path, cardTypeWithoutRecord(program));
     if (file.result != files::ImportResult::Loaded) return file.result;

@@ -30,10 +30,12 @@ extern const PageDefinition kFaultSettingsPage;      // 7
 extern const PageDefinition kFaultWindowsPage;       // 8
 extern const PageDefinition kUtilitiesPage;          // 9
 
-// The status log on the Utilities page: its frame is wide enough for the channel list
-// only while the list shows, and the status-log options show the list.
+/// The status log's frame on the Utilities page and its channel list, which the
+/// status-log options show and hide.
 inline constexpr int kStatusLogFrame = 55;
 inline constexpr int kLogChannelList = 32;
+/// The status log frame's widths in twips: wide enough for the channel list only while
+/// the list shows.
 inline constexpr int kStatusLogNarrow = 4455;
 inline constexpr int kStatusLogWide = 5655;
 
