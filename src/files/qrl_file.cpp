@@ -35,7 +35,7 @@ ImportResult rImportQRL(app::Program& program, const std::string& path) {
     window::ChangeGUIType(program, file.cardType);
     app::UpdateMenuCardTypeCheckboxes(program);
     program.state.transSetup = std::move(file.image);
-    if (!file.bareImage) program.link.cardIsQrl = true;
+    if (!file.bareImage) program.link.state.cardIsQrl = true;
     return ImportResult::Loaded;
 }
 

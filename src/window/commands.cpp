@@ -6,6 +6,7 @@
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
+#include "app/link_commands.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "files/file_commands.h"
@@ -31,7 +32,7 @@ constexpr std::array kFileMenu = {
     FileMenuCommand{6, &ExitProgram},
 };
 
-constexpr std::array<Command, 2> kTransferMenu = {&link::GetClicked, &link::SendConfiguration};
+constexpr std::array<Command, 2> kTransferMenu = {&app::GetClicked, &app::SendConfiguration};
 
 constexpr int kAboutItem = 1;
 
@@ -44,8 +45,8 @@ constexpr std::array kToolbar = {
     ToolbarCommand{"new", &NewConfiguration, false},
     ToolbarCommand{"open", &files::OpenFileFromDisk, false},
     ToolbarCommand{"save", &files::SaveFileToDisk, false},
-    ToolbarCommand{"get", &link::GetClicked, false},
-    ToolbarCommand{"send", &link::SendConfiguration, true},
+    ToolbarCommand{"get", &app::GetClicked, false},
+    ToolbarCommand{"send", &app::SendConfiguration, true},
 };
 
 constexpr int kTransferStatusPanel = 2;
@@ -68,8 +69,8 @@ void menuClick(app::Program& program, Menu menu, int index) {
         case Menu::File: mnuFileContents_Click(program, index); break;
         case Menu::Transfer: mnuTransferContents_Click(program, index); break;
         case Menu::CardType: app::mnuOptionsCardTypeContents_Click(program, index); break;
-        case Menu::ComPort: link::mnuOptionsComPortContents_Click(program, index); break;
-        case Menu::Speed: link::mnuOptionsSpeedContents_Click(program, index); break;
+        case Menu::ComPort: app::mnuOptionsComPortContents_Click(program, index); break;
+        case Menu::Speed: app::mnuOptionsSpeedContents_Click(program, index); break;
         case Menu::Headings:
         case Menu::Options:
         case Menu::Help: break;
@@ -118,7 +119,7 @@ bool PromptUserFileNotSaved(app::Program& program) {
 }
 
 void ExitProgram(app::Program& program) {
-    link::CloseConnection(program, link::kCloseNormal);
+    link::CloseConnection(program.link, link::CloseReason::Normal);
     program.svc.events.processEvents();
     app::Form_Unload(program);
 }
