@@ -1,8 +1,8 @@
 #include "app/link_operator.h"
 
+#include "app/link_commands.h"
 #include "app/link_notices.h"
 #include "app/program.h"
-#include "platform/serial_port.h"
 #include "window/frame.h"
 
 namespace panelsmith::app {
@@ -10,7 +10,6 @@ namespace panelsmith::app {
 namespace {
 
 constexpr int kTransferStatusPanel = 2;
-constexpr int kComPortSeparatorItem = 2;
 
 }  // namespace
 
@@ -31,18 +30,6 @@ void LinkOperator::notify(link::Notice notice) {
 
 void LinkOperator::enableCommands(bool enabled) { window::EnableCommunicationsGUI(m_program, enabled); }
 
-void LinkOperator::portChoiceChanged(const link::ComPortChoice& ports) {
-    window::Form& form = m_program.form;
-    bool anyUsable = false;
-    for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
-        const int item = port - platform::kFirstComPort;
-        const bool usable = ports.available[static_cast<std::size_t>(port)];
-        form.setMenuVisible(window::Menu::ComPort, item, usable);
-        if (!usable) continue;
-        form.setMenuChecked(window::Menu::ComPort, item, port == ports.comPort);
-        anyUsable = true;
-    }
-    form.setMenuVisible(window::Menu::ComPort, kComPortSeparatorItem, anyUsable);
-}
+int LinkOperator::choosePort(const link::ComPortChoice& ports) { return portreset(m_program, ports); }
 
 }  // namespace panelsmith::app

@@ -19,9 +19,9 @@ public:
     void notify(link::Notice notice) override;
     /// EnableCommunicationsGUI.
     void enableCommands(bool enabled) override;
-    /// Rebuilds the Com Port menu: usable ports shown, the chosen one checked, the
-    /// separator only while a port is usable.
-    void portChoiceChanged(const link::ComPortChoice& ports) override;
+    /// portreset: the Com Port menu shows the usable ports and the port stored under
+    /// "Comm" is chosen when usable, else the first usable one (then stored).
+    int choosePort(const link::ComPortChoice& ports) override;
 
 private:
     Program& m_program;

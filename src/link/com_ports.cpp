@@ -8,8 +8,6 @@ namespace panelsmith::link {
 
 namespace {
 
-constexpr std::string_view kCommKey = "Comm";
-constexpr std::string_view kNoPortStored = "-1";
 constexpr int kProbeBaud = 9600;
 constexpr int kHighestCheckedPort = 4;
 
@@ -35,43 +33,20 @@ bool IsComPortAvailable(const Link& link, int port) {
     return link.session.ports.available[port];
 }
 
-void portreset(Link& link) {
+void com_start(Link& link) {
+    DetectComPorts(link);
     ComPortChoice& ports = link.session.ports;
-    platform::Settings& settings = link.svc.settings;
-
-    bool chosen = false;
-    const std::string stored = settings.read(platform::kFileGroup, kCommKey, kNoPortStored);
-    for (int port = platform::kFirstComPort; !chosen && port <= platform::kLastComPort; ++port) {
-        if (!ports.available[port] || stored != std::to_string(port)) continue;
-        ports.comPort = port;
-        chosen = true;
-    }
-    for (int port = platform::kFirstComPort; !chosen && port <= platform::kLastComPort; ++port) {
-        if (!ports.available[port]) continue;
-        settings.write(platform::kFileGroup, kCommKey, std::to_string(port));
-        ports.comPort = port;
-        chosen = true;
-    }
-    if (!chosen) ports.comPort = platform::kFirstComPort;
+    ports.comPort = link.operatorSide.choosePort(ports);
     ports.baudRate = kConnectionBaud;
     ports.parityText = ",N,";
     ports.dataStopText = "8,2";
-    link.operatorSide.portChoiceChanged(ports);
-}
-
-void com_start(Link& link) {
-    DetectComPorts(link);
-    portreset(link);
     // The platform port has no standing configuration: the device of the chosen port
     // and the line settings are given when a connection opens.
 }
 
-void SetComMenu(Link& link, std::uint8_t port, bool alreadyChecked) {
-    if (alreadyChecked) return;
+void chooseComPort(Link& link, int port) {
     if (port != 1 && port != 2) return;
     link.session.ports.comPort = port;
-    link.operatorSide.portChoiceChanged(link.session.ports);
-    link.svc.settings.write(platform::kFileGroup, kCommKey, std::to_string(port));
 }
 
 void refreshComPorts(Link& link) {

@@ -29,7 +29,7 @@ struct LinkServices {
     platform::TimerFactory& timers;
     platform::Clock& clock;
     platform::EventPump& events;
-    /// The port map (group "Ports") and the chosen port ("Comm").
+    /// The port map: the device each port stands for (group "Ports").
     platform::Settings& settings;
 };
 
@@ -104,8 +104,8 @@ private:
     MessageSink* m_messages;
 };
 
-/// Probes COM1 and COM2, rebuilds the port choice and chooses the port; opens no
-/// connection and tells the operator nothing.
+/// Probes COM1 and COM2 and has the operator's side choose the port of the next
+/// connection; opens no connection and tells the operator nothing.
 void com_start(Link& link);
 /// The Get Configuration command: the retrieve; returns when it has ended.
 void GetClicked(Link& link);

@@ -42,10 +42,10 @@ public:
     virtual void notify(Notice notice) = 0;
     /// Enables or disables the commands that must not run during a transfer.
     virtual void enableCommands(bool enabled) = 0;
-    /// The usable ports or the chosen one changed: the port menu follows `ports`
-    /// (usable ports shown, the chosen one of them checked; a port that is not usable
-    /// keeps its check mark as it is).
-    virtual void portChoiceChanged(const ComPortChoice& ports) = 0;
+    /// The ports were probed (`ports.available`): the operator's side shows the usable
+    /// ones and returns the port the next connection uses, 1 or 2 (1 also when none is
+    /// usable).
+    virtual int choosePort(const ComPortChoice& ports) = 0;
 };
 
 }  // namespace panelsmith::link

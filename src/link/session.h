@@ -22,8 +22,7 @@ enum class CloseReason : std::uint8_t {
     PortNotOpen = 10,    ///< a frame was to be sent on a closed port
 };
 
-/// The port choice of the Com Port menu: which ports opened at the last probe and the
-/// one the next connection uses.
+/// The ports: which opened at the last probe, and the one the next connection uses.
 struct ComPortChoice {
     /// Entry n: COMn opened and closed at the last probe. Only 1 and 2 are probed.
     std::array<bool, 17> available{};

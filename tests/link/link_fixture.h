@@ -120,7 +120,7 @@ public:
         m_boxes.show(box.text, box.icon);
     }
     void enableCommands(bool) override {}
-    void portChoiceChanged(const ComPortChoice&) override {}
+    int choosePort(const ComPortChoice&) override { return 1; }
 
 private:
     platform::MessageBox& m_boxes;
