@@ -41,7 +41,6 @@ constexpr std::array kCardIdentifiers = {
 };
 
 constexpr std::size_t kVersionByte = setup::kVersionElement;
-constexpr std::uint8_t kSetupImageType = setup::kSetupImageType;
 // A bare image is the old firmware's single-input image without any header.
 constexpr std::uint8_t kBareImageVersion = setup::versionRange(CardType::SingleInput).oldest;
 constexpr std::size_t kBareImageSize = *setup::formatSize(CardType::SingleInput, kBareImageVersion);
@@ -69,8 +68,10 @@ bool hasMagic(std::span<const std::uint8_t> file) {
     return file.size() >= kMagic.size() && std::equal(kMagic.begin(), kMagic.end(), file.begin());
 }
 
+// A file of the old image's size whose version is that of the old image or newer; its
+// first byte is not looked at.
 bool isBareImage(std::span<const std::uint8_t> file) {
-    return file.size() == kBareImageSize && file[0] == kSetupImageType && file[kVersionByte] == kBareImageVersion;
+    return file.size() == kBareImageSize && file[kVersionByte] >= kBareImageVersion;
 }
 
 DecodedFile fail(ImportResult result) { return DecodedFile{.result = result}; }

@@ -27,7 +27,7 @@ using Bytes = std::vector<std::uint8_t>;
 enum class ImportResult : int {
     Damaged = 0,               ///< damaged, unreadable, or an image that fits no layout
     Loaded = 1,                ///< the image and its card type are usable
-    NotConfigurationFile = 2,  ///< no magic, and not a bare format-10 image
+    NotConfigurationFile = 2,  ///< no magic, and not a bare single-input image
     UnknownCard = 3,           ///< a card-identifier record without a known identifier
 };
 
@@ -44,9 +44,10 @@ std::string fileVersionText();
 struct DecodedFile {
     ImportResult result = ImportResult::Damaged;
     /// Card type the file names, None when it holds no card-identifier record. A bare
-    /// format-10 image is a single-input card's.
+    /// image is a single-input card's.
     setup::CardType cardType = setup::CardType::None;
-    /// The file is nothing but a 191-byte format-10 image, without header.
+    /// The file is nothing but a bare single-input image: 191 bytes without the magic
+    /// whose byte 1 (the version) is 10 or more, taken whole as the image.
     bool bareImage = false;
     Bytes image{};
 };

@@ -83,13 +83,21 @@ namespace single11 {
 Applied CopyTSToGUIFormat11(std::span<const std::uint8_t> image, window::Form& form);
 Built CopyGUIToTSFormat11(const window::Form& form, std::span<const std::uint8_t> previous, int version);
 }  // namespace single11
+namespace single10 {
+Applied CopyTSToGUIFormat10(std::span<const std::uint8_t> image, window::Form& form);
+Built CopyGUIToTSFormat10(const window::Form& form, std::span<const std::uint8_t> previous, int version);
+}  // namespace single10
+namespace dual {
+Applied CopyTSToGUIDualInput(std::span<const std::uint8_t> image, window::Form& form);
+Built CopyGUIToTSDualInput(const window::Form& form, std::span<const std::uint8_t> previous, int version);
+}  // namespace dual
 
 /// Every image format the program knows, oldest first per card type.
 inline constexpr std::array kImageFormats = {
-    ImageFormat{CardType::SingleInput, 10, 191, nullptr, nullptr},
+    ImageFormat{CardType::SingleInput, 10, 191, &single10::CopyTSToGUIFormat10, &single10::CopyGUIToTSFormat10},
     ImageFormat{CardType::SingleInput, 11, 143, &single11::CopyTSToGUIFormat11, &single11::CopyGUIToTSFormat11},
-    ImageFormat{CardType::DualInput, 2, 347, nullptr, nullptr},
-    ImageFormat{CardType::DualInput, 3, 348, nullptr, nullptr},
+    ImageFormat{CardType::DualInput, 2, 347, &dual::CopyTSToGUIDualInput, &dual::CopyGUIToTSDualInput},
+    ImageFormat{CardType::DualInput, 3, 348, &dual::CopyTSToGUIDualInput, &dual::CopyGUIToTSDualInput},
 };
 
 /// The codec of an image of `version` for `cardType`: its own row, or the newest format

@@ -5,12 +5,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+
+#include "ui/caption_fit.h"
+#include "ui/reading_order.h"
 
 namespace panelsmith::ui {
 
@@ -62,6 +66,8 @@ void ControlBinder::refresh() {
     m_widget->setFont(font);
     refreshContent();
     m_widget->setGeometry(place());
+    // The window moves a caption clear of its neighbours from where the model puts it.
+    if (auto* label = qobject_cast<QLabel*>(m_widget.data())) setCaptionHome(*label, label->pos());
     m_widget->setEnabled(control.enabled());
     m_widget->setToolTip(QString::fromLatin1(control.toolTip().data(), static_cast<qsizetype>(control.toolTip().size())));
     m_widget->setVisible(control.visible());
@@ -81,10 +87,19 @@ Qt::Alignment alignmentOf(window::Align align) {
 }
 
 /// Text controls never cut their own text: they grow past the model's box if the
-/// screen font needs it (right- and centre-aligned labels keep their box, which
-/// their alignment is measured in).
-QRect noSmallerThanText(QRect box, const QSize& hint, bool keepWidth) {
-    if (!keepWidth) box.setWidth(std::max(box.width(), hint.width()));
+/// screen font needs it, away from the side their text is aligned to (a right-aligned
+/// caption grows to the left, a centred one to both sides), so the text stays where
+/// the model puts it.
+QRect noSmallerThanText(QRect box, const QSize& hint, window::Align align = window::Align::Left) {
+    const int extra = std::max(0, hint.width() - box.width());
+    switch (align) {
+        case window::Align::Left: box.setRight(box.right() + extra); break;
+        case window::Align::Right: box.setLeft(box.left() - extra); break;
+        case window::Align::Center:
+            box.setLeft(box.left() - extra / 2);
+            box.setRight(box.right() + extra - extra / 2);
+            break;
+    }
     box.setHeight(std::max(box.height(), hint.height()));
     return box;
 }
@@ -104,7 +119,7 @@ protected:
         m_label->setAlignment(alignmentOf(model().align()));
     }
     QRect place() const override {
-        return noSmallerThanText(ControlBinder::place(), m_label->sizeHint(), model().align() != window::Align::Left);
+        return noSmallerThanText(ControlBinder::place(), m_label->sizeHint(), model().align());
     }
 
 private:
@@ -141,13 +156,47 @@ private:
     QGroupBox* m_box = nullptr;
 };
 
+/// An option button whose arrow keys choose among the options of its group (the
+/// buttons sharing its parent, in reading order, wrapping round), as one Tab stop's
+/// choices do: focus moves to the next usable option and clicks it.
+class OptionButtonWidget final : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        const bool back = key == Qt::Key_Left || key == Qt::Key_Up;
+        const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
+        if ((!back && !forward) || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+            QRadioButton::keyPressEvent(event);
+            return;
+        }
+        std::vector<QWidget*> group;
+        for (QRadioButton* button : parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            group.push_back(button);
+        sortInReadingOrder(group);
+        const auto count = static_cast<std::ptrdiff_t>(group.size());
+        const std::ptrdiff_t at = std::find(group.begin(), group.end(), this) - group.begin();
+        for (std::ptrdiff_t step = 1; step < count; ++step) {
+            const std::ptrdiff_t next = ((back ? at - step : at + step) % count + count) % count;
+            auto* candidate = static_cast<QRadioButton*>(group[static_cast<std::size_t>(next)]);
+            if (candidate->isHidden() || !candidate->isEnabled()) continue;
+            candidate->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            candidate->click();
+            break;
+        }
+        event->accept();
+    }
+};
+
 class OptionBinder final : public ControlBinder {
 public:
     using ControlBinder::ControlBinder;
 
 protected:
     QWidget* make(QWidget* parent) override {
-        m_button = new QRadioButton(parent);
+        m_button = new OptionButtonWidget(parent);
         // The model keeps the pair exclusive and may leave both clear; Qt decides nothing.
         m_button->setAutoExclusive(false);
         QObject::connect(m_button, &QRadioButton::clicked, guard(), [this] {
@@ -160,7 +209,7 @@ protected:
         m_button->setText(fromModel(model().caption()));
         m_button->setChecked(form().opt(index()).value());
     }
-    QRect place() const override { return noSmallerThanText(ControlBinder::place(), m_button->sizeHint(), false); }
+    QRect place() const override { return noSmallerThanText(ControlBinder::place(), m_button->sizeHint()); }
 
 private:
     QRadioButton* m_button = nullptr;
@@ -188,7 +237,7 @@ protected:
         static constexpr Qt::CheckState kStates[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
         m_box->setCheckState(kStates[std::clamp(form().chk(index()).value(), 0, 2)]);
     }
-    QRect place() const override { return noSmallerThanText(ControlBinder::place(), m_box->sizeHint(), false); }
+    QRect place() const override { return noSmallerThanText(ControlBinder::place(), m_box->sizeHint()); }
 
 private:
     QCheckBox* m_box = nullptr;
@@ -202,7 +251,12 @@ protected:
     QWidget* make(QWidget* parent) override {
         m_list = new QComboBox(parent);
         m_list->setEditable(false);
-        m_list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // The page gives every list its width. AdjustToContents would have Qt resize the
+        // list to its items a moment after any of them changes (and the list would jump
+        // between that and the page's width); this policy never resizes, and the size
+        // hint, which only gives the height here, ignores the items.
+        m_list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_list->setMinimumContentsLength(0);
         QObject::connect(m_list, &QComboBox::activated, guard(), [this](int item) {
             form().operatorSelectCombo(index(), item);
             refresh();

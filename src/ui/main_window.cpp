@@ -6,19 +6,24 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "app/program.h"
 #include "ui/about_form.h"
+#include "ui/caption_fit.h"
 #include "ui/pictures.h"
+#include "ui/reading_order.h"
 #include "ui/splash_form.h"
 #include "ui/tab_strip.h"
 
@@ -68,6 +73,13 @@ std::optional<Menu> submenuOf(Menu menu, int index) {
         if (row.menu == menu && row.index == index) return row.submenu;
     return std::nullopt;
 }
+
+// The page keys of a tabbed dialog; Shift+Tab arrives as Backtab on some platforms.
+constexpr std::array kNextPageKeys = {QKeyCombination(Qt::ControlModifier, Qt::Key_Tab),
+                                      QKeyCombination(Qt::ControlModifier, Qt::Key_PageDown)};
+constexpr std::array kPreviousPageKeys = {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Tab),
+                                          QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Backtab),
+                                          QKeyCombination(Qt::ControlModifier, Qt::Key_PageUp)};
 
 // Frames first, parents before their children; then labels, which lie beneath the
 // other controls as they did on the original form; then everything else.
@@ -125,6 +137,7 @@ MainWindow::MainWindow(app::Program& program) : m_program(program), m_metrics(ma
     buildToolbar();
     buildTabControl();
     buildControls();
+    buildPageKeys();
 
     m_splash = std::make_unique<SplashForm>(m_program);
     m_about = new AboutForm(m_program, this);
@@ -138,6 +151,7 @@ MainWindow::MainWindow(app::Program& program) : m_program(program), m_metrics(ma
     refreshTabs();
     refreshStatus();
     refreshForms();
+    orderTabStops();
     refreshWindow();
 }
 
@@ -256,6 +270,46 @@ void MainWindow::buildControls() {
         if (binder->widget() && binder->widget()->parentWidget() == m_client) binder->widget()->raise();
         refreshHolder(m_program.form.control(key.first, key.second));
     }
+    for (const auto& [key, binder] : m_binders)
+        if (key.first == Kind::Frame) fitCaptions(binder->widget(), bordered(binder->widget()));
+    for (QWidget* page : m_pages) fitCaptions(page, true);
+    fitCaptions(m_client, false);
+}
+
+bool MainWindow::bordered(const QWidget* holder) const {
+    return qobject_cast<const QGroupBox*>(holder) || std::find(m_pages.begin(), m_pages.end(), holder) != m_pages.end();
+}
+
+void MainWindow::buildPageKeys() {
+    auto* next = new QShortcut(this);
+    auto* previous = new QShortcut(this);
+    next->setKeys(QList<QKeySequence>(kNextPageKeys.begin(), kNextPageKeys.end()));
+    previous->setKeys(QList<QKeySequence>(kPreviousPageKeys.begin(), kPreviousPageKeys.end()));
+    // A platform may match one key press against two of the sequences (Tab and
+    // Backtab); Qt then reports it as ambiguous, and it is still one press.
+    for (QShortcut* keys : {next, previous}) {
+        const int direction = keys == next ? 1 : -1;
+        connect(keys, &QShortcut::activated, this, [this, direction] { stepPage(direction); });
+        connect(keys, &QShortcut::activatedAmbiguously, this, [this, direction] { stepPage(direction); });
+    }
+}
+
+void MainWindow::stepPage(int direction) {
+    Form& form = m_program.form;
+    if (!form.tabVisible()) return;
+    // Round the pages as a tabbed dialog does, past a withdrawn page; the model decides.
+    for (int step = 1; step < window::kPageCount; ++step) {
+        const int page = ((form.selectedPage() + direction * step) % window::kPageCount + window::kPageCount) %
+                         window::kPageCount;
+        if (!form.pageAvailable(page)) continue;
+        // Focus on the page that goes away waits on the page tabs, marked there as
+        // reached by the keyboard.
+        if (QWidget* focus = focusWidget(); focus && m_tabControl->isAncestorOf(focus))
+            m_tabStrip->setFocus(Qt::ShortcutFocusReason);
+        form.operatorSelectPage(page);
+        refreshTabs();
+        return;
+    }
 }
 
 // ----- menus -----
@@ -355,8 +409,15 @@ void MainWindow::refreshTabs() {
     }
     m_tabStrip->setCaptions(captions);
     m_tabStrip->setCurrent(form.selectedPage());
+    // Focus in a page that goes away moves to the page tabs, where the keyboard user
+    // sees which page came instead; Qt would pass it on to whatever control is next.
+    const QWidget* shown = m_pages[static_cast<std::size_t>(form.selectedPage())];
+    if (QWidget* focus = focusWidget(); focus && form.tabVisible() && focus != m_tabStrip &&
+                                        m_tabControl->isAncestorOf(focus) && !shown->isAncestorOf(focus))
+        m_tabStrip->setFocus(Qt::OtherFocusReason);
     for (int page = 0; page < window::kPageCount; ++page)
         m_pages[static_cast<std::size_t>(page)]->setVisible(page == form.selectedPage());
+    focusOrderChanged();
 }
 
 void MainWindow::refreshStatus() {
@@ -408,9 +469,45 @@ void MainWindow::onFormChanged(FormPart part) {
 }
 
 void MainWindow::onControlChanged(const window::Control& control) {
-    if (auto it = m_binders.find(std::make_pair(control.kind(), control.index())); it != m_binders.end())
-        it->second->refresh();
+    auto it = m_binders.find(std::make_pair(control.kind(), control.index()));
+    if (it != m_binders.end()) it->second->refresh();
     refreshHolder(control);
+    if (it != m_binders.end()) fitCaptionsAround(it->second->widget(), control.kind() == Kind::Frame);
+    focusOrderChanged();
+}
+
+void MainWindow::fitCaptionsAround(QWidget* widget, bool frame) {
+    if (!widget) return;
+    // A frame's own captions, then those of every holder up to the page: a control that
+    // moves or grows may crowd a caption of its frame, and an option pair's frame grows
+    // with its buttons.
+    if (frame) fitCaptions(widget, bordered(widget));
+    for (QWidget* holder = widget->parentWidget(); holder; holder = holder->parentWidget()) {
+        fitCaptions(holder, bordered(holder));
+        if (holder == m_client || holder->parentWidget() == m_tabControl) break;
+    }
+}
+
+void MainWindow::focusOrderChanged() {
+    m_focusOrderStale = true;
+    if (m_focusOrderQueued) return;
+    // Laid once the model's writes are done: a layout switch moves hundreds of
+    // controls in one go. Tab itself never waits for that (focusNextPrevChild).
+    m_focusOrderQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_focusOrderQueued = false;
+        if (m_focusOrderStale) orderTabStops();
+    });
+}
+
+void MainWindow::orderTabStops() {
+    m_focusOrderStale = false;
+    applyFocusOrder(focusOrder(m_client));
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    if (m_focusOrderStale) orderTabStops();
+    return QMainWindow::focusNextPrevChild(next);
 }
 
 void MainWindow::refreshHolder(const window::Control& control) {

@@ -49,6 +49,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct MenuView {
@@ -74,6 +75,12 @@ private:
     void onFormChanged(window::FormPart part);
     void onControlChanged(const window::Control& control);
     void refreshHolder(const window::Control& control);
+    void fitCaptionsAround(QWidget* widget, bool frame);
+    bool bordered(const QWidget* holder) const;
+    void buildPageKeys();
+    void stepPage(int direction);
+    void focusOrderChanged();
+    void orderTabStops();
 
     app::Program& m_program;
     ViewMetrics m_metrics;
@@ -90,6 +97,8 @@ private:
     std::unique_ptr<SplashForm> m_splash;
     AboutForm* m_about = nullptr;
     bool m_placed = false;
+    bool m_focusOrderStale = true;   ///< controls moved, showed or hid since the tab chain was laid
+    bool m_focusOrderQueued = false;
 };
 
 }  // namespace panelsmith::ui

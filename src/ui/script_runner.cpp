@@ -19,6 +19,9 @@ namespace panelsmith::ui {
 namespace {
 
 constexpr int kBoxPollMs = 50;
+// The dual-input window's input selector buttons.
+constexpr int kInputAButton = 10;
+constexpr int kInputBButton = 11;
 
 void say(const QString& line) {
     std::fputs(line.toUtf8().constData(), stdout);
@@ -73,6 +76,9 @@ bool runCommand(app::Program& program, const QString& line) {
         program.form.operatorClickMenu(window::Menu::File, 1);
     } else if (command == QLatin1String("slider") && words.size() == 3) {
         program.form.operatorSetSlider(words[1].toInt(), words[2].toInt());
+    } else if (command == QLatin1String("input") && words.size() == 2 &&
+               (words[1] == QLatin1String("A") || words[1] == QLatin1String("B"))) {
+        program.form.operatorClickCommand(words[1] == QLatin1String("A") ? kInputAButton : kInputBButton);
     } else if (command == QLatin1String("get")) {
         program.form.operatorClickMenu(window::Menu::Transfer, 0);
     } else if (command == QLatin1String("send")) {

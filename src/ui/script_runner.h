@@ -13,8 +13,9 @@ namespace panelsmith::ui {
 
 /// Drives the program without a person, for whole-program tests: when the environment
 /// variable PANELSMITH_SCRIPT holds commands separated by ';' ("get", "send", "exit",
-/// "save PATH", "open PATH", "slider INDEX VALUE"), they run one after another once the
-/// event loop runs, each as the operator's command. Every message box is answered with
+/// "save PATH", "open PATH", "slider INDEX VALUE", and "input A" or "input B" for the
+/// dual-input card's input selector), they run one after another once the event loop
+/// runs, each as the operator's command. Every message box is answered with
 /// its default button as soon as it shows, and its text is printed on standard output
 /// as "box: <text>" (line feeds as " | "). A scripted run takes its file dialogs from
 /// `scriptFileDialogs`, which answer with the path of the command that opened them.

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionTab>
 
 namespace panelsmith::ui {
@@ -13,6 +14,7 @@ namespace {
 constexpr int kCaptionLines = 2;
 constexpr int kVerticalPadding = 8;
 constexpr int kHorizontalPadding = 4;
+constexpr int kFocusMargin = 2;  // between the focus mark and the caption it surrounds
 
 }  // namespace
 
@@ -81,6 +83,16 @@ void TabStrip::paintEvent(QPaintEvent*) {
         if (!available(tab)) colours.setCurrentColorGroup(QPalette::Disabled);  // a withdrawn page reads grey
         style()->drawItemText(&painter, text, Qt::AlignCenter | Qt::TextWordWrap, colours, available(tab), caption(tab),
                               QPalette::WindowText);
+        if (tab == m_current && hasFocus()) {
+            // The focus mark: round the current tab's caption, as a tab bar draws it.
+            QStyleOptionFocusRect mark;
+            mark.initFrom(this);
+            mark.rect = style()->itemTextRect(fontMetrics(), text, Qt::AlignCenter | Qt::TextWordWrap, true, caption(tab))
+                            .adjusted(-kFocusMargin, -kFocusMargin, kFocusMargin, kFocusMargin)
+                            .intersected(option.rect.adjusted(1, 1, -1, -1));
+            mark.backgroundColor = palette().color(QPalette::Window);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
+        }
     }
 }
 

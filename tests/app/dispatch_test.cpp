@@ -40,27 +40,6 @@ protected:
     int windowChanges = 0;
 };
 
-// Formats whose codec has not come yet are refused before the window changes.
-TEST_F(DispatchTest, AnImageWithoutItsApplierLeavesTheWindowAlone) {
-    struct Case {
-        int layout, cardType;
-        Bytes image;
-    };
-    const Case cases[] = {{1, 1, image(191, 10)}, {2, 1, image(191, 10)}, {1, 2, image(348, 3)},
-                          {2, 2, image(347, 2)}};
-    for (const Case& c : cases) {
-        arrange(c.layout, c.cardType);
-        p().state.transSetup = c.image;
-        const bool dualShown = form().fra(59).visible();
-        watchWindow();
-        windowChanges = 0;
-        EXPECT_EQ(CopyTSToGUI(p()), ImageResult::UnsupportedFormat) << c.layout << "/" << c.cardType;
-        EXPECT_EQ(windowChanges, 0);
-        EXPECT_EQ(form().fra(59).visible(), dualShown);
-        EXPECT_EQ(p().state.transSetup, c.image);
-    }
-}
-
 TEST_F(DispatchTest, AShortSingleInputImageIsRefusedBeforeTheLayoutSwitch) {
     for (std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{142}}) {
         arrange(2, 1);
@@ -73,18 +52,6 @@ TEST_F(DispatchTest, AShortSingleInputImageIsRefusedBeforeTheLayoutSwitch) {
         EXPECT_TRUE(form().fra(59).visible());
         EXPECT_EQ(p().state.transSetup, image(size, 11));
     }
-}
-
-TEST_F(DispatchTest, ABuilderStillToComeLeavesTheImage) {
-    arrange(1, 1);
-    p().state.setupVersionZ410 = 10;
-    p().state.transSetup = image(143, 11);
-    EXPECT_EQ(CopyGUIToTS(p()), ImageResult::UnsupportedFormat);
-    EXPECT_EQ(p().state.transSetup, image(143, 11));
-    arrange(2, 2);
-    p().state.transSetup = image(348, 3);
-    EXPECT_EQ(CopyGUIToTS(p()), ImageResult::UnsupportedFormat);
-    EXPECT_EQ(p().state.transSetup, image(348, 3));
 }
 
 TEST_F(DispatchTest, SendCheckRefusesAQrlFileForASidCard) {
@@ -105,6 +72,9 @@ TEST_F(DispatchTest, SendCheckRefusesWhatItCannotBuild) {
     arrange(2, 2);
     p().link.state.rxMessage = {0, 0, 0, 23, 3};
     p().state.transSetup = image(348, 3);
+    // A picture noise level past the card's ten levels has no code.
+    form().sld(51).setMax(11);
+    form().sld(51).setValue(11);
     EXPECT_FALSE(ValidateSetupBeforeSend(p()));
     // The operator is told why nothing went out.
     ASSERT_EQ(fixture.platform.messageBox.shown.size(), 1u);
@@ -169,7 +139,8 @@ TEST_F(DispatchTest, ChoosesTheApplierByCardTypeAndVersion) {
         {1, 1, 11, 143, ImageResult::Ok},  {1, 1, 12, 143, ImageResult::Ok},
         {1, 1, 0, 143, ImageResult::Ok},   {2, 1, 11, 143, ImageResult::Ok},
         {2, 1, 11, 348, ImageResult::Ok},  {1, 1, 11, 191, ImageResult::Ok},
-        {1, 1, 10, 191, ImageResult::UnsupportedFormat},
+        // The format-10 applier: its peak output level (80) is beyond the slider.
+        {1, 1, 10, 191, ImageResult::Refused},
     };
     window::BuildLookupTables(p());
     for (const Case& c : cases) {

@@ -12,18 +12,23 @@ FakeTimer::FakeTimer(VirtualClock& clock, Millis interval, std::function<void()>
 
 FakeTimer::~FakeTimer() { m_clock.m_timers.erase(this); }
 
+void FakeTimer::arm() {
+    m_due = m_clock.now() + m_interval;
+    m_armed = ++m_clock.m_arms;
+}
+
 void FakeTimer::setInterval(Millis interval) {
     m_interval = interval;
-    if (m_enabled) m_due = m_clock.now() + m_interval;
+    if (m_enabled) arm();
 }
 
 void FakeTimer::setEnabled(bool on) {
     m_enabled = on;
-    if (on) m_due = m_clock.now() + m_interval;
+    if (on) arm();
 }
 
 void FakeTimer::tick() {
-    m_due = m_clock.now() + m_interval;
+    arm();
     if (m_onTick) m_onTick();
 }
 
@@ -39,14 +44,26 @@ void VirtualClock::runPollers() {
 }
 
 void VirtualClock::fireDue() {
-    // Fire each timer that is due now, earliest first; a tick may switch others off.
+    // Fire each timer that is due now, earliest first and of those due together the one
+    // armed first; a tick may switch others off.
+    const auto before = [](const FakeTimer* a, const FakeTimer* b) {
+        return a->due() < b->due() || (a->due() == b->due() && a->armed() < b->armed());
+    };
     for (;;) {
         FakeTimer* next = nullptr;
         for (FakeTimer* timer : m_timers)
-            if (timer->enabled() && timer->due() <= m_now && (!next || timer->due() < next->due())) next = timer;
+            if (timer->enabled() && timer->due() <= m_now && (!next || before(timer, next))) next = timer;
         if (!next) return;
         next->tick();
     }
+}
+
+std::vector<Millis> VirtualClock::runningTimers() const {
+    std::vector<Millis> out;
+    for (const FakeTimer* timer : m_timers)
+        if (timer->enabled()) out.push_back(timer->interval());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 std::optional<Millis> VirtualClock::nextDue() const {
@@ -102,17 +119,19 @@ void VirtualClock::removePoller(int id) { m_pollers.erase(id); }
 platform::MessageAnswer ScriptedMessageBox::show(const std::string& text, platform::MessageIcon icon,
                                                  platform::MessageButtons buttons, std::string_view title) {
     shown.push_back({text, icon, buttons, std::string(title)});
+    if (onShown) onShown(shown.back());
     if (whileShown) {
         auto run = std::move(whileShown);
         whileShown = nullptr;
         run();
     }
+    auto answer = buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::Yes : platform::MessageAnswer::Ok;
     if (!m_script.empty()) {
-        const auto answer = m_script.front();
+        answer = m_script.front();
         m_script.pop_front();
-        return answer;
     }
-    return buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::Yes : platform::MessageAnswer::Ok;
+    if (onAnswered) onAnswered(answer);
+    return answer;
 }
 
 std::vector<std::string> ScriptedMessageBox::texts() const {
@@ -144,6 +163,7 @@ void MemorySettings::write(std::string_view group, std::string_view key, std::st
             break;
         }
     values[std::string(group) + "/" + std::string(key)] = std::string(value);
+    if (onWrite) onWrite(std::string(group) + "/" + std::string(key), std::string(value));
 }
 
 std::optional<std::string> MemorySettings::stored(std::string_view group, std::string_view key) const {
@@ -155,6 +175,7 @@ std::optional<std::string> MemorySettings::stored(std::string_view group, std::s
 std::optional<std::string> FakeFileDialogs::openFile(const std::string& filter) {
     ++opens;
     lastFilter = filter;
+    if (onShown) onShown("open", nextOpen);
     return nextOpen;
 }
 
@@ -164,6 +185,7 @@ std::optional<std::string> FakeFileDialogs::saveFile(const std::string& filter, 
     lastFilter = filter;
     lastProposedName = proposedName;
     lastDefaultSuffix = defaultSuffix;
+    if (onShown) onShown("save", nextSave);
     return nextSave;
 }
 
@@ -193,13 +215,23 @@ FakeSerialPort::FakeSerialPort(VirtualClock& clock) : m_clock(clock) {
 FakeSerialPort::~FakeSerialPort() { m_clock.removePoller(m_poller); }
 
 bool FakeSerialPort::open(const std::string& name, int baud) {
-    if (m_open) return false;
-    if (m_vanished || (!devices.empty() && !devices.contains(name))) return false;
+    const auto tell = [this](const std::string& event) {
+        if (onPortEvent) onPortEvent(event);
+    };
+    if (m_open) {
+        tell("open " + name + " refused: already open");
+        return false;
+    }
+    if (m_vanished || (!devices.empty() && !devices.contains(name))) {
+        tell("open " + name + " failed");
+        return false;
+    }
     m_open = true;
     m_baud = baud;
     m_input.clear();
     device = name;
     opened.push_back(name);
+    tell("open " + name + " at " + std::to_string(baud));
     return true;
 }
 
@@ -208,12 +240,22 @@ void FakeSerialPort::close() {
     m_open = false;
     ++closes;
     m_input.clear();
+    if (onPortEvent) onPortEvent("close");
 }
 
 bool FakeSerialPort::setBaudRate(int baud) {
-    if (!m_open || m_vanished) return false;
+    if (!m_open || m_vanished) {
+        if (onPortEvent) onPortEvent("baud " + std::to_string(baud) + " failed");
+        return false;
+    }
     m_baud = baud;
+    if (onPortEvent) onPortEvent("baud " + std::to_string(baud));
     return true;
+}
+
+void FakeSerialPort::vanish() {
+    m_vanished = true;
+    if (onPortEvent) onPortEvent("vanishes");
 }
 
 std::optional<std::uint8_t> FakeSerialPort::readByte() {
@@ -224,13 +266,17 @@ std::optional<std::uint8_t> FakeSerialPort::readByte() {
 }
 
 bool FakeSerialPort::write(std::span<const std::uint8_t> bytes) {
-    if (!m_open || m_vanished) return false;
+    if (!m_open || m_vanished) {
+        if (onPortEvent) onPortEvent("write of " + std::to_string(bytes.size()) + " bytes failed");
+        return false;
+    }
     written.insert(written.end(), bytes.begin(), bytes.end());
     if (peer) peer(bytes, m_baud);
     return true;
 }
 
 void FakeSerialPort::deliver(std::span<const std::uint8_t> bytes) {
+    if (onDelivered) onDelivered(bytes);
     m_input.insert(m_input.end(), bytes.begin(), bytes.end());
     if (!m_inHandler) m_newData = true;
 }

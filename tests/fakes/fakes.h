@@ -32,14 +32,19 @@ public:
     bool enabled() const override { return m_enabled; }
 
     Millis due() const { return m_due; }
+    /// When the timer was last armed, as a count of arms on its clock: of two timers due
+    /// at the same moment the one armed first fires first, whatever their addresses.
+    unsigned long armed() const { return m_armed; }
     void tick();
 
 private:
+    void arm();
     VirtualClock& m_clock;
     Millis m_interval;
     std::function<void()> m_onTick;
     bool m_enabled = false;
     Millis m_due{0};
+    unsigned long m_armed = 0;
 };
 
 /// Virtual time. Timers tick only while events run: in processEvents and waits.
@@ -62,6 +67,8 @@ public:
 
     /// Number of processEvents/wait passes so far (to show that waits do not spin).
     long passes() const { return m_passes; }
+    /// The intervals of the timers that are switched on, shortest first.
+    std::vector<Millis> runningTimers() const;
 
 private:
     friend class FakeTimer;
@@ -76,6 +83,7 @@ private:
     bool m_shuttingDown = false;
     long m_passes = 0;
     int m_depth = 0;
+    unsigned long m_arms = 0;
 };
 
 /// Records every box and answers from a script (default: OK, or Yes for questions).
@@ -93,6 +101,10 @@ public:
     /// Runs inside the next box (while it is "open"), e.g. to let time pass.
     std::function<void()> whileShown;
 
+    /// Observers for recordings: a box as it opens, and the answer it closes with.
+    std::function<void(const Shown&)> onShown;
+    std::function<void(platform::MessageAnswer)> onAnswered;
+
     std::vector<Shown> shown;
     std::vector<std::string> texts() const;
 
@@ -107,6 +119,8 @@ public:
     /// The stored value with the spelling it was written with, or nullopt.
     std::optional<std::string> stored(std::string_view group, std::string_view key) const;
     std::map<std::string, std::string> values;  // "group/key" as written
+    /// Observer for recordings: every write, as "group/key" and the value.
+    std::function<void(const std::string& key, const std::string& value)> onWrite;
 };
 
 class FakeFileDialogs : public platform::FileDialogs {
@@ -121,6 +135,9 @@ public:
     std::string lastDefaultSuffix;
     int opens = 0;
     int saves = 0;
+    /// Observer for recordings: "open" or "save" as the dialog is shown, with the path
+    /// it answers (nullopt = cancel).
+    std::function<void(std::string_view dialog, const std::optional<std::string>& answer)> onShown;
 };
 
 class FakeColourDialog : public platform::ColourDialog {
@@ -165,7 +182,11 @@ public:
     /// Devices that exist; open fails for others. Empty = every device exists.
     std::set<std::string> devices;
     /// Makes the port vanish: reads and writes fail from now on.
-    void vanish() { m_vanished = true; }
+    void vanish();
+    /// Observers for recordings: what happens to the port ("open /dev/card at 9600",
+    /// "close", "baud 1200", ...) and the bytes from the far end as they arrive.
+    std::function<void(const std::string& event)> onPortEvent;
+    std::function<void(std::span<const std::uint8_t> bytes)> onDelivered;
 
     std::vector<std::uint8_t> written;  ///< everything ever written
     std::vector<std::string> opened;    ///< devices opened, in order

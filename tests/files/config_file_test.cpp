@@ -127,10 +127,13 @@ std::vector<ReadCase> readCases() {
         {"FiveBytes", {'Q', 'C', 'F', 0, 0}, R::Damaged},
         {"MagicOnly", kMagic, R::Damaged},
         {"HundredBytesWithoutMagic", Bytes(100, 'x'), R::NotConfigurationFile},
+        // A bare image: 191 bytes without the magic whose version is 10 or newer; its
+        // first byte is not looked at.
         {"BareFormat10Image", bare(24, 10), R::Loaded, 1},
         {"BareImageWithVersion9", bare(24, 9), R::NotConfigurationFile},
-        {"BareImageWithVersion11", bare(24, 11), R::NotConfigurationFile},
-        {"BareImageNotStartingWith24", bare(0, 10), R::NotConfigurationFile},
+        {"BareImageWithVersion11", bare(24, 11), R::Loaded, 1},
+        {"BareImageWithVersion255", bare(24, 255), R::Loaded, 1},
+        {"BareImageNotStartingWith24", bare(0, 10), R::Loaded, 1},
         {"192BytesLikeABareImage", cat({bare(24, 10), {0}}), R::NotConfigurationFile},
         {"191BytesWithMagicAreNeverBare", cat({kMagic, Bytes(185, 0)}), R::Damaged},
         {"WellFormedSingleInput", build({}), R::Loaded, 1},
@@ -210,10 +213,11 @@ INSTANTIATE_TEST_SUITE_P(Files, ConfigFileReaderTest, ::testing::ValuesIn(readCa
                          [](const auto& info) { return info.param.name; });
 
 TEST(ConfigFileReaderTest, BareImageIsTakenWhole) {
-    const Bytes file = bare(24, 10);
-    const DecodedFile read = decodeConfigFile(file, setup::CardType::DualInput);
-    EXPECT_TRUE(read.bareImage);
-    EXPECT_EQ(read.image, file);
+    for (const Bytes& file : {bare(24, 10), bare(0, 11)}) {
+        const DecodedFile read = decodeConfigFile(file, setup::CardType::DualInput);
+        EXPECT_TRUE(read.bareImage);
+        EXPECT_EQ(read.image, file);
+    }
 }
 
 }  // namespace

@@ -280,6 +280,17 @@ TEST_F(ControlBinderTest, ControlsSitInTheirFramesAtTheirTwipPositions) {
     EXPECT_EQ(frame->x(), scale.px(720));
 }
 
+TEST_F(ControlBinderTest, ACaptionNarrowerThanItsTextGrowsAwayFromItsAlignment) {
+    const TwipScale scale = TwipScale::ofScreen();
+    auto* label = widget<QLabel>(Kind::Label, kI);  // right-aligned
+    form().lbl(kI).setTop(2880);                     // a line of its own
+    form().lbl(kI).setWidth(300);
+    const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+    EXPECT_GE(label->width(), textWidth);
+    EXPECT_EQ(label->geometry().right(), scale.px(2400) + scale.px(300) - 1);  // the edge it is aligned to stays
+    EXPECT_EQ(form().lbl(kI).geometry().width, 300);                          // the model keeps its number
+}
+
 TEST_F(ControlBinderTest, OptionPairsFollowTheModelOnly) {
     auto* no = widget<QRadioButton>(Kind::Option, kI);
     auto* yes = widget<QRadioButton>(Kind::Option, kI + 1);

@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+
 #include "platform/qt/qt_file_store.h"
 
 namespace panelsmith::platform::qt {
@@ -64,6 +69,26 @@ TEST_F(QtFileStoreTest, FailedWriteReportsFailureAndLeavesNoTrace) {
     EXPECT_FALSE(m_store.writeAtomically(path("taken"), Bytes{1, 2, 3}));
     EXPECT_EQ(m_store.readAll(path("taken/inside"), 100).bytes, (Bytes{4}));
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("plain"), QStringLiteral("taken")}));
+}
+
+// A disk with no room left: the file may not grow past 100 bytes. The error comes when
+// the buffered bytes are flushed, not when they are written; the old file must survive
+// it whole. The limit is set in a child process, so the test needs no privileges.
+TEST_F(QtFileStoreTest, FullDiskLeavesTheOldFileWhole) {
+    const Bytes old(205, 0x0A);
+    ASSERT_TRUE(m_store.writeAtomically(path("site.qcx"), old));
+    const auto saveOnFullDisk = [this] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 100;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool written = m_store.writeAtomically(path("site.qcx"), Bytes(410, 0x0B));
+        std::_Exit(written ? 1 : 0);
+    };
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(saveOnFullDisk(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(m_store.readAll(path("site.qcx"), 4096).bytes, old);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("site.qcx")});
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <unistd.h>
+
 namespace panelsmith::platform::qt {
 
 ReadResult QtFileStore::readAll(const std::string& path, std::size_t maxBytes) {
@@ -37,7 +39,12 @@ bool QtFileStore::writeAtomically(const std::string& path, std::span<const std::
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) return false;
     const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+    // The bytes sit in the file's buffer until they are flushed, and a full disk only
+    // shows there (or when the system writes them out). The commit replaces the old
+    // file whatever the flush met, so every error must be caught before it.
+    const bool written = file.write(reinterpret_cast<const char*>(bytes.data()), size) == size && file.flush() &&
+                         file.error() == QFileDevice::NoError && ::fsync(file.handle()) == 0;
+    if (!written) {
         file.cancelWriting();
         file.commit();  // discards the temporary file; the old file stays
         return false;

@@ -1,0 +1,460 @@
+// The window as a keyboard user and the eye meet it, in both card layouts and on every
+// page: lists at their pages' widths, Tab in screen order, the page keys, and captions
+// whole and apart from their neighbours.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include "qt_program_fixture.h"
+#include "window/frame.h"
+#include "ui/tab_strip.h"
+
+namespace panelsmith::ui {
+namespace {
+
+using window::Kind;
+
+// Long enough for Qt's deferred work (a list resizing itself runs 20 ms after its items
+// change) to have happened.
+constexpr int kSettleMs = 50;
+// More Tab presses than any page has stops.
+constexpr int kMaxTabPresses = 400;
+
+// How a test comes to its layout: the card type stored from the last run, and the card
+// type chosen on Options > Configuration Type afterwards (0: none).
+struct LayoutCase {
+    const char* name;
+    int storedCardType;
+    int switchTo;
+    int layout;  // the card type whose layout is shown in the end
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
+std::set<std::string> names(const std::set<QWidget*>& widgets) {
+    std::set<std::string> out;
+    for (const QWidget* w : widgets) out.insert(w->objectName().toStdString());
+    return out;
+}
+
+constexpr LayoutCase kLayoutCases[] = {
+    {"SingleInputAtStart", 1, 0, 1},
+    {"DualInputAtStart", 2, 0, 2},
+    {"SwitchedToDualInput", 1, 2, 2},
+    {"SwitchedBackToSingleInput", 2, 1, 1},
+};
+
+class WindowLayoutTest : public ::testing::TestWithParam<LayoutCase>, public QtProgramFixture {
+protected:
+    void SetUp() override {
+        const LayoutCase& c = GetParam();
+        settings->write(platform::kFileGroup, "CardType", std::to_string(c.storedCardType));
+        start();
+        if (c.switchTo != 0) {
+            messageBox.answerNext(platform::MessageAnswer::Yes);
+            window->menuAction(window::Menu::CardType, c.switchTo - 1)->trigger();
+        }
+        ASSERT_EQ(window->statusText(1), QString::fromLatin1(c.layout == 1 ? "Z410QRL" : "Z411QRL-PX"));
+        // Keys and focus go to the active window only.
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::qWait(kSettleMs);
+    }
+
+    window::Form& form() { return program->form; }
+    QWidget* page(int index) const {
+        return window->tabControl()->findChild<QWidget*>(QStringLiteral("SSTab1Page%1").arg(index));
+    }
+    std::vector<int> availablePages() {
+        std::vector<int> pages;
+        for (int p = 0; p < window::kPageCount; ++p)
+            if (form().pageAvailable(p)) pages.push_back(p);
+        return pages;
+    }
+    void showPage(int p) {
+        form().operatorSelectPage(p);
+        ASSERT_EQ(form().selectedPage(), p);
+        ASSERT_TRUE(page(p)->isVisible());
+        QTest::qWait(kSettleMs);
+    }
+    std::vector<int> indexesOnPage(Kind kind, int p) {
+        std::vector<int> out;
+        for (int i : form().indexes(kind))
+            if (form().control(kind, i).page() == p) out.push_back(i);
+        return out;
+    }
+    std::string where(int p) const { return std::string(GetParam().name) + ", page " + std::to_string(p); }
+};
+
+// ----- drop-down lists -----
+
+// The widths the pages give some of their lists, in twips.
+struct ListWidth {
+    int list;
+    int twips;
+};
+constexpr ListWidth kListWidths[] = {
+    {2, 1935},  {6, 1935},                                     // PPM mode
+    {3, 1455},  {4, 1455},  {7, 1455},  {8, 1455},             // scale positions
+    {24, 1575}, {25, 1575}, {26, 1575}, {27, 1575},            // bar-graph enable
+    {28, 1575}, {29, 1575}, {30, 1575}, {31, 1575},            // clear states
+    {22, 1335}, {23, 1335},                                    // GPO triggers
+};
+
+TEST_P(WindowLayoutTest, ListsKeepTheWidthTheirPageGivesThem) {
+    const TwipScale scale = TwipScale::ofScreen();
+    for (const ListWidth& row : kListWidths) EXPECT_EQ(form().cbo(row.list).geometry().width, row.twips) << row.list;
+
+    auto checkWidths = [&](int p, const char* when) {
+        for (int i : indexesOnPage(Kind::Combo, p)) {
+            QWidget* list = window->controlWidget(Kind::Combo, i);
+            EXPECT_EQ(list->width(), scale.px(form().cbo(i).geometry().width))
+                << where(p) << ", list " << i << ", " << when;
+        }
+    };
+    for (int p : availablePages()) {
+        showPage(p);
+        checkWidths(p, "shown");
+        // The operator chooses an item in every list that is there to use.
+        for (int i : indexesOnPage(Kind::Combo, p)) {
+            auto* list = qobject_cast<QComboBox*>(window->controlWidget(Kind::Combo, i));
+            if (!list->isVisible() || !list->isEnabled() || list->count() < 2) continue;
+            const int before = form().cbo(i).listIndex();
+            list->setFocus();
+            QTest::keyClick(list, before + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
+            EXPECT_NE(form().cbo(i).listIndex(), before) << where(p) << ", list " << i;
+        }
+        QTest::qWait(kSettleMs);
+        checkWidths(p, "after a choice");
+    }
+}
+
+// ----- the tab chain -----
+
+int middle(const QRect& box) { return box.top() + box.height() / 2; }
+
+bool within(const QRect& inner, const QRect& outer) { return inner.top() >= outer.top() && inner.bottom() <= outer.bottom(); }
+bool middleWithin(const QRect& a, const QRect& b) { return middle(a) >= b.top() && middle(a) <= b.bottom(); }
+
+// Reading order of two boxes side by side in one holder: on one line (one within the
+// other's height, or each one's middle within the other's) the left one first,
+// otherwise the higher one.
+bool readsBefore(const QRect& a, const QRect& b) {
+    const bool oneLine = within(a, b) || within(b, a) || (middleWithin(a, b) && middleWithin(b, a));
+    return oneLine ? a.left() < b.left() : middle(a) < middle(b);
+}
+
+// The holders of a widget up to (not including) `top`, innermost first.
+std::vector<QWidget*> holders(QWidget* widget, QWidget* top) {
+    std::vector<QWidget*> out;
+    for (QWidget* w = widget; w && w != top; w = w->parentWidget()) out.push_back(w);
+    return out;
+}
+
+QWidget* frameOf(QWidget* widget, QWidget* pageWidget) {
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+        if (w == pageWidget || qobject_cast<QGroupBox*>(w)) return w;
+    return nullptr;
+}
+
+TEST_P(WindowLayoutTest, TabGoesFrameByFrameInReadingOrderThroughWhatCanBeUsed) {
+    for (int p : availablePages()) {
+        showPage(p);
+        QWidget* pageWidget = page(p);
+
+        // What the page offers: every control shown and usable, an option pair once.
+        std::set<QWidget*> expected;
+        std::map<QWidget*, QWidget*> pairStop;  // the pair's frame -> the button Tab stops at
+        for (Kind kind : {Kind::Check, Kind::Combo, Kind::Slider, Kind::Text, Kind::Command}) {
+            for (int i : indexesOnPage(kind, p)) {
+                QWidget* w = window->controlWidget(kind, i);
+                if (w->isVisible() && w->isEnabled()) expected.insert(w);
+            }
+        }
+        for (int i : indexesOnPage(Kind::Option, p)) {
+            auto* button = qobject_cast<QRadioButton*>(window->controlWidget(Kind::Option, i));
+            if (!button->isVisible() || !button->isEnabled()) continue;
+            QWidget*& stop = pairStop[button->parentWidget()];
+            // The chosen option, or the first of a pair with none chosen.
+            if (!stop || (button->isChecked() && !static_cast<QRadioButton*>(stop)->isChecked()) ||
+                (!static_cast<QRadioButton*>(stop)->isChecked() && !button->isChecked() &&
+                 readsBefore(button->geometry(), stop->geometry())))
+                stop = button;
+        }
+        for (const auto& [group, stop] : pairStop) expected.insert(stop);
+
+        // Tab round the whole window, from the page tabs back to them.
+        window->tabStrip()->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), window->tabStrip());
+        std::vector<QWidget*> chain;
+        for (int press = 0; press < kMaxTabPresses; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_NE(now, nullptr);
+            if (now == window->tabStrip()) break;
+            if (pageWidget->isAncestorOf(now)) chain.push_back(now);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), window->tabStrip()) << where(p) << ": Tab never came round";
+
+        EXPECT_EQ(names(std::set<QWidget*>(chain.begin(), chain.end())), names(expected)) << where(p);
+        EXPECT_EQ(chain.size(), expected.size()) << where(p) << ": a stop came twice";
+
+        // Frame by frame: the stops within any frame come one after another.
+        for (QGroupBox* frame : pageWidget->findChildren<QGroupBox*>()) {
+            std::vector<std::size_t> inside;
+            for (std::size_t i = 0; i < chain.size(); ++i)
+                if (frame->isAncestorOf(chain[i])) inside.push_back(i);
+            if (inside.empty()) continue;
+            EXPECT_EQ(inside.back() - inside.front() + 1, inside.size())
+                << where(p) << ": Tab leaves " << frame->objectName().toStdString() << " and comes back";
+        }
+        // Reading order: of any two stops, the holders in which they part (two frames,
+        // or two controls of one frame) come in reading order.
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            for (std::size_t j = i + 1; j < chain.size(); ++j) {
+                const std::vector<QWidget*> a = holders(chain[i], pageWidget);
+                const std::vector<QWidget*> b = holders(chain[j], pageWidget);
+                auto ai = a.rbegin();
+                auto bi = b.rbegin();
+                while (ai != a.rend() && bi != b.rend() && *ai == *bi) ++ai, ++bi;
+                ASSERT_TRUE(ai != a.rend() && bi != b.rend());
+                EXPECT_FALSE(readsBefore((*bi)->geometry(), (*ai)->geometry()))
+                    << where(p) << ": " << chain[i]->objectName().toStdString() << " ("
+                    << (*ai)->objectName().toStdString() << ") comes before " << chain[j]->objectName().toStdString()
+                    << " (" << (*bi)->objectName().toStdString() << ")";
+            }
+        }
+    }
+}
+
+// ----- captions -----
+
+// Where a caption's text stands in its widget: a label's by its alignment, a check
+// box's or option button's right of the mark.
+QRect textIn(QWidget* widget) {
+    const QFontMetrics metrics = widget->fontMetrics();
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        const QSize size(metrics.horizontalAdvance(label->text()), metrics.height());
+        return QStyle::alignedRect(Qt::LeftToRight, label->alignment(), size, label->contentsRect());
+    }
+    auto* button = static_cast<QAbstractButton*>(widget);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+    const QRect contents = button->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, button);
+    return QRect(contents.left(), (button->height() - metrics.height()) / 2, metrics.horizontalAdvance(button->text()),
+                 metrics.height());
+}
+
+bool hasCaption(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) return !label->text().isEmpty();
+    if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget))
+        return !static_cast<QAbstractButton*>(widget)->text().isEmpty();
+    return false;
+}
+
+TEST_P(WindowLayoutTest, CaptionsAreWholeAndKeepClearOfTheControlsBesideThem) {
+    for (int p : availablePages()) {
+        showPage(p);
+        QWidget* pageWidget = page(p);
+        struct Shown {
+            QWidget* widget;
+            QRect box;  // the text of a caption, the widget of any other control
+            bool caption;
+            QWidget* frame;
+        };
+        std::vector<Shown> shown;
+        for (Kind kind : {Kind::Label, Kind::Option, Kind::Check, Kind::Combo, Kind::Slider, Kind::Text, Kind::Command}) {
+            for (int i : indexesOnPage(kind, p)) {
+                QWidget* w = window->controlWidget(kind, i);
+                if (!w->isVisible() || (kind == Kind::Label && !hasCaption(w))) continue;
+                const bool caption = hasCaption(w);
+                const QRect local = caption ? textIn(w) : w->rect();
+                QWidget* frame = frameOf(w, pageWidget);
+                shown.push_back({w, QRect(w->mapTo(frame, local.topLeft()), local.size()), caption, frame});
+                const std::string name = where(p) + ", " + w->objectName().toStdString();
+                if (!caption) continue;
+                if (auto* label = qobject_cast<QLabel*>(w)) {
+                    EXPECT_LE(textIn(w).width(), label->contentsRect().width()) << name << ": text cut";
+                }
+                EXPECT_TRUE(frame->rect().adjusted(1, 1, -1, -1).contains(shown.back().box))
+                    << name << ": text runs out of " << frame->objectName().toStdString();
+            }
+        }
+        for (const Shown& a : shown) {
+            if (!a.caption) continue;
+            // A space apart from another caption, so that the two read as two; a pixel
+            // apart from a control, so that they do not touch.
+            const int spaceWidth = a.widget->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+            for (const Shown& b : shown) {
+                if (&a == &b || a.frame != b.frame || a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget))
+                    continue;
+                const int gap = b.caption ? spaceWidth : 1;
+                EXPECT_FALSE(a.box.adjusted(-gap, 0, gap, 0).intersects(b.box))
+                    << where(p) << ": " << a.widget->objectName().toStdString() << " '"
+                    << a.widget->property("text").toString().toStdString() << "' meets "
+                    << b.widget->objectName().toStdString();
+            }
+        }
+    }
+}
+
+// ----- the keyboard beyond Tab -----
+
+class WindowKeyboardTest : public ::testing::Test, public QtProgramFixture {
+protected:
+    void startIn(int cardType) {
+        settings->write(platform::kFileGroup, "CardType", std::to_string(cardType));
+        start();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), key, modifiers);
+    }
+    int page() const { return program->form.selectedPage(); }
+};
+
+TEST_F(WindowKeyboardTest, PageKeysStepRoundThePagesPastTheWithdrawnOne) {
+    startIn(2);
+    ASSERT_FALSE(program->form.pageAvailable(0));  // "Audio" has no place in the dual-input layout
+    ASSERT_EQ(page(), 1);
+    // From a slider, whose own Page Up and Page Down move it: the page keys still win.
+    auto* slider = qobject_cast<QSlider*>(window->controlWidget(Kind::Slider, 56));
+    ASSERT_TRUE(slider->isVisible());
+    slider->setFocus();
+    const int position = slider->value();
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(page(), 2);
+    EXPECT_EQ(slider->value(), position);
+    // Focus left with the page it was on and waits on the page tabs, with their mark.
+    EXPECT_EQ(QApplication::focusWidget(), window->tabStrip());
+    EXPECT_TRUE(window->testAttribute(Qt::WA_KeyboardFocusChange));
+    EXPECT_EQ(window->tabStrip()->current(), 2);
+
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(page(), 3);
+    press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(page(), 2);
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);  // Shift+Tab as X11 reports it
+    EXPECT_EQ(page(), 1);
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(page(), 9);  // round past the withdrawn first page
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(window->tabStrip()->current(), 1);
+}
+
+TEST_F(WindowKeyboardTest, PageKeysGoThroughTheModelWhichMayRefuse) {
+    startIn(1);
+    program->form.selectPage(9);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(page(), 0);
+    // Pages the model withdraws are stepped over, whichever they are.
+    program->form.setPageAvailable(1, false);
+    program->form.setPageAvailable(2, false);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(page(), 3);
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(page(), 0);
+    // Without a configuration shown there are no pages to step through.
+    window::EnableGUI(*program, false);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(page(), 0);
+}
+
+TEST_F(WindowKeyboardTest, ThePageTabsShowAFocusMark) {
+    startIn(1);
+    TabStrip* tabs = window->tabStrip();
+    window->controlWidget(Kind::Combo, 0)->setFocus();
+    ASSERT_FALSE(tabs->hasFocus());
+    const QImage without = tabs->grab().toImage();
+    // The first control of the page follows the tabs in the chain.
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(tabs->hasFocus());
+    const QImage with = tabs->grab().toImage();
+    EXPECT_NE(with, without);
+    // The mark stands on the current tab only.
+    const QRect current = tabs->tabRect(tabs->current());
+    EXPECT_NE(with.copy(current), without.copy(current));
+    const QRect other = tabs->tabRect(tabs->current() + 1);
+    EXPECT_EQ(with.copy(other), without.copy(other));
+    // The arrow keys step through the pages from there.
+    press(Qt::Key_Right);
+    EXPECT_EQ(page(), 1);
+}
+
+TEST_F(WindowKeyboardTest, AnOptionPairIsOneStopWhoseArrowKeysChoose) {
+    startIn(1);
+    ASSERT_EQ(page(), 0);
+    // "Swap channels" of channels 1 and 2: "No" (chosen) and "Yes".
+    auto* no = qobject_cast<QRadioButton*>(window->controlWidget(Kind::Option, 0));
+    auto* yes = qobject_cast<QRadioButton*>(window->controlWidget(Kind::Option, 1));
+    ASSERT_EQ(no->parentWidget(), yes->parentWidget());
+    ASSERT_TRUE(program->form.opt(0).value());
+    no->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), yes);
+    EXPECT_TRUE(program->form.opt(1).value());
+    EXPECT_FALSE(program->form.opt(0).value());
+    press(Qt::Key_Down);  // round to the first again
+    EXPECT_EQ(QApplication::focusWidget(), no);
+    EXPECT_TRUE(program->form.opt(0).value());
+    press(Qt::Key_Up);
+    EXPECT_TRUE(program->form.opt(1).value());
+    // Tab leaves the pair, and Shift+Tab comes back to it at the chosen button.
+    press(Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    EXPECT_NE(next, no);
+    EXPECT_NE(next->parentWidget(), yes->parentWidget());
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), yes);
+    // The mouse choice moves the stop with it.
+    no->click();
+    press(Qt::Key_Tab);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), no);
+}
+
+TEST_F(WindowKeyboardTest, ACaptionMovedForItsNeighbourGoesBackWhenTheNeighbourGoes) {
+    startIn(1);
+    program->form.selectPage(3);
+    const TwipScale scale = TwipScale::ofScreen();
+    // "Horizontal" and its value stand so close in the model that the caption moves.
+    QWidget* caption = window->controlWidget(Kind::Label, 36);
+    const int home = scale.px(program->form.lbl(36).geometry().left);
+    EXPECT_LT(caption->x(), home);
+    program->form.lbl(79).setVisible(false);
+    EXPECT_EQ(caption->x(), home);
+    program->form.lbl(79).setVisible(true);
+    EXPECT_LT(caption->x(), home);
+    // The model's positions stay as they were.
+    EXPECT_EQ(program->form.lbl(36).geometry().left, 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, WindowLayoutTest, ::testing::ValuesIn(kLayoutCases),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace panelsmith::ui
