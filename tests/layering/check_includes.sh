@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The layers of the program include one way only. Every #include "..." of ours in src/
+# and tools/ is checked against the table below: a folder may include itself and the
+# layers its row names, nothing else. A new include that goes against it (and with it
+# any cycle between folders) fails here.
+#
+# usage: check_includes.sh TOP-OF-THE-SOURCE-TREE
+set -euo pipefail
+
+top=${1:?usage: check_includes.sh TOP}
+cd "$top"
+
+# layer: the layers it may include besides itself.
+declare -A allowed=(
+    [platform]=""
+    [platform/qt]="platform"
+    [setup]=""
+    [window]="setup"
+    [setup/single11]="setup window"
+    [setup/single10]="setup window"
+    [setup/dual]="setup window"
+    [link]="setup platform"
+    [files]="setup platform"
+    [app]="platform setup window setup/single11 setup/single10 setup/dual link files"
+    [ui]="platform platform/qt setup window setup/single11 setup/single10 setup/dual link files app"
+    [main]="platform platform/qt setup window setup/single11 setup/single10 setup/dual link files app ui"
+    [cardsim]="link setup platform"
+)
+
+# The layer a path (relative to src/, or cardsim/...) belongs to.
+layer_of() {
+    local path=$1
+    case $path in
+        platform/qt/*) echo platform/qt ;;
+        platform/*) echo platform ;;
+        setup/single11/*) echo setup/single11 ;;
+        setup/single10/*) echo setup/single10 ;;
+        setup/dual/*) echo setup/dual ;;
+        setup/*) echo setup ;;
+        window/*) echo window ;;
+        link/*) echo link ;;
+        files/*) echo files ;;
+        app/*) echo app ;;
+        ui/*) echo ui ;;
+        main.cpp) echo main ;;
+        cardsim/*) echo cardsim ;;
+        *) echo "" ;;
+    esac
+}
+
+failures=0
+while IFS= read -r -d '' file; do
+    case $file in
+        src/*) from=$(layer_of "${file#src/}") ;;
+        tools/cardsim/*) from=cardsim ;;
+        *) continue ;;
+    esac
+    [[ -n $from ]] || { echo "layering: $file lies in no layer" >&2; failures=$((failures + 1)); continue; }
+    while IFS= read -r included; do
+        to=$(layer_of "$included")
+        [[ -n $to ]] || continue  # not one of ours (a Qt or system header)
+        [[ $to == "$from" ]] && continue
+        ok=0
+        for layer in ${allowed[$from]}; do
+            [[ $layer == "$to" ]] && ok=1
+        done
+        if [[ $ok -eq 0 ]]; then
+            echo "layering: $file ($from) includes \"$included\" ($to)" >&2
+            failures=$((failures + 1))
+        fi
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+done < <(find src tools/cardsim \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+
+if [[ $failures -gt 0 ]]; then
+    echo "layering: $failures include(s) against the layers" >&2
+    exit 1
+fi
+echo "layering: every include goes down the layers"
