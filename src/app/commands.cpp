@@ -6,6 +6,7 @@
 #include "app/dispatch.h"
 #include "app/file_commands.h"
 #include "app/layout.h"
+#include "app/link_commands.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "link/link.h"
@@ -30,7 +31,7 @@ constexpr std::array kFileMenu = {
     FileMenuCommand{6, &ExitProgram},
 };
 
-constexpr std::array<Command, 2> kTransferMenu = {&link::GetClicked, &link::SendConfiguration};
+constexpr std::array<Command, 2> kTransferMenu = {&GetClicked, &SendConfiguration};
 
 constexpr int kAboutItem = 1;
 
@@ -43,8 +44,8 @@ constexpr std::array kToolbar = {
     ToolbarCommand{"new", &NewConfiguration, false},
     ToolbarCommand{"open", &OpenFileFromDisk, false},
     ToolbarCommand{"save", &SaveFileToDisk, false},
-    ToolbarCommand{"get", &link::GetClicked, false},
-    ToolbarCommand{"send", &link::SendConfiguration, true},
+    ToolbarCommand{"get", &GetClicked, false},
+    ToolbarCommand{"send", &SendConfiguration, true},
 };
 
 constexpr int kTransferStatusPanel = 2;
@@ -64,8 +65,8 @@ void menuClick(Program& program, Menu menu, int index) {
         case Menu::File: mnuFileContents_Click(program, index); break;
         case Menu::Transfer: mnuTransferContents_Click(program, index); break;
         case Menu::CardType: mnuOptionsCardTypeContents_Click(program, index); break;
-        case Menu::ComPort: link::mnuOptionsComPortContents_Click(program, index); break;
-        case Menu::Speed: link::mnuOptionsSpeedContents_Click(program, index); break;
+        case Menu::ComPort: mnuOptionsComPortContents_Click(program, index); break;
+        case Menu::Speed: mnuOptionsSpeedContents_Click(program, index); break;
         case Menu::Headings:
         case Menu::Options:
         case Menu::Help: break;
@@ -109,7 +110,7 @@ void NewConfiguration(Program& program) {
 }
 
 void ExitProgram(Program& program) {
-    link::CloseConnection(program, link::kCloseNormal);
+    link::CloseConnection(program.link, link::CloseReason::Normal);
     program.svc.events.processEvents();
     Form_Unload(program);
 }

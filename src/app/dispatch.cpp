@@ -69,7 +69,7 @@ setup::Built CopyGUIToTS(Program& program) {
 }
 
 bool ValidateSetupBeforeSend(Program& program) {
-    const Bytes& rx = program.link.rxMessage;
+    const Bytes& rx = program.link.state.rxMessage;
     const bool versionAnswer = rx.size() > kRxFirstDataElement && rx[kRxTypeElement] == kSetupVersionAnswer;
     if (versionAnswer && rx[kRxFirstDataElement] == 0 && program.state.fileIsQrl) {
         program.message(kSidCardConnected, platform::MessageIcon::None);

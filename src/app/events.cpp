@@ -58,7 +58,7 @@ void restoreFactoryDefaults(Program& program) {
     // Only the defaults go to the card: if the window could not take them, it does not
     // show them, and sending its settings would restore nothing.
     if (CopyTSToGUI(program) != setup::ImageResult::Ok) return;
-    link::SendConfiguration(program);
+    link::SendConfiguration(program.link);
 }
 
 struct Selection {

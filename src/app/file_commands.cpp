@@ -154,7 +154,7 @@ files::ImportResult rImportQRL(Program& program, const std::string& path) {
     // A file in the program's own format was made from a QRL card's setup. The link has
     // no setter for its record of the card yet; this is the one place outside the link
     // that writes it.
-    if (!file.bareImage) program.link.cardIsQrl = true;
+    if (!file.bareImage) program.link.state.cardIsQrl = true;
     return files::ImportResult::Loaded;
 }
 

@@ -3,32 +3,21 @@
 #include "app/commands.h"
 #include "app/events.h"
 #include "app/startup.h"
-#include "link/link.h"
 #include "window/frame.h"
 #include "window/layout.h"
 
 namespace panelsmith::app {
 
-Program::Program(platform::Services& services) : svc(services) {
+Program::Program(platform::Services& services)
+    : svc(services),
+      timers{svc.timers.create(kSplashInterval, [this] { tmrSplash_Timer(*this); })},
+      link({svc.serial, svc.timers, svc.clock, svc.events, svc.settings}, linkOperator, linkSetup) {
     form.load(window::frameCatalogue());
     form.load(window::pageCatalogue());
     form.setEvents(this);
-    auto make = [this](platform::Millis interval, void (*tick)(Program&)) {
-        return svc.timers.create(interval, [this, tick] { tick(*this); });
-    };
-    timers.tmrSplash = make(kSplashInterval, &tmrSplash_Timer);
-    timers.timeComCon = make(kConnectionWatchdogInterval, &link::timeComCon_Timer);
-    timers.RetranTimer = make(kRetransmitInterval, &link::RetranTimer_Timer);
-    timers.AckPause = make(kAckPauseInterval, &link::AckPause_Timer);
-    timers.tSendRec = make(kTransferWatchdogInterval, &link::tSendRec_Timer);
-    timers.tmrBaudChange = make(kBaudChangeWaitInterval, &link::tmrBaudChange_Timer);
-    svc.serial.onReadyRead = [this] { link::OnComm(*this); };
 }
 
-Program::~Program() {
-    svc.serial.onReadyRead = nullptr;
-    form.setEvents(nullptr);
-}
+Program::~Program() { form.setEvents(nullptr); }
 
 void Program::markEnded() {
     if (m_ended) return;

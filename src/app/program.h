@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "link/link_state.h"
-#include "link/session.h"
+#include "app/link_operator.h"
+#include "app/link_setup.h"
+#include "link/link.h"
 #include "platform/platform.h"
 #include "window/about.h"
 #include "window/form.h"
@@ -37,25 +38,16 @@ struct ProgramState {
     bool started = false;
 };
 
-/// The main window's timers. tmrSplash belongs to the splash; the other five to the link.
+/// The main window's own timers (the link owns its five).
 struct Timers {
     std::unique_ptr<platform::Timer> tmrSplash;
-    std::unique_ptr<platform::Timer> timeComCon;
-    std::unique_ptr<platform::Timer> RetranTimer;
-    std::unique_ptr<platform::Timer> AckPause;
-    std::unique_ptr<platform::Timer> tSendRec;
-    std::unique_ptr<platform::Timer> tmrBaudChange;
 };
 
 inline constexpr platform::Millis kSplashInterval{4000};
-inline constexpr platform::Millis kConnectionWatchdogInterval{10000};
-inline constexpr platform::Millis kRetransmitInterval{1000};
-inline constexpr platform::Millis kAckPauseInterval{50};
-inline constexpr platform::Millis kTransferWatchdogInterval{20000};
-inline constexpr platform::Millis kBaudChangeWaitInterval{30000};
 
 /// The whole program: platform services, the window model, the module-level state and
-/// the link's record. It receives the window's events and hands each to its procedure.
+/// the link with the program's two sides of it. It receives the window's events and
+/// hands each to its procedure.
 class Program : public window::FormEvents {
 public:
     explicit Program(platform::Services& services);
@@ -68,9 +60,11 @@ public:
     window::SplashModel splash;
     window::AboutModel about;
     ProgramState state;
-    link::LinkState link;
-    link::Session session;
     Timers timers;
+    /// The operator's and the setup's side of the link (before the link, which keeps them).
+    LinkOperator linkOperator{*this};
+    LinkSetup linkSetup{*this};
+    link::Link link;
 
     /// Called once the program has ended (the main window was unloaded); main quits
     /// its event loop here.

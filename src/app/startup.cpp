@@ -5,7 +5,6 @@
 #include "app/layout.h"
 #include "app/program.h"
 #include "app/texts.h"
-#include "link/crc.h"
 #include "link/link.h"
 #include "window/frame.h"
 #include "window/slider_labels.h"
@@ -24,22 +23,6 @@ constexpr platform::Millis kSplashWaitLimit = kSplashInterval + platform::Millis
 
 }  // namespace
 
-void InitMessageConstants(Program& program) {
-    link::LinkState& link = program.link;
-    link.serialNumberMessage = {2};
-    link.serialNumberMessage.insert(link.serialNumberMessage.end(), std::begin(kProgramSerialNumber),
-                                    std::end(kProgramSerialNumber));
-    link.appIdMessage = {4};
-    for (int i = 0; i < 6; ++i) link.appIdMessage.push_back(static_cast<std::uint8_t>(kApplicationId[i]));
-    link.appIdMessage.insert(link.appIdMessage.end(), 4, 0);
-    link.type3Message = {3};
-    link.getConfigMessage = {21, 0};
-    link.sendConfigMessage = {22};
-    link.baudRateMessage = {25, 4, 176};
-    link.type23Message = {23, 0};
-    program.state.transSetup.assign(1, 0);
-}
-
 void initGUIStartupCardType(Program& program) {
     SetCurrentCardType(program, storedCardType(program));
     UpdateMenuCardTypeCheckboxes(program);
@@ -49,34 +32,25 @@ void initGUIStartupCardType(Program& program) {
 }
 
 void Main(Program& program) {
-    link::LinkState& link = program.link;
-    // 1. The link's start state: no connection, nothing received.
-    link.refreshingComPorts = false;
-    link.assembler.reset();
-    link.comTimeoutTicks = 0;
-    // 2-3.
-    InitMessageConstants(program);
-    link::BuildCrcTable(link);
-    // 4.
-    link.txSequence = 0;
-    link.linkHandshakeDone = false;
-    link.comState = link::kComStateClosed;
-    // The program's own start state: the newest image versions, no file, the first speed.
+    // The link starts without a connection and with its fixed messages and CRC table
+    // (it builds them itself); TransSetup starts as one zero element.
+    program.state.transSetup.assign(1, 0);
     program.state.setupVersionZ410 = kSingleInputVersion;
     program.state.setupVersionZ411 = kDualInputVersion;
     program.state.fileName = "untitled";
     program.svc.settings.write(platform::kFileGroup, "Speed", "0");
     // No transfer-sensitive command may run on a half-built state.
     window::EnableCommunicationsGUI(program.form, false);
-    // The window without the controls the program never offers, and without pages.
+    // The window starts without the commands the program never offers, and without pages.
     window::InitDisableControls(program.form);
     window::EnableGUI(program.form, false);
     ShowSplash(program);
     if (program.svc.events.shuttingDown()) return;
-    // Then the tables, the link's ports and the window laid out for the stored card type.
+    // Behind the splash: the slider tables, the pages' place, the ports and the layout
+    // of the stored card type with its defaults.
     window::BuildLookupTables(program.state.lookupTables);
     program.form.setTabPosition(kTabLeft, kTabTop);
-    link::com_start(program);
+    link::com_start(program.link);
     initGUIStartupCardType(program);
     program.state.started = true;
     window::EnableCommunicationsGUI(program.form, true);
@@ -127,11 +101,9 @@ void Form_Unload(Program& program) {
     if (program.ended()) return;
     // Every wait ends at once, and no timer can tick (and show a message) afterwards.
     program.svc.events.requestShutdown();
-    Timers& t = program.timers;
-    for (auto* timer : {t.timeComCon.get(), t.RetranTimer.get(), t.AckPause.get(), t.tSendRec.get(),
-                        t.tmrBaudChange.get(), t.tmrSplash.get()})
-        timer->setEnabled(false);
-    link::CloseConnection(program, link::kCloseNormal);
+    program.link.stopTimers();
+    program.timers.tmrSplash->setEnabled(false);
+    link::CloseConnection(program.link, link::CloseReason::Normal);
     program.about.visible = false;
     program.splash.visible = false;
     program.form.notifyForms();

@@ -8,8 +8,6 @@ class Program;
 /// the link probe the ports, lays the window out for the stored card type and shows
 /// its factory defaults. Returns once the window is laid out.
 void Main(Program& program);
-/// Fills the link's fixed outgoing messages; TransSetup becomes one zero element.
-void InitMessageConstants(Program& program);
 /// Lays the window out for the card type stored under "CardType" and loads its defaults.
 void initGUIStartupCardType(Program& program);
 
@@ -26,12 +24,8 @@ void aboutOk(Program& program);
 /// The About form's "&System Info..." button.
 void StartSysInfo(Program& program);
 
-/// The main window's unload: stops every timer, ends any wait, closes the connection,
+/// The main window's unload: stops every timer (the link's too), ends any wait, closes the connection,
 /// closes the About form and ends the program. Asks nothing and saves nothing.
 void Form_Unload(Program& program);
-
-/// The program's own serial number and application identifier, as sent to the card.
-inline constexpr unsigned char kProgramSerialNumber[5] = {0x51, 0x50, 0x53, 0x01, 0x06};
-inline constexpr char kApplicationId[7] = "QRLSET";
 
 }  // namespace panelsmith::app

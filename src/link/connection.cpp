@@ -1,14 +1,11 @@
 #include "link/connection.h"
 
-#include "app/program.h"
 #include "link/com_ports.h"
 #include "link/framer.h"
 #include "link/link.h"
 #include "link/pump.h"
 #include "link/receiver.h"
 #include "link/transmitter.h"
-#include "link/texts.h"
-#include "window/frame.h"
 
 namespace panelsmith::link {
 
@@ -21,134 +18,134 @@ constexpr platform::Millis kCloseDrainLimit{2000};
 
 }  // namespace
 
-void setStatus(app::Program& program, std::string_view text) { program.form.setStatusPanel(2, text); }
+void setStatus(Link& link, Status status) { link.operatorSide.showStatus(status); }
 
-bool shuttingDown(const app::Program& program) { return program.svc.events.shuttingDown(); }
+bool shuttingDown(const Link& link) { return link.svc.events.shuttingDown(); }
 
-Connection OpenComPort(app::Program& program) {
-    platform::SerialPort& serial = program.svc.serial;
-    LinkState& link = program.link;
-    const ComPortChoice& ports = program.session.ports;
+Connection OpenComPort(Link& link) {
+    platform::SerialPort& serial = link.svc.serial;
+    LinkState& state = link.state;
+    const ComPortChoice& ports = link.session.ports;
 
     // A port left open would fail its own probe.
     if (serial.isOpen()) serial.close();
-    com_start(program);
-    if (!IsComPortAvailable(program, ports.comPort)) {
-        setStatus(program, "");
-        program.message(text::kNoComPort, platform::MessageIcon::Exclamation);
+    com_start(link);
+    if (!IsComPortAvailable(link, ports.comPort)) {
+        setStatus(link, Status::Idle);
+        link.operatorSide.notify(Notice::NoComPort);
         return Connection::NoPort;
     }
-    if (link.refreshingComPorts) return Connection::Refreshed;
-    program.session.lastCloseReason = 0;
+    if (state.refreshingComPorts) return Connection::Refreshed;
+    link.session.lastCloseReason.reset();
 
-    link.comSettings = std::to_string(ports.baudRate) + ports.parityText + ports.dataStopText;
-    const std::string device = chosenPortDevice(program);
+    state.comSettings = std::to_string(ports.baudRate) + ports.parityText + ports.dataStopText;
+    const std::string device = chosenPortDevice(link);
     // A port that did not open is tried once more.
     if (!serial.open(device, kConnectionBaud)) serial.open(device, kConnectionBaud);
-    connectionOpened(link);
-    program.timers.timeComCon->setEnabled(true);
-    return WaitForCardConnection(program) ? Connection::Connected : Connection::NotConnected;
+    connectionOpened(state);
+    link.timers.timeComCon->setEnabled(true);
+    return WaitForCardConnection(link) ? Connection::Connected : Connection::NotConnected;
 }
 
-bool WaitForCardConnection(app::Program& program) {
-    platform::SerialPort& serial = program.svc.serial;
-    LinkState& link = program.link;
-    app::Timers& timers = program.timers;
+bool WaitForCardConnection(Link& link) {
+    platform::SerialPort& serial = link.svc.serial;
+    LinkState& state = link.state;
+    LinkTimers& timers = link.timers;
 
-    link.retryTickCount = 0;
+    state.retryTickCount = 0;
     timers.timeComCon->setEnabled(true);
-    link.comTimeoutTicks = kWatchdogStart;
-    const platform::Millis deadline = program.svc.clock.now() + kConnectionWaitLimit;
+    state.comTimeoutTicks = kWatchdogStart;
+    const platform::Millis deadline = link.svc.clock.now() + kConnectionWaitLimit;
     for (;;) {
-        if (link.cardConnected) return true;
-        const platform::Millis now = program.svc.clock.now();
+        if (state.cardConnected) return true;
+        const platform::Millis now = link.svc.clock.now();
         const bool waited = now < deadline;
         if (waited) {
             pumpUntil(
-                program,
-                [&] { return link.cardConnected || !serial.isOpen() || link.comTimeoutTicks > kWatchdogGiveUp; },
+                link,
+                [&] { return state.cardConnected || !serial.isOpen() || state.comTimeoutTicks > kWatchdogGiveUp; },
                 deadline - now);
         }
-        if (link.cardConnected) return true;
-        if (shuttingDown(program)) return false;
+        if (state.cardConnected) return true;
+        if (shuttingDown(link)) return false;
         if (!serial.isOpen()) {
             timers.timeComCon->setEnabled(false);
             timers.RetranTimer->setEnabled(false);
-            setStatus(program, "");
+            setStatus(link, Status::Idle);
             return false;
         }
-        if (link.comTimeoutTicks > kWatchdogGiveUp || program.svc.clock.now() >= deadline) {
-            link.comTimeoutTicks = 0;
+        if (state.comTimeoutTicks > kWatchdogGiveUp || link.svc.clock.now() >= deadline) {
+            state.comTimeoutTicks = 0;
             timers.timeComCon->setEnabled(false);
             timers.RetranTimer->setEnabled(false);
-            CloseConnection(program, kCloseNoConnection);
-            setStatus(program, "");
-            program.message(text::kErrorEstablishing, platform::MessageIcon::Exclamation);
+            CloseConnection(link, CloseReason::NoConnection);
+            setStatus(link, Status::Idle);
+            link.operatorSide.notify(Notice::ErrorEstablishing);
             return false;
         }
     }
 }
 
-void CloseConnection(app::Program& program, int reason) {
-    platform::SerialPort& serial = program.svc.serial;
-    LinkState& link = program.link;
-    app::Timers& timers = program.timers;
+void CloseConnection(Link& link, CloseReason reason) {
+    platform::SerialPort& serial = link.svc.serial;
+    LinkState& state = link.state;
+    LinkTimers& timers = link.timers;
 
     if (serial.isOpen()) {
-        program.session.lastCloseReason = reason;
+        link.session.lastCloseReason = reason;
         timers.timeComCon->setEnabled(false);
         timers.RetranTimer->setEnabled(false);
         const std::uint8_t syn[] = {kSyn};
         serial.write(syn);
         if (serial.bytesToWrite() > 0)
-            program.svc.events.waitUntil([&serial] { return !serial.isOpen() || serial.bytesToWrite() == 0; },
+            link.svc.events.waitUntil([&serial] { return !serial.isOpen() || serial.bytesToWrite() == 0; },
                                          kCloseDrainLimit);
         serial.close();
     }
-    window::EnableCommunicationsGUI(program.form, true);
+    link.operatorSide.enableCommands(true);
     timers.RetranTimer->setEnabled(false);
     timers.timeComCon->setEnabled(false);
-    resetOnClose(link);
+    resetOnClose(state);
     // The line settings go back to the connection's with the port closed: the next
     // connection opens at 9600 baud again.
 }
 
-void timeComCon_Timer(app::Program& program) {
-    platform::SerialPort& serial = program.svc.serial;
-    LinkState& link = program.link;
-    app::Timers& timers = program.timers;
+void timeComCon_Timer(Link& link) {
+    platform::SerialPort& serial = link.svc.serial;
+    LinkState& state = link.state;
+    LinkTimers& timers = link.timers;
 
-    if (shuttingDown(program)) {
+    if (shuttingDown(link)) {
         timers.timeComCon->setEnabled(false);
         return;
     }
     if (!serial.isOpen()) {
         timers.timeComCon->setEnabled(false);
-        program.message(text::kPortUnexpectedlyClosed, platform::MessageIcon::Exclamation);
+        link.operatorSide.notify(Notice::PortUnexpectedlyClosed);
         return;
     }
-    if (link.ackModeActive) {
+    if (state.ackModeActive) {
         // Keep-alive: counts the tick, waits for a frame still out, sends the serial number.
-        sendKeepAlive(program);
+        sendKeepAlive(link);
         return;
     }
     // The card has neither asked for nor sent a serial number: not our card. The port
-    // is closed before the box so that nothing goes on under it.
+    // is closed before the notice so that nothing goes on under it.
     serial.close();
     timers.timeComCon->setEnabled(false);
-    program.message(text::kNotAnOmbrixCard, platform::MessageIcon::Exclamation);
+    link.operatorSide.notify(Notice::NotAnOmbrixCard);
 }
 
-void tSendRec_Timer(app::Program& program) {
-    app::Timers& timers = program.timers;
+void tSendRec_Timer(Link& link) {
+    LinkTimers& timers = link.timers;
     const bool linkTimerRunning =
         timers.tmrBaudChange->enabled() || timers.RetranTimer->enabled() || timers.timeComCon->enabled();
-    if (shuttingDown(program)) {
+    if (shuttingDown(link)) {
         timers.tSendRec->setEnabled(false);
         return;
     }
-    if (!linkTimerRunning && program.session.transfer.kind == TransferKind::None) {
-        window::EnableCommunicationsGUI(program.form, true);
+    if (!linkTimerRunning && link.session.transfer.kind == TransferKind::None) {
+        link.operatorSide.enableCommands(true);
         timers.tSendRec->setEnabled(false);
         return;
     }
@@ -157,6 +154,6 @@ void tSendRec_Timer(app::Program& program) {
     timers.tSendRec->setEnabled(true);
 }
 
-void tmrBaudChange_Timer(app::Program& program) { program.timers.tmrBaudChange->setEnabled(false); }
+void tmrBaudChange_Timer(Link& link) { link.timers.tmrBaudChange->setEnabled(false); }
 
 }  // namespace panelsmith::link

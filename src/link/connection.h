@@ -8,15 +8,12 @@
 // The watchdog may also close the port directly (a card that never answered) and the
 // port may vanish; the next close then resets the link.
 
-#include <string_view>
-
+#include "link/operator_side.h"
 #include "platform/timer.h"
 
-namespace panelsmith::app {
-class Program;
-}
-
 namespace panelsmith::link {
+
+class Link;
 
 /// The watchdog count gives up the wait for the card's identity above this.
 inline constexpr int kWatchdogGiveUp = 4;
@@ -36,15 +33,15 @@ enum class Connection {
 /// handshake. Returns when the card has identified itself (possibly after the speed
 /// change), when the wait gave up, when no port is usable, or at once while the port
 /// list is being refreshed.
-Connection OpenComPort(app::Program& program);
-/// Writes the link's transfer status into status-bar panel 2 (empty clears it).
-void setStatus(app::Program& program, std::string_view text);
+Connection OpenComPort(Link& link);
+/// Shows the transfer status to the operator.
+void setStatus(Link& link, Status status);
 /// True once the program has begun to shut down: a transfer then stops where it is,
-/// without touching the window or showing anything.
-bool shuttingDown(const app::Program& program);
+/// without telling the operator or the setup side anything.
+bool shuttingDown(const Link& link);
 
 /// Waits (letting events run) until the card has identified itself, the port closed
 /// or the watchdog count gave up; true when the card identified itself.
-bool WaitForCardConnection(app::Program& program);
+bool WaitForCardConnection(Link& link);
 
 }  // namespace panelsmith::link

@@ -1,52 +1,136 @@
 #pragma once
 
-#include <string_view>
+// The card link: the protocol with the card over the serial port, from the frames to the
+// transfers. It knows the platform services and the two sides the program implements
+// (the operator's and the setup's), never the window.
+//
+//   serial bytes -> ReceiveBytes -> FrameAssembler -> ProcessReceivedFrame (checks, ACK/NAK)
+//     -> MessageSink (ProcessMessage: handshake, transfers) -> OperatorSide, SetupSide
+//   SendFrame -> buildFrame -> serial port; RetranTimer repeats, timeComCon keeps alive
 
-namespace panelsmith::app {
-class Program;
-}
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "link/link_state.h"
+#include "link/operator_side.h"
+#include "link/session.h"
+#include "link/setup_side.h"
+#include "platform/event_pump.h"
+#include "platform/serial_port.h"
+#include "platform/settings.h"
+#include "platform/timer.h"
 
 namespace panelsmith::link {
 
-/// Close reasons of CloseConnection. The close does the same work for every reason;
-/// the caller shows its own message after it.
-inline constexpr int kCloseTransferResult = 1;  ///< the card reported its flash-write result
-inline constexpr int kCloseGivenUp = 2;         ///< sending given up after too many repeats
-inline constexpr int kCloseSynReceived = 4;     ///< the card sent a SYN during the connection
-inline constexpr int kCloseUnknownDevice = 5;   ///< stray bytes: another device on the line
-inline constexpr int kCloseNoConnection = 6;    ///< the card never identified itself
-inline constexpr int kCloseNormal = 7;          ///< normal end
-inline constexpr int kCloseCtsTimeout = 9;      ///< the port reported a CTS time-out
-inline constexpr int kClosePortNotOpen = 10;    ///< a frame was to be sent on a closed port
+/// The platform services the link uses; the owner keeps them alive as long as the link.
+struct LinkServices {
+    platform::SerialPort& serial;
+    platform::TimerFactory& timers;
+    platform::Clock& clock;
+    platform::EventPump& events;
+    /// The port map: the device each port stands for (group "Ports").
+    platform::Settings& settings;
+};
 
-/// Probes COM1 and COM2, builds the Com Port menu and chooses the port; opens no
-/// connection and shows no message.
-void com_start(app::Program& program);
-/// The Get Configuration command.
-void GetClicked(app::Program& program);
-/// The send transfer; returns when the transfer has ended.
-void SendConfiguration(app::Program& program);
+/// Periods of the link's timers.
+inline constexpr platform::Millis kConnectionWatchdogInterval{10000};
+inline constexpr platform::Millis kRetransmitInterval{1000};
+inline constexpr platform::Millis kAckPauseInterval{50};
+inline constexpr platform::Millis kTransferWatchdogInterval{20000};
+inline constexpr platform::Millis kBaudChangeWaitInterval{30000};
+
+/// The link's timers, switched off until the link switches them on.
+struct LinkTimers {
+    /// Connection watchdog, and the keep-alive once serial numbers were exchanged.
+    std::unique_ptr<platform::Timer> timeComCon;
+    /// Repeats the frame out after a silent second.
+    std::unique_ptr<platform::Timer> RetranTimer;
+    /// The pause after the program's own ACK or NAK.
+    std::unique_ptr<platform::Timer> AckPause;
+    /// Transfer watchdog: enables the commands once nothing runs any more.
+    std::unique_ptr<platform::Timer> tSendRec;
+    /// The wait for a QRL card's serial number before the speed change.
+    std::unique_ptr<platform::Timer> tmrBaudChange;
+};
+
+/// The layer above the frames: takes each message the receiver accepted. `message` is
+/// the message type byte and its data, without header or check bytes; it stays valid
+/// during the call, even when nested receive passes hand on further messages.
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual void takeMessage(std::span<const std::uint8_t> message) = 0;
+};
+
+/// The link to the card, one for the program's lifetime. It owns its state and its
+/// timers and reads the serial port's receive event. The procedures below work on it;
+/// nested handlers (receive passes and timer ticks inside waits) change its state
+/// underneath a waiting caller.
+class Link {
+public:
+    /// A link whose accepted messages go to the card dialogue (ProcessMessage).
+    Link(LinkServices services, OperatorSide& operatorSide, SetupSide& setupSide);
+    /// A link whose accepted messages go to `messages` instead (another dialogue on the
+    /// same frame layers); `messages` must outlive the link.
+    Link(LinkServices services, OperatorSide& operatorSide, SetupSide& setupSide, MessageSink& messages);
+    /// Lets go of the serial port's receive event.
+    ~Link();
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    /// Switches every timer of the link off (at shut-down).
+    void stopTimers();
+    /// Where accepted messages go.
+    MessageSink& messages() { return *m_messages; }
+
+    LinkServices svc;
+    OperatorSide& operatorSide;
+    SetupSide& setupSide;
+    LinkState state;
+    Session session;
+    LinkTimers timers;
+
+private:
+    class Dialogue : public MessageSink {
+    public:
+        explicit Dialogue(Link& link) : m_link(link) {}
+        void takeMessage(std::span<const std::uint8_t> message) override;
+
+    private:
+        Link& m_link;
+    };
+    Dialogue m_dialogue{*this};
+    MessageSink* m_messages;
+};
+
+/// Probes COM1 and COM2 and has the operator's side choose the port of the next
+/// connection; opens no connection and tells the operator nothing.
+void com_start(Link& link);
+/// The Get Configuration command: the retrieve; returns when it has ended.
+void GetClicked(Link& link);
+/// The send transfer; returns when it has ended.
+void SendConfiguration(Link& link);
 /// Ends the connection (if any) for `reason`, enables the transfer-sensitive commands
 /// and resets the link state (resetOnClose, which also tells a waiting sender that its
 /// connection ended).
-void CloseConnection(app::Program& program, int reason);
-/// A click on an item of the Com Port menu.
-void mnuOptionsComPortContents_Click(app::Program& program, int index);
-/// A click on an item of the (hidden) Speed menu.
-void mnuOptionsSpeedContents_Click(app::Program& program, int index);
+void CloseConnection(Link& link, CloseReason reason);
 /// The serial port's receive event: one receive pass (ReceiveBytes).
-void OnComm(app::Program& program);
+void OnComm(Link& link);
 
 // Ticks of the link's timers.
 /// Connection watchdog and, once the program's serial number went out, the keep-alive
 /// (sendKeepAlive).
-void timeComCon_Timer(app::Program& program);
+void timeComCon_Timer(Link& link);
 /// One second without an answer to the frame out: repeats it, or gives the send up once
 /// more than 25 NAKs, more than 9 keep-alive ticks or too many silent seconds passed.
-void RetranTimer_Timer(app::Program& program);
+void RetranTimer_Timer(Link& link);
 /// The pause after the program's own ACK or NAK is over.
-void AckPause_Timer(app::Program& program);
-void tSendRec_Timer(app::Program& program);
-void tmrBaudChange_Timer(app::Program& program);
+void AckPause_Timer(Link& link);
+/// Transfer watchdog: once neither a transfer nor a link timer runs, enables the
+/// commands and stops; else starts a new period.
+void tSendRec_Timer(Link& link);
+/// The wait for the serial number is over.
+void tmrBaudChange_Timer(Link& link);
 
 }  // namespace panelsmith::link

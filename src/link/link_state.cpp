@@ -8,7 +8,6 @@ void resetOnSyn(LinkState& link) {
     link.sequencedMode = false;
     link.txSequence = 1;
     link.sendInProgress = false;
-    link.transferOk = false;
     link.linkHandshakeDone = false;
     link.ackModeActive = false;
     link.cardConnected = false;

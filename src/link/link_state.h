@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +9,6 @@
 #include "link/framer.h"
 
 namespace panelsmith::link {
-
-/// Port state of the connection; 4 = port closed.
-inline constexpr int kComStateClosed = 4;
 
 /// Line speeds: every connection starts at kConnectionBaud; a QRL card moves to
 /// kLowSpeedBaud after its identity.
@@ -66,9 +61,6 @@ struct LinkState {
     /// The last frame handed on, unescaped: type byte, the two header bytes when
     /// sequenced, the message, then the check bytes.
     std::vector<std::uint8_t> rxMessage;
-    /// Takes each accepted message (its type byte first, no header, no check bytes);
-    /// when empty the card dialogue's ProcessMessage does. Tools and tests plug in here.
-    std::function<void(std::span<const std::uint8_t> message)> messageHandler;
 
     /// The CRC-16 table; filled once at start-up.
     CrcTable crcTable{};
@@ -80,12 +72,10 @@ struct LinkState {
     bool cardIsQrl = false;
     bool serialNumberReceived = false;
     int comTimeoutTicks = 0;
-    bool transferOk = false;
     /// Settings text of the connection, "9600,N,8,2" once a connection was opened; its
     /// speed is the connection speed the receiver's stray-byte decision compares with.
     std::string comSettings;
     bool refreshingComPorts = false;
-    int comState = 0;
 
     // The fixed outgoing messages, filled once at start-up.
     std::vector<std::uint8_t> serialNumberMessage;
@@ -94,7 +84,6 @@ struct LinkState {
     std::vector<std::uint8_t> getConfigMessage;
     std::vector<std::uint8_t> sendConfigMessage;
     std::vector<std::uint8_t> baudRateMessage;
-    std::vector<std::uint8_t> type23Message;
 };
 
 /// The reset when a SYN arrives outside a connection: not sequenced, no check, sequence

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "app/program.h"
 #include "link/connection.h"
 #include "link/link.h"
 #include "link/pump.h"
 #include "link/receiver.h"
 #include "link/transmitter.h"
-#include "link/texts.h"
 #include "link/transfers.h"
 
 namespace panelsmith::link {
@@ -23,71 +21,68 @@ constexpr std::uint8_t kQrlFamily = 'Q';
 constexpr std::uint8_t kSidFamily = 'S';
 constexpr std::size_t kModelNameLength = 10;
 /// A little longer than the serial-number timer, which normally ends the wait.
-constexpr platform::Millis kSerialNumberWaitLimit = app::kBaudChangeWaitInterval + platform::Millis{1000};
+constexpr platform::Millis kSerialNumberWaitLimit = kBaudChangeWaitInterval + platform::Millis{1000};
 /// The link modes answered with [0, 0, 0].
 constexpr std::array<std::uint8_t, 5> kDeclinedModes = {0, 1, 2, 4, 5};
 
-void send(app::Program& program, std::span<const std::uint8_t> message) {
-    SendFrame(program, message, SendKind::NewData);
+void send(Link& link, std::span<const std::uint8_t> message) {
+    SendFrame(link, message, SendKind::NewData);
 }
 
-void linkModeOffer(app::Program& program, std::span<const std::uint8_t> message) {
-    LinkState& link = program.link;
+void linkModeOffer(Link& link, std::span<const std::uint8_t> message) {
+    LinkState& state = link.state;
     if (message.size() < 3) return;
     const std::uint8_t mode = message[1];
     if (mode != message[2]) return;
     if (std::ranges::find(kDeclinedModes, mode) != kDeclinedModes.end()) {
         const std::uint8_t decline[] = {0, 0, 0};
-        send(program, decline);
+        send(link, decline);
         return;
     }
-    if (mode != kSequencedCrcMode || link.linkHandshakeDone) return;
+    if (mode != kSequencedCrcMode || state.linkHandshakeDone) return;
     // The answer goes out in the mode still in force; the new mode applies after it.
     const std::uint8_t accept[] = {0, kSequencedCrcMode, kSequencedCrcMode};
-    send(program, accept);
-    link.linkHandshakeDone = true;
-    link.sequencedMode = true;
-    link.crcMode = CrcMode::Crc16;
+    send(link, accept);
+    state.linkHandshakeDone = true;
+    state.sequencedMode = true;
+    state.crcMode = CrcMode::Crc16;
 }
 
-void serialNumberRequest(app::Program& program) {
-    send(program, program.link.serialNumberMessage);
-    program.link.ackModeActive = true;
+void serialNumberRequest(Link& link) {
+    send(link, link.state.serialNumberMessage);
+    link.state.ackModeActive = true;
 }
 
-void cardSerialNumber(app::Program& program) {
-    LinkState& link = program.link;
-    program.timers.tmrBaudChange->setEnabled(false);
-    link.serialNumberReceived = true;
-    if (link.ackModeActive) return;
-    send(program, link.serialNumberMessage);
-    link.ackModeActive = true;
-    link.comTimeoutTicks = kSerialNumberFirstTicks;
+void cardSerialNumber(Link& link) {
+    LinkState& state = link.state;
+    link.timers.tmrBaudChange->setEnabled(false);
+    state.serialNumberReceived = true;
+    if (state.ackModeActive) return;
+    send(link, state.serialNumberMessage);
+    state.ackModeActive = true;
+    state.comTimeoutTicks = kSerialNumberFirstTicks;
 }
 
-void identity(app::Program& program, std::span<const std::uint8_t> message) {
-    LinkState& link = program.link;
+void identity(Link& link, std::span<const std::uint8_t> message) {
+    LinkState& state = link.state;
     if (message.size() > kFamilyLetter) {
-        if (message[kFamilyLetter] == kQrlFamily) link.cardIsQrl = true;
-        if (message[kFamilyLetter] == kSidFamily) link.cardIsQrl = false;
+        if (message[kFamilyLetter] == kQrlFamily) state.cardIsQrl = true;
+        if (message[kFamilyLetter] == kSidFamily) state.cardIsQrl = false;
     }
-    auto& name = program.state.cardName;
-    if (message.size() > kModelNameLength)
-        std::copy_n(message.begin() + 1, kModelNameLength, name.begin());
-    else
-        name.fill(0);
-    link.cardConnected = true;
+    link.setupSide.cardIdentified(message.size() > kModelNameLength ? message.subspan(1, kModelNameLength)
+                                                                    : std::span<const std::uint8_t>{});
+    state.cardConnected = true;
 }
 
 /// The card's application-id request: answer, read on until the card identifies
 /// itself, and for a QRL card wait for its serial number and change to 1200 baud.
-void appIdRequest(app::Program& program) {
-    LinkState& link = program.link;
-    platform::SerialPort& serial = program.svc.serial;
-    TransferState& transfer = program.session.transfer;
+void appIdRequest(Link& link) {
+    LinkState& state = link.state;
+    platform::SerialPort& serial = link.svc.serial;
+    TransferState& transfer = link.session.transfer;
 
-    send(program, link.appIdMessage);
-    send(program, link.type3Message);
+    send(link, state.appIdMessage);
+    send(link, state.type3Message);
     // A repeated request while the first one's handling waits is answered, nothing more:
     // the first handling goes on with the identity.
     if (transfer.identityReadRunning) return;
@@ -98,54 +93,69 @@ void appIdRequest(app::Program& program) {
     } done{transfer};
 
     pumpUntil(
-        program,
-        [&] { return link.cardConnected || !serial.isOpen() || link.comTimeoutTicks > kWatchdogGiveUp; },
+        link,
+        [&] { return state.cardConnected || !serial.isOpen() || state.comTimeoutTicks > kWatchdogGiveUp; },
         kConnectionWaitLimit);
     // Without the identity the connection wait below reports (or the closer did).
-    if (!link.cardConnected || !serial.isOpen() || shuttingDown(program)) return;
-    if (!link.cardIsQrl) return;
+    if (!state.cardConnected || !serial.isOpen() || shuttingDown(link)) return;
+    if (!state.cardIsQrl) return;
 
     // Bytes already waiting are read now, before the wait for the serial number starts.
-    if (serial.bytesAvailable() > 0) ReceiveBytes(program);
-    if (!serial.isOpen() || shuttingDown(program)) return;
-    link.serialNumberReceived = false;
-    app::Timers& timers = program.timers;
+    if (serial.bytesAvailable() > 0) ReceiveBytes(link);
+    if (!serial.isOpen() || shuttingDown(link)) return;
+    state.serialNumberReceived = false;
+    LinkTimers& timers = link.timers;
     timers.tmrBaudChange->setEnabled(true);
     pumpUntil(
-        program, [&] { return !timers.tmrBaudChange->enabled() || !serial.isOpen(); }, kSerialNumberWaitLimit);
+        link, [&] { return !timers.tmrBaudChange->enabled() || !serial.isOpen(); }, kSerialNumberWaitLimit);
     timers.tmrBaudChange->setEnabled(false);
-    if (shuttingDown(program) || !serial.isOpen()) return;
-    if (!link.serialNumberReceived) {
+    if (shuttingDown(link) || !serial.isOpen()) return;
+    if (!state.serialNumberReceived) {
         // The card did not finish its side of the handshake: the transfer ends here.
-        program.message(text::kTransmissionFailed, platform::MessageIcon::Exclamation);
-        if (shuttingDown(program)) return;
-        CloseConnection(program, kCloseNormal);
+        link.operatorSide.notify(Notice::TransmissionFailed);
+        if (shuttingDown(link)) return;
+        CloseConnection(link, CloseReason::Normal);
         return;
     }
     // Numbered, the card changes speed once it has acknowledged the message; unnumbered,
     // nothing acknowledges it and the card changes as soon as it has it.
-    const SendOutcome speedMessage = SendFrame(program, link.baudRateMessage, SendKind::NewData);
+    const SendOutcome speedMessage = SendFrame(link, state.baudRateMessage, SendKind::NewData);
     if (speedMessage != SendOutcome::Acknowledged && speedMessage != SendOutcome::Written) return;
     serial.setBaudRate(kLowSpeedBaud);
 }
 
 }  // namespace
 
-void ProcessMessage(app::Program& program, std::span<const std::uint8_t> message) {
+void InitMessageConstants(LinkState& link) {
+    link.serialNumberMessage = {2};
+    link.serialNumberMessage.insert(link.serialNumberMessage.end(), std::begin(kProgramSerialNumber),
+                                    std::end(kProgramSerialNumber));
+    // The program's identity: type 4 and the application identifier padded to ten bytes.
+    link.appIdMessage = {4};
+    for (int i = 0; i < 6; ++i) link.appIdMessage.push_back(static_cast<std::uint8_t>(kApplicationId[i]));
+    link.appIdMessage.insert(link.appIdMessage.end(), 4, 0);
+    link.type3Message = {3};
+    link.getConfigMessage = {21, 0};
+    link.sendConfigMessage = {22};
+    // The speed change to 1200 baud.
+    link.baudRateMessage = {25, 4, 176};
+}
+
+void ProcessMessage(Link& link, std::span<const std::uint8_t> message) {
     if (message.empty()) return;
     switch (static_cast<MessageType>(message[0])) {
-        case MessageType::LinkMode: linkModeOffer(program, message); break;
-        case MessageType::SerialNumberRequest: serialNumberRequest(program); break;
-        case MessageType::SerialNumber: cardSerialNumber(program); break;
-        case MessageType::AppIdRequest: appIdRequest(program); break;
-        case MessageType::Identity: identity(program, message); break;
-        case MessageType::LinkModeReset: program.link.linkHandshakeDone = false; break;
+        case MessageType::LinkMode: linkModeOffer(link, message); break;
+        case MessageType::SerialNumberRequest: serialNumberRequest(link); break;
+        case MessageType::SerialNumber: cardSerialNumber(link); break;
+        case MessageType::AppIdRequest: appIdRequest(link); break;
+        case MessageType::Identity: identity(link, message); break;
+        case MessageType::LinkModeReset: link.state.linkHandshakeDone = false; break;
         case MessageType::SetupVersionAnswer:
-            if (message.size() >= 2) setupVersionAnswer(program, message[1]);
+            if (message.size() >= 2) setupVersionAnswer(link, message[1]);
             break;
-        case MessageType::SetupImage: receivedImage(program, message); break;
+        case MessageType::SetupImage: receivedImage(link, message); break;
         case MessageType::TransferResult:
-            if (message.size() >= 2) transferResult(program, message[1]);
+            if (message.size() >= 2) transferResult(link, message[1]);
             break;
         default: break;  // types 6, 7, 26 and every other: nothing
     }

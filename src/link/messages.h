@@ -5,7 +5,7 @@
 //
 //   port opened (all false) --[0,6,6]--> offer answered (sequenced CRC-16)
 //     --[1] or [2,..]--> serial numbers exchanged (AckModeActive)
-//     --[3] ... [4,name]--> identified (CardConnected, CardIsQRL, CardName)
+//     --[3] ... [4,name]--> identified (CardConnected, CardIsQRL, model name to the setup side)
 //     --QRL card: [2,..] within 30 s, [25,4,176] acknowledged--> 1200 baud
 //
 // [5] takes the offer back (a repeated offer is answered again); a SYN before the
@@ -14,13 +14,10 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/timer.h"
-
-namespace panelsmith::app {
-class Program;
-}
-
 namespace panelsmith::link {
+
+class Link;
+struct LinkState;
 
 /// Message types of the dialogue.
 enum class MessageType : std::uint8_t {
@@ -40,8 +37,17 @@ enum class MessageType : std::uint8_t {
 /// The link mode the program takes up: sequenced frames with a CRC-16.
 inline constexpr std::uint8_t kSequencedCrcMode = 6;
 
-/// Acts on one message the receiver accepted (`message`: its type byte and data). A
-/// message too short for what its type carries is ignored.
-void ProcessMessage(app::Program& program, std::span<const std::uint8_t> message);
+/// The program's own serial number and application identifier, as sent to the card.
+inline constexpr std::uint8_t kProgramSerialNumber[5] = {0x51, 0x50, 0x53, 0x01, 0x06};
+inline constexpr char kApplicationId[7] = "QRLSET";
+
+/// Fills the link's fixed outgoing messages.
+void InitMessageConstants(LinkState& link);
+
+/// The card dialogue's handler of one message the receiver accepted (`message`: its
+/// type byte and data, without header or check bytes; it stays valid during the call
+/// even when nested passes receive further frames). A message too short for what its
+/// type carries is ignored.
+void ProcessMessage(Link& link, std::span<const std::uint8_t> message);
 
 }  // namespace panelsmith::link

@@ -6,7 +6,6 @@
 
 #include <array>
 
-#include "app/program.h"
 #include "link/framer.h"
 #include "link/link.h"
 #include "link/link_state.h"
@@ -40,23 +39,23 @@ constexpr std::array<MessageLength, 4> kMinimumLengths = {{
     {25, 2},  // flash-write result: type, result
 }};
 
-void answerSyn(app::Program& program) {
-    if (!program.svc.serial.write(kAckFrame)) {
-        dropFailedPort(program);
+void answerSyn(Link& link) {
+    if (!link.svc.serial.write(kAckFrame)) {
+        dropFailedPort(link);
         return;
     }
-    resetOnSyn(program.link);
+    resetOnSyn(link.state);
 }
 
 /// Returns false when the pass must end (the connection was closed).
-bool countStray(app::Program& program) {
-    LinkState& link = program.link;
-    if (++link.strayByteCount <= kMaxStrayBytes) return true;
-    link.strayByteCount = 0;
-    platform::SerialPort& port = program.svc.serial;
-    if (port.baudRate() == settingsBaud(link.comSettings)) {
-        CloseConnection(program, kCloseUnknownDevice);
-        program.message(kUnknownDevice, platform::MessageIcon::Exclamation);
+bool countStray(Link& link) {
+    LinkState& state = link.state;
+    if (++state.strayByteCount <= kMaxStrayBytes) return true;
+    state.strayByteCount = 0;
+    platform::SerialPort& port = link.svc.serial;
+    if (port.baudRate() == settingsBaud(state.comSettings)) {
+        CloseConnection(link, CloseReason::UnknownDevice);
+        link.operatorSide.notify(Notice::UnknownDevice);
         return false;
     }
     // Bytes garbled by a speed mismatch: back to the connection speed.
@@ -66,29 +65,29 @@ bool countStray(app::Program& program) {
 
 }  // namespace
 
-void OnComm(app::Program& program) { ReceiveBytes(program); }
+void OnComm(Link& link) { ReceiveBytes(link); }
 
-void ReceiveBytes(app::Program& program) {
-    platform::SerialPort& port = program.svc.serial;
-    LinkState& link = program.link;
+void ReceiveBytes(Link& link) {
+    platform::SerialPort& port = link.svc.serial;
+    LinkState& state = link.state;
     while (port.isOpen() && port.bytesAvailable() > 0) {
         const auto byte = port.readByte();
         if (!byte) {
-            dropFailedPort(program);
+            dropFailedPort(link);
             return;
         }
-        FrameAssembler::Result result = link.assembler.feed(*byte);
+        FrameAssembler::Result result = state.assembler.feed(*byte);
         switch (result.event) {
-            case FrameAssembler::Event::Frame: ProcessReceivedFrame(program, result.frame); break;
+            case FrameAssembler::Event::Frame: ProcessReceivedFrame(link, result.frame); break;
             case FrameAssembler::Event::Syn:
-                if (link.cardConnected) {
-                    CloseConnection(program, kCloseSynReceived);
+                if (state.cardConnected) {
+                    CloseConnection(link, CloseReason::SynReceived);
                     return;
                 }
-                answerSyn(program);
+                answerSyn(link);
                 break;
             case FrameAssembler::Event::Stray:
-                if (!countStray(program)) return;
+                if (!countStray(link)) return;
                 break;
             case FrameAssembler::Event::Overflow:
             case FrameAssembler::Event::None: break;
@@ -96,52 +95,52 @@ void ReceiveBytes(app::Program& program) {
     }
 }
 
-void ProcessReceivedFrame(app::Program& program, std::span<const std::uint8_t> raw) {
-    LinkState& link = program.link;
+void ProcessReceivedFrame(Link& link, std::span<const std::uint8_t> raw) {
+    LinkState& state = link.state;
     if (raw.size() <= 1) return;
     std::optional<Bytes> unstuffed = unstuffBytes(raw);
     if (!unstuffed) return;
     Bytes& u = *unstuffed;
 
-    if (link.crcMode != CrcMode::Crc16) {
-        HandleReceivedPacket(program, std::move(u));
+    if (state.crcMode != CrcMode::Crc16) {
+        HandleReceivedPacket(link, std::move(u));
         return;
     }
-    if (link.sequencedMode && u[0] == kTypeNone) {
-        HandleReceivedPacket(program, std::move(u));
+    if (state.sequencedMode && u[0] == kTypeNone) {
+        HandleReceivedPacket(link, std::move(u));
         return;
     }
     if (u.size() <= kSenderSequence) return;
 
-    if (link.sequencedMode && u[0] == kTypeSeqCrc16) {
-        link.peerHeaderByte = u[kSenderSequence];
-        if (link.ackModeActive) {
+    if (state.sequencedMode && u[0] == kTypeSeqCrc16) {
+        state.peerHeaderByte = u[kSenderSequence];
+        if (state.ackModeActive) {
             // A frame that does not answer the program's current frame is not for us.
-            if (u[kReceiverSequence] != link.txSequence) return;
-            if (!link.ackReceived) acknowledgeOutstanding(program);
+            if (u[kReceiverSequence] != state.txSequence) return;
+            if (!state.ackReceived) acknowledgeOutstanding(link);
         }
     }
 
-    if (crcMatches(link.crcTable, u)) {
+    if (crcMatches(state.crcTable, u)) {
         switch (u[0]) {
             case kTypeAck:
-                if (u[kReceiverSequence] == link.txSequence && !link.ackReceived) acknowledgeOutstanding(program);
+                if (u[kReceiverSequence] == state.txSequence && !state.ackReceived) acknowledgeOutstanding(link);
                 return;
             case kTypeNak:
-                if (u[kReceiverSequence] == link.txSequence) refuseOutstanding(program);
+                if (u[kReceiverSequence] == state.txSequence) refuseOutstanding(link);
                 return;
             default:
-                SendFrame(program, kNoMessage, SendKind::Ack);
-                link.lastRxSequence = u[kSenderSequence];
-                program.timers.AckPause->setEnabled(true);
-                HandleReceivedPacket(program, std::move(u));
+                SendFrame(link, kNoMessage, SendKind::Ack);
+                state.lastRxSequence = u[kSenderSequence];
+                link.timers.AckPause->setEnabled(true);
+                HandleReceivedPacket(link, std::move(u));
                 return;
         }
     }
     // A damaged repeat of the frame already accepted needs no answer.
-    if (u[kSenderSequence] == link.lastRxSequence) return;
-    SendFrame(program, kNoMessage, SendKind::Nak);
-    program.timers.AckPause->setEnabled(true);
+    if (u[kSenderSequence] == state.lastRxSequence) return;
+    SendFrame(link, kNoMessage, SendKind::Nak);
+    link.timers.AckPause->setEnabled(true);
 }
 
 std::size_t minimumMessageLength(std::uint8_t type) {
@@ -150,30 +149,25 @@ std::size_t minimumMessageLength(std::uint8_t type) {
     return 1;
 }
 
-void ClassifyFrameType(LinkState& link) {
-    if (link.rxMessage.empty()) return;
-    if (const auto mode = linkModeOfType(link.rxMessage[0])) {
-        link.crcMode = mode->mode;
-        link.sequencedMode = mode->sequenced;
+void ClassifyFrameType(LinkState& state) {
+    if (state.rxMessage.empty()) return;
+    if (const auto mode = linkModeOfType(state.rxMessage[0])) {
+        state.crcMode = mode->mode;
+        state.sequencedMode = mode->sequenced;
     }
 }
 
-void HandleReceivedPacket(app::Program& program, std::vector<std::uint8_t> unstuffed) {
-    LinkState& link = program.link;
-    link.rxMessage = unstuffed;
-    ClassifyFrameType(link);
-    const std::size_t start = link.sequencedMode ? kMessageStartSequenced : kMessageStartPlain;
-    const std::size_t check = checkByteCount(link.crcMode);
+void HandleReceivedPacket(Link& link, std::vector<std::uint8_t> unstuffed) {
+    LinkState& state = link.state;
+    state.rxMessage = unstuffed;
+    ClassifyFrameType(state);
+    const std::size_t start = state.sequencedMode ? kMessageStartSequenced : kMessageStartPlain;
+    const std::size_t check = checkByteCount(state.crcMode);
     if (unstuffed.size() <= start + check) return;
     const std::vector<std::uint8_t> message(unstuffed.begin() + static_cast<std::ptrdiff_t>(start),
                                             unstuffed.end() - static_cast<std::ptrdiff_t>(check));
     if (message.size() < minimumMessageLength(message[0])) return;
-    if (link.messageHandler) {
-        const auto handler = link.messageHandler;
-        handler(message);
-    } else {
-        ProcessMessage(program, message);
-    }
+    link.messages().takeMessage(message);
 }
 
 }  // namespace panelsmith::link

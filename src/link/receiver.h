@@ -5,36 +5,31 @@
 #include <span>
 #include <vector>
 
-namespace panelsmith::app {
-class Program;
-}
-
 namespace panelsmith::link {
 
+class Link;
 struct LinkState;
 
 /// More bytes outside frames than this in a row (since the last decision or SYN) mean
 /// another device or another speed on the line.
 inline constexpr int kMaxStrayBytes = 2;
 
-inline constexpr const char* kUnknownDevice = "Unknown device.  Check communications.";
-
 /// One receive pass: reads every byte waiting at the port, one at a time, assembles
 /// frames and hands each on, answers a SYN and decides on bytes outside frames. Frames
 /// handed on may lead to waits that run nested passes; the pass then reads on with the
 /// bytes that wait afterwards. Returns when none wait or the connection was closed.
-void ReceiveBytes(app::Program& program);
+void ReceiveBytes(Link& link);
 
 /// Handles one received frame, `raw` the bytes between STX and ETX still escaped (the
 /// caller keeps them). In CRC-16 mode it checks the frame, acts on the card's ACK or NAK,
 /// acknowledges or refuses the card's data frames and drops frames with the wrong
 /// sequence; in the other modes it hands every frame on unchecked. A malformed frame (a
 /// lone trailing escape, too short for what its handling reads) is dropped.
-void ProcessReceivedFrame(app::Program& program, std::span<const std::uint8_t> raw);
+void ProcessReceivedFrame(Link& link, std::span<const std::uint8_t> raw);
 
 /// Hands on an accepted frame (unescaped): keeps it as RxMessage, lets its type byte set
-/// the link mode, and passes its message, when it has one, to the message handler.
-void HandleReceivedPacket(app::Program& program, std::vector<std::uint8_t> unstuffed);
+/// the link mode, and passes its message, when it has one, to the link's message sink.
+void HandleReceivedPacket(Link& link, std::vector<std::uint8_t> unstuffed);
 
 /// The shortest message of `type` the card dialogue can act on: 3 for a link-mode offer
 /// (two mode bytes), 2 for the setup-version answer, a setup image and the flash-write
@@ -42,11 +37,6 @@ void HandleReceivedPacket(app::Program& program, std::vector<std::uint8_t> unstu
 std::size_t minimumMessageLength(std::uint8_t type);
 
 /// Sets the link mode from the type byte of RxMessage (unlisted type bytes leave it).
-void ClassifyFrameType(LinkState& link);
-
-/// The card dialogue's handler of one accepted message: `message` is the message type
-/// byte and its data, without header or check bytes; it stays valid during the call
-/// even when nested passes receive further frames.
-void ProcessMessage(app::Program& program, std::span<const std::uint8_t> message);
+void ClassifyFrameType(LinkState& state);
 
 }  // namespace panelsmith::link

@@ -1,14 +1,28 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "setup/card_type.h"
 
 namespace panelsmith::link {
 
-/// The port choice of the Com Port menu: which ports opened at the last probe and the
-/// one the next connection uses.
+/// Why CloseConnection closed a connection. The close does the same work for every
+/// reason; the caller tells the operator after it. The values are the reasons' numbers.
+enum class CloseReason : std::uint8_t {
+    TransferResult = 1,  ///< the card reported its flash-write result
+    GivenUp = 2,         ///< sending given up after too many repeats
+    SynReceived = 4,     ///< the card sent a SYN during the connection
+    UnknownDevice = 5,   ///< stray bytes: another device on the line
+    NoConnection = 6,    ///< the card never identified itself
+    Normal = 7,          ///< normal end
+    CtsTimeout = 9,      ///< the port reported a CTS time-out
+    PortNotOpen = 10,    ///< a frame was to be sent on a closed port
+};
+
+/// The ports: which opened at the last probe, and the one the next connection uses.
 struct ComPortChoice {
     /// Entry n: COMn opened and closed at the last probe. Only 1 and 2 are probed.
     std::array<bool, 17> available{};
@@ -29,14 +43,14 @@ enum class TransferKind { None, Retrieve, Send };
 struct TransferState {
     /// The retrieve or send being run; while one runs a second one does nothing.
     TransferKind kind = TransferKind::None;
-    /// The window's card type when the send started.
+    /// The current card type when the send started.
     setup::CardType cardTypeAtSend = setup::CardType::None;
     /// The card answered the older setup version of its type.
     bool oldFirmwareAtSend = false;
     Verdict verdict = Verdict::Pending;
     /// A received image has been handled (applied or refused) during this transfer.
     bool imageHandled = false;
-    /// ...and it was shown in the window.
+    /// ...and the setup side showed it.
     bool imageApplied = false;
     /// The card reported the outcome of writing the sent image to its flash.
     bool flashResultReported = false;
@@ -48,9 +62,9 @@ struct TransferState {
 struct Session {
     ComPortChoice ports;
     TransferState transfer;
-    /// The reason of the CloseConnection that closed the last connection's port; 0 while
-    /// none has (also when the port closed by itself or the watchdog closed it).
-    int lastCloseReason = 0;
+    /// The reason of the CloseConnection that closed the last connection's port; nullopt
+    /// while none has (also when the port closed by itself or the watchdog closed it).
+    std::optional<CloseReason> lastCloseReason;
 };
 
 }  // namespace panelsmith::link

@@ -12,32 +12,28 @@
 #include <span>
 
 #include "platform/timer.h"
-#include "setup/card_type.h"
-
-namespace panelsmith::app {
-class Program;
-}
 
 namespace panelsmith::link {
+
+class Link;
 
 /// How long a transfer waits for the card's image or its setup-version answer: the
 /// transfer watchdog's period.
 inline constexpr platform::Millis kCardAnswerWaitLimit{20000};
 
-/// Asks the card for its setup image and shows it; returns when the image has been
-/// handled or the transfer gave up.
-void RetrieveConfiguration(app::Program& program);
-/// Reports the card's flash-write result r and closes the connection.
-void ReportTransferResult(app::Program& program, std::uint8_t result);
+/// Asks the card for its setup image and hands it to the setup side; returns when the
+/// image has been handled or the transfer gave up.
+void RetrieveConfiguration(Link& link);
+/// Closes the connection and hands the card's flash-write result to the setup side.
+void ReportTransferResult(Link& link, std::uint8_t result);
 
-/// The setup image the card sent (message type 24, whole message).
-void receivedImage(app::Program& program, std::span<const std::uint8_t> message);
-/// The card's answer to the send announcement: the setup version it takes.
-void setupVersionAnswer(app::Program& program, std::uint8_t version);
+/// The setup image the card sent (message type 24, whole message): taken when it came
+/// in a checked frame with the size of its version, refused otherwise.
+void receivedImage(Link& link, std::span<const std::uint8_t> message);
+/// The card's answer to the send announcement: the setup version it takes, judged
+/// against the versions of the current card type.
+void setupVersionAnswer(Link& link, std::uint8_t version);
 /// The card's flash-write result.
-void transferResult(app::Program& program, std::uint8_t result);
-
-/// The card type the window is laid out for: dual-input when the input selector shows.
-setup::CardType layoutCardType(app::Program& program);
+void transferResult(Link& link, std::uint8_t result);
 
 }  // namespace panelsmith::link

@@ -15,7 +15,6 @@
 
 #include <cassert>
 
-#include "app/program.h"
 #include "link/framer.h"
 #include "link/link.h"
 #include "link/pump.h"
@@ -26,27 +25,27 @@ namespace {
 
 /// Writes one frame of the program in the current mode, whole, without letting events
 /// run in between. False when the port failed (it is then closed).
-bool writeFrame(app::Program& program, FrameKind kind, std::span<const std::uint8_t> message) {
-    LinkState& link = program.link;
+bool writeFrame(Link& link, FrameKind kind, std::span<const std::uint8_t> message) {
+    LinkState& state = link.state;
     // An acknowledgement answers a card that numbers its frames 0 and 1 only.
-    if (kind != FrameKind::Data && link.peerHeaderByte > 1) link.peerHeaderByte = 0;
-    const Bytes frame = buildFrame(link.crcTable, {link.crcMode, link.sequencedMode, kind, link.peerHeaderByte,
-                                                   link.txSequence, message});
-    link.sendInProgress = true;
-    const bool written = program.svc.serial.write(frame);
-    link.sendInProgress = false;
-    if (!written) dropFailedPort(program);
+    if (kind != FrameKind::Data && state.peerHeaderByte > 1) state.peerHeaderByte = 0;
+    const Bytes frame = buildFrame(state.crcTable, {state.crcMode, state.sequencedMode, kind, state.peerHeaderByte,
+                                                   state.txSequence, message});
+    state.sendInProgress = true;
+    const bool written = link.svc.serial.write(frame);
+    state.sendInProgress = false;
+    if (!written) dropFailedPort(link);
     return written;
 }
 
-SendOutcome outcomeSince(app::Program& program, const TransmitEvents& before, bool settled) {
-    const LinkState& link = program.link;
-    if (link.events.acknowledgements != before.acknowledgements) return SendOutcome::Acknowledged;
-    if (link.events.giveUps != before.giveUps) return SendOutcome::GivenUp;
-    if (!program.svc.serial.isOpen()) return SendOutcome::PortClosed;
-    if (link.events.resets != before.resets || program.svc.events.shuttingDown()) return SendOutcome::Interrupted;
+SendOutcome outcomeSince(Link& link, const TransmitEvents& before, bool settled) {
+    const LinkState& state = link.state;
+    if (state.events.acknowledgements != before.acknowledgements) return SendOutcome::Acknowledged;
+    if (state.events.giveUps != before.giveUps) return SendOutcome::GivenUp;
+    if (!link.svc.serial.isOpen()) return SendOutcome::PortClosed;
+    if (state.events.resets != before.resets || link.svc.events.shuttingDown()) return SendOutcome::Interrupted;
     if (!settled) {
-        giveUpSending(program);
+        giveUpSending(link);
         return SendOutcome::GivenUp;
     }
     // The card left sequenced mode meanwhile and the repeat went out unnumbered.
@@ -54,159 +53,159 @@ SendOutcome outcomeSince(app::Program& program, const TransmitEvents& before, bo
 }
 
 /// True while a sequenced data frame waits for its acknowledgement and will be repeated.
-bool frameOutstanding(app::Program& program) {
-    return !program.link.ackReceived && program.timers.RetranTimer->enabled();
+bool frameOutstanding(Link& link) {
+    return !link.state.ackReceived && link.timers.RetranTimer->enabled();
 }
 
 /// A new message waits for the pause after the program's own ACK or NAK and for the
 /// frame still out. Returns an outcome when the message is not to be sent.
-std::optional<SendOutcome> paceNewMessage(app::Program& program) {
-    LinkState& link = program.link;
-    platform::Timer& pause = *program.timers.AckPause;
-    pumpUntil(program, [&] { return !pause.enabled() || !link.cardConnected; }, kAckPauseWaitLimit);
+std::optional<SendOutcome> paceNewMessage(Link& link) {
+    LinkState& state = link.state;
+    platform::Timer& pause = *link.timers.AckPause;
+    pumpUntil(link, [&] { return !pause.enabled() || !state.cardConnected; }, kAckPauseWaitLimit);
     // Gone card or a tick that never came: the pause has served its purpose either way.
     if (pause.enabled()) pause.setEnabled(false);
-    if (program.svc.events.shuttingDown()) return SendOutcome::Interrupted;
+    if (link.svc.events.shuttingDown()) return SendOutcome::Interrupted;
 
-    const bool settled = pumpUntil(program, [&] { return !frameOutstanding(program); }, kAckWaitLimit);
-    if (program.svc.events.shuttingDown()) return SendOutcome::Interrupted;
+    const bool settled = pumpUntil(link, [&] { return !frameOutstanding(link); }, kAckWaitLimit);
+    if (link.svc.events.shuttingDown()) return SendOutcome::Interrupted;
     if (!settled) {
-        giveUpSending(program);
+        giveUpSending(link);
         return SendOutcome::GivenUp;
     }
     // A close meanwhile (the frame out given up, a SYN, the watchdog): nothing to send on.
-    if (!program.svc.serial.isOpen()) return SendOutcome::PortClosed;
+    if (!link.svc.serial.isOpen()) return SendOutcome::PortClosed;
     return std::nullopt;
 }
 
 }  // namespace
 
-SendOutcome SendFrame(app::Program& program, std::span<const std::uint8_t> message, SendKind kind) {
-    LinkState& link = program.link;
+SendOutcome SendFrame(Link& link, std::span<const std::uint8_t> message, SendKind kind) {
+    LinkState& state = link.state;
     assert((kind != SendKind::NewData && kind != SendKind::Repeat) || !message.empty());
-    if (!program.svc.serial.isOpen()) {
-        CloseConnection(program, kClosePortNotOpen);
+    if (!link.svc.serial.isOpen()) {
+        CloseConnection(link, CloseReason::PortNotOpen);
         return SendOutcome::PortClosed;
     }
     // The message may live in the link state that the waits below change.
     const Bytes copy(message.begin(), message.end());
 
-    if (kind == SendKind::NewData && link.cardConnected) {
-        if (const auto refused = paceNewMessage(program)) return *refused;
+    if (kind == SendKind::NewData && state.cardConnected) {
+        if (const auto refused = paceNewMessage(link)) return *refused;
     }
 
     const bool data = kind == SendKind::NewData || kind == SendKind::Repeat;
-    const bool awaited = data && link.sequencedMode;
+    const bool awaited = data && state.sequencedMode;
     if (awaited) {
-        if (link.ackReceived) link.txSequence ^= 1;
+        if (state.ackReceived) state.txSequence ^= 1;
         if (kind == SendKind::NewData) {
-            link.retryCount = 0;
-            link.unansweredRepeats = 0;
-            link.lastTxData = copy;
+            state.retryCount = 0;
+            state.unansweredRepeats = 0;
+            state.lastTxData = copy;
         }
     }
     const FrameKind frameKind = kind == SendKind::Ack ? FrameKind::Ack
                                 : kind == SendKind::Nak ? FrameKind::Nak
                                                         : FrameKind::Data;
-    if (!writeFrame(program, frameKind, copy)) return SendOutcome::PortClosed;
+    if (!writeFrame(link, frameKind, copy)) return SendOutcome::PortClosed;
     if (!awaited) return SendOutcome::Written;
 
-    link.ackReceived = false;
-    program.timers.RetranTimer->setEnabled(true);
-    const TransmitEvents before = link.events;
+    state.ackReceived = false;
+    link.timers.RetranTimer->setEnabled(true);
+    const TransmitEvents before = state.events;
     // Ends when the frame is acknowledged or given up, or the repeat timer is off for
     // good (a close, a reset, a repeat that went out unnumbered). A frame a nested
     // handler sends afterwards does not keep this one waiting.
     const bool settled = pumpUntil(
-        program,
+        link,
         [&] {
-            return !program.timers.RetranTimer->enabled() || link.events.acknowledgements != before.acknowledgements ||
-                   link.events.giveUps != before.giveUps;
+            return !link.timers.RetranTimer->enabled() || state.events.acknowledgements != before.acknowledgements ||
+                   state.events.giveUps != before.giveUps;
         },
         kAckWaitLimit);
-    return outcomeSince(program, before, settled);
+    return outcomeSince(link, before, settled);
 }
 
-void ResendLastFrame(app::Program& program) {
-    LinkState& link = program.link;
-    platform::Timer& retran = *program.timers.RetranTimer;
-    if (!program.svc.serial.isOpen()) {
-        CloseConnection(program, kClosePortNotOpen);
+void ResendLastFrame(Link& link) {
+    LinkState& state = link.state;
+    platform::Timer& retran = *link.timers.RetranTimer;
+    if (!link.svc.serial.isOpen()) {
+        CloseConnection(link, CloseReason::PortNotOpen);
         return;
     }
-    if (link.lastTxData.empty()) {
+    if (state.lastTxData.empty()) {
         retran.setEnabled(false);
         return;
     }
-    if (link.sequencedMode && link.ackReceived) link.txSequence ^= 1;
-    const Bytes message = link.lastTxData;
-    if (!writeFrame(program, FrameKind::Data, message)) return;
-    if (link.sequencedMode) {
-        link.ackReceived = false;
+    if (state.sequencedMode && state.ackReceived) state.txSequence ^= 1;
+    const Bytes message = state.lastTxData;
+    if (!writeFrame(link, FrameKind::Data, message)) return;
+    if (state.sequencedMode) {
+        state.ackReceived = false;
         retran.setEnabled(true);
     } else {
         retran.setEnabled(false);
     }
 }
 
-void giveUpSending(app::Program& program) {
-    LinkState& link = program.link;
-    ++link.events.giveUps;
-    program.timers.timeComCon->setEnabled(false);
-    program.timers.RetranTimer->setEnabled(false);
-    CloseConnection(program, kCloseGivenUp);
-    program.message(kDataNotTransmitted, platform::MessageIcon::Exclamation);
-    link.retryTickCount = 0;
+void giveUpSending(Link& link) {
+    LinkState& state = link.state;
+    ++state.events.giveUps;
+    link.timers.timeComCon->setEnabled(false);
+    link.timers.RetranTimer->setEnabled(false);
+    CloseConnection(link, CloseReason::GivenUp);
+    link.operatorSide.notify(Notice::DataNotTransmitted);
+    state.retryTickCount = 0;
 }
 
-void acknowledgeOutstanding(app::Program& program) {
-    LinkState& link = program.link;
-    link.ackReceived = true;
-    link.retryCount = 0;
-    link.unansweredRepeats = 0;
-    ++link.events.acknowledgements;
-    program.timers.RetranTimer->setEnabled(false);
+void acknowledgeOutstanding(Link& link) {
+    LinkState& state = link.state;
+    state.ackReceived = true;
+    state.retryCount = 0;
+    state.unansweredRepeats = 0;
+    ++state.events.acknowledgements;
+    link.timers.RetranTimer->setEnabled(false);
 }
 
-void refuseOutstanding(app::Program& program) {
-    LinkState& link = program.link;
-    ++link.retryCount;
-    link.unansweredRepeats = 0;
-    link.ackReceived = false;
-    if (link.retryCount > kMaxNaks) {
-        program.timers.RetranTimer->setEnabled(false);
-        giveUpSending(program);
+void refuseOutstanding(Link& link) {
+    LinkState& state = link.state;
+    ++state.retryCount;
+    state.unansweredRepeats = 0;
+    state.ackReceived = false;
+    if (state.retryCount > kMaxNaks) {
+        link.timers.RetranTimer->setEnabled(false);
+        giveUpSending(link);
         return;
     }
-    ResendLastFrame(program);
+    ResendLastFrame(link);
 }
 
-SendOutcome sendKeepAlive(app::Program& program) {
-    LinkState& link = program.link;
-    ++link.retryTickCount;
-    ++link.comTimeoutTicks;
-    pumpUntil(program, [&] { return !frameOutstanding(program); }, kAckWaitLimit);
-    if (program.svc.events.shuttingDown()) return SendOutcome::Interrupted;
-    const SendOutcome outcome = SendFrame(program, link.serialNumberMessage, SendKind::NewData);
+SendOutcome sendKeepAlive(Link& link) {
+    LinkState& state = link.state;
+    ++state.retryTickCount;
+    ++state.comTimeoutTicks;
+    pumpUntil(link, [&] { return !frameOutstanding(link); }, kAckWaitLimit);
+    if (link.svc.events.shuttingDown()) return SendOutcome::Interrupted;
+    const SendOutcome outcome = SendFrame(link, state.serialNumberMessage, SendKind::NewData);
     // Nothing outstanding afterwards (acknowledged, or an unnumbered write that nothing
     // acknowledges): the card is alive as far as the count goes.
-    if (link.ackReceived) link.retryTickCount = 0;
+    if (state.ackReceived) state.retryTickCount = 0;
     return outcome;
 }
 
-void RetranTimer_Timer(app::Program& program) {
-    LinkState& link = program.link;
-    program.timers.RetranTimer->setEnabled(false);
-    if (link.ackReceived) return;
-    if (link.retryTickCount > kMaxKeepAliveTicks || link.retryCount > kMaxNaksBeforeTimeout ||
-        link.unansweredRepeats >= kMaxUnansweredRepeats) {
-        giveUpSending(program);
+void RetranTimer_Timer(Link& link) {
+    LinkState& state = link.state;
+    link.timers.RetranTimer->setEnabled(false);
+    if (state.ackReceived) return;
+    if (state.retryTickCount > kMaxKeepAliveTicks || state.retryCount > kMaxNaksBeforeTimeout ||
+        state.unansweredRepeats >= kMaxUnansweredRepeats) {
+        giveUpSending(link);
         return;
     }
-    ++link.unansweredRepeats;
-    ResendLastFrame(program);
+    ++state.unansweredRepeats;
+    ResendLastFrame(link);
 }
 
-void AckPause_Timer(app::Program& program) { program.timers.AckPause->setEnabled(false); }
+void AckPause_Timer(Link& link) { link.timers.AckPause->setEnabled(false); }
 
 }  // namespace panelsmith::link

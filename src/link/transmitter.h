@@ -5,11 +5,9 @@
 
 #include "platform/timer.h"
 
-namespace panelsmith::app {
-class Program;
-}
-
 namespace panelsmith::link {
+
+class Link;
 
 /// What SendFrame is asked to send.
 enum class SendKind : std::uint8_t {
@@ -24,7 +22,7 @@ enum class SendOutcome : std::uint8_t {
     Acknowledged,  ///< the card acknowledged the data frame
     Written,       ///< written; nothing acknowledges it (ACK, NAK, unsequenced mode)
     GivenUp,       ///< too many repeats: the connection was closed (reason 2) and the
-                   ///< operator told "Data could not be transmitted..."
+                   ///< operator told (Notice::DataNotTransmitted)
     PortClosed,    ///< the port was not open (closed with reason 10), failed while writing,
                    ///< or closed before the card answered
     Interrupted,   ///< the card reset the link (SYN) or the program is shutting down
@@ -46,8 +44,6 @@ inline constexpr int kMaxUnansweredRepeats = 120;
 inline constexpr platform::Millis kAckPauseWaitLimit{1000};
 inline constexpr platform::Millis kAckWaitLimit{(kMaxUnansweredRepeats + 5) * 1000};
 
-inline constexpr const char* kDataNotTransmitted = "Data could not be transmitted.  Card may be busy.  Please try again.";
-
 /// Sends `message` (its first byte the message type; not changed, not kept) as a frame
 /// of `kind` in the current link mode, written whole in one call.
 ///
@@ -57,29 +53,29 @@ inline constexpr const char* kDataNotTransmitted = "Data could not be transmitte
 /// the wait, a NAK or a silent second repeats the frame (from the receive pass or the
 /// repeat timer, never by recursion), and too many of either give up. Lets events run
 /// while it waits; returns at once when the port is closed. An ACK or NAK never waits.
-SendOutcome SendFrame(app::Program& program, std::span<const std::uint8_t> message, SendKind kind);
+SendOutcome SendFrame(Link& link, std::span<const std::uint8_t> message, SendKind kind);
 
 /// Writes the last new data message again (a repeat in the current mode) and, in
 /// sequenced mode, waits for it anew through the repeat timer; returns without waiting.
 /// Nothing is written while no message has been sent in sequenced mode. A closed port
 /// ends the connection with reason 10.
-void ResendLastFrame(app::Program& program);
+void ResendLastFrame(Link& link);
 
 /// The card acknowledged the frame out (its ACK, or a data frame carrying the program's
 /// sequence): nothing is outstanding any more and the repeat counters start again.
-void acknowledgeOutstanding(app::Program& program);
+void acknowledgeOutstanding(Link& link);
 
 /// The card refused the frame out (its NAK): it is written again at once, or, past
 /// kMaxNaks refusals for one message, the send is given up.
-void refuseOutstanding(app::Program& program);
+void refuseOutstanding(Link& link);
 
-/// Gives the current send up: closes the connection with reason 2 and shows
-/// "Data could not be transmitted.  Card may be busy.  Please try again.".
-void giveUpSending(app::Program& program);
+/// Gives the current send up: closes the connection with reason 2 and tells the
+/// operator (Notice::DataNotTransmitted).
+void giveUpSending(Link& link);
 
 /// The keep-alive tick of a connection in which the program's serial number has been
 /// sent: counts the tick, waits for the frame still out, sends the serial number again
 /// and clears the count when the card acknowledges it.
-SendOutcome sendKeepAlive(app::Program& program);
+SendOutcome sendKeepAlive(Link& link);
 
 }  // namespace panelsmith::link

@@ -124,7 +124,7 @@ TEST_F(CommandsTest, TransferMenuEmptiesPanel2ButToolbarGetKeepsIt) {
         bool emptied;
     };
     // A transfer already runs, so the commands start none: only their own handling shows.
-    p().session.transfer.kind = link::TransferKind::Retrieve;
+    p().link.session.transfer.kind = link::TransferKind::Retrieve;
     for (const Row& row : {Row{true, "0", true}, Row{true, "1", true}, Row{false, "get", false},
                            Row{false, "send", true}}) {
         form().setStatusPanel(2, "Retrieving card configuration...");
@@ -134,7 +134,7 @@ TEST_F(CommandsTest, TransferMenuEmptiesPanel2ButToolbarGetKeepsIt) {
             p().toolbarClick(row.key);
         EXPECT_EQ(form().statusPanel(2).empty(), row.emptied) << row.key;
     }
-    p().session.transfer.kind = link::TransferKind::None;
+    p().link.session.transfer.kind = link::TransferKind::None;
 }
 
 TEST_F(CommandsTest, AboutShowsTheAboutForm) {

@@ -57,7 +57,7 @@ TEST_F(DispatchTest, AShortSingleInputImageIsRefusedBeforeTheLayoutSwitch) {
 
 TEST_F(DispatchTest, SendCheckRefusesAQrlFileForASidCard) {
     arrange(1, 1);
-    p().link.rxMessage = {0, 0, 0, 23, 0};
+    p().link.state.rxMessage = {0, 0, 0, 23, 0};
     p().state.fileIsQrl = true;
     p().state.transSetup = image(143, 11);
     EXPECT_FALSE(ValidateSetupBeforeSend(p()));
@@ -71,7 +71,7 @@ TEST_F(DispatchTest, SendCheckRefusesAQrlFileForASidCard) {
 
 TEST_F(DispatchTest, SendCheckRefusesWhatItCannotBuild) {
     arrange(2, 2);
-    p().link.rxMessage = {0, 0, 0, 23, 3};
+    p().link.state.rxMessage = {0, 0, 0, 23, 3};
     p().state.transSetup = image(348, 3);
     // A picture noise level past the card's ten levels has no code.
     form().sld(51).setMax(11);
@@ -202,7 +202,7 @@ TEST_F(DispatchTest, SendCheckRebuildsTheImageUnlessAQrlFileMeetsASidCard) {
     for (const Case& c : cases) {
         arrange(1, 1);
         p().state.setupVersionZ410 = 11;
-        p().link.rxMessage = c.rx;
+        p().link.state.rxMessage = c.rx;
         p().state.fileIsQrl = c.fileIsQrl;
         p().state.transSetup.assign(5, 1);
         EXPECT_TRUE(ValidateSetupBeforeSend(p())) << c.name;

@@ -331,7 +331,7 @@ TEST_F(FileCommandsTest, SavedSingleInputFileOpensBackIntoTheWindow) {
     EXPECT_EQ(snapshot(), shown);
     EXPECT_EQ(p().state.transSetup, saved);
     EXPECT_EQ(p().state.fileName, "site");
-    EXPECT_TRUE(p().link.cardIsQrl);
+    EXPECT_TRUE(p().link.state.cardIsQrl);
 }
 
 TEST_F(FileCommandsTest, SaveOverwritesAnOlderFile) {

@@ -55,7 +55,7 @@ TEST_F(ImportQrlTest, DualInputFileSwitchesLayoutMenuAndSetting) {
     EXPECT_TRUE(form().menuItem(window::Menu::CardType, 1).checked);
     EXPECT_FALSE(form().menuItem(window::Menu::CardType, 0).checked);
     EXPECT_EQ(storedCardType(), "2");
-    EXPECT_TRUE(p().link.cardIsQrl);
+    EXPECT_TRUE(p().link.state.cardIsQrl);
 }
 
 TEST_F(ImportQrlTest, Format10ImageIsNotCutByTheLayoutSwitch) {
@@ -72,7 +72,7 @@ TEST_F(ImportQrlTest, BareImageLoadsAsSingleInputWithoutMarkingTheCard) {
     EXPECT_FALSE(form().fra(59).visible());
     EXPECT_TRUE(form().menuItem(window::Menu::CardType, 0).checked);
     EXPECT_EQ(storedCardType(), "1");
-    EXPECT_FALSE(p().link.cardIsQrl);
+    EXPECT_FALSE(p().link.state.cardIsQrl);
 }
 
 TEST_F(ImportQrlTest, FileWithoutCardRecordTakesTheStoredCardType) {
@@ -93,7 +93,7 @@ TEST_F(ImportQrlTest, RefusedFileChangesNothing) {
     EXPECT_EQ(window::testing::formSnapshot(form()), before);
     EXPECT_EQ(p().state.transSetup, kept);
     EXPECT_EQ(storedCardType(), "1");
-    EXPECT_FALSE(p().link.cardIsQrl);
+    EXPECT_FALSE(p().link.state.cardIsQrl);
 }
 
 }  // namespace

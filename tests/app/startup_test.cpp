@@ -95,7 +95,7 @@ TEST_F(StartupTest, NoPagesAndNoCommandsUntilTheLayoutIsDone) {
 
 TEST_F(StartupTest, FixedMessagesAndCrcTable) {
     start();
-    const link::LinkState& link = p().link;
+    const link::LinkState& link = p().link.state;
     EXPECT_EQ(link.serialNumberMessage.size(), 6u);
     EXPECT_EQ(link.serialNumberMessage[0], 2);
     const std::vector<std::uint8_t> appId = {4, 'Q', 'R', 'L', 'S', 'E', 'T', 0, 0, 0, 0};
@@ -104,11 +104,9 @@ TEST_F(StartupTest, FixedMessagesAndCrcTable) {
     EXPECT_EQ(link.getConfigMessage, (std::vector<std::uint8_t>{21, 0}));
     EXPECT_EQ(link.sendConfigMessage, std::vector<std::uint8_t>{22});
     EXPECT_EQ(link.baudRateMessage, (std::vector<std::uint8_t>{25, 4, 176}));
-    EXPECT_EQ(link.type23Message, (std::vector<std::uint8_t>{23, 0}));
     EXPECT_EQ(link.crcTable[0], 0u);
     EXPECT_EQ(link.crcTable[1], 0x1021u);
     EXPECT_EQ(link.crcTable[255], 0x1EF0u);
-    EXPECT_EQ(link.comState, link::kComStateClosed);
     EXPECT_EQ(link.txSequence, 0);
 }
 
@@ -151,13 +149,13 @@ TEST_F(StartupTest, ExitWithoutConnectionEndsQuietly) {
 
 TEST_F(StartupTest, CloseBoxStopsEveryTimerAndEndsWaits) {
     start();
-    for (auto* timer : {p().timers.timeComCon.get(), p().timers.RetranTimer.get(), p().timers.AckPause.get(),
-                        p().timers.tSendRec.get(), p().timers.tmrBaudChange.get()})
+    for (auto* timer : {p().link.timers.timeComCon.get(), p().link.timers.RetranTimer.get(), p().link.timers.AckPause.get(),
+                        p().link.timers.tSendRec.get(), p().link.timers.tmrBaudChange.get()})
         timer->setEnabled(true);
     form().operatorClose();
     EXPECT_TRUE(p().ended());
-    for (auto* timer : {p().timers.timeComCon.get(), p().timers.RetranTimer.get(), p().timers.AckPause.get(),
-                        p().timers.tSendRec.get(), p().timers.tmrBaudChange.get(), p().timers.tmrSplash.get()})
+    for (auto* timer : {p().link.timers.timeComCon.get(), p().link.timers.RetranTimer.get(), p().link.timers.AckPause.get(),
+                        p().link.timers.tSendRec.get(), p().link.timers.tmrBaudChange.get(), p().timers.tmrSplash.get()})
         EXPECT_FALSE(timer->enabled());
     // A wait begun afterwards returns at once instead of waiting out its time.
     const auto before = platform.clock.now();

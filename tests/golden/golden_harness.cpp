@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "app/program.h"
 #include "cardsim/card_on_fake_port.h"
@@ -17,20 +18,22 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 /// Files larger than this are recorded by size and checksum instead of in hex.
 constexpr std::size_t kLargestDumpedFile = 4096;
 
-std::string closeReasonName(int reason) {
-    switch (reason) {
-        case 0: return "none";
-        case link::kCloseTransferResult: return "transfer result";
-        case link::kCloseGivenUp: return "given up";
-        case link::kCloseSynReceived: return "SYN received";
-        case link::kCloseUnknownDevice: return "unknown device";
-        case link::kCloseNoConnection: return "no connection";
-        case link::kCloseNormal: return "normal";
-        case link::kCloseCtsTimeout: return "CTS time-out";
-        case link::kClosePortNotOpen: return "port not open";
-        default: return "?";
+std::string closeReasonName(std::optional<link::CloseReason> reason) {
+    if (!reason) return "none";
+    switch (*reason) {
+        case link::CloseReason::TransferResult: return "transfer result";
+        case link::CloseReason::GivenUp: return "given up";
+        case link::CloseReason::SynReceived: return "SYN received";
+        case link::CloseReason::UnknownDevice: return "unknown device";
+        case link::CloseReason::NoConnection: return "no connection";
+        case link::CloseReason::Normal: return "normal";
+        case link::CloseReason::CtsTimeout: return "CTS time-out";
+        case link::CloseReason::PortNotOpen: return "port not open";
     }
+    return "?";
 }
+
+int closeReasonNumber(std::optional<link::CloseReason> reason) { return reason ? static_cast<int>(*reason) : 0; }
 
 std::string transferName(link::TransferKind kind) {
     switch (kind) {
@@ -380,9 +383,9 @@ std::string GoldenRun::endState() {
     out += "card name " + quoted(std::string(state.cardName.begin(), state.cardName.end())) + "\n";
     out += "setup versions Z410 " + std::to_string(state.setupVersionZ410) + ", Z411 " +
            std::to_string(state.setupVersionZ411) + "\n";
-    out += "transfer running " + transferName(program.session.transfer.kind) + "\n";
-    out += "last close reason " + std::to_string(program.session.lastCloseReason) + " " +
-           closeReasonName(program.session.lastCloseReason) + "\n";
+    out += "transfer running " + transferName(program.link.session.transfer.kind) + "\n";
+    out += "last close reason " + std::to_string(closeReasonNumber(program.link.session.lastCloseReason)) + " " +
+           closeReasonName(program.link.session.lastCloseReason) + "\n";
     out += std::string("port ") + (fake.serial.isOpen() ? "open" : "closed") + ", " +
            std::to_string(fake.serial.baudRate()) + " baud\n";
     std::string timers;

@@ -3,6 +3,7 @@
 // The program's side of the dialogue is played by a small driver on the link's public
 // functions, so these tests exercise the frame layers, not the dialogue itself.
 #include "cardsim/card_on_fake_port.h"
+#include "app/texts.h"
 #include "link/link.h"
 #include "link/pump.h"
 #include "link/receiver.h"
@@ -24,8 +25,8 @@ constexpr Millis kGenerous{30000};
 /// needs: answers the offer, exchanges serial numbers, sends the application id, reads
 /// on until the identity, and changes speed for a QRL card.
 struct Dialogue {
-    explicit Dialogue(app::Program& program) : p(program) {}
-    app::Program& p;
+    explicit Dialogue(Link& link) : link(link) {}
+    Link& link;
     bool connected = false;  ///< the whole handshake has run
     bool serialReceived = false;
     std::optional<Bytes> image;
@@ -34,48 +35,48 @@ struct Dialogue {
     std::vector<SendOutcome> outcomes;
 
     SendOutcome send(const Bytes& message) {
-        outcomes.push_back(SendFrame(p, message, SendKind::NewData));
+        outcomes.push_back(SendFrame(link, message, SendKind::NewData));
         return outcomes.back();
     }
 
     void onMessage(std::span<const std::uint8_t> m) {
-        LinkState& link = p.link;
+        LinkState& state = link.state;
         switch (m[0]) {
             case 0:
-                if (m.size() >= 3 && m[1] == 6 && m[2] == 6 && !link.linkHandshakeDone) {
+                if (m.size() >= 3 && m[1] == 6 && m[2] == 6 && !state.linkHandshakeDone) {
                     send({0, 6, 6});
-                    link.linkHandshakeDone = true;
-                    link.sequencedMode = true;
-                    link.crcMode = CrcMode::Crc16;
+                    state.linkHandshakeDone = true;
+                    state.sequencedMode = true;
+                    state.crcMode = CrcMode::Crc16;
                 }
                 break;
             case 1:
-                send(link.serialNumberMessage);
-                link.ackModeActive = true;
+                send(state.serialNumberMessage);
+                state.ackModeActive = true;
                 break;
             case 2:
                 serialReceived = true;
-                if (!link.ackModeActive) {
-                    send(link.serialNumberMessage);
-                    link.ackModeActive = true;
+                if (!state.ackModeActive) {
+                    send(state.serialNumberMessage);
+                    state.ackModeActive = true;
                 }
                 break;
             case 3: {
-                send(link.appIdMessage);
-                send(link.type3Message);
-                pumpUntil(p, [&] { return link.cardConnected || !p.svc.serial.isOpen(); }, kGenerous);
-                if (!link.cardConnected) return;
-                if (link.cardIsQrl) {
+                send(state.appIdMessage);
+                send(state.type3Message);
+                pumpUntil(link, [&] { return state.cardConnected || !link.svc.serial.isOpen(); }, kGenerous);
+                if (!state.cardConnected) return;
+                if (state.cardIsQrl) {
                     serialReceived = false;
-                    if (!pumpUntil(p, [&] { return serialReceived; }, kGenerous)) return;
-                    if (send(link.baudRateMessage) == SendOutcome::Acknowledged) p.svc.serial.setBaudRate(kLowSpeedBaud);
+                    if (!pumpUntil(link, [&] { return serialReceived; }, kGenerous)) return;
+                    if (send(state.baudRateMessage) == SendOutcome::Acknowledged) link.svc.serial.setBaudRate(kLowSpeedBaud);
                 }
                 connected = true;
                 break;
             }
             case 4:
-                if (m.size() > 5) link.cardIsQrl = m[5] == 'Q';
-                link.cardConnected = true;
+                if (m.size() > 5) state.cardIsQrl = m[5] == 'Q';
+                state.cardConnected = true;
                 break;
             case 23:
                 if (m.size() > 1) version = m[1];
@@ -93,20 +94,20 @@ class ExchangeTest : public testing::LinkFixture {
 public:
     void start(CardOptions options) {
         m_card = std::make_unique<cardsim::testing::CardOnFakePort>(port, clock, std::move(options));
-        m_dialogue = std::make_unique<Dialogue>(p);
-        p.link.messageHandler = [this](std::span<const std::uint8_t> m) { m_dialogue->onMessage(m); };
+        m_dialogue = std::make_unique<Dialogue>(link);
+        onMessage = [this](const Bytes& m) { m_dialogue->onMessage(m); };
         // A connection starts from the state a close leaves.
-        resetOnClose(p.link);
-        connectionOpened(p.link);
+        resetOnClose(link.state);
+        connectionOpened(link.state);
     }
     /// Lets the handshake run; true when it completed.
     bool handshake() {
-        return pumpUntil(p, [this] { return dialogue().connected || !port.isOpen(); }, kGenerous) &&
+        return pumpUntil(link, [this] { return dialogue().connected || !port.isOpen(); }, kGenerous) &&
                dialogue().connected;
     }
     bool retrieve() {
-        if (dialogue().send(p.link.getConfigMessage) != SendOutcome::Acknowledged) return false;
-        return pumpUntil(p, [this] { return dialogue().image.has_value() || !port.isOpen(); }, kGenerous) &&
+        if (dialogue().send(link.state.getConfigMessage) != SendOutcome::Acknowledged) return false;
+        return pumpUntil(link, [this] { return dialogue().image.has_value() || !port.isOpen(); }, kGenerous) &&
                dialogue().image.has_value();
     }
 
@@ -140,17 +141,17 @@ TEST_F(ExchangeTest, CleanExchangeWithASingleInputCard) {
     EXPECT_EQ(port.baudRate(), kLowSpeedBaud);
     EXPECT_EQ(card().baud(), kLowSpeedBaud);
     EXPECT_EQ(card().stage(), cardsim::Stage::Ready);
-    EXPECT_TRUE(p.link.cardIsQrl);
+    EXPECT_TRUE(link.state.cardIsQrl);
 
     ASSERT_TRUE(retrieve()) << transcript();
     EXPECT_EQ(*dialogue().image, options.image);
 
-    EXPECT_EQ(dialogue().send(p.link.sendConfigMessage), SendOutcome::Acknowledged);
-    ASSERT_TRUE(pumpUntil(p, [this] { return dialogue().version.has_value(); }, kGenerous));
+    EXPECT_EQ(dialogue().send(link.state.sendConfigMessage), SendOutcome::Acknowledged);
+    ASSERT_TRUE(pumpUntil(link, [this] { return dialogue().version.has_value(); }, kGenerous));
     EXPECT_EQ(*dialogue().version, 11);
     const Bytes image = cardsim::defaultImage(CardModel::Z410, 11);
     EXPECT_EQ(dialogue().send(image), SendOutcome::Acknowledged);
-    ASSERT_TRUE(pumpUntil(p, [this] { return dialogue().result.has_value(); }, kGenerous));
+    ASSERT_TRUE(pumpUntil(link, [this] { return dialogue().result.has_value(); }, kGenerous));
     EXPECT_EQ(*dialogue().result, 0);
     EXPECT_EQ(card().receivedImage(), image);
 
@@ -226,18 +227,18 @@ public:
              [](ExchangeTest& t) {
                  // The handshake's serial number, keep-alives at 10 s and 20 s, one repeat.
                  EXPECT_EQ(t.framesCarrying(2), 4) << t.transcript();
-                 EXPECT_EQ(t.p.link.retryTickCount, 0);
+                 EXPECT_EQ(t.link.state.retryTickCount, 0);
              }},
             {"SynDuringTheConnectionClosesItQuietly", CardModel::Z410, {FaultKind::SynBefore, 24, 1}, false, false,
              false, {}, nullptr},
             {"StrayBytesAtTheConnectionSpeedMeanAnotherDevice", CardModel::Sid, {FaultKind::StrayBefore, 24, 1}, false,
-             false, false, {kUnknownDevice}, nullptr},
+             false, false, {app::text::kUnknownDevice}, nullptr},
             {"VanishedPortEndsTheConnectionAtTheNextKeepAlive", CardModel::Z410, {FaultKind::VanishBefore, 24, 1}, true,
              false, false, {}, nullptr},
             {"SilentCardIsGivenUpAfterTenKeepAliveTicks", CardModel::Z410, {FaultKind::Ignore, cardsim::kAnyMessage, -1},
-             true, false, false, {kDataNotTransmitted},
+             true, false, false, {app::text::kDataNotTransmitted},
              [](ExchangeTest& t) { EXPECT_EQ(t.dialogue().outcomes.back(), SendOutcome::GivenUp); }},
-            {"NakStormIsGivenUp", CardModel::Z410, {FaultKind::Nak, 21, -1}, false, false, false, {kDataNotTransmitted},
+            {"NakStormIsGivenUp", CardModel::Z410, {FaultKind::Nak, 21, -1}, false, false, false, {app::text::kDataNotTransmitted},
              [](ExchangeTest& t) { EXPECT_EQ(t.dialogue().outcomes.back(), SendOutcome::GivenUp); }},
         };
     }
@@ -251,11 +252,11 @@ TEST_P(ExchangeFaultTest, EndsInTheExpectedState) {
     ASSERT_TRUE(handshake()) << transcript();
     // The fault strikes from now on.
     card().addFault(row.fault);
-    if (row.keepAlive) p.timers.timeComCon->setEnabled(true);
+    if (row.keepAlive) link.timers.timeComCon->setEnabled(true);
     const Millis began = clock.now();
 
     retrieve();
-    if (row.keepAlive) pumpUntil(p, [this] { return !port.isOpen(); }, Millis{25000});
+    if (row.keepAlive) pumpUntil(link, [this] { return !port.isOpen(); }, Millis{25000});
     EXPECT_EQ(dialogue().image.has_value(), row.imageArrives) << transcript();
     EXPECT_EQ(port.isOpen(), row.portOpenAfter) << transcript();
     EXPECT_EQ(boxes.texts(), row.boxes);

@@ -2,8 +2,10 @@
 
 #include "cardsim/cardsim.h"
 
-// A program on fake services with an open port, and a scripted far end that sees the
-// program's frames one at a time (already unescaped).
+// A link on fake services with an open port, and a scripted far end that sees the
+// program's frames one at a time (already unescaped). The link either stands alone
+// (LinkFixture: accepted messages are recorded, notices become the program's message
+// boxes) or is the whole program's (see program/program_link_fixture.h).
 
 #include <gtest/gtest.h>
 
@@ -11,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "app/startup.h"
-#include "fakes/program_fixture.h"
+#include "app/link_notices.h"
+#include "fakes/fakes.h"
 #include "link/crc.h"
 #include "link/framer.h"
+#include "link/link.h"
 #include "link/link_state.h"
 
 namespace panelsmith::link::testing {
@@ -28,46 +30,43 @@ struct SeenFrame {
     std::uint8_t type() const { return unstuffed.empty() ? 0 : unstuffed[0]; }
 };
 
-class LinkFixture : public ::testing::Test {
+/// The frame helpers over the link that `Host` provides: host.link(), host.serial(),
+/// host.clock() and host.boxes().
+template <class Host>
+class BasicLinkFixture : public ::testing::Test {
 public:
-    LinkFixture() {
-        app::InitMessageConstants(p);
-        BuildCrcTable(p.link);
-        p.link.messageHandler = [this](std::span<const std::uint8_t> message) {
-            handed.emplace_back(message.begin(), message.end());
-            if (onMessage) onMessage(handed.back());
-        };
+    BasicLinkFixture() {
         port.peer = [this](std::span<const std::uint8_t> bytes, int) { seeWritten(bytes); };
         port.open("/dev/ttyS0", kConnectionBaud);
-        p.link.comSettings = "9600,N,8,2";
-        connectionOpened(p.link);
+        link.state.comSettings = "9600,N,8,2";
+        connectionOpened(link.state);
     }
 
     /// The state after the handshake: sequenced CRC-16, serial numbers exchanged, the
     /// card identified, nothing outstanding; the next data frame carries sequence 0.
     void linkUp() {
-        LinkState& link = p.link;
-        link.crcMode = CrcMode::Crc16;
-        link.sequencedMode = true;
-        link.linkHandshakeDone = true;
-        link.ackModeActive = true;
-        link.cardConnected = true;
-        link.ackReceived = true;
-        link.txSequence = 1;
+        LinkState& state = link.state;
+        state.crcMode = CrcMode::Crc16;
+        state.sequencedMode = true;
+        state.linkHandshakeDone = true;
+        state.ackModeActive = true;
+        state.cardConnected = true;
+        state.ackReceived = true;
+        state.txSequence = 1;
     }
 
     // Frames of the card.
     Bytes cardData(std::uint8_t receiverSeq, std::uint8_t senderSeq, const Bytes& message) const {
-        return buildFrame(p.link.crcTable, {CrcMode::Crc16, true, FrameKind::Data, receiverSeq, senderSeq, message});
+        return buildFrame(link.state.crcTable, {CrcMode::Crc16, true, FrameKind::Data, receiverSeq, senderSeq, message});
     }
     Bytes cardAck(std::uint8_t seq) const {
-        return buildFrame(p.link.crcTable, {CrcMode::Crc16, true, FrameKind::Ack, seq, 0, {}});
+        return buildFrame(link.state.crcTable, {CrcMode::Crc16, true, FrameKind::Ack, seq, 0, {}});
     }
     Bytes cardNak(std::uint8_t seq) const {
-        return buildFrame(p.link.crcTable, {CrcMode::Crc16, true, FrameKind::Nak, seq, 0, {}});
+        return buildFrame(link.state.crcTable, {CrcMode::Crc16, true, FrameKind::Nak, seq, 0, {}});
     }
     Bytes plainFrame(CrcMode mode, const Bytes& message) const {
-        return buildFrame(p.link.crcTable, {mode, false, FrameKind::Data, 0, 0, message});
+        return buildFrame(link.state.crcTable, {mode, false, FrameKind::Data, 0, 0, message});
     }
 
     /// Bytes from the card; they arrive at the next event pass.
@@ -81,18 +80,15 @@ public:
         return out;
     }
 
-    fakes::ProgramFixture fixture;
-    app::Program& p = fixture.p();
-    fakes::FakeSerialPort& port = fixture.platform.serial;
-    fakes::VirtualClock& clock = fixture.platform.clock;
-    fakes::ScriptedMessageBox& boxes = fixture.platform.messageBox;
+    Host host;
+    Link& link = host.link();
+    fakes::FakeSerialPort& port = host.serial();
+    fakes::VirtualClock& clock = host.clock();
+    fakes::ScriptedMessageBox& boxes = host.boxes();
 
     /// Called with each frame the program writes (after it is recorded in `seen`).
     std::function<void(const SeenFrame&)> onFrame;
-    /// Called with each message handed on (after it is recorded in `handed`).
-    std::function<void(const Bytes&)> onMessage;
     std::vector<SeenFrame> seen;
-    std::vector<Bytes> handed;
     Bytes rawWritten;  ///< every byte written, frames and single bytes alike
 
 private:
@@ -111,6 +107,78 @@ private:
     }
     FrameAssembler m_assembler;
     Bytes m_wire;
+};
+
+/// The operator's side as the program has it, reduced to what a test of the link sees:
+/// each notice's message box, with the program's text and icon.
+class NoticeBoxes final : public OperatorSide {
+public:
+    explicit NoticeBoxes(platform::MessageBox& boxes) : m_boxes(boxes) {}
+    void showStatus(Status) override {}
+    void notify(Notice notice) override {
+        const app::NoticeBox& box = app::noticeBox(notice);
+        m_boxes.show(box.text, box.icon);
+    }
+    void enableCommands(bool) override {}
+    int choosePort(const ComPortChoice&) override { return 1; }
+
+private:
+    platform::MessageBox& m_boxes;
+};
+
+/// A setup side that holds no setup: the frame layers never reach it.
+class NoSetup final : public SetupSide {
+public:
+    setup::CardType currentCardType() override { return setup::CardType::SingleInput; }
+    setup::CardType layoutCardType() override { return setup::CardType::SingleInput; }
+    void setCurrentCardType(setup::CardType) override {}
+    void restoreLayoutCardType() override {}
+    void cardIdentified(std::span<const std::uint8_t>) override {}
+    bool prepareSend() override { return false; }
+    void versionAnswered(setup::CardType, int) override {}
+    std::optional<OutgoingImage> imageToSend() override { return std::nullopt; }
+    void sendFinished(bool, bool) override {}
+    void flashWriteResult(std::uint8_t) override {}
+    bool imageReceived(const ReceivedImage&) override { return false; }
+    void imageRefused() override {}
+};
+
+/// Takes the messages the receiver hands on in place of the card dialogue.
+class MessageRecorder final : public MessageSink {
+public:
+    void takeMessage(std::span<const std::uint8_t> message) override {
+        // The handler gets its own copy: nested passes may record more meanwhile.
+        const Bytes copy(message.begin(), message.end());
+        handed.push_back(copy);
+        if (onMessage) onMessage(copy);
+    }
+    std::vector<Bytes> handed;
+    std::function<void(const Bytes&)> onMessage;
+};
+
+/// A link on its own, on the platform fakes.
+struct StandaloneLink {
+    fakes::VirtualClock virtualClock;
+    fakes::ScriptedMessageBox messageBox;
+    fakes::MemorySettings settings;
+    fakes::FakeSerialPort port{virtualClock};
+    NoticeBoxes operatorSide{messageBox};
+    NoSetup setupSide;
+    MessageRecorder messages;
+    Link theLink{{port, virtualClock, virtualClock, virtualClock, settings}, operatorSide, setupSide, messages};
+
+    Link& link() { return theLink; }
+    fakes::FakeSerialPort& serial() { return port; }
+    fakes::VirtualClock& clock() { return virtualClock; }
+    fakes::ScriptedMessageBox& boxes() { return messageBox; }
+};
+
+/// The link alone; the messages it accepts are recorded in `handed`.
+class LinkFixture : public BasicLinkFixture<StandaloneLink> {
+public:
+    /// Called with each message handed on (after it is recorded in `handed`).
+    std::function<void(const Bytes&)>& onMessage = host.messages.onMessage;
+    std::vector<Bytes>& handed = host.messages.handed;
 };
 
 inline std::string hex(const Bytes& bytes) { return cardsim::hexOf(bytes); }

@@ -2,6 +2,7 @@
 // fed whole, one byte at a time and in random chunks.
 #include <random>
 
+#include "app/texts.h"
 #include "link/link.h"
 #include "link/pump.h"
 #include "link/receiver.h"
@@ -67,11 +68,11 @@ Bytes spoiled(Bytes frame) {
 std::vector<Row> ReceiverTest::rows() {
     using F = ReceiverTest;
     // The plain start of a connection: no check, not numbered.
-    auto none = [](F& f) { resetOnSyn(f.p.link); };
+    auto none = [](F& f) { resetOnSyn(f.link.state); };
     auto linked = [](F& f) {
         f.linkUp();
-        f.p.link.txSequence = 0;  // the program's current frame is number 0
-        f.p.link.lastRxSequence = 0;
+        f.link.state.txSequence = 0;  // the program's current frame is number 0
+        f.link.state.lastRxSequence = 0;
     };
     auto nothing = [](F&) { return Bytes{}; };
     auto ackOf = [](std::uint8_t seq) { return [seq](F& f) { return f.cardAck(seq); }; };
@@ -107,20 +108,20 @@ std::vector<Row> ReceiverTest::rows() {
         {"SynOutsideAConnectionIsAnsweredAndResets",
          [](F& f) {
              f.linkUp();
-             f.p.link.cardConnected = false;
-             f.p.link.ackReceived = false;
-             f.p.link.strayByteCount = 2;
+             f.link.state.cardConnected = false;
+             f.link.state.ackReceived = false;
+             f.link.state.strayByteCount = 2;
          },
          [](F&) { return Bytes{0x16}; }, {}, [](F&) { return Bytes{0x06}; }, true, {},
          [](F& f) {
-             const LinkState& link = f.p.link;
-             EXPECT_EQ(link.crcMode, CrcMode::None);
-             EXPECT_FALSE(link.sequencedMode);
-             EXPECT_EQ(link.txSequence, 1);
-             EXPECT_TRUE(link.ackReceived);
-             EXPECT_FALSE(link.linkHandshakeDone);
-             EXPECT_FALSE(link.ackModeActive);
-             EXPECT_EQ(link.strayByteCount, 0);
+             const LinkState& state = f.link.state;
+             EXPECT_EQ(state.crcMode, CrcMode::None);
+             EXPECT_FALSE(state.sequencedMode);
+             EXPECT_EQ(state.txSequence, 1);
+             EXPECT_TRUE(state.ackReceived);
+             EXPECT_FALSE(state.linkHandshakeDone);
+             EXPECT_FALSE(state.ackModeActive);
+             EXPECT_EQ(state.strayByteCount, 0);
          }},
         {"SynInsideAFrameIsAnsweredAndTheFrameGoesOn", none,
          [](F&) { return Bytes{0x02, 0xC4, 0x16, 0x05, 0x03}; }, {{5}},
@@ -129,10 +130,10 @@ std::vector<Row> ReceiverTest::rows() {
          [](F& f) { return join({Bytes{0x16}, f.cardData(0, 1, {24, 11})}); }, {}, nullptr,
          false},
         {"ThreeStraysAtTheConnectionSpeedMeanAnotherDevice", none,
-         [](F&) { return Bytes{0x41, 0x42, 0x43}; }, {}, nullptr, false, {kUnknownDevice}},
+         [](F&) { return Bytes{0x41, 0x42, 0x43}; }, {}, nullptr, false, {app::text::kUnknownDevice}},
         {"ThreeStraysAtAnotherSpeedBringTheConnectionSpeedBack",
          [](F& f) {
-             resetOnSyn(f.p.link);
+             resetOnSyn(f.link.state);
              f.port.setBaudRate(kLowSpeedBaud);
          },
          [](F&) { return Bytes{0x41, 0x42, 0x43}; }, {}, nothing, true, {},
@@ -141,35 +142,35 @@ std::vector<Row> ReceiverTest::rows() {
          [](F& f) {
              return join({Bytes{0x41}, f.plainFrame(CrcMode::None, {1}), Bytes{0x42}, Bytes{0x43}});
          },
-         {{1}}, nullptr, false, {kUnknownDevice}},
+         {{1}}, nullptr, false, {app::text::kUnknownDevice}},
         {"TwoStraysAreNotYetADecision", none, [](F&) { return Bytes{0x41, 0x42}; }, {}, nothing, true, {},
-         [](F& f) { EXPECT_EQ(f.p.link.strayByteCount, 2); }},
+         [](F& f) { EXPECT_EQ(f.link.state.strayByteCount, 2); }},
         {"GoodDataFrameIsAcknowledgedAndHandedOn", linked,
          [](F& f) { return f.cardData(0, 1, {24, 11, 0x02}); }, {{24, 11, 0x02}}, ackOf(1), true,
          {},
          [](F& f) {
-             EXPECT_EQ(f.p.link.lastRxSequence, 1);
-             EXPECT_EQ(f.p.link.peerHeaderByte, 1);
-             EXPECT_TRUE(f.p.timers.AckPause->enabled());
+             EXPECT_EQ(f.link.state.lastRxSequence, 1);
+             EXPECT_EQ(f.link.state.peerHeaderByte, 1);
+             EXPECT_TRUE(f.link.timers.AckPause->enabled());
          }},
         {"RepeatedGoodFrameIsAcknowledgedAndHandedOnAgain", linked,
          [](F& f) { return join({f.cardData(0, 1, {7}), f.cardData(0, 1, {7})}); },
          {{7}, {7}}, [=](F& f) { return join({ackOf(1)(f), ackOf(1)(f)}); }},
         {"DamagedDataFrameIsRefused", linked, [](F& f) { return spoiled(f.cardData(0, 1, {7})); },
-         {}, nakOf(1), true, {}, [](F& f) { EXPECT_TRUE(f.p.timers.AckPause->enabled()); }},
+         {}, nakOf(1), true, {}, [](F& f) { EXPECT_TRUE(f.link.timers.AckPause->enabled()); }},
         {"DamagedRepeatOfTheAcceptedFrameGetsNoAnswer", linked,
          [](F& f) { return spoiled(f.cardData(0, 0, {7})); }, {}, nothing},
         {"FrameForAnotherSequenceIsDroppedEvenWithAGoodCheck", linked,
          [](F& f) { return f.cardData(1, 1, {7}); }, {}, nothing},
         {"AckToAPeerNumberedAboveOneCarriesZero", linked,
          [](F& f) { return f.cardData(0, 2, {7}); }, {{7}}, ackOf(0), true, {},
-         [](F& f) { EXPECT_EQ(f.p.link.peerHeaderByte, 0); }},
+         [](F& f) { EXPECT_EQ(f.link.state.peerHeaderByte, 0); }},
         {"ShortCrcFrameIsDropped", linked, [](F&) { return Bytes{0x02, 0xC6, 0x01, 0x03}; }, {}, nothing},
         {"UnnumberedFrameInNumberedModeSwitchesToNoCheck", linked,
          [](F& f) { return f.plainFrame(CrcMode::None, {5}); }, {{5}}, nothing, true, {},
          [](F& f) {
-             EXPECT_EQ(f.p.link.crcMode, CrcMode::None);
-             EXPECT_FALSE(f.p.link.sequencedMode);
+             EXPECT_EQ(f.link.state.crcMode, CrcMode::None);
+             EXPECT_FALSE(f.link.state.sequencedMode);
          }},
         {"FirstCrcFrameIsJudgedInTheOldModeTheNextIsChecked", none,
          [](F& f) {
@@ -177,7 +178,7 @@ std::vector<Row> ReceiverTest::rows() {
          },
          {{0, 6, 6}, {1}},
          [](F& f) {
-             return buildFrame(f.p.link.crcTable, {CrcMode::Crc16, false, FrameKind::Ack, 0, 0, {}});
+             return buildFrame(f.link.state.crcTable, {CrcMode::Crc16, false, FrameKind::Ack, 0, 0, {}});
          }},
         {"MessagesTooShortForTheirTypeAreNotHandedOn", none,
          [](F& f) {
@@ -193,35 +194,35 @@ std::vector<Row> ReceiverTest::rows() {
          {{1}}, nullptr},
         {"TypeBytesC0AndC1LeaveTheMode", none,
          [](F&) { return Bytes{0x02, 0xC0, 0x05, 0x03, 0x02, 0xC1, 0x05, 0x03}; }, {{5}, {5}}, nothing, true,
-         {}, [](F& f) { EXPECT_EQ(f.p.link.crcMode, CrcMode::None); }},
+         {}, [](F& f) { EXPECT_EQ(f.link.state.crcMode, CrcMode::None); }},
         {"UnnumberedNakRepeatsTheLastNumberedMessageUnnumbered",
          [](F& f) {
-             LinkState& link = f.p.link;
-             link.crcMode = CrcMode::Crc16;
-             link.sequencedMode = false;
-             link.txSequence = 0;
-             link.lastTxData = {21, 0};
+             LinkState& state = f.link.state;
+             state.crcMode = CrcMode::Crc16;
+             state.sequencedMode = false;
+             state.txSequence = 0;
+             state.lastTxData = {21, 0};
          },
          [=](F& f) { return nakOf(0)(f); }, {},
          [](F& f) { return f.plainFrame(CrcMode::Crc16, {21, 0}); }, true, {},
-         [](F& f) { EXPECT_FALSE(f.p.timers.RetranTimer->enabled()); }},
+         [](F& f) { EXPECT_FALSE(f.link.timers.RetranTimer->enabled()); }},
         {"AckOfTheFrameOutEndsItsWait",
          [linked](F& f) {
              linked(f);
-             f.p.link.ackReceived = false;
-             f.p.timers.RetranTimer->setEnabled(true);
+             f.link.state.ackReceived = false;
+             f.link.timers.RetranTimer->setEnabled(true);
          },
          ackOf(0), {}, nothing, true, {},
          [](F& f) {
-             EXPECT_TRUE(f.p.link.ackReceived);
-             EXPECT_FALSE(f.p.timers.RetranTimer->enabled());
+             EXPECT_TRUE(f.link.state.ackReceived);
+             EXPECT_FALSE(f.link.timers.RetranTimer->enabled());
          }},
         {"AckOfAnotherFrameIsIgnored",
          [linked](F& f) {
              linked(f);
-             f.p.link.ackReceived = false;
+             f.link.state.ackReceived = false;
          },
-         ackOf(1), {}, nothing, true, {}, [](F& f) { EXPECT_FALSE(f.p.link.ackReceived); }},
+         ackOf(1), {}, nothing, true, {}, [](F& f) { EXPECT_FALSE(f.link.state.ackReceived); }},
     };
 }
 
@@ -257,11 +258,11 @@ INSTANTIATE_TEST_SUITE_P(Streams, ReceiverTest,
 class ReceiverNestingTest : public LinkFixture {};
 
 TEST_F(ReceiverNestingTest, FramesArrivingDuringAHandlersWaitAreReadThereAndNoneIsCut) {
-    resetOnSyn(p.link);
+    resetOnSyn(link.state);
     // The handler of the first message waits; the rest of the burst is read by the wait
     // (the port raises no new receive event meanwhile) and comes out whole, in order.
     onMessage = [this](const Bytes& message) {
-        if (message == Bytes{1}) pumpUntil(p, [] { return false; }, platform::Millis{200});
+        if (message == Bytes{1}) pumpUntil(link, [] { return false; }, platform::Millis{200});
     };
     const Bytes burst = join({plainFrame(CrcMode::None, {1}), Bytes{0x02, 0xC4, 0x05}});
     deliver(burst);
@@ -272,11 +273,11 @@ TEST_F(ReceiverNestingTest, FramesArrivingDuringAHandlersWaitAreReadThereAndNone
 }
 
 TEST_F(ReceiverNestingTest, BytesThatArriveUnderAMessageBoxAreReadAfterIt) {
-    resetOnSyn(p.link);
+    resetOnSyn(link.state);
     onMessage = [this](const Bytes& message) {
         if (message != Bytes{1}) return;
         boxes.whileShown = [this] { deliver(plainFrame(CrcMode::None, {2})); };
-        p.message("busy", platform::MessageIcon::Information);
+        boxes.show("busy", platform::MessageIcon::Information, platform::MessageButtons::Ok, platform::kProgramTitle);
     };
     deliver(plainFrame(CrcMode::None, {1}));
     clock.processEvents();
@@ -284,22 +285,22 @@ TEST_F(ReceiverNestingTest, BytesThatArriveUnderAMessageBoxAreReadAfterIt) {
 }
 
 TEST_F(ReceiverNestingTest, APortThatFailsUnderAReadIsClosedAndTheWaitDoesNotSpin) {
-    resetOnSyn(p.link);
+    resetOnSyn(link.state);
     deliver(plainFrame(CrcMode::None, {1}));
     port.vanish();
     const long passesBefore = clock.passes();
-    EXPECT_FALSE(pumpUntil(p, [] { return false; }, platform::Millis{5000}));
+    EXPECT_FALSE(pumpUntil(link, [] { return false; }, platform::Millis{5000}));
     EXPECT_FALSE(port.isOpen());
     EXPECT_TRUE(handed.empty());
     EXPECT_LT(clock.passes() - passesBefore, 10);
 }
 
 TEST_F(ReceiverNestingTest, StrayCountStartsAfreshWithEachConnection) {
-    resetOnSyn(p.link);
+    resetOnSyn(link.state);
     deliver({0x41, 0x42});
     clock.processEvents();
-    EXPECT_EQ(p.link.strayByteCount, 2);
-    connectionOpened(p.link);
+    EXPECT_EQ(link.state.strayByteCount, 2);
+    connectionOpened(link.state);
     deliver({0x43});
     clock.processEvents();
     EXPECT_TRUE(port.isOpen());

@@ -1,5 +1,6 @@
 // Sending on the virtual clock: acknowledgements, repeats after NAKs and silent seconds,
 // the give-up, the keep-alive count, pacing, and the outcome every caller gets.
+#include "app/texts.h"
 #include "link/link.h"
 #include "link/pump.h"
 #include "link/receiver.h"
@@ -31,7 +32,7 @@ public:
     }
     static std::vector<Answer> naks(int count) { return std::vector<Answer>(static_cast<std::size_t>(count), Answer::Nak); }
 
-    SendOutcome send(const Bytes& message) { return SendFrame(p, message, SendKind::NewData); }
+    SendOutcome send(const Bytes& message) { return SendFrame(link, message, SendKind::NewData); }
 
     /// Runs `action` once, `after` from now.
     void at(Millis after, std::function<void()> action) {
@@ -55,14 +56,14 @@ struct Fresh : TransmitterTest {
 
 TEST_F(TransmitterTest, AcknowledgedFirstTime) {
     linkUp();
-    p.link.peerHeaderByte = 1;
+    link.state.peerHeaderByte = 1;
     script({Answer::Ack});
     EXPECT_EQ(send({21, 0}), SendOutcome::Acknowledged);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(hex(seen[0].wire), "02 C2 01 00 15 00 7F AA 03");
-    EXPECT_TRUE(p.link.ackReceived);
-    EXPECT_FALSE(p.timers.RetranTimer->enabled());
-    EXPECT_EQ(p.link.lastTxData, (Bytes{21, 0}));
+    EXPECT_TRUE(link.state.ackReceived);
+    EXPECT_FALSE(link.timers.RetranTimer->enabled());
+    EXPECT_EQ(link.state.lastTxData, (Bytes{21, 0}));
     EXPECT_EQ(clock.now(), Millis{0});
 }
 
@@ -75,7 +76,7 @@ TEST_F(TransmitterTest, NaksRepeatTheSameFrameUntilAcknowledged) {
         EXPECT_EQ(t.send({22}), SendOutcome::Acknowledged);
         ASSERT_EQ(t.dataFrames().size(), static_cast<std::size_t>(k + 1));
         for (const auto& frame : t.dataFrames()) EXPECT_EQ(frame.wire, t.seen[0].wire);
-        EXPECT_EQ(t.p.link.retryCount, 0);
+        EXPECT_EQ(t.link.state.retryCount, 0);
         EXPECT_TRUE(t.boxes.shown.empty());
     }
 }
@@ -90,7 +91,7 @@ TEST_F(TransmitterTest, AfterNaksASilentSecondRepeatsOrGivesUp) {
         SCOPED_TRACE(row.naks);
         Fresh t;
         t.linkUp();
-        t.p.timers.timeComCon->setEnabled(true);
+        t.link.timers.timeComCon->setEnabled(true);
         std::vector<Answer> answers = naks(row.naks);
         answers.push_back(Answer::Silent);
         t.script(answers);
@@ -98,11 +99,11 @@ TEST_F(TransmitterTest, AfterNaksASilentSecondRepeatsOrGivesUp) {
         EXPECT_EQ(t.dataFrames().size(), row.frames);
         EXPECT_EQ(t.clock.now(), Millis{1000});
         if (row.outcome == SendOutcome::GivenUp) {
-            EXPECT_EQ(t.boxes.texts(), std::vector<std::string>{kDataNotTransmitted});
+            EXPECT_EQ(t.boxes.texts(), std::vector<std::string>{app::text::kDataNotTransmitted});
             EXPECT_EQ(t.boxes.shown[0].icon, platform::MessageIcon::Exclamation);
             EXPECT_FALSE(t.port.isOpen());
-            EXPECT_FALSE(t.p.timers.RetranTimer->enabled());
-            EXPECT_FALSE(t.p.timers.timeComCon->enabled());
+            EXPECT_FALSE(t.link.timers.RetranTimer->enabled());
+            EXPECT_FALSE(t.link.timers.timeComCon->enabled());
         } else {
             EXPECT_TRUE(t.boxes.shown.empty());
         }
@@ -116,7 +117,7 @@ TEST_F(TransmitterTest, ANakStormGivesUpWithoutRecursion) {
     };
     EXPECT_EQ(send({22}), SendOutcome::GivenUp);
     EXPECT_EQ(dataFrames().size(), static_cast<std::size_t>(kMaxNaks + 1));
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{kDataNotTransmitted});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{app::text::kDataNotTransmitted});
     EXPECT_EQ(clock.now(), Millis{0});
 }
 
@@ -129,30 +130,30 @@ TEST_F(TransmitterTest, KeepAliveCountAtTheEndOfASilentSecond) {
         SCOPED_TRACE(row.ticks);
         Fresh t;
         t.linkUp();
-        t.p.link.retryTickCount = row.ticks;
+        t.link.state.retryTickCount = row.ticks;
         t.script({Answer::Silent});
         EXPECT_EQ(t.send({22}), row.givesUp ? SendOutcome::GivenUp : SendOutcome::Acknowledged);
         EXPECT_EQ(t.dataFrames().size(), row.givesUp ? 1u : 2u);
-        EXPECT_EQ(t.p.link.retryTickCount, row.givesUp ? 0 : row.ticks);
+        EXPECT_EQ(t.link.state.retryTickCount, row.givesUp ? 0 : row.ticks);
     }
 }
 
 TEST_F(TransmitterTest, SilenceRepeatsEverySecondUntilTheTenthKeepAliveTick) {
     linkUp();
     script({}, true);
-    p.timers.timeComCon->setEnabled(true);
+    link.timers.timeComCon->setEnabled(true);
     clock.advance(Millis{500});
     EXPECT_EQ(send({21, 0}), SendOutcome::GivenUp);
     // Keep-alive ticks at 10 s .. 100 s; the tenth makes the count 10 and the next
     // silent second ends it.
     EXPECT_EQ(clock.now(), Millis{100500});
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{kDataNotTransmitted});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{app::text::kDataNotTransmitted});
     EXPECT_FALSE(port.isOpen());
     // The request went out once a second; the keep-alives waited behind it and never went.
     const auto frames = dataFrames();
     for (const auto& frame : frames) EXPECT_EQ(frame.wire, frames[0].wire);
     EXPECT_EQ(frames.size(), 100u);
-    EXPECT_EQ(p.link.retryTickCount, 0);
+    EXPECT_EQ(link.state.retryTickCount, 0);
 }
 
 TEST_F(TransmitterTest, SilenceWithoutKeepAliveEndsAfterTheRepeatLimit) {
@@ -160,7 +161,7 @@ TEST_F(TransmitterTest, SilenceWithoutKeepAliveEndsAfterTheRepeatLimit) {
     script({}, true);
     EXPECT_EQ(send({21, 0}), SendOutcome::GivenUp);
     EXPECT_EQ(dataFrames().size(), static_cast<std::size_t>(kMaxUnansweredRepeats + 1));
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{kDataNotTransmitted});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{app::text::kDataNotTransmitted});
 }
 
 TEST_F(TransmitterTest, KeepAliveSendsTheSerialNumberAndClearsTheCount) {
@@ -177,22 +178,22 @@ TEST_F(TransmitterTest, KeepAliveSendsTheSerialNumberAndClearsTheCount) {
         SCOPED_TRACE(row.numbered);
         Fresh t;
         t.linkUp();
-        t.p.link.sequencedMode = row.numbered;
+        t.link.state.sequencedMode = row.numbered;
         t.script({});
-        t.p.link.retryTickCount = 4;
-        EXPECT_EQ(sendKeepAlive(t.p), row.outcome);
+        t.link.state.retryTickCount = 4;
+        EXPECT_EQ(sendKeepAlive(t.link), row.outcome);
         ASSERT_EQ(t.seen.size(), 1u);
         ASSERT_EQ(t.seen[0].type(), row.type);
         const Bytes& frame = t.seen[0].unstuffed;
-        EXPECT_EQ(Bytes(frame.begin() + row.header, frame.end() - 2), t.p.link.serialNumberMessage);
-        EXPECT_EQ(t.p.link.retryTickCount, 0);
-        EXPECT_EQ(t.p.link.comTimeoutTicks, 1);
+        EXPECT_EQ(Bytes(frame.begin() + row.header, frame.end() - 2), t.link.state.serialNumberMessage);
+        EXPECT_EQ(t.link.state.retryTickCount, 0);
+        EXPECT_EQ(t.link.state.comTimeoutTicks, 1);
     }
 }
 
 TEST_F(TransmitterTest, ANewMessageWaitsForThePauseAfterTheProgramsAck) {
     linkUp();
-    p.link.txSequence = 0;
+    link.state.txSequence = 0;
     script({});
     onMessage = [this](const Bytes&) { send({21, 0}); };
     deliver(cardData(0, 1, {1}));
@@ -207,7 +208,7 @@ TEST_F(TransmitterTest, ANewMessageWaitsForTheFrameStillOut) {
     linkUp();
     // The card answers the request with a data frame at once and acknowledges the request
     // 300 ms later; the program's reply to the data frame waits for that acknowledgement.
-    p.link.ackModeActive = false;  // so the card's data frame carries no acknowledgement
+    link.state.ackModeActive = false;  // so the card's data frame carries no acknowledgement
     onFrame = [this](const testing::SeenFrame& frame) {
         if (frame.type() != kTypeSeqCrc16) return;
         if (frame.unstuffed[3] != 21) {
@@ -229,15 +230,15 @@ TEST_F(TransmitterTest, ANewMessageWaitsForTheFrameStillOut) {
 
 TEST_F(TransmitterTest, BeforeTheIdentityNewMessagesAreNotPaced) {
     linkUp();
-    p.link.cardConnected = false;
-    p.link.ackModeActive = false;
-    p.timers.AckPause->setEnabled(true);
+    link.state.cardConnected = false;
+    link.state.ackModeActive = false;
+    link.timers.AckPause->setEnabled(true);
     onFrame = [this](const testing::SeenFrame& frame) {
         if (frame.type() != kTypeSeqCrc16) return;
         if (frame.unstuffed[3] == 4) deliver(cardData(0, 1, {3}));  // answered later
     };
     onMessage = [this](const Bytes&) { EXPECT_EQ(send({3}), SendOutcome::Acknowledged); };
-    at(Millis{200}, [this] { deliver(cardAck(p.link.txSequence)); });
+    at(Millis{200}, [this] { deliver(cardAck(link.state.txSequence)); });
     EXPECT_EQ(send({4, 'Q'}), SendOutcome::Acknowledged);
     const auto frames = dataFrames();
     ASSERT_EQ(frames.size(), 2u);
@@ -249,14 +250,14 @@ TEST_F(TransmitterTest, BeforeTheIdentityNewMessagesAreNotPaced) {
 TEST_F(TransmitterTest, SequenceNumbers) {
     // After start-up nothing was acknowledged: the first frame keeps 0. After a reset the
     // sequence is 1 with nothing out, so the first frame toggles it to 0, and so on.
-    LinkState& link = p.link;
-    link.crcMode = CrcMode::Crc16;
-    link.sequencedMode = true;
+    LinkState& state = link.state;
+    state.crcMode = CrcMode::Crc16;
+    state.sequencedMode = true;
     script({});
     send({1});
-    resetOnClose(link);
-    link.crcMode = CrcMode::Crc16;
-    link.sequencedMode = true;
+    resetOnClose(state);
+    state.crcMode = CrcMode::Crc16;
+    state.sequencedMode = true;
     send({2});
     send({3});
     const auto frames = dataFrames();
@@ -278,12 +279,12 @@ TEST_F(TransmitterTest, AcknowledgementCarriedByTheCardsDataFrame) {
 }
 
 TEST_F(TransmitterTest, UnsequencedFramesAreWrittenOnceAndNotKept) {
-    resetOnSyn(p.link);
-    p.link.lastTxData = {9};
+    resetOnSyn(link.state);
+    link.state.lastTxData = {9};
     EXPECT_EQ(send({0, 6, 6}), SendOutcome::Written);
     EXPECT_EQ(hex(rawWritten), "02 C4 00 10 A6 10 A6 03");
-    EXPECT_EQ(p.link.lastTxData, Bytes{9});
-    EXPECT_FALSE(p.timers.RetranTimer->enabled());
+    EXPECT_EQ(link.state.lastTxData, Bytes{9});
+    EXPECT_FALSE(link.timers.RetranTimer->enabled());
 }
 
 TEST_F(TransmitterTest, OutcomesWhenThePortIsGoneOrTheProgramEnds) {
@@ -307,7 +308,7 @@ TEST_F(TransmitterTest, OutcomesWhenThePortIsGoneOrTheProgramEnds) {
          SendOutcome::Interrupted, 1, Millis{300}, false},
         {"SYN reset while waiting",
          [](Fresh& t) {
-             t.p.link.cardConnected = false;
+             t.link.state.cardConnected = false;
              t.at(Millis{300}, [&t] { t.deliver({kSyn}); });
          },
          SendOutcome::Interrupted, 1, Millis{1000}, true},
@@ -327,8 +328,8 @@ TEST_F(TransmitterTest, OutcomesWhenThePortIsGoneOrTheProgramEnds) {
         }
         if (row.resetsLink) {
             // Closed with reason 10: the link starts afresh.
-            EXPECT_TRUE(t.p.link.ackReceived);
-            EXPECT_FALSE(t.p.link.sequencedMode);
+            EXPECT_TRUE(t.link.state.ackReceived);
+            EXPECT_FALSE(t.link.state.sequencedMode);
         }
     }
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "link/dialogue_fixture.h"
-#include "link/texts.h"
+#include "app/texts.h"
+#include "link/program/dialogue_fixture.h"
 #include "setup/dual/dual_window.h"
 
 namespace panelsmith::setup::dual {
@@ -66,8 +66,8 @@ struct DualInputRoads : link::testing::DialogueTest {
     }
     Bytes drawn(int version, unsigned seed = 3) { return ImageDrawer(p.form, seed).image(version); }
     std::string oldFirmwareSent() const {
-        return std::string(link::text::kSentOldFirmwareHead) + link::text::kMakerWebAddress +
-               link::text::kSentOldFirmwareTail;
+        return std::string(app::text::kSentOldFirmwareHead) + app::text::kMakerWebAddress +
+               app::text::kSentOldFirmwareTail;
     }
 };
 
@@ -81,29 +81,29 @@ TEST_F(DualInputRoads, TheCardTypeCommandShowsTheDualInputDefaults) {
 TEST_F(DualInputRoads, RetrieveShowsTheImageAndSendReturnsItWithTheEdits) {
     const Bytes image = drawn(kCurrentVersion);
     cardsim::Card& card = plugDualInput(image);
-    link::GetClicked(p);
-    EXPECT_EQ(boxes(), std::vector<std::string>{link::text::kRetrieved}) << transcript();
+    link::GetClicked(p.link);
+    EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kRetrieved}) << transcript();
     EXPECT_EQ(p.state.transSetup, image);
 
     // Input B is edited, then the window goes back to Input A before the send.
     p.form.operatorClickCommand(kInputBButton);
     p.form.operatorSetSlider(35, 9);
     p.form.operatorClickCommand(kInputAButton);
-    link::SendConfiguration(p);
+    link::SendConfiguration(p.link);
     ASSERT_TRUE(card.receivedImage().has_value()) << transcript();
     Bytes expected = image;
     expected[25] = 9;  // Input B's VITC window, vertical
     EXPECT_EQ(*card.receivedImage(), expected);
-    EXPECT_EQ(boxes().back(), link::text::kSent);
+    EXPECT_EQ(boxes().back(), app::text::kSent);
 }
 
 TEST_F(DualInputRoads, OldFirmwareImagesComeAndGoInVersion2) {
     const Bytes image = drawn(kOldVersion);
     cardsim::Card& card = plugDualInput(image, kOldVersion);
-    link::GetClicked(p);
-    const std::string oldFirmwareRetrieved = std::string(link::text::kRetrievedOldFirmwareHead) +
-                                             link::text::kMakerWebAddress + link::text::kRetrievedOldFirmwareTail;
-    EXPECT_EQ(boxes(), (std::vector<std::string>{oldFirmwareRetrieved, link::text::kRetrieved})) << transcript();
+    link::GetClicked(p.link);
+    const std::string oldFirmwareRetrieved = std::string(app::text::kRetrievedOldFirmwareHead) +
+                                             app::text::kMakerWebAddress + app::text::kRetrievedOldFirmwareTail;
+    EXPECT_EQ(boxes(), (std::vector<std::string>{oldFirmwareRetrieved, app::text::kRetrieved})) << transcript();
     EXPECT_EQ(p.state.transSetup, image);
     const std::vector<std::string> shown = controlStates(p.form);
 
@@ -113,7 +113,7 @@ TEST_F(DualInputRoads, OldFirmwareImagesComeAndGoInVersion2) {
     p.form.operatorClickCommand(kInputAButton);
     EXPECT_EQ(controlStates(p.form), shown);
     platform.messageBox.shown.clear();
-    link::SendConfiguration(p);
+    link::SendConfiguration(p.link);
     ASSERT_TRUE(card.receivedImage().has_value()) << transcript();
     EXPECT_EQ(*card.receivedImage(), image);
     EXPECT_EQ(boxes().back(), oldFirmwareSent());
@@ -130,8 +130,8 @@ TEST_F(DualInputRoads, RetrieveFromTheOtherLayoutSwitchesTheLayout) {
         ASSERT_FALSE(p.form.fra(59).visible());
         plugDualInput(image, version);
         platform.messageBox.shown.clear();
-        link::GetClicked(p);
-        EXPECT_EQ(boxes().back(), link::text::kRetrieved) << transcript();
+        link::GetClicked(p.link);
+        EXPECT_EQ(boxes().back(), app::text::kRetrieved) << transcript();
         EXPECT_TRUE(p.form.fra(59).visible());
         EXPECT_EQ(Bytes(p.state.transSetup.begin(), p.state.transSetup.begin() + static_cast<long>(image.size())),
                   image);
@@ -157,7 +157,7 @@ TEST_F(DualInputRoads, RestoreFactoryDefaultsWithInputBShown) {
     const int shades[] = {0, 191, 0, 192, 192, 0, 191, 0, 0, 0, 191, 0, 192, 192, 0, 191, 0, 0};
     for (int i = 0; i < 18; ++i) expected[static_cast<std::size_t>(269 + i)] = static_cast<std::uint8_t>(shades[i]);
     EXPECT_EQ(*card.receivedImage(), expected);
-    EXPECT_EQ(boxes().back(), link::text::kSent);
+    EXPECT_EQ(boxes().back(), app::text::kSent);
 }
 
 }  // namespace

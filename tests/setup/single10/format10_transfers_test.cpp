@@ -10,8 +10,8 @@
 #include "app/card_type.h"
 #include "app/dispatch.h"
 #include "app/layout.h"
-#include "link/dialogue_fixture.h"
-#include "link/texts.h"
+#include "app/texts.h"
+#include "link/program/dialogue_fixture.h"
 #include "setup/single10/format10.h"
 #include "window/layout.h"
 
@@ -23,10 +23,10 @@ using setup::single10::kImageSize;
 constexpr int kVideoInvalidSlider = 61;
 // A flash-write result the program shows no box for.
 constexpr std::uint8_t kNoFlashReport = 4;
-const std::string kRetrievedOld = std::string(text::kRetrievedOldFirmwareHead) + text::kMakerWebAddress +
-                                  text::kRetrievedOldFirmwareTail;
-const std::string kSentOld = std::string(text::kSentOldFirmwareHead) + text::kMakerWebAddress +
-                             text::kSentOldFirmwareTail;
+const std::string kRetrievedOld = std::string(app::text::kRetrievedOldFirmwareHead) + app::text::kMakerWebAddress +
+                                  app::text::kRetrievedOldFirmwareTail;
+const std::string kSentOld = std::string(app::text::kSentOldFirmwareHead) + app::text::kMakerWebAddress +
+                             app::text::kSentOldFirmwareTail;
 
 struct Format10TransfersTest : DialogueTest {
     /// A format-10 image of the window with a peak output level of 20 dBu, bytes in
@@ -54,8 +54,8 @@ struct Format10TransfersTest : DialogueTest {
 TEST_F(Format10TransfersTest, RetrieveShowsAnImageOfOldFirmware) {
     const Bytes image = oldImage();
     plug(cardWith([&](CardOptions& o) { o.image = image; }));
-    GetClicked(p);
-    EXPECT_EQ(boxes(), (std::vector<std::string>{kRetrievedOld, text::kRetrieved})) << transcript();
+    GetClicked(p.link);
+    EXPECT_EQ(boxes(), (std::vector<std::string>{kRetrievedOld, app::text::kRetrieved})) << transcript();
     EXPECT_EQ(p.form.sld(0).value(), 20);
     EXPECT_EQ(p.form.sld(kVideoInvalidSlider).value(), 200);
     EXPECT_EQ(p.state.transSetup, image);
@@ -66,8 +66,8 @@ TEST_F(Format10TransfersTest, RetrieveUnderTheDualInputLayoutSwitchesAndShowsThe
     const Bytes image = oldImage();
     showDualInputLayout();
     plug(cardWith([&](CardOptions& o) { o.image = image; }));
-    GetClicked(p);
-    EXPECT_EQ(boxes(), (std::vector<std::string>{kRetrievedOld, text::kRetrieved})) << transcript();
+    GetClicked(p.link);
+    EXPECT_EQ(boxes(), (std::vector<std::string>{kRetrievedOld, app::text::kRetrieved})) << transcript();
     EXPECT_FALSE(p.form.fra(59).visible());
     EXPECT_TRUE(p.form.menuItem(window::Menu::CardType, 0).checked);
     EXPECT_EQ(p.form.sld(0).value(), 20);
@@ -81,8 +81,8 @@ TEST_F(Format10TransfersTest, RetrieveOfAnImageTheWindowCannotShowChangesNoContr
     image[167] = 0;  // picture freeze duration 0: below its slider
     const int peak = p.form.sld(0).value();
     plug(cardWith([&](CardOptions& o) { o.image = image; }));
-    GetClicked(p);
-    EXPECT_EQ(boxes(), std::vector<std::string>{text::kIncompatibleImage}) << transcript();
+    GetClicked(p.link);
+    EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kIncompatibleImage}) << transcript();
     EXPECT_EQ(p.form.sld(0).value(), peak);
     // TransSetup again matches what the window shows.
     EXPECT_EQ(p.state.transSetup.size(), 143u);
@@ -95,18 +95,18 @@ TEST_F(Format10TransfersTest, ARetrievedImageGoesBackToOldFirmwareAsItCame) {
         o.setupVersion = 10;
         o.flashResult = kNoFlashReport;
     }));
-    SendConfiguration(p);
+    SendConfiguration(p.link);
     ASSERT_EQ(p.state.setupVersionZ410, 10);
     const Bytes image = oldImage();
     plug(cardWith([&](CardOptions& o) { o.image = image; }));
-    GetClicked(p);
+    GetClicked(p.link);
     platform.messageBox.shown.clear();
     p.form.sld(kVideoInvalidSlider).setValue(12);
     plug(cardWith([](CardOptions& o) {
         o.setupVersion = 10;
         o.flashResult = kNoFlashReport;
     }));
-    SendConfiguration(p);
+    SendConfiguration(p.link);
     EXPECT_EQ(boxes(), std::vector<std::string>{kSentOld}) << transcript();
     ASSERT_TRUE(card().receivedImage().has_value());
     Bytes expected = image;
@@ -119,8 +119,8 @@ TEST_F(Format10TransfersTest, ALongVideoInvalidDurationIsSentAs30AndTheWindowFol
     plug(cardWith([](CardOptions& o) { o.setupVersion = 10;
         o.flashResult = kNoFlashReport;
     }));
-    SendConfiguration(p);
-    EXPECT_EQ(boxes(), (std::vector<std::string>{kSentOld, text::kVideoInvalidLimited})) << transcript();
+    SendConfiguration(p.link);
+    EXPECT_EQ(boxes(), (std::vector<std::string>{kSentOld, app::text::kVideoInvalidLimited})) << transcript();
     ASSERT_TRUE(card().receivedImage().has_value());
     EXPECT_EQ(card().receivedImage()->size(), kImageSize);
     EXPECT_EQ((*card().receivedImage())[1], 10);
@@ -138,14 +138,14 @@ TEST_F(Format10TransfersTest, ALaterFormat11SendShowsNoLimit) {
     plug(cardWith([](CardOptions& o) { o.setupVersion = 10;
         o.flashResult = kNoFlashReport;
     }));
-    SendConfiguration(p);
+    SendConfiguration(p.link);
     platform.messageBox.shown.clear();
     p.form.sld(kVideoInvalidSlider).setValue(45);
     plug(cardWith([](CardOptions& o) { o.setupVersion = 11;
         o.flashResult = kNoFlashReport;
     }));
-    SendConfiguration(p);
-    EXPECT_EQ(boxes(), std::vector<std::string>{text::kSent}) << transcript();
+    SendConfiguration(p.link);
+    EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kSent}) << transcript();
     ASSERT_TRUE(card().receivedImage().has_value());
     EXPECT_EQ(card().receivedImage()->size(), 143u);
     EXPECT_EQ(p.form.sld(kVideoInvalidSlider).value(), 45);
@@ -156,8 +156,8 @@ TEST_F(Format10TransfersTest, A30FrameDurationIsNotedToo) {
     plug(cardWith([](CardOptions& o) { o.setupVersion = 10;
         o.flashResult = kNoFlashReport;
     }));
-    SendConfiguration(p);
-    EXPECT_EQ(boxes(), (std::vector<std::string>{kSentOld, text::kVideoInvalidLimited})) << transcript();
+    SendConfiguration(p.link);
+    EXPECT_EQ(boxes(), (std::vector<std::string>{kSentOld, app::text::kVideoInvalidLimited})) << transcript();
     EXPECT_EQ(p.form.sld(kVideoInvalidSlider).value(), 30);
 }
 

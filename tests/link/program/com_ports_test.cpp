@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "app/link_commands.h"
 #include "app/program.h"
 #include "fakes/fakes.h"
 #include "link/com_ports.h"
@@ -51,7 +52,7 @@ TEST_P(ComPortMenuTest, ShowsUsablePortsAndKeepsTheChoice) {
     usable(c.devices);
     if (c.comm) platform.settings.write(platform::kFileGroup, "Comm", *c.comm);
 
-    com_start(program);
+    com_start(program.link);
 
     EXPECT_EQ(item(0).visible, c.com1Shown);
     EXPECT_EQ(item(1).visible, c.com2Shown);
@@ -59,7 +60,7 @@ TEST_P(ComPortMenuTest, ShowsUsablePortsAndKeepsTheChoice) {
     EXPECT_TRUE(item(3).visible);
     EXPECT_EQ(item(0).checked, c.com1Checked);
     EXPECT_EQ(item(1).checked, c.com2Checked);
-    EXPECT_EQ(program.session.ports.comPort, c.comPort);
+    EXPECT_EQ(program.link.session.ports.comPort, c.comPort);
     EXPECT_EQ(storedComm(), c.commAfter);
     // A probe leaves no port open and shows nothing.
     EXPECT_FALSE(platform.serial.isOpen());
@@ -79,53 +80,53 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ComPortsTest, ClickingAPortMovesTheCheckAndStoresIt) {
     usable({kCom1, kCom2});
-    com_start(program);
+    com_start(program.link);
     ASSERT_TRUE(item(0).checked);
 
     platform.settings.values.erase("File/Comm");
-    mnuOptionsComPortContents_Click(program, 0);  // already checked: nothing
+    app::mnuOptionsComPortContents_Click(program, 0);  // already checked: nothing
     EXPECT_EQ(storedComm(), std::nullopt);
 
-    mnuOptionsComPortContents_Click(program, 1);
+    app::mnuOptionsComPortContents_Click(program, 1);
     EXPECT_FALSE(item(0).checked);
     EXPECT_TRUE(item(1).checked);
-    EXPECT_EQ(program.session.ports.comPort, 2);
+    EXPECT_EQ(program.link.session.ports.comPort, 2);
     EXPECT_EQ(storedComm(), "2");
-    EXPECT_EQ(chosenPortDevice(program), kCom2);
+    EXPECT_EQ(chosenPortDevice(program.link), kCom2);
     EXPECT_EQ(platform.serial.opened.size(), 2u) << "choosing a port opens nothing";
 }
 
 TEST_F(ComPortsTest, OnlyTheFirstFourPortsCanBeAvailable) {
     usable({kCom1, kCom2});
-    com_start(program);
-    EXPECT_TRUE(IsComPortAvailable(program, 1));
-    EXPECT_TRUE(IsComPortAvailable(program, 2));
-    for (int port : {0, -1, 3, 4, 5, 16, 17}) EXPECT_FALSE(IsComPortAvailable(program, port)) << port;
+    com_start(program.link);
+    EXPECT_TRUE(IsComPortAvailable(program.link, 1));
+    EXPECT_TRUE(IsComPortAvailable(program.link, 2));
+    for (int port : {0, -1, 3, 4, 5, 16, 17}) EXPECT_FALSE(IsComPortAvailable(program.link, port)) << port;
 }
 
 TEST_F(ComPortsTest, RefreshProbesAgainAndOpensNothing) {
     usable({kCom1});
-    com_start(program);
+    com_start(program.link);
     platform.serial.opened.clear();
     usable({kCom1, kCom2});
     platform.settings.write(platform::kFileGroup, "Comm", "2");
 
-    mnuOptionsComPortContents_Click(program, 3);
+    app::mnuOptionsComPortContents_Click(program, 3);
 
     // Two probes of both ports, and no connection.
     EXPECT_EQ(platform.serial.opened, (std::vector<std::string>{kCom1, kCom2, kCom1, kCom2}));
     EXPECT_FALSE(platform.serial.isOpen());
     EXPECT_TRUE(item(1).visible);
     EXPECT_TRUE(item(1).checked);
-    EXPECT_FALSE(program.link.refreshingComPorts);
-    EXPECT_FALSE(program.timers.timeComCon->enabled());
+    EXPECT_FALSE(program.link.state.refreshingComPorts);
+    EXPECT_FALSE(program.link.timers.timeComCon->enabled());
     EXPECT_TRUE(platform.serial.written.empty());
     EXPECT_TRUE(platform.messageBox.shown.empty());
 }
 
 TEST_F(ComPortsTest, RefreshWithNoPortSaysSo) {
     usable({});
-    mnuOptionsComPortContents_Click(program, 3);
+    app::mnuOptionsComPortContents_Click(program, 3);
     ASSERT_EQ(platform.messageBox.shown.size(), 1u);
     EXPECT_EQ(platform.messageBox.shown[0].text,
               "All Com ports are currently connected to other programs or are not available.\n\n"
@@ -138,22 +139,22 @@ TEST_F(ComPortsTest, RefreshWithNoPortSaysSo) {
 
 TEST_F(ComPortsTest, RefreshDoesNothingWhileATransferRuns) {
     usable({kCom1, kCom2});
-    program.session.transfer.kind = TransferKind::Send;
-    mnuOptionsComPortContents_Click(program, 3);
+    program.link.session.transfer.kind = TransferKind::Send;
+    app::mnuOptionsComPortContents_Click(program, 3);
     EXPECT_TRUE(platform.serial.opened.empty());
 }
 
 TEST_F(ComPortsTest, SpeedMenuTogglesAndStoresButChangesNoSpeed) {
-    mnuOptionsSpeedContents_Click(program, 1);
+    app::mnuOptionsSpeedContents_Click(program, 1);
     EXPECT_TRUE(program.form.menuItem(Menu::Speed, 1).checked);
     EXPECT_FALSE(program.form.menuItem(Menu::Speed, 0).checked);
     EXPECT_EQ(platform.settings.stored(platform::kFileGroup, "Speed"), "1");
 
     platform.settings.values.erase("File/Speed");
-    mnuOptionsSpeedContents_Click(program, 1);  // the checked item: nothing
+    app::mnuOptionsSpeedContents_Click(program, 1);  // the checked item: nothing
     EXPECT_EQ(platform.settings.stored(platform::kFileGroup, "Speed"), std::nullopt);
 
-    mnuOptionsSpeedContents_Click(program, 0);
+    app::mnuOptionsSpeedContents_Click(program, 0);
     EXPECT_TRUE(program.form.menuItem(Menu::Speed, 0).checked);
     EXPECT_FALSE(program.form.menuItem(Menu::Speed, 1).checked);
     EXPECT_EQ(platform.settings.stored(platform::kFileGroup, "Speed"), "0");

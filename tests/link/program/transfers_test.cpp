@@ -5,9 +5,9 @@
 #include "app/layout.h"
 #include "app/dispatch.h"
 #include "app/startup.h"
+#include "app/texts.h"
 #include "dialogue_fixture.h"
 #include "link/connection.h"
-#include "link/texts.h"
 #include "link/transmitter.h"
 #include "setup/single11/format11.h"
 #include "window/defaults.h"
@@ -36,7 +36,7 @@ TEST_F(TransfersTest, RetrieveFollowsTheHandshakeAndShowsTheImage) {
     const Bytes image = editedImage(value);
     plug(cardWith([&](CardOptions& o) { o.image = image; }));
 
-    GetClicked(p);
+    GetClicked(p.link);
 
     EXPECT_EQ(boxes(), std::vector<std::string>{"QRL card configuration retrieved."}) << transcript();
     EXPECT_EQ(p.form.sld(kProbeSlider).value(), value);
@@ -45,8 +45,8 @@ TEST_F(TransfersTest, RetrieveFollowsTheHandshakeAndShowsTheImage) {
     // The program's side of the handshake, then the request.
     const std::vector<Bytes> expected = {
         {0, 6, 6},
-        p.link.serialNumberMessage,
-        p.link.appIdMessage,
+        p.link.state.serialNumberMessage,
+        p.link.state.appIdMessage,
         {3},
         {25, 4, 176},
         {21, 0},
@@ -56,8 +56,8 @@ TEST_F(TransfersTest, RetrieveFollowsTheHandshakeAndShowsTheImage) {
     EXPECT_FALSE(platform.serial.isOpen());
     EXPECT_EQ(p.form.statusPanel(2), "");
     EXPECT_TRUE(commandsEnabled());
-    EXPECT_FALSE(p.timers.timeComCon->enabled());
-    EXPECT_FALSE(p.timers.tSendRec->enabled());
+    EXPECT_FALSE(p.link.timers.timeComCon->enabled());
+    EXPECT_FALSE(p.link.timers.tSendRec->enabled());
     EXPECT_EQ(p.state.cardName, app::kZ410Name);
 }
 
@@ -66,10 +66,10 @@ TEST_F(TransfersTest, RetrieveShowsItsTextWhileItRuns) {
     std::string during;
     platform.messageBox.whileShown = [&] { during = p.form.statusPanel(2); };
     p.form.setStatusPanel(2, "");
-    GetClicked(p);
+    GetClicked(p.link);
     // The text stays until the image has been handled; the retrieved box comes before
     // the text is cleared.
-    EXPECT_EQ(during, text::kRetrieving);
+    EXPECT_EQ(during, app::text::kRetrieving);
 }
 
 TEST_F(TransfersTest, SendBuildsTheImageAndReportsTheCardsResult) {
@@ -77,7 +77,7 @@ TEST_F(TransfersTest, SendBuildsTheImageAndReportsTheCardsResult) {
     p.form.sld(kProbeSlider).setValue(p.form.sld(kProbeSlider).max());
     const Bytes expected = setup::single11::buildImage(p.form);
 
-    SendConfiguration(p);
+    SendConfiguration(p.link);
 
     ASSERT_TRUE(c.receivedImage().has_value()) << transcript();
     EXPECT_EQ(*c.receivedImage(), expected);
@@ -87,7 +87,7 @@ TEST_F(TransfersTest, SendBuildsTheImageAndReportsTheCardsResult) {
     EXPECT_EQ(platform.messageBox.shown[1].icon, platform::MessageIcon::Information);
     EXPECT_EQ(c.closes(), 1);
     EXPECT_TRUE(commandsEnabled());
-    EXPECT_FALSE(p.timers.tSendRec->enabled());
+    EXPECT_FALSE(p.link.timers.tSendRec->enabled());
     EXPECT_EQ(p.form.statusPanel(2), "");
 }
 
@@ -112,7 +112,7 @@ TEST_F(TransfersTest, RestoreFactoryDefaultsShowsAndSendsTheDefaultImage) {
 
 TEST_F(TransfersTest, SendWithoutTheFlashResultBeforeTheCloseJustSaysSent) {
     plug(cardWith([](CardOptions& o) { o.flashResultDelay = Millis{500}; }));
-    SendConfiguration(p);
+    SendConfiguration(p.link);
     EXPECT_EQ(boxes(), std::vector<std::string>{"QRL card configuration sent."}) << transcript();
 }
 
@@ -126,7 +126,7 @@ TEST_P(FlashResultTest, ReportsTheFlashWrite) {
     const FlashCase& c = GetParam();
     p.state.fileName = "studio";
     plug(cardWith([&](CardOptions& o) { o.flashResult = c.result; }));
-    SendConfiguration(p);
+    SendConfiguration(p.link);
     std::vector<std::string> expected;
     if (c.box) expected.push_back(c.box);
     expected.push_back("QRL card configuration sent.");
@@ -135,7 +135,7 @@ TEST_P(FlashResultTest, ReportsTheFlashWrite) {
         EXPECT_EQ(platform.messageBox.shown[0].icon, platform::MessageIcon::Exclamation);
     }
     // The result closed the connection, before the send's own close.
-    EXPECT_EQ(p.session.lastCloseReason, kCloseTransferResult);
+    EXPECT_EQ(p.link.session.lastCloseReason, CloseReason::TransferResult);
     EXPECT_FALSE(platform.serial.isOpen());
 }
 
@@ -171,7 +171,7 @@ TEST_P(VerdictTest, SetsTheVersionOrRefuses) {
         o.setupVersion = c.version;
     }));
 
-    SendConfiguration(p);
+    SendConfiguration(p.link);
 
     // The verdict's own boxes come first; what follows depends on the image codec.
     const std::vector<std::string> shown = boxes();
@@ -200,26 +200,26 @@ INSTANTIATE_TEST_SUITE_P(
     Table, VerdictTest,
     ::testing::Values(
         VerdictCase{"Z410Answers9", CardModel::Z410, 1, 9, {kNewerSetup}, 11, 3, true},
-        VerdictCase{"Z410Answers9UnderDualLayout", CardModel::Z410, 2, 9, {kNewerSetup, text::kNotSentZ411Only}, 11, 3,
+        VerdictCase{"Z410Answers9UnderDualLayout", CardModel::Z410, 2, 9, {kNewerSetup, app::text::kNotSentZ411Only}, 11, 3,
                     true},
         VerdictCase{"Z410Answers10", CardModel::Z410, 1, 10, {}, 10, 3, false},
         VerdictCase{"Z410Answers11", CardModel::Z410, 1, 11, {}, 11, 3, false},
         VerdictCase{"Z410Answers12", CardModel::Z410, 1, 12, {kNewerFirmware}, 11, 3, false},
         VerdictCase{"Z411Answers1", CardModel::Z411, 2, 1, {kNewerSetup}, 11, 3, true},
-        VerdictCase{"Z411Answers1UnderSingleLayout", CardModel::Z411, 1, 1, {kNewerSetup, text::kNotSentZ410Only}, 11,
+        VerdictCase{"Z411Answers1UnderSingleLayout", CardModel::Z411, 1, 1, {kNewerSetup, app::text::kNotSentZ410Only}, 11,
                     3, true},
         VerdictCase{"Z411Answers2", CardModel::Z411, 2, 2, {}, 11, 2, false},
         VerdictCase{"Z411Answers3", CardModel::Z411, 2, 3, {}, 11, 3, false},
         VerdictCase{"Z411Answers4", CardModel::Z411, 2, 4, {kNewerFirmware}, 11, 3, false},
         // Accepted, but the window shows the other card's settings: nothing is sent.
-        VerdictCase{"Z411AcceptedUnderSingleLayout", CardModel::Z411, 1, 3, {text::kNotSentZ410Only}, 11, 3, true},
-        VerdictCase{"Z410AcceptedUnderDualLayout", CardModel::Z410, 2, 11, {text::kNotSentZ411Only}, 11, 3, true}),
+        VerdictCase{"Z411AcceptedUnderSingleLayout", CardModel::Z411, 1, 3, {app::text::kNotSentZ410Only}, 11, 3, true},
+        VerdictCase{"Z410AcceptedUnderDualLayout", CardModel::Z410, 2, 11, {app::text::kNotSentZ411Only}, 11, 3, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransfersTest, SendOfCurrentFirmwareGoesOutInFormat11) {
     plug(cardWith([](CardOptions& o) { o.setupVersion = 11; }));
     p.state.setupVersionZ410 = 11;
-    SendConfiguration(p);
+    SendConfiguration(p.link);
     ASSERT_TRUE(card().receivedImage().has_value());
     EXPECT_EQ(card().receivedImage()->size(), 143u);
     EXPECT_EQ((*card().receivedImage())[1], 11);
@@ -227,14 +227,14 @@ TEST_F(TransfersTest, SendOfCurrentFirmwareGoesOutInFormat11) {
 
 TEST_F(TransfersTest, ASecondSendWaitsForItsOwnAnswer) {
     plug(cardWith([](CardOptions& o) { o.setupVersion = 9; }));
-    SendConfiguration(p);
+    SendConfiguration(p.link);
     ASSERT_EQ(boxes(), std::vector<std::string>{kNewerSetup});
     platform.messageBox.shown.clear();
     // The next card withholds its answer: the refusal of the first does not count.
     plug(withFault(FaultKind::Withhold, 23));
     const Millis start = now();
-    SendConfiguration(p);
-    EXPECT_EQ(boxes(), std::vector<std::string>{kDataNotTransmitted}) << transcript();
+    SendConfiguration(p.link);
+    EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kDataNotTransmitted}) << transcript();
     EXPECT_GE(now() - start, kCardAnswerWaitLimit);
     EXPECT_FALSE(card().receivedImage().has_value());
 }

@@ -7,13 +7,13 @@
 
 #include "app/card_type.h"
 #include "app/startup.h"
-#include "window/frame.h"
+#include "app/texts.h"
 #include "dialogue_fixture.h"
 #include "link/connection.h"
 #include "link/receiver.h"
-#include "link/texts.h"
 #include "link/transmitter.h"
 #include "setup/single11/format11.h"
+#include "window/frame.h"
 
 namespace panelsmith::link::testing {
 namespace {
@@ -25,7 +25,7 @@ struct EndCase {
     Transfer transfer;
     std::optional<CardOptions> card;  // nullopt: nothing answers on the line
     std::vector<std::string> boxes;
-    int closeReason;  // of the close that closed the port; 0: it closed otherwise
+    std::optional<CloseReason> closeReason;  // of the close that closed the port; nullopt: closed otherwise
     Millis within;  // the transfer has ended by then (virtual time from its start)
 };
 
@@ -41,18 +41,18 @@ TEST_P(ConnectionEndTest, EndsWithItsMessageAndNeverHangs) {
     const Millis start = now();
 
     if (c.transfer == Transfer::Retrieve)
-        GetClicked(p);
+        GetClicked(p.link);
     else
-        SendConfiguration(p);
+        SendConfiguration(p.link);
 
     EXPECT_EQ(boxes(), c.boxes) << (c.card ? transcript() : "");
-    EXPECT_EQ(p.session.lastCloseReason, c.closeReason);
+    EXPECT_EQ(p.link.session.lastCloseReason, c.closeReason);
     EXPECT_LE(now() - start, c.within);
     EXPECT_FALSE(platform.serial.isOpen());
     EXPECT_TRUE(commandsEnabled());
-    EXPECT_EQ(p.session.transfer.kind, TransferKind::None);
-    for (auto* timer : {p.timers.timeComCon.get(), p.timers.RetranTimer.get(), p.timers.tSendRec.get(),
-                        p.timers.tmrBaudChange.get()})
+    EXPECT_EQ(p.link.session.transfer.kind, TransferKind::None);
+    for (auto* timer : {p.link.timers.timeComCon.get(), p.link.timers.RetranTimer.get(), p.link.timers.tSendRec.get(),
+                        p.link.timers.tmrBaudChange.get()})
         EXPECT_FALSE(timer->enabled());
     // Nothing was shown in the window and nothing of its image changed.
     EXPECT_EQ(p.form.sld(2).value(), sliderBefore);
@@ -71,33 +71,33 @@ std::vector<EndCase> endCases() {
     wrongLength[0] = 24;
     wrongLength[1] = 11;
     return {
-        {"SilentDevice", Transfer::Retrieve, std::nullopt, {text::kNotAnOmbrixCard}, 0, Millis{11000}},
+        {"SilentDevice", Transfer::Retrieve, std::nullopt, {app::text::kNotAnOmbrixCard}, std::nullopt, Millis{11000}},
         {"CardThatNeverAsksForASerialNumber", Transfer::Send, withFault(FaultKind::Withhold, 1),
-         {text::kNotAnOmbrixCard}, 0, Millis{11000}},
+         {app::text::kNotAnOmbrixCard}, std::nullopt, Millis{11000}},
         {"CardThatNeverAsksForTheApplicationId", Transfer::Retrieve, withFault(FaultKind::Withhold, 3),
-         {text::kErrorEstablishing}, kCloseNoConnection, Millis{45000}},
+         {app::text::kErrorEstablishing}, CloseReason::NoConnection, Millis{45000}},
         {"CardThatNeverIdentifiesItself", Transfer::Retrieve, withFault(FaultKind::Withhold, 4),
-         {text::kErrorEstablishing}, kCloseNoConnection, Millis{45000}},
+         {app::text::kErrorEstablishing}, CloseReason::NoConnection, Millis{45000}},
         {"AnotherDeviceOnTheLine", Transfer::Retrieve, withFault(FaultKind::StrayBefore, 1), {kUnknownDeviceBox},
-         kCloseUnknownDevice, Millis{11000}},
-        {"SynDuringTheConnection", Transfer::Retrieve, withFault(FaultKind::SynBefore, 24), {}, kCloseSynReceived,
+         CloseReason::UnknownDevice, Millis{11000}},
+        {"SynDuringTheConnection", Transfer::Retrieve, withFault(FaultKind::SynBefore, 24), {}, CloseReason::SynReceived,
          Millis{5000}},
         {"CardThatNeverSendsItsImage", Transfer::Retrieve, withFault(FaultKind::Withhold, 24),
-         {kDataNotTransmittedBox}, kCloseGivenUp, Millis{25000}},
+         {kDataNotTransmittedBox}, CloseReason::GivenUp, Millis{25000}},
         {"CardThatNeverAnswersTheAnnouncement", Transfer::Send, withFault(FaultKind::Withhold, 23),
-         {kDataNotTransmittedBox}, kCloseGivenUp, Millis{25000}},
+         {kDataNotTransmittedBox}, CloseReason::GivenUp, Millis{25000}},
         {"CardThatIgnoresTheRequest", Transfer::Retrieve, withFault(FaultKind::Ignore, 21, -1),
-         {kDataNotTransmittedBox}, kCloseGivenUp, Millis{125000}},
+         {kDataNotTransmittedBox}, CloseReason::GivenUp, Millis{125000}},
         {"CardThatIgnoresTheImage", Transfer::Send, withFault(FaultKind::Ignore, 24, -1), {kDataNotTransmittedBox},
-         kCloseGivenUp, Millis{125000}},
+         CloseReason::GivenUp, Millis{125000}},
         {"PortVanishesBeforeTheImage", Transfer::Retrieve, withFault(FaultKind::VanishBefore, 24),
-         {text::kPortUnexpectedlyClosed}, 0, Millis{11000}},
+         {app::text::kPortUnexpectedlyClosed}, std::nullopt, Millis{11000}},
         {"ImageOfAnOldVersion", Transfer::Retrieve, withFault(FaultKind::WrongVersion, 24),
-         {text::kIncompatibleImage}, kCloseNormal, Millis{5000}},
-        {"ImageOfTheWrongLength", Transfer::Retrieve, cardWith([&](CardOptions& o) { o.image = wrongLength; }), {text::kIncompatibleImage},
-         kCloseNormal, Millis{5000}},
+         {app::text::kIncompatibleImage}, CloseReason::Normal, Millis{5000}},
+        {"ImageOfTheWrongLength", Transfer::Retrieve, cardWith([&](CardOptions& o) { o.image = wrongLength; }), {app::text::kIncompatibleImage},
+         CloseReason::Normal, Millis{5000}},
         {"SendAnsweredWithAnOldVersion", Transfer::Send, withFault(FaultKind::WrongVersion, 23),
-         {"Card setup newer than card firmware.  Please upgrade card firmware."}, kCloseNormal, Millis{5000}},
+         {"Card setup newer than card firmware.  Please upgrade card firmware."}, CloseReason::Normal, Millis{5000}},
     };
 }
 
@@ -106,18 +106,18 @@ INSTANTIATE_TEST_SUITE_P(Ends, ConnectionEndTest, ::testing::ValuesIn(endCases()
 
 TEST_F(DialogueTest, NoUsablePortOpensNothing) {
     platform.serial.devices = {"/dev/elsewhere"};
-    GetClicked(p);
+    GetClicked(p.link);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0], text::kNoComPort);
+    EXPECT_EQ(boxes()[0], app::text::kNoComPort);
     EXPECT_TRUE(platform.serial.opened.empty());
     EXPECT_TRUE(commandsEnabled());
-    EXPECT_FALSE(p.timers.timeComCon->enabled());
+    EXPECT_FALSE(p.link.timers.timeComCon->enabled());
 }
 
 TEST_F(DialogueTest, WatchdogClosesThePortBeforeItsBox) {
     std::optional<bool> openUnderBox;
     platform.messageBox.whileShown = [&] { openUnderBox = platform.serial.isOpen(); };
-    GetClicked(p);
+    GetClicked(p.link);
     ASSERT_TRUE(openUnderBox.has_value());
     EXPECT_FALSE(*openUnderBox);
     // No SYN: nobody answered, so there is nobody to tell.
@@ -126,20 +126,20 @@ TEST_F(DialogueTest, WatchdogClosesThePortBeforeItsBox) {
 
 TEST_F(DialogueTest, KeepAliveRunsWhileTheCardIsWaitedFor) {
     plug(withFault(FaultKind::Withhold, 23));
-    SendConfiguration(p);
+    SendConfiguration(p.link);
     // After the announcement the program's serial number went out every 10 s.
     const auto& messages = card().programMessages();
     const auto announcement = std::find(messages.begin(), messages.end(), Bytes{22});
     ASSERT_NE(announcement, messages.end()) << transcript();
-    const auto keepAlives = std::count(announcement, messages.end(), p.link.serialNumberMessage);
+    const auto keepAlives = std::count(announcement, messages.end(), p.link.state.serialNumberMessage);
     EXPECT_EQ(keepAlives, 2) << transcript();
 }
 
 TEST_F(DialogueTest, PortThatClosedByItselfIsReportedAtTheWatchdogsTick) {
-    p.timers.timeComCon->setEnabled(true);
-    timeComCon_Timer(p);
-    EXPECT_EQ(boxes(), std::vector<std::string>{text::kPortUnexpectedlyClosed});
-    EXPECT_FALSE(p.timers.timeComCon->enabled());
+    p.link.timers.timeComCon->setEnabled(true);
+    timeComCon_Timer(p.link);
+    EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kPortUnexpectedlyClosed});
+    EXPECT_FALSE(p.link.timers.timeComCon->enabled());
 }
 
 struct TransferWatchdogCase {
@@ -154,13 +154,13 @@ struct TransferWatchdogTest : DialogueTest, ::testing::WithParamInterface<Transf
 TEST_P(TransferWatchdogTest, EnablesTheCommandsOnlyWhenNothingRuns) {
     const TransferWatchdogCase& c = GetParam();
     window::EnableCommunicationsGUI(p.form, false);
-    p.timers.tSendRec->setEnabled(true);
-    p.timers.timeComCon->setEnabled(c.linkTimerOn);
-    p.session.transfer.kind = c.running;
-    tSendRec_Timer(p);
+    p.link.timers.tSendRec->setEnabled(true);
+    p.link.timers.timeComCon->setEnabled(c.linkTimerOn);
+    p.link.session.transfer.kind = c.running;
+    tSendRec_Timer(p.link);
     EXPECT_EQ(commandsEnabled(), c.commandsEnabledAfter);
-    EXPECT_EQ(p.timers.tSendRec->enabled(), c.stillOn);
-    p.session.transfer.kind = TransferKind::None;
+    EXPECT_EQ(p.link.timers.tSendRec->enabled(), c.stillOn);
+    p.link.session.transfer.kind = TransferKind::None;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TransferWatchdogTest,
@@ -173,11 +173,11 @@ TEST_F(DialogueTest, OneTransferAtATime) {
     plug();
     // Inside the retrieve (its "retrieved" box), a send and a second retrieve do nothing.
     platform.messageBox.whileShown = [&] {
-        SendConfiguration(p);
-        GetClicked(p);
+        SendConfiguration(p.link);
+        GetClicked(p.link);
     };
-    GetClicked(p);
-    EXPECT_EQ(boxes(), std::vector<std::string>{text::kRetrieved});
+    GetClicked(p.link);
+    EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kRetrieved});
     EXPECT_TRUE(sent(22).empty());
     EXPECT_EQ(sent(21).size(), 1u);
 }
@@ -188,13 +188,13 @@ TEST_F(DialogueTest, ShutDownStopsATransferWithoutAWord) {
     auto closer = platform.clock.create(Millis{8000}, [&] { app::Form_Unload(p); });
     closer->setEnabled(true);
     const Millis start = now();
-    SendConfiguration(p);
+    SendConfiguration(p.link);
     EXPECT_TRUE(p.ended());
     EXPECT_LT(now() - start, kCardAnswerWaitLimit);
     EXPECT_TRUE(boxes().empty());
     EXPECT_FALSE(platform.serial.isOpen());
     EXPECT_FALSE(card().receivedImage().has_value());
-    EXPECT_EQ(p.session.transfer.kind, TransferKind::None);
+    EXPECT_EQ(p.link.session.transfer.kind, TransferKind::None);
 }
 
 }  // namespace

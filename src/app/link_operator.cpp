@@ -1,0 +1,35 @@
+#include "app/link_operator.h"
+
+#include "app/link_commands.h"
+#include "app/link_notices.h"
+#include "app/program.h"
+#include "window/frame.h"
+
+namespace panelsmith::app {
+
+namespace {
+
+constexpr int kTransferStatusPanel = 2;
+
+}  // namespace
+
+void LinkOperator::showStatus(link::Status status) {
+    const char* shown = "";
+    switch (status) {
+        case link::Status::Idle: break;
+        case link::Status::Retrieving: shown = text::kRetrieving; break;
+        case link::Status::Sending: shown = text::kSending; break;
+    }
+    m_program.form.setStatusPanel(kTransferStatusPanel, shown);
+}
+
+void LinkOperator::notify(link::Notice notice) {
+    const NoticeBox& box = noticeBox(notice);
+    m_program.message(box.text, box.icon);
+}
+
+void LinkOperator::enableCommands(bool enabled) { window::EnableCommunicationsGUI(m_program.form, enabled); }
+
+int LinkOperator::choosePort(const link::ComPortChoice& ports) { return portreset(m_program, ports); }
+
+}  // namespace panelsmith::app

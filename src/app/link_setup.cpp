@@ -1,0 +1,135 @@
+#include "app/link_setup.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "app/card_type.h"
+#include "app/dispatch.h"
+#include "app/program.h"
+#include "app/texts.h"
+#include "setup/image_formats.h"
+#include "window/frame.h"
+#include "window/layout.h"
+
+namespace panelsmith::app {
+
+namespace {
+
+using platform::MessageIcon;
+using setup::CardType;
+
+constexpr int kVideoInvalidDurationSlider = 61;
+constexpr int kVideoInvalidDurationLimit = 30;
+/// An image of more bytes than this comes from a QRL card.
+constexpr std::size_t kLargestNonQrlImage = 89;
+
+// The card's flash-write results.
+constexpr std::uint8_t kFlashWritten = 0;
+constexpr std::uint8_t kFlashMemoryError = 1;
+constexpr std::uint8_t kFlashWriteError = 2;
+constexpr std::uint8_t kFlashCloseError = 3;
+
+int& setupVersionOf(ProgramState& state, CardType cardType) {
+    return cardType == CardType::DualInput ? state.setupVersionZ411 : state.setupVersionZ410;
+}
+
+bool shuttingDown(const Program& program) { return program.svc.events.shuttingDown(); }
+
+}  // namespace
+
+CardType LinkSetup::currentCardType() { return GetCurrentCardType(m_program); }
+
+CardType LinkSetup::layoutCardType() { return window::shownLayoutCardType(m_program.form); }
+
+void LinkSetup::setCurrentCardType(CardType cardType) { SetCurrentCardType(m_program, cardType); }
+
+void LinkSetup::restoreLayoutCardType() { SetCurrentCardType(m_program, layoutCardType()); }
+
+void LinkSetup::cardIdentified(std::span<const std::uint8_t> modelName) {
+    ModelName& name = m_program.state.cardName;
+    if (modelName.size() == name.size())
+        std::copy(modelName.begin(), modelName.end(), name.begin());
+    else
+        name.fill(0);
+}
+
+bool LinkSetup::prepareSend() {
+    m_program.state.valueClampedAtSend = false;
+    CopyGUIToTS(m_program);
+    return m_program.form.tabVisible();
+}
+
+void LinkSetup::versionAnswered(CardType cardType, int version) {
+    setupVersionOf(m_program.state, cardType) = version;
+}
+
+std::optional<link::OutgoingImage> LinkSetup::imageToSend() {
+    // The flag must come from the build that is sent, not from an earlier one.
+    m_program.state.valueClampedAtSend = false;
+    if (!ValidateSetupBeforeSend(m_program)) return std::nullopt;
+    return link::OutgoingImage{m_program.state.transSetup, m_program.state.valueClampedAtSend};
+}
+
+void LinkSetup::sendFinished(bool oldFirmware, bool valueClamped) {
+    if (oldFirmware) {
+        m_program.message(std::string(text::kSentOldFirmwareHead) + text::kMakerWebAddress + text::kSentOldFirmwareTail,
+                          MessageIcon::Information);
+    } else {
+        m_program.message(text::kSent, MessageIcon::Information);
+    }
+    if (shuttingDown(m_program)) return;
+    if (GetCurrentCardType(m_program) == CardType::SingleInput && valueClamped) {
+        m_program.state.valueClampedAtSend = false;
+        m_program.form.sld(kVideoInvalidDurationSlider).setValue(kVideoInvalidDurationLimit);
+        m_program.message(text::kVideoInvalidLimited, MessageIcon::Information);
+    }
+}
+
+void LinkSetup::flashWriteResult(std::uint8_t result) {
+    const std::string& name = m_program.state.fileName;
+    std::string box;
+    switch (result) {
+        case kFlashWritten: box = name + text::kTransferredTail; break;
+        case kFlashMemoryError: box = text::kHardwareMemoryError; break;
+        case kFlashWriteError: box = text::kFlashWriteErrorHead + name + text::kFlashWriteErrorTail; break;
+        case kFlashCloseError: box = text::kFlashCloseErrorHead + name + text::kFlashCloseErrorTail; break;
+        default: return;
+    }
+    m_program.message(box, MessageIcon::Exclamation);
+}
+
+bool LinkSetup::imageReceived(const link::ReceivedImage& image) {
+    ProgramState& state = m_program.state;
+    // The applier lays the window out for the card type first (and keeps the image
+    // whole across that); an image it cannot apply leaves the window as it was.
+    const bool otherLayout = layoutCardType() != image.cardType;
+    Bytes previous = std::move(state.transSetup);
+    state.transSetup.assign(image.bytes.begin(), image.bytes.end());
+    if (CopyTSToGUI(m_program) != setup::ImageResult::Ok) {
+        state.transSetup = std::move(previous);
+        imageRefused();
+        return false;
+    }
+    state.fileIsQrl = image.bytes.size() > kLargestNonQrlImage;
+    if (otherLayout) UpdateMenuCardTypeCheckboxes(m_program);
+    if (image.oldFirmware) {
+        m_program.message(std::string(text::kRetrievedOldFirmwareHead) + text::kMakerWebAddress +
+                              text::kRetrievedOldFirmwareTail,
+                          MessageIcon::Information);
+        if (shuttingDown(m_program)) return true;
+    }
+    if (!m_program.form.tabVisible()) window::EnableGUI(m_program.form, true);
+    m_program.message(text::kRetrieved, MessageIcon::Information);
+    return true;
+}
+
+void LinkSetup::imageRefused() {
+    m_program.state.setupVersionZ410 = setup::versionRange(CardType::SingleInput).newest;
+    m_program.state.setupVersionZ411 = setup::versionRange(CardType::DualInput).newest;
+    restoreLayoutCardType();
+    CopyGUIToTS(m_program);
+    m_program.message(text::kIncompatibleImage, MessageIcon::Exclamation);
+}
+
+}  // namespace panelsmith::app

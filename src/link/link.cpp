@@ -1,0 +1,38 @@
+#include "link/link.h"
+
+#include "link/crc.h"
+#include "link/messages.h"
+
+namespace panelsmith::link {
+
+Link::Link(LinkServices services, OperatorSide& operatorSide, SetupSide& setupSide)
+    : Link(services, operatorSide, setupSide, m_dialogue) {}
+
+Link::Link(LinkServices services, OperatorSide& operatorSide, SetupSide& setupSide, MessageSink& messages)
+    : svc(services), operatorSide(operatorSide), setupSide(setupSide), m_messages(&messages) {
+    auto make = [this](platform::Millis interval, void (*tick)(Link&)) {
+        return svc.timers.create(interval, [this, tick] { tick(*this); });
+    };
+    timers.timeComCon = make(kConnectionWatchdogInterval, &timeComCon_Timer);
+    timers.RetranTimer = make(kRetransmitInterval, &RetranTimer_Timer);
+    timers.AckPause = make(kAckPauseInterval, &AckPause_Timer);
+    timers.tSendRec = make(kTransferWatchdogInterval, &tSendRec_Timer);
+    timers.tmrBaudChange = make(kBaudChangeWaitInterval, &tmrBaudChange_Timer);
+    // The start state: no connection, nothing received, the fixed messages and the
+    // CRC table ready before any frame.
+    InitMessageConstants(state);
+    BuildCrcTable(state);
+    svc.serial.onReadyRead = [this] { OnComm(*this); };
+}
+
+Link::~Link() { svc.serial.onReadyRead = nullptr; }
+
+void Link::stopTimers() {
+    for (auto* timer : {timers.timeComCon.get(), timers.RetranTimer.get(), timers.AckPause.get(),
+                        timers.tSendRec.get(), timers.tmrBaudChange.get()})
+        timer->setEnabled(false);
+}
+
+void Link::Dialogue::takeMessage(std::span<const std::uint8_t> message) { ProcessMessage(m_link, message); }
+
+}  // namespace panelsmith::link
