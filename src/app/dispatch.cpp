@@ -5,6 +5,7 @@
 #include "app/card_type.h"
 #include "app/layout.h"
 #include "app/program.h"
+#include "app/texts.h"
 #include "window/layout.h"
 
 namespace panelsmith::app {
@@ -20,9 +21,6 @@ constexpr int kDualInputFirstPage = 1;
 constexpr std::size_t kRxTypeElement = 3;
 constexpr std::size_t kRxFirstDataElement = 4;
 constexpr std::uint8_t kSetupVersionAnswer = 23;
-constexpr const char* kSidCardConnected = "QRL configuration Loaded, SID card connected";
-constexpr const char* kCannotBuild =
-    "Cannot send configuration.  This card's setup format is not supported by this version of QRL Panelsmith.";
 
 // The version the next image of `cardType` is built in.
 int buildVersion(const ProgramState& state, CardType cardType) {
@@ -72,12 +70,12 @@ bool ValidateSetupBeforeSend(Program& program) {
     const Bytes& rx = program.link.state.rxMessage;
     const bool versionAnswer = rx.size() > kRxFirstDataElement && rx[kRxTypeElement] == kSetupVersionAnswer;
     if (versionAnswer && rx[kRxFirstDataElement] == 0 && program.state.fileIsQrl) {
-        program.message(kSidCardConnected, platform::MessageIcon::None);
+        program.message(text::kSidCardConnected, platform::MessageIcon::None);
         return false;
     }
     // Only a complete image of the version the card takes may go out.
     if (CopyGUIToTS(program) == ImageResult::Ok) return true;
-    program.message(kCannotBuild, platform::MessageIcon::Exclamation);
+    program.message(text::kCannotBuild, platform::MessageIcon::Exclamation);
     return false;
 }
 

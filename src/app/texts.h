@@ -41,6 +41,10 @@ inline constexpr const char* kRetrievedOldFirmwareTail = " to download the lates
 inline constexpr const char* kRetrieved = "QRL card configuration retrieved.";
 
 inline constexpr const char* kNoConfigurationToSend = "Cannot send configuration.  No configuration loaded.";
+/// The send check: a QRL file's setup for a SID card, and an image the window cannot build.
+inline constexpr const char* kSidCardConnected = "QRL configuration Loaded, SID card connected";
+inline constexpr const char* kCannotBuild =
+    "Cannot send configuration.  This card's setup format is not supported by this version of QRL Panelsmith.";
 inline constexpr const char* kSetupNewerThanFirmware =
     "Card setup newer than card firmware.  Please upgrade card firmware.";
 inline constexpr const char* kFirmwareNewerThanSetup =
