@@ -1,6 +1,7 @@
 // QRL Panelsmith: configures Ombrix Z41X monitoring cards over a serial line.
 
 #include <cstdio>
+#include <optional>
 
 #include <QApplication>
 #include <QByteArray>
@@ -47,15 +48,13 @@ int main(int argc, char** argv) {
     // The program decides when it ends (its main window's unload), not the last window.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    panelsmith::platform::qt::QtPlatform platform;
     // A scripted run (whole-program tests) answers its file dialogs from the script.
-    panelsmith::platform::FileDialogs& fileDialogs =
-        panelsmith::ui::scriptRequested() ? panelsmith::ui::scriptFileDialogs() : platform.fileDialogs;
-    panelsmith::platform::Services services{platform.messageBox, platform.timers,   platform.clock,
-                                            platform.events,     platform.settings, fileDialogs,
-                                            platform.colourDialog, platform.launcher, platform.serial,
-                                            platform.files};
-    panelsmith::app::Program program(services);
+    std::optional<panelsmith::platform::qt::QtPlatform> platform;
+    if (panelsmith::ui::scriptRequested())
+        platform.emplace(panelsmith::ui::scriptFileDialogs());
+    else
+        platform.emplace();
+    panelsmith::app::Program program(platform->services);
     panelsmith::ui::MainWindow window(program);
     program.onEnded = [] {
         // Queued: the end may come inside a handler or a nested wait; nothing is torn

@@ -151,9 +151,8 @@ files::ImportResult rImportQRL(Program& program, const std::string& path) {
     ChangeGUIType(program, file.cardType);
     UpdateMenuCardTypeCheckboxes(program);
     program.state.transSetup = std::move(file.image);
-    // A file in the program's own format was made from a QRL card's setup. The link has
-    // no setter for its record of the card yet; this is the one place outside the link
-    // that writes it.
+    // A file in the program's own format was made from a QRL card's setup: until a card
+    // says otherwise in its identity, the link takes the card on the line for a QRL card.
     if (!file.bareImage) program.link.state.cardIsQrl = true;
     return files::ImportResult::Loaded;
 }

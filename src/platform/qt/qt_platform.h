@@ -14,6 +14,13 @@ namespace panelsmith::platform::qt {
 /// Every platform service on Qt, owned together; `services` hands them to the program.
 /// Needs a QApplication that outlives it.
 struct QtPlatform {
+    QtPlatform() = default;
+    /// The file dialogs the program is given are `dialogs` instead of the platform's own
+    /// (a scripted run answers them itself); `dialogs` must outlive the platform.
+    explicit QtPlatform(FileDialogs& dialogs) : services(servicesWith(dialogs)) {}
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
+
     QtEventPump events;
     QtMessageBox messageBox{&events};
     QtTimerFactory timers;
@@ -24,7 +31,12 @@ struct QtPlatform {
     QtLauncher launcher;
     QtSerialPort serial;
     QtFileStore files;
-    Services services{messageBox, timers, clock, events, settings, fileDialogs, colourDialog, launcher, serial, files};
+    Services services = servicesWith(fileDialogs);
+
+private:
+    Services servicesWith(FileDialogs& dialogs) {
+        return {messageBox, timers, clock, events, settings, dialogs, colourDialog, launcher, serial, files};
+    }
 };
 
 }  // namespace panelsmith::platform::qt

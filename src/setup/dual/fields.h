@@ -21,6 +21,8 @@
 #include <string_view>
 
 #include "setup/image_formats.h"
+#include "window/frame.h"
+#include "window/pages/pages.h"
 
 namespace panelsmith::setup::dual {
 
@@ -39,9 +41,9 @@ constexpr std::size_t imageSizeOf(int version) { return version == kOldVersion ?
 /// The elements no field uses; they keep whatever the image held.
 inline constexpr std::array<int, 3> kUntouchedElements = {2, 216, 342};
 
-/// The selector buttons: the shown input's button is painted black.
-inline constexpr int kInputAButton = 10;
-inline constexpr int kInputBButton = 11;
+// The selector buttons (the shown input's button is painted black) come from the window.
+using window::kInputAButton;
+using window::kInputBButton;
 
 /// The text fields' length: character codes, then zeros up to the end.
 inline constexpr int kTextBytes = 16;
@@ -418,8 +420,8 @@ inline constexpr auto kCommon = [] {
     };
 }();
 
-/// The status log's channel list, which shows only while the log is enabled.
-inline constexpr int kLogChannelList = 32;
+// The status log's channel list shows only while the log is enabled.
+using window::kLogChannelList;
 
 /// The shown input's block, or none.
 enum class Input : std::uint8_t { None, A, B };
