@@ -6,7 +6,9 @@
 #include "app/layout.h"
 #include "app/program.h"
 #include "app/texts.h"
+#include "window/frame.h"
 #include "window/layout.h"
+#include "window/slider_labels.h"
 
 namespace panelsmith::app {
 
@@ -21,6 +23,16 @@ constexpr int kDualInputFirstPage = 1;
 constexpr std::size_t kRxTypeElement = 3;
 constexpr std::size_t kRxFirstDataElement = 4;
 constexpr std::uint8_t kSetupVersionAnswer = 23;
+
+// The format that shows `image` for `cardType`, or why there is none.
+setup::Applied findFormat(CardType cardType, std::span<const std::uint8_t> image, const setup::ImageFormat*& format) {
+    format = nullptr;
+    if (image.size() <= setup::kVersionElement) return {ImageResult::TooShort};
+    format = setup::formatFor(cardType, image[setup::kVersionElement]);
+    if (format == nullptr || format->apply == nullptr) return {ImageResult::UnsupportedFormat};
+    if (image.size() < format->size) return {ImageResult::TooShort};
+    return {ImageResult::Ok};
+}
 
 // The version the next image of `cardType` is built in.
 int buildVersion(const ProgramState& state, CardType cardType) {
@@ -39,14 +51,29 @@ void showLayoutOf(Program& program, CardType cardType) {
     form.selectPage(page);
 }
 
+setup::Applied checkImage(CardType cardType, std::span<const std::uint8_t> image) {
+    const setup::ImageFormat* format = nullptr;
+    if (setup::Applied found = findFormat(cardType, image, format); found != ImageResult::Ok) return found;
+    // The applier checks the whole image against the controls' ranges before it writes
+    // any; a window without events, laid out alike, has the same ranges.
+    window::Form scratch;
+    scratch.load(window::frameCatalogue());
+    scratch.load(window::pageCatalogue());
+    window::LookupTables tables;
+    window::BuildLookupTables(tables);
+    window::ChangeGUIType(scratch, cardType, tables);
+    return format->apply(image, scratch);
+}
+
 setup::Applied CopyTSToGUI(Program& program) {
     const CardType cardType = GetCurrentCardType(program);
     const Bytes& image = program.state.transSetup;
-    if (image.size() <= setup::kVersionElement) return {ImageResult::TooShort};
-    const setup::ImageFormat* format = setup::formatFor(cardType, image[setup::kVersionElement]);
+    const setup::ImageFormat* format = nullptr;
     // Refuse before the layout switch, so that a refused image leaves the window whole.
-    if (format == nullptr || format->apply == nullptr) return {ImageResult::UnsupportedFormat};
-    if (image.size() < format->size) return {ImageResult::TooShort};
+    if (setup::Applied found = findFormat(cardType, image, format); found != ImageResult::Ok) return found;
+    if (window::shownLayoutCardType(program.form) != cardType) {
+        if (setup::Applied checked = checkImage(cardType, image); checked != ImageResult::Ok) return checked;
+    }
 
     showLayoutOf(program, cardType);
     // The control events run while the image is applied; the applier works on a copy.
@@ -74,8 +101,10 @@ bool ValidateSetupBeforeSend(Program& program) {
         return false;
     }
     // Only a complete image of the version the card takes may go out.
-    if (CopyGUIToTS(program) == ImageResult::Ok) return true;
-    program.message(text::kCannotBuild, platform::MessageIcon::Exclamation);
+    const setup::Built built = CopyGUIToTS(program);
+    if (built == ImageResult::Ok) return true;
+    program.message(built.result == ImageResult::Refused ? text::settingCannotBeSent(built.field) : text::kCannotBuild,
+                    platform::MessageIcon::Exclamation);
     return false;
 }
 

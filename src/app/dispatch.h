@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "setup/card_type.h"
 #include "setup/image_formats.h"
 
@@ -18,6 +21,12 @@ void showLayoutOf(Program& program, setup::CardType cardType);
 /// switching the layout first when it disagrees with the current card type. A refused
 /// image changes no control; the result says why (Applied::field names the field).
 setup::Applied CopyTSToGUI(Program& program);
+/// Whether `image` of `cardType` can be shown: the checks of CopyTSToGUI and of the
+/// image's applier, run on a window of its own laid out for `cardType`. Nothing of the
+/// program changes. A caller that must lay the window out before it shows the image
+/// asks this first, so that a refused image leaves the window exactly as it was.
+setup::Applied checkImage(setup::CardType cardType, std::span<const std::uint8_t> image);
+
 /// Builds TransSetup from the window in the version of the current card type. On Ok
 /// TransSetup is the new image and ValueClampedAtSend tells whether the build limited
 /// a value; on anything else neither has changed.

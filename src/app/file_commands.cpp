@@ -50,11 +50,22 @@ setup::CardType cardTypeWithoutRecord(const Program& program) {
                                                                   : setup::CardType::SingleInput;
 }
 
-bool imageTooOld(Program& program) {
-    const setup::CardType cardType = GetCurrentCardType(program);
-    const Bytes& image = program.state.transSetup;
+bool imageTooOld(setup::CardType cardType, std::span<const std::uint8_t> image) {
     const int version = image.size() > kVersionByte ? image[kVersionByte] : 0;
     return version < setup::versionRange(cardType).oldest;
+}
+
+// The reader's part once it has accepted a file: the layout switch comes first and
+// resizes the image; the file's image is copied in afterwards so that nothing of it is
+// cut. The menu and the setting follow the window, a bare image included.
+void loadDecodedFile(Program& program, files::DecodedFile file) {
+    SetCurrentCardType(program, file.cardType);
+    ChangeGUIType(program, file.cardType);
+    UpdateMenuCardTypeCheckboxes(program);
+    program.state.transSetup = std::move(file.image);
+    // A file in the program's own format was made from a QRL card's setup: until a card
+    // says otherwise in its identity, the link takes the card on the line for a QRL card.
+    if (!file.bareImage) program.link.state.cardIsQrl = true;
 }
 
 // The image held before the open comes back whole, with the layout (on the page the
@@ -120,18 +131,30 @@ void OpenFileFromDisk(Program& program) {
         if (!ImportSIDTextFile(program, *path)) exclaim(program, text::kLoadFailed);
         return;
     }
-    if (rImportQRL(program, *path) != files::ImportResult::Loaded) {
+    files::DecodedFile file = files::readConfigFile(program.svc.files, *path, cardTypeWithoutRecord(program));
+    if (file.result != files::ImportResult::Loaded) {
         program.svc.messageBox.show(text::kCorruptFile + *path, platform::MessageIcon::Exclamation,
                                     platform::MessageButtons::Ok, text::kCorruptFileTitle);
         return;
     }
-    // From here on the window is laid out for the file's card type and TransSetup holds
-    // its image: a refusal puts the image held before back.
-    if (imageTooOld(program)) {
+    // Everything that can refuse the file is asked before anything changes, so that a
+    // refused file leaves the window exactly as it was: the layout switch rewrites
+    // controls, and laying the old layout out again would not give the operator's
+    // settings back.
+    const setup::CardType cardType =
+        file.cardType != setup::CardType::None ? file.cardType : cardTypeWithoutRecord(program);
+    if (imageTooOld(cardType, file.image)) {
         exclaim(program, text::kOldFirmwareImage);
-        putBack(program, kept);
         return;
     }
+    if (const setup::Applied checked = checkImage(cardType, file.image); checked != setup::ImageResult::Ok) {
+        exclaim(program, checked.result == setup::ImageResult::Refused ? text::settingCannotBeShown(checked.field)
+                                                                       : std::string(text::kLoadFailed));
+        return;
+    }
+    loadDecodedFile(program, std::move(file));
+    // The checks above make this unlikely; should it still fail, the image held before
+    // comes back.
     if (CopyTSToGUI(program) != setup::ImageResult::Ok) {
         exclaim(program, text::kLoadFailed);
         putBack(program, kept);
@@ -143,17 +166,7 @@ void OpenFileFromDisk(Program& program) {
 files::ImportResult rImportQRL(Program& program, const std::string& path) {
     files::DecodedFile file = files::readConfigFile(program.svc.files, path, cardTypeWithoutRecord(program));
     if (file.result != files::ImportResult::Loaded) return file.result;
-
-    // The layout switch comes first and resizes the image; the file's image is copied
-    // in afterwards so that nothing of it is cut. The menu and the setting follow the
-    // window, a bare image included.
-    SetCurrentCardType(program, file.cardType);
-    ChangeGUIType(program, file.cardType);
-    UpdateMenuCardTypeCheckboxes(program);
-    program.state.transSetup = std::move(file.image);
-    // A file in the program's own format was made from a QRL card's setup: until a card
-    // says otherwise in its identity, the link takes the card on the line for a QRL card.
-    if (!file.bareImage) program.link.state.cardIsQrl = true;
+    loadDecodedFile(program, std::move(file));
     return files::ImportResult::Loaded;
 }
 

@@ -106,9 +106,12 @@ bool LinkSetup::imageReceived(const link::ReceivedImage& image) {
     const bool otherLayout = layoutCardType() != image.cardType;
     Bytes previous = std::move(state.transSetup);
     state.transSetup.assign(image.bytes.begin(), image.bytes.end());
-    if (CopyTSToGUI(m_program) != setup::ImageResult::Ok) {
+    const setup::Applied applied = CopyTSToGUI(m_program);
+    if (applied != setup::ImageResult::Ok) {
         state.transSetup = std::move(previous);
-        imageRefused();
+        // A value the window cannot show is named; any other refusal is the firmware's.
+        refuse(applied.result == setup::ImageResult::Refused ? text::settingCannotBeShown(applied.field)
+                                                             : std::string(text::kIncompatibleImage));
         return false;
     }
     state.fileIsQrl = image.bytes.size() > kLargestNonQrlImage;
@@ -124,12 +127,14 @@ bool LinkSetup::imageReceived(const link::ReceivedImage& image) {
     return true;
 }
 
-void LinkSetup::imageRefused() {
+void LinkSetup::imageRefused() { refuse(text::kIncompatibleImage); }
+
+void LinkSetup::refuse(const std::string& why) {
     m_program.state.setupVersionZ410 = setup::versionRange(CardType::SingleInput).newest;
     m_program.state.setupVersionZ411 = setup::versionRange(CardType::DualInput).newest;
     restoreLayoutCardType();
     CopyGUIToTS(m_program);
-    m_program.message(text::kIncompatibleImage, MessageIcon::Exclamation);
+    m_program.message(why, MessageIcon::Exclamation);
 }
 
 }  // namespace panelsmith::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "link/setup_side.h"
 
 namespace panelsmith::app {
@@ -39,13 +41,17 @@ public:
     /// Shows the image in the window (laying it out for the image's card type first);
     /// on success marks the file a QRL one, follows the card type in the menu and says
     /// "retrieved" (after the old-firmware text when it applies). A refused image leaves
-    /// TransSetup as it was and is reported as imageRefused does.
+    /// TransSetup as it was and is reported as imageRefused does, with the setting named
+    /// when the image holds a value the window cannot show.
     bool imageReceived(const link::ReceivedImage& image) override;
     /// refuseImage: the setup versions back to the newest, CardName to the layout's card
     /// type, TransSetup built again from the window, and the incompatible-image box.
     void imageRefused() override;
 
 private:
+    /// What imageRefused does, telling the operator `why`.
+    void refuse(const std::string& why);
+
     Program& m_program;
 };
 

@@ -4,6 +4,9 @@
 // one place: the layers below tell the program what happened and the program picks
 // the text here.
 
+#include <string>
+#include <string_view>
+
 namespace panelsmith::app::text {
 
 // The card link and the transfers.
@@ -45,6 +48,16 @@ inline constexpr const char* kNoConfigurationToSend = "Cannot send configuration
 inline constexpr const char* kSidCardConnected = "QRL configuration Loaded, SID card connected";
 inline constexpr const char* kCannotBuild =
     "Cannot send configuration.  This card's setup format is not supported by this version of QRL Panelsmith.";
+/// The send check: a setting of the window that the card's setup format cannot hold.
+inline std::string settingCannotBeSent(std::string_view field) {
+    return "Cannot send configuration.  The setting " + std::string(field) +
+           " holds a value that this card's setup format cannot store.";
+}
+/// A setup from the card or a file that holds a value the window cannot show.
+inline std::string settingCannotBeShown(std::string_view field) {
+    return "Configuration not loaded.  The setting " + std::string(field) +
+           " holds a value that QRL Panelsmith cannot show.";
+}
 inline constexpr const char* kSetupNewerThanFirmware =
     "Card setup newer than card firmware.  Please upgrade card firmware.";
 inline constexpr const char* kFirmwareNewerThanSetup =

@@ -7,8 +7,8 @@
 
 #include "app/card_type.h"
 #include "fakes/program_fixture.h"
-#include "window/defaults.h"
 #include "setup/bits.h"
+#include "window/defaults.h"
 #include "window/layout.h"
 #include "window/slider_labels.h"
 
@@ -40,6 +40,38 @@ protected:
     fakes::ProgramFixture fixture;
     int windowChanges = 0;
 };
+
+// The layout switch rewrites controls, so an image whose applier would refuse it is
+// checked on a window of its own first: a refused image leaves this window alone.
+TEST_F(DispatchTest, AnImageTheOtherLayoutCannotShowIsRefusedBeforeTheLayoutSwitch) {
+    struct Case {
+        int layout, cardType;
+        Bytes image;
+        std::string_view field;
+    };
+    Bytes dual(window::defaultImage(setup::CardType::DualInput).begin(),
+               window::defaultImage(setup::CardType::DualInput).end());
+    dual[308] = 0;  // status log poll rate 0: below its slider
+    Bytes single(191, 0);
+    single[0] = 24;
+    single[1] = 10;  // every slider at 0: several below their range
+    const Case cases[] = {{1, 2, dual, "StatusLogPollRate"}, {2, 1, single, ""}};
+    for (const Case& c : cases) {
+        arrange(c.layout, c.cardType);
+        form().selectPage(3);
+        p().state.transSetup = c.image;
+        watchWindow();
+        windowChanges = 0;
+        const setup::Applied applied = CopyTSToGUI(p());
+        EXPECT_EQ(applied, ImageResult::Refused) << c.layout << "/" << c.cardType;
+        if (!c.field.empty()) {
+            EXPECT_EQ(applied.field, c.field);
+        }
+        EXPECT_EQ(windowChanges, 0);
+        EXPECT_EQ(form().fra(59).visible(), c.layout == 2);
+        EXPECT_EQ(p().state.transSetup, c.image);
+    }
+}
 
 TEST_F(DispatchTest, AShortSingleInputImageIsRefusedBeforeTheLayoutSwitch) {
     for (std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{142}}) {

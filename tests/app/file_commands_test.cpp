@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/card_type.h"
 #include "app/texts.h"
 #include "fakes/program_fixture.h"
 #include "files/config_file.h"
+#include "window/defaults.h"
 #include "window/form_snapshot.h"
 
 namespace panelsmith::app {
@@ -265,8 +269,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, OpenLoadErrorTest,
                                            LoadError{"NoExtension", "/data.old/notes", "/data.old/notes"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A file that is read but then refused has switched the window to its card type; the
-// image held before comes back whole with its own card type.
+// A file that is read but then refused, here as old firmware of the other card type,
+// leaves the window exactly as it was: layout, page, every control, menu, setting and
+// the image held before.
 struct KeptImage {
     const char* name;
     std::size_t size;
@@ -275,15 +280,16 @@ struct KeptImage {
 
 class OldFirmwareTest : public FileCommandsTest, public ::testing::WithParamInterface<KeptImage> {};
 
-TEST_P(OldFirmwareTest, RefusesTheFileAndPutsTheKeptImageBackWhole) {
+TEST_P(OldFirmwareTest, RefusesTheFileAndLeavesTheWindowExactlyAsItWas) {
     if (GetParam().size != 143) {
         Bytes keptImage = image(GetParam().size, GetParam().version);
         for (std::size_t i = 2; i < keptImage.size(); ++i) keptImage[i] = static_cast<std::uint8_t>(i);
         p().state.transSetup = keptImage;
     }
     const auto keptImage = p().state.transSetup;
-    const auto before = snapshot();
     form().operatorSelectPage(4);
+    form().operatorSetSlider(kStatusLogPollSlider, 33);  // an edit not in TransSetup
+    const auto before = snapshot();
     disk().files["/data/old.qcx"] = encodeConfigFile(setup::CardType::DualInput, image(348, 1));
 
     open("/data/old.qcx");
@@ -297,15 +303,67 @@ TEST_P(OldFirmwareTest, RefusesTheFileAndPutsTheKeptImageBackWhole) {
     EXPECT_TRUE(form().menuItem(Menu::CardType, 0).checked);
     EXPECT_FALSE(form().menuItem(Menu::CardType, 1).checked);
     EXPECT_EQ(storedCardType(), "1");
-    EXPECT_EQ(form().selectedPage(), 0);  // the single-input layout's first page
-    if (GetParam().size == 143) {
-        EXPECT_EQ(snapshot(), before);
-    }
+    EXPECT_EQ(form().selectedPage(), 4);
+    EXPECT_EQ(snapshot(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kept, OldFirmwareTest,
                          ::testing::Values(KeptImage{"Format11", 143, 11}, KeptImage{"Format10", 191, 10}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A refused file leaves the window exactly as it was on either layout, the operator's
+// edits included: nothing is laid out or applied before every check has passed.
+struct RefusedFile {
+    const char* name;
+    setup::CardType fileCardType;
+    std::vector<std::pair<std::size_t, std::uint8_t>> changes;  // on the factory defaults
+    std::uint8_t version;
+    std::string box;
+};
+
+void PrintTo(const RefusedFile& refused, std::ostream* out) { *out << refused.name; }
+
+class RefusedFileTest : public FileCommandsTest,
+                        public ::testing::WithParamInterface<std::tuple<setup::CardType, RefusedFile>> {};
+
+TEST_P(RefusedFileTest, LeavesTheWindowExactlyAsItWas) {
+    const auto& [layout, refused] = GetParam();
+    if (layout == setup::CardType::DualInput) switchToDualInput();
+    form().operatorSelectPage(7);
+    form().operatorSetSlider(43, -30);  // an edit not in TransSetup (over level)
+    form().operatorSetSlider(kStatusLogPollSlider, 33);
+    const auto before = snapshot();
+    const auto image = p().state.transSetup;
+    Bytes picture(window::defaultImage(refused.fileCardType).begin(), window::defaultImage(refused.fileCardType).end());
+    picture[1] = refused.version;
+    for (const auto& [element, value] : refused.changes) picture[element] = value;
+    disk().files["/data/refused.qcx"] = encodeConfigFile(refused.fileCardType, picture);
+
+    open("/data/refused.qcx");
+
+    ASSERT_EQ(boxes().shown.size(), 2u);
+    EXPECT_EQ(boxes().shown[1].text, refused.box);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(p().state.transSetup, image);
+    EXPECT_EQ(app::GetCurrentCardType(p()), layout);
+    EXPECT_EQ(storedCardType(), std::to_string(setup::cardTypeNumber(layout)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedFileTest,
+    ::testing::Combine(
+        ::testing::Values(setup::CardType::SingleInput, setup::CardType::DualInput),
+        ::testing::Values(
+            RefusedFile{"SingleInputOldFirmware", setup::CardType::SingleInput, {}, 9, kOldFirmwareImage},
+            RefusedFile{"DualInputOldFirmware", setup::CardType::DualInput, {}, 1, kOldFirmwareImage},
+            RefusedFile{"DualInputVitcLineBelow12", setup::CardType::DualInput, {{47, 0}}, 3,
+                        text::settingCannotBeShown("VitcLine525")},
+            RefusedFile{"DualInputPollRateZero", setup::CardType::DualInput, {{308, 0}}, 3,
+                        text::settingCannotBeShown("StatusLogPollRate")})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) == setup::CardType::DualInput ? "DualLayout" : "SingleLayout") +
+               std::get<1>(info.param).name;
+    });
 
 TEST_F(FileCommandsTest, SavedSingleInputFileOpensBackIntoTheWindow) {
     form().operatorSetSlider(kStatusLogPollSlider, 33);

@@ -82,7 +82,8 @@ TEST_F(Format10TransfersTest, RetrieveOfAnImageTheWindowCannotShowChangesNoContr
     const int peak = p.form.sld(0).value();
     plug(cardWith([&](CardOptions& o) { o.image = image; }));
     GetClicked(p.link);
-    EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kIncompatibleImage}) << transcript();
+    EXPECT_EQ(boxes(), std::vector<std::string>{app::text::settingCannotBeShown("PictureFreezeDuration")})
+        << transcript();
     EXPECT_EQ(p.form.sld(0).value(), peak);
     // TransSetup again matches what the window shows.
     EXPECT_EQ(p.state.transSetup.size(), 143u);
