@@ -7,6 +7,7 @@
 #include <string>
 
 #include "setup/bits.h"
+#include "setup/loss_of_audio.h"
 #include "setup/single10/fields.h"
 #include "window/form.h"
 
@@ -16,10 +17,6 @@ namespace {
 
 using window::Form;
 
-constexpr int kListItemChannels12 = 0;
-constexpr int kListItemChannels34 = 1;
-constexpr int kListItemChannels12Or34 = 2;
-constexpr int kListItemChannels12And34 = 3;
 constexpr int kLargestByte = 255;
 constexpr int kLargestSigned = 127;
 constexpr int kSmallestSigned = -128;
@@ -159,10 +156,10 @@ template <Encoding which>
 bool buildLossOfAudio(BuildContext& c, const Field& f) {
     if (c.form.chk(f.control).value() != kTicked) return true;
     const int item = c.form.cbo(f.other).listIndex();
-    bool set = false;
-    if constexpr (which == Encoding::LossOfAudioPairs) set = item == kListItemChannels12And34;
-    if constexpr (which == Encoding::LossOfAudio12) set = item == kListItemChannels12 || item == kListItemChannels12Or34;
-    if constexpr (which == Encoding::LossOfAudio34) set = item == kListItemChannels34 || item == kListItemChannels12Or34;
+    constexpr LossOfAudioBit bit = which == Encoding::LossOfAudioPairs ? LossOfAudioBit::Pairs
+                                   : which == Encoding::LossOfAudio12    ? LossOfAudioBit::Channels12
+                                                                         : LossOfAudioBit::Channels34;
+    const bool set = lossOfAudioBitSet(bit, item);
     if (set) put(c.image, f, 1);
     return true;
 }
@@ -274,15 +271,7 @@ void applyLossOfAudio(ApplyContext& c, const Field& f) {
     const bool channels12 = packed(c.image, sibling(f, Encoding::LossOfAudio12)) != 0;
     const bool channels34 = packed(c.image, f) != 0;
     const bool pairs = packed(c.image, sibling(f, Encoding::LossOfAudioPairs)) != 0;
-    int item = -1;
-    if (channels12 && channels34)
-        item = kListItemChannels12Or34;
-    else if (channels12)
-        item = kListItemChannels12;
-    else if (channels34)
-        item = kListItemChannels34;
-    else if (pairs)
-        item = kListItemChannels12And34;
+    const int item = lossOfAudioItem(channels12, channels34, pairs);
     c.form.chk(f.control).setValue(item >= 0 ? kTicked : kUnticked);
     if (item >= 0) c.form.cbo(f.other).setListIndex(item);
 }

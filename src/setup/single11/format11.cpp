@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "setup/bits.h"
+#include "setup/loss_of_audio.h"
 #include "setup/bits.h"
 #include "setup/single11/fields.h"
 #include "window/form.h"
@@ -15,10 +16,6 @@ namespace {
 using window::Form;
 
 constexpr int kColourButtons = 6;
-constexpr int kListItemChannels12 = 0;
-constexpr int kListItemChannels34 = 1;
-constexpr int kListItemChannels12Or34 = 2;
-constexpr int kListItemChannels12And34 = 3;
 
 // The accessors address a field by image byte, one less than its element.
 int imageByte(const Field& f) { return f.element - 1; }
@@ -88,10 +85,10 @@ template <Encoding which>
 void buildLossOfAudio(std::span<std::uint8_t> image, const Form& form, const Field& f) {
     if (form.chk(f.control).value() != 1) return;
     const int item = form.cbo(f.other).listIndex();
-    bool set = false;
-    if constexpr (which == Encoding::LossOfAudioPairs) set = item == kListItemChannels12And34;
-    if constexpr (which == Encoding::LossOfAudio12) set = item == kListItemChannels12 || item == kListItemChannels12Or34;
-    if constexpr (which == Encoding::LossOfAudio34) set = item == kListItemChannels34 || item == kListItemChannels12Or34;
+    constexpr LossOfAudioBit bit = which == Encoding::LossOfAudioPairs ? LossOfAudioBit::Pairs
+                                   : which == Encoding::LossOfAudio12    ? LossOfAudioBit::Channels12
+                                                                         : LossOfAudioBit::Channels34;
+    const bool set = lossOfAudioBitSet(bit, item);
     if (set) store(image, f, 1);
 }
 
@@ -155,15 +152,7 @@ void applyLossOfAudio(ApplyContext& c, const Field& f) {
     const bool channels12 = fieldValue(c.image, sibling(f, Encoding::LossOfAudio12)) != 0;
     const bool channels34 = fieldValue(c.image, f) != 0;
     const bool pairs = fieldValue(c.image, sibling(f, Encoding::LossOfAudioPairs)) != 0;
-    int item = -1;
-    if (channels12 && channels34)
-        item = kListItemChannels12Or34;
-    else if (channels12)
-        item = kListItemChannels12;
-    else if (channels34)
-        item = kListItemChannels34;
-    else if (pairs)
-        item = kListItemChannels12And34;
+    const int item = lossOfAudioItem(channels12, channels34, pairs);
     c.form.chk(f.control).setValue(item >= 0 ? 1 : 0);
     if (item < 0) return;
     window::ComboBox& list = c.form.cbo(f.other);
