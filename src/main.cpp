@@ -14,6 +14,7 @@
 #include "platform/qt/qt_platform.h"
 #include "ui/main_window.h"
 #include "ui/script_runner.h"
+#include "ui/startup_view.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
     else
         platform.emplace();
     panelsmith::app::Program program(platform->services);
-    panelsmith::ui::MainWindow window(program);
+    // The splash first: the main window is built behind it.
+    panelsmith::ui::StartupView startup(program);
     program.onEnded = [] {
         // Queued: the end may come inside a handler or a nested wait; nothing is torn
         // down before the main loop has returned.
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
 
     panelsmith::app::Main(program);
     if (program.ended()) return 0;
+    panelsmith::ui::MainWindow& window = startup.window();
 
     // For scripted runs: File > Exit as soon as start-up is done.
     if (qEnvironmentVariableIntValue("PANELSMITH_EXIT_AFTER_START") == 1) {

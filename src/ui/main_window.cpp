@@ -100,7 +100,10 @@ ViewMetrics makeMetrics() {
 
 }  // namespace
 
-MainWindow::MainWindow(app::Program& program) : m_program(program), m_metrics(makeMetrics()) {
+MainWindow::MainWindow(app::Program& program) : MainWindow(program, std::make_unique<SplashForm>(program)) {}
+
+MainWindow::MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash)
+    : m_program(program), m_metrics(makeMetrics()), m_splash(std::move(splash)) {
     Form& form = m_program.form;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(fromModel(form.title()));
@@ -139,7 +142,6 @@ MainWindow::MainWindow(app::Program& program) : m_program(program), m_metrics(ma
     buildControls();
     buildPageKeys();
 
-    m_splash = std::make_unique<SplashForm>(m_program);
     m_about = new AboutForm(m_program, this);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);

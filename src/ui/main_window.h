@@ -31,9 +31,15 @@ class TabStrip;
 /// control, every catalogued control at its place, the status bar, and the splash and
 /// About forms. Everything shown comes from the model, and every operator action goes
 /// back through the form's operator entry points, so the program decides what changes.
+/// The window draws the form from the moment it is built: it takes the form's change
+/// reports over from whoever had them.
 class MainWindow final : public QMainWindow {
 public:
+    /// Builds the window with a splash of its own.
     explicit MainWindow(app::Program& program);
+    /// Builds the window around a splash that already exists (and may be showing);
+    /// the window owns it from now on. `splash` must not be null.
+    MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash);
     ~MainWindow() override;
 
     // For tests: the widgets that show the model.

@@ -112,4 +112,11 @@ void SplashForm::mousePressEvent(QMouseEvent*) { dismiss(); }
 
 void SplashForm::keyPressEvent(QKeyEvent*) { dismiss(); }
 
+void SplashForm::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (m_painted) return;
+    m_painted = true;
+    if (onFirstPainted) onFirstPainted();
+}
+
 }  // namespace panelsmith::ui

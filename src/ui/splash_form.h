@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QWidget>
 
 namespace panelsmith::app {
@@ -18,10 +20,15 @@ public:
     /// Shows or hides the form as the program's splash state says.
     void sync();
 
+    /// Called once, when the form has first been painted (its own picture; its parts
+    /// follow in the same pass).
+    std::function<void()> onFirstPainted;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void dismiss();
@@ -30,6 +37,7 @@ private:
     QLabel* m_maker = nullptr;
     QLabel* m_notice = nullptr;
     QLabel* m_product = nullptr;
+    bool m_painted = false;
 };
 
 }  // namespace panelsmith::ui

@@ -67,6 +67,8 @@ struct RoundTrip {
     std::uint8_t version;
 };
 
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+
 class ConfigFileRoundTripTest : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(ConfigFileRoundTripTest, WrittenFileReadsBackTheSameImage) {
@@ -119,6 +121,8 @@ struct ReadCase {
     int cardType = 0;  // checked when loaded
     int cardTypeWithoutRecord = 1;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<ReadCase> readCases() {
     using R = ImportResult;

@@ -16,6 +16,8 @@ struct TextCase {
     std::vector<std::string> firstFields;  // the rest must be empty
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
 class TextFieldsTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextFieldsTest, SplitsAndFiltersFields) {

@@ -67,6 +67,8 @@ struct SliderCase {
     int changeEvents;
 };
 
+void PrintTo(const SliderCase& c, std::ostream* os) { *os << c.name; }
+
 class SliderContractTest : public FormTest, public ::testing::WithParamInterface<SliderCase> {};
 
 TEST_P(SliderContractTest, ClampsAndFiresOnlyOnRealChange) {

@@ -138,7 +138,11 @@ TEST_P(EdhAfterLayoutTest, HiddenWhicheverOptionUntilTheOperatorClicksFields) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CardTypesAndOptions, EdhAfterLayoutTest,
-                         ::testing::Combine(::testing::Values(1, 2), ::testing::Values(30, 31)));
+                         ::testing::Combine(::testing::Values(1, 2), ::testing::Values(30, 31)),
+                         [](const auto& info) {
+                             return "CardType" + std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == 30 ? "Fields" : "Off");
+                         });
 
 TEST_F(LayoutTest, ClosedCaptioningDurationTakes256OnBothCardTypes) {
     for (int cardType : {1, 2}) {

@@ -44,6 +44,14 @@ std::map<Key, const CatalogueRow*> indexRows(const PageDefinition& page) {
 
 class PageCatalogueTest : public ::testing::TestWithParam<const PageDefinition*> {};
 
+}  // namespace
+
+// Outside the unnamed namespace, where the printer looks for it: a page reads as its
+// number rather than its address.
+static void PrintTo(const PageDefinition* page, std::ostream* os) { *os << "page " << page->page; }
+
+namespace {
+
 TEST_P(PageCatalogueTest, EveryControlOnceWithinItsArray) {
     const PageDefinition& page = *GetParam();
     std::set<Key> seen;

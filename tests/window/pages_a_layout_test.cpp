@@ -242,6 +242,8 @@ struct VitcCase {
     int start525, start625;
 };
 
+void PrintTo(const VitcCase& c, std::ostream* os) { *os << "525 at line " << c.start525 << ", 625 at line " << c.start625; }
+
 class VitcLineClampTest : public ::testing::TestWithParam<VitcCase> {};
 
 TEST_P(VitcLineClampTest, DualInputLayoutStartsBothVitcLinesAtTwelve) {
@@ -262,7 +264,11 @@ TEST_P(VitcLineClampTest, DualInputLayoutStartsBothVitcLinesAtTwelve) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, VitcLineClampTest,
-                         ::testing::Values(VitcCase{10, 6}, VitcCase{11, 32}, VitcCase{32, 20}, VitcCase{12, 12}));
+                         ::testing::Values(VitcCase{10, 6}, VitcCase{11, 32}, VitcCase{32, 20}, VitcCase{12, 12}),
+                         [](const auto& info) {
+                             return "Lines" + std::to_string(info.param.start525) + "And" +
+                                    std::to_string(info.param.start625);
+                         });
 
 TEST(LayoutSwitch, SingleInputLayoutKeepsVitcLinesAndLowersTheirMinimums) {
     RelabellingProgram program;
@@ -310,6 +316,8 @@ struct BarGraphCase {
     const char* name;
     int headroom12, headroom34, warning12, error12, warning34, error34;
 };
+
+void PrintTo(const BarGraphCase& c, std::ostream* os) { *os << c.name; }
 
 class BarGraphSwitchTest : public ::testing::TestWithParam<BarGraphCase> {};
 
@@ -459,6 +467,8 @@ struct ResizeCase {
     int cardType;
     std::size_t expected;
 };
+
+void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
 
 class SetupResizeTest : public ::testing::TestWithParam<ResizeCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <clocale>
 #include <locale>
 #include <map>
@@ -25,6 +26,20 @@ struct NumberCase {
     std::string_view text;
 };
 
+// The rules by name, in the enumeration's order.
+constexpr std::array<std::string_view, 8> kRuleNames = {"Whole",      "Doubled",      "Halves",      "Hundredths",
+                                                        "Quarters",   "FreezeFrames", "BlackFrames", "FramesTable"};
+static_assert(static_cast<std::size_t>(NumberText::FramesTable) + 1 == kRuleNames.size());
+
+std::string_view ruleName(NumberText rule) { return kRuleNames[static_cast<std::size_t>(rule)]; }
+
+// A number as a test name may spell it.
+std::string spelled(long value) { return value < 0 ? "Minus" + std::to_string(-value) : std::to_string(value); }
+
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << ruleName(c.rule) << " " << c.value << " reads \"" << c.text << "\"";
+}
+
 class NumberTextTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberTextTest, Formats) {
@@ -47,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{NumberText::Quarters, -22, "-5.50"}, NumberCase{NumberText::Quarters, -1, "-0.25"},
                       NumberCase{NumberText::Quarters, 0, "0.00"}, NumberCase{NumberText::Quarters, 64, "16.00"},
                       NumberCase{NumberText::Quarters, -161, "-40.25"}, NumberCase{NumberText::Quarters, 3, "0.75"},
-                      NumberCase{NumberText::FreezeFrames, 75, "302"}, NumberCase{NumberText::BlackFrames, 22, "88"}));
+                      NumberCase{NumberText::FreezeFrames, 75, "302"}, NumberCase{NumberText::BlackFrames, 22, "88"}),
+    [](const auto& info) { return std::string(ruleName(info.param.rule)) + spelled(info.param.value); });
 
 // A decimal comma in the C++ global locale and, where one is installed, in the C locale.
 struct CommaPoint : std::numpunct<char> {
@@ -130,6 +146,11 @@ struct LabelCase {
     std::string_view text;
 };
 
+void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << "slider " << c.slider << " at " << c.value << " on card type " << c.cardType << ": label " << c.label
+        << " reads \"" << c.text << "\"";
+}
+
 class SliderLabelTextTest : public SliderLabelTest, public ::testing::WithParamInterface<LabelCase> {};
 
 TEST_P(SliderLabelTextTest, WritesItsLabel) {
@@ -171,7 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{56, 1, 10, 164, "Line 10"}, LabelCase{57, 2, 8, 165, "Line 8"},
         LabelCase{58, 1, 21, 167, "Line 21"}, LabelCase{59, 1, 7, 166, "Line 7"},
         LabelCase{60, 1, 1, 175, "1 minutes"}, LabelCase{61, 2, 30, 182, "30 frames"},
-        LabelCase{63, 1, 900, 205, "900 frames"}));
+        LabelCase{63, 1, 900, 205, "900 frames"}),
+    [](const auto& info) {
+        return "Slider" + std::to_string(info.param.slider) + "CardType" + std::to_string(info.param.cardType) + "At" +
+               spelled(info.param.value);
+    });
 
 TEST_F(SliderLabelTest, IndexesWithoutARowWriteNothing) {
     setCardType(1);
@@ -212,6 +237,8 @@ struct PairCase {
     int endWarning, endError;
     std::string_view ok, middle, top;
 };
+
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
 class RegionPairTest : public SliderLabelTest, public ::testing::WithParamInterface<PairCase> {};
 
