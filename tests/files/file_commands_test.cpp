@@ -17,7 +17,6 @@ using platform::MessageAnswer;
 using platform::MessageIcon;
 using window::Menu;
 
-constexpr int kFileNew = 0;
 constexpr int kFileOpen = 1;
 constexpr int kFileSave = 3;
 constexpr int kFileSaveAs = 4;
