@@ -38,7 +38,7 @@ using link::Status;
 /// A piece's delay (two bytes) and length (one byte).
 constexpr std::size_t kPieceHeader = 3;
 constexpr int kBitsPerByte = 8;
-/// After the last chunk: long enough for every watchdog of the link to have fired.
+/// After the last piece: long enough for every watchdog of the link to have fired.
 constexpr platform::Millis kQuietAfterwards{2 * link::kBaudChangeWaitInterval};
 constexpr std::uint8_t kRecorderBit = 0x01;
 constexpr std::uint8_t kLinkUpBit = 0x02;
