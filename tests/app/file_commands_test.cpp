@@ -27,7 +27,6 @@ using text::kOldFirmwareImage;
 using text::kSaveFailed;
 using window::Menu;
 
-constexpr int kFileNew = 0;
 constexpr int kFileOpen = 1;
 constexpr int kFileSave = 3;
 constexpr int kFileSaveAs = 4;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/card_type.h"
 #include "app/startup.h"
 #include "fakes/program_fixture.h"
@@ -38,6 +40,7 @@ TEST_F(StartupTest, FirstRunLaysOutCardTypeOneAndStoresSettings) {
 }
 
 struct StoredCardType {
+    const char* name;
     const char* stored;  // nullptr = missing
     int cardType;
     const char* storedAfter;
@@ -57,11 +60,16 @@ TEST_P(StoredCardTypeTest, StartsOnTheStoredTypeOrTypeOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, StoredCardTypeTest,
-                         ::testing::Values(StoredCardType{nullptr, 1, "1"}, StoredCardType{"1", 1, "1"},
-                                           StoredCardType{"2", 2, "2"}, StoredCardType{" 2 ", 2, "2"},
-                                           StoredCardType{"0", 1, "1"}, StoredCardType{"3", 1, "1"},
-                                           StoredCardType{"-1", 1, "1"}, StoredCardType{"abc", 1, "1"},
-                                           StoredCardType{"2x", 1, "1"}));
+                         ::testing::Values(StoredCardType{"Missing", nullptr, 1, "1"},
+                                           StoredCardType{"One", "1", 1, "1"},
+                                           StoredCardType{"Two", "2", 2, "2"},
+                                           StoredCardType{"TwoInSpaces", " 2 ", 2, "2"},
+                                           StoredCardType{"Zero", "0", 1, "1"},
+                                           StoredCardType{"Three", "3", 1, "1"},
+                                           StoredCardType{"MinusOne", "-1", 1, "1"},
+                                           StoredCardType{"Letters", "abc", 1, "1"},
+                                           StoredCardType{"TwoAndALetter", "2x", 1, "1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, DualInputStartShowsInputA) {
     platform.settings.write("File", "CardType", "2");

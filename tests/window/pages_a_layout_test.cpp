@@ -479,7 +479,7 @@ TEST_P(SetupResizeTest, KeepsTheContents) {
     image.resize(c.size);
     std::iota(image.begin(), image.end(), std::uint8_t{1});
     image[0] = 24;
-    image[1] = c.version;
+    if (image.size() > 1) image[1] = c.version;
     const app::Bytes original = image;
     program.switchTo(c.cardType);
     ASSERT_EQ(image.size(), c.expected);

@@ -433,18 +433,22 @@ constexpr std::span<const Field> blockOf(Input input) {
 }
 
 namespace detail {
-constexpr bool covers(std::span<const Field> fields, int element) {
+// One pass over the fields rather than one per element: every compiler's constant
+// evaluation budget holds it.
+constexpr std::array<bool, kImageSize> covered(std::span<const Field> fields) {
+    std::array<bool, kImageSize> covered{};
     for (const Field& f : fields)
-        if (f.element <= element && element <= f.lastElement()) return true;
-    return false;
+        for (int e = f.element; e <= f.lastElement(); ++e) covered.at(static_cast<std::size_t>(e)) = true;
+    return covered;
 }
 }  // namespace detail
 
 /// Elements holding fields of both inputs, each input in bits of its own.
 inline constexpr auto kShared = [] {
+    const std::array<bool, kImageSize> a = detail::covered(kInputA);
+    const std::array<bool, kImageSize> b = detail::covered(kInputB);
     std::array<bool, kImageSize> shared{};
-    for (std::size_t e = 0; e < kImageSize; ++e)
-        shared[e] = detail::covers(kInputA, static_cast<int>(e)) && detail::covers(kInputB, static_cast<int>(e));
+    for (std::size_t e = 0; e < kImageSize; ++e) shared[e] = a[e] && b[e];
     return shared;
 }();
 

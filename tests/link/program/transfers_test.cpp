@@ -143,7 +143,10 @@ INSTANTIATE_TEST_SUITE_P(Results, FlashResultTest,
                          ::testing::Values(FlashCase{0, "studio Transferred."},
                                            FlashCase{1, "Hardware Memory Error. Error 01."},
                                            FlashCase{2, "Error writing studio to flash. Error 02."},
-                                           FlashCase{3, "Error Closing studio Error 03."}, FlashCase{4, nullptr}));
+                                           FlashCase{3, "Error Closing studio Error 03."}, FlashCase{4, nullptr}),
+                         [](const auto& info) {
+                             return "Result" + std::to_string(info.param.result) + (info.param.box ? "" : "Silent");
+                         });
 
 // ---- The verdict on the card's setup-version answer ----
 

@@ -23,7 +23,6 @@ using window::rgb;
 
 constexpr Kind S = Kind::Slider;
 constexpr Kind L = Kind::Combo;
-constexpr Kind C = Kind::Check;
 constexpr Kind O = Kind::Option;
 constexpr Kind B = Kind::Command;
 

@@ -70,7 +70,7 @@ TEST(Format11Window, EveryControlOfTheTableExistsAndFitsItsField) {
     window::Form& form = w.form();
     for (const Field& f : kFields) {
         SCOPED_TRACE(std::string(f.name));
-        const long long largest = (1LL << f.width) - 1;
+        const long long largest = testing::largestValue(f.width);
         switch (f.encoding) {
             case Encoding::Offset: {
                 ASSERT_TRUE(form.has(Kind::Slider, f.control));

@@ -5,6 +5,7 @@
 // It lets the codec be tested apart from the pages' own ranges and lists.
 
 #include <deque>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -14,6 +15,13 @@
 #include "window/form.h"
 
 namespace panelsmith::setup::single11::testing {
+
+/// The largest number a field of `width` bits holds. A text field is wider than any
+/// number: it gets the largest int, which no slider reaches.
+inline long long largestValue(int width) {
+    constexpr int kIntBits = std::numeric_limits<int>::digits;
+    return width < kIntBits ? (1LL << width) - 1 : std::numeric_limits<int>::max();
+}
 
 class TableForm {
 public:
@@ -38,7 +46,7 @@ public:
             return std::span<const std::string_view>(views);
         };
         for (const Field& f : kFields) {
-            const int largest = static_cast<int>((1LL << f.width) - 1);
+            const int largest = static_cast<int>(largestValue(f.width));
             switch (f.encoding) {
                 case Encoding::Offset:
                     addOnce({.kind = Kind::Slider, .index = f.control, .min = -f.k, .max = largest - f.k});
