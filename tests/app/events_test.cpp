@@ -157,7 +157,8 @@ TEST_P(ColourButtonTest, ChosenColourIsApplied) {
     EXPECT_TRUE(fixture.platform.messageBox.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, ColourButtonTest, ::testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(Buttons, ColourButtonTest, ::testing::Range(0, 6),
+                         [](const auto& info) { return "ColourButton" + std::to_string(info.param); });
 
 struct FailingColourDialog : platform::ColourDialog {
     std::uint32_t choose(std::uint32_t) override { throw std::runtime_error("no dialog"); }
@@ -215,7 +216,8 @@ TEST_P(InputSwitchTest, TheInputAlreadyShownBuildsAndAppliesNothing) {
     EXPECT_EQ(form().lbl(187).caption(), shownButton == 10 ? "Input A" : "Input B");
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, InputSwitchTest, ::testing::Values(10, 11));
+INSTANTIATE_TEST_SUITE_P(Buttons, InputSwitchTest, ::testing::Values(10, 11),
+                         [](const auto& info) { return std::string(info.param == 10 ? "InputA" : "InputB"); });
 
 // The text boxes: each pass that removed something tells the operator once; the
 // nested passes run inside the write, so their messages come first.

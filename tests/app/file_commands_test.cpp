@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -89,7 +90,14 @@ TEST_P(SaveProposalTest, ProposesTheBaseNameWithOneExtensionAndCancelChangesNoth
 INSTANTIATE_TEST_SUITE_P(Names, SaveProposalTest,
                          ::testing::Values(Proposal{"untitled", "untitled.qcx"}, Proposal{"north.QCX.qcx", "north.qcx"},
                                            Proposal{"north.qCx", "north.qcx"}, Proposal{"north.txt", "north.txt.qcx"},
-                                           Proposal{".qcx", ".qcx"}));
+                                           Proposal{".qcx", ".qcx"}),
+                         [](const auto& info) {
+                             // The file name as a test name: letters and digits only.
+                             std::string name = "From";
+                             for (char c : std::string(info.param.fileName))
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name + "_" + std::to_string(info.index);
+                         });
 
 TEST_F(FileCommandsTest, SaveSaveAsAndToolbarSaveAskAlike) {
     save(std::nullopt, kFileSave);
