@@ -12,6 +12,7 @@
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
+#include "app/layout.h"
 #include "app/program.h"
 #include "fakes/program_fixture.h"
 #include "fuzz_check.h"
@@ -28,10 +29,10 @@ namespace {
 struct LaidOutWindow {
     explicit LaidOutWindow(setup::CardType cardType) {
         app::Program& program = fixture.p();
-        window::BuildLookupTables(program);
+        window::BuildLookupTables(program.state.lookupTables);
         app::SetCurrentCardType(program, cardType);
-        window::ChangeGUIType(program, cardType);
-        window::SetDefaultValues(program);
+        app::ChangeGUIType(program, cardType);
+        app::SetDefaultValues(program);
         FUZZ_CHECK(app::CopyTSToGUI(program) == setup::ImageResult::Ok);
         form().onControlChanged = [this](const window::Control&) { ++changes; };
         form().onFormChanged = [this](window::FormPart) { ++changes; };

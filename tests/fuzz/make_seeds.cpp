@@ -18,6 +18,7 @@
 
 #include "app/card_type.h"
 #include "app/dispatch.h"
+#include "app/layout.h"
 #include "app/program.h"
 #include "fakes/program_fixture.h"
 #include "files/config_file.h"
@@ -144,10 +145,10 @@ std::vector<FormatImage> defaultImages() {
     for (const setup::ImageFormat& format : setup::kImageFormats) {
         fakes::ProgramFixture fixture;
         app::Program& program = fixture.p();
-        window::BuildLookupTables(program);
+        window::BuildLookupTables(program.state.lookupTables);
         app::SetCurrentCardType(program, format.cardType);
-        window::ChangeGUIType(program, format.cardType);
-        window::SetDefaultValues(program);
+        app::ChangeGUIType(program, format.cardType);
+        app::SetDefaultValues(program);
         if (app::CopyTSToGUI(program) != setup::ImageResult::Ok) throw std::runtime_error("defaults refused");
         const setup::Built built = format.build(program.form, program.state.transSetup, format.version);
         if (built.result != setup::ImageResult::Ok) throw std::runtime_error("defaults not built");
