@@ -330,7 +330,8 @@ cardsim::Card& GoldenRun::plugCard(cardsim::CardOptions options) {
     // The card listens behind the recorder of the program's bytes.
     listen();
     step("plug in " + description);
-    m_card = std::make_unique<cardsim::testing::CardOnFakePort>(fake.serial, fake.clock, std::move(options));
+    m_card = std::make_unique<cardsim::testing::CardOnFakePort>(fake.serial, fake.clock, std::move(options),
+                                                                 cardsim::testing::Line::Instant);
     m_card->card.onTranscript = [this, &fake](const cardsim::TranscriptEntry& entry) {
         // Offers and repeats into a closed port are not part of the program's story.
         if (entry.direction == cardsim::Direction::ToProgram && !entry.bytes.empty() && !fake.serial.isOpen()) return;

@@ -23,6 +23,7 @@
 #include <cstdio>
 
 #include "link/crc.h"
+#include "platform/serial_port.h"
 
 namespace panelsmith::cardsim {
 
@@ -170,6 +171,9 @@ void Card::record(Direction direction, std::span<const std::uint8_t> bytes, std:
 }
 
 void Card::send(std::span<const std::uint8_t> bytes, std::string note) {
+    if (m_options.pacedLine)
+        m_lineFreeAt = std::max(m_lineFreeAt, m_clock.now()) +
+                       std::chrono::ceil<Millis>(platform::wireTime(bytes.size(), m_baud));
     record(Direction::ToProgram, bytes, std::move(note));
     if (output) output(bytes);
 }
@@ -242,6 +246,14 @@ void Card::fromProgram(std::span<const std::uint8_t> bytes, int programBaud) {
                 break;
         }
     }
+}
+
+void Card::garbled(std::span<const std::uint8_t> bytes, std::string why) {
+    if (m_vanished || bytes.empty()) return;
+    record(Direction::ToCard, bytes, "noise: " + why);
+    // Whatever frame was being received is broken off.
+    m_assembler.reset();
+    m_wire.clear();
 }
 
 void Card::handleFrame(const Bytes& raw) {
@@ -468,8 +480,9 @@ void Card::writeOutstanding(bool repeat) {
         frame.push_back(link::kEtx);
         note += " with a spoiled check (fault)";
     }
-    out.due = m_clock.now() + m_options.repeatInterval;
     send(frame, note);
+    // The card waits for an answer from the moment its frame has left the line.
+    out.due = std::max(m_clock.now(), m_lineFreeAt) + m_options.repeatInterval;
 }
 
 void Card::ackProgram(std::uint8_t seq) {

@@ -86,11 +86,16 @@ struct CardOptions {
     Millis flashResultDelay{0};
     /// Link-mode offers repeat this often until one is answered.
     Millis offerInterval{1000};
-    /// The card's own data frame is repeated this often while unacknowledged...
+    /// The card's own data frame is repeated this often while unacknowledged (counted
+    /// from when the frame has left the line when the line is paced)...
     Millis repeatInterval{1000};
     /// ...this many times before the card drops it.
     int maxRepeats = 5;
     std::vector<Fault> faults;
+    /// The card's bytes take their time on the line (11 bits each at its speed), so its
+    /// repeat timer starts once the frame has left; false on a line that carries bytes
+    /// at once.
+    bool pacedLine = false;
 };
 
 /// Where the card is in the dialogue.
@@ -130,6 +135,9 @@ public:
     /// Bytes the program wrote, at the program's line speed: at another speed than the
     /// card's they arrive as noise and are not understood.
     void fromProgram(std::span<const std::uint8_t> bytes, int programBaud);
+    /// Bytes of the program that did not cross the line whole (`why`): recorded, and
+    /// heard as noise outside any frame.
+    void garbled(std::span<const std::uint8_t> bytes, std::string why);
     /// Arms one more fault, from now on.
     void addFault(Fault fault) { m_options.faults.push_back(fault); }
     /// Runs what is due now: offers, repeats, delayed messages.
@@ -186,6 +194,8 @@ private:
     Bytes m_wireOfFrame;  ///< the frame being handled, as on the line (for the transcript)
     Stage m_stage = Stage::Offering;
     int m_baud = 9600;
+    /// When the card's last byte sent will have left the line (paced line only).
+    Millis m_lineFreeAt{0};
     bool m_sequenced = false;
     bool m_vanished = false;
     std::uint8_t m_nextSeq = 0;
