@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "cardsim/cardsim.h"
@@ -25,10 +26,16 @@ enum class Line : std::uint8_t {
     Instant,  ///< bytes arrive at the next event pass (records that keep their timing)
 };
 
+/// How a paced line breaks.
+enum class Break : std::uint8_t {
+    CardFallsSilent,  ///< the card hears and says nothing more; what is on the line is lost
+    PortVanishes,     ///< the program's port vanishes (reads and writes fail)
+};
+
 class CardOnFakePort {
 public:
     CardOnFakePort(fakes::FakeSerialPort& port, fakes::VirtualClock& clock, CardOptions options,
-                   Line line = Line::Instant)
+                   Line line = Line::Paced)
         : card(onLine(std::move(options), line), clock), m_port(port), m_clock(clock), m_line(line) {
         // Whoever listened on the line before (a test's recorder) goes on listening.
         m_port.peer = [this, before = m_port.peer](std::span<const std::uint8_t> bytes, int baud) {
@@ -54,6 +61,14 @@ public:
     CardOnFakePort& operator=(const CardOnFakePort&) = delete;
 
     Card card;
+
+    /// Bytes that have crossed the paced line so far, both ways.
+    std::size_t crossed() const { return m_crossed; }
+    /// Breaks the paced line `how` once `bytes` bytes have crossed.
+    void breakAfter(std::size_t bytes, Break how) {
+        m_breakAt = bytes;
+        m_break = how;
+    }
 
 private:
     using Micros = std::chrono::microseconds;
@@ -112,6 +127,11 @@ private:
             const bool card = !m_toCard.empty() && m_toCard.front().arrives <= at;
             const bool program = !m_toProgram.empty() && m_toProgram.front().arrives <= at;
             if (!card && !program) return;
+            if (m_break && m_crossed >= m_breakAt) {
+                breakLine(*m_break);
+                continue;
+            }
+            ++m_crossed;
             if (card && (!program || m_toCard.front().arrives <= m_toProgram.front().arrives)) {
                 const OnWire sent = m_toCard.front();
                 m_toCard.pop_front();
@@ -129,6 +149,17 @@ private:
                 toProgram(byte, sent.baud);
             }
         }
+    }
+
+    void breakLine(Break how) {
+        m_break.reset();
+        if (how == Break::PortVanishes) {
+            m_port.vanish();
+            return;
+        }
+        card.fallSilentNow("the line to the card goes dead");
+        m_toCard.clear();
+        m_toProgram.clear();
     }
 
     void reschedule() {
@@ -158,6 +189,9 @@ private:
     std::deque<OnWire> m_toProgram;
     Micros m_toCardFree{0};
     Micros m_toProgramFree{0};
+    std::size_t m_crossed = 0;
+    std::size_t m_breakAt = 0;
+    std::optional<Break> m_break;
 };
 
 }  // namespace panelsmith::cardsim::testing

@@ -187,6 +187,8 @@ public:
     std::set<std::string> devices;
     /// Makes the port vanish: reads and writes fail from now on.
     void vanish();
+    /// The vanished device is back (opens work again).
+    void reappear() { m_vanished = false; }
     /// Observers for recordings: what happens to the port ("open /dev/card at 9600",
     /// "close", "baud 1200", ...) and the bytes from the far end as they arrive.
     std::function<void(const std::string& event)> onPortEvent;

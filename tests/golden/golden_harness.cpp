@@ -64,6 +64,8 @@ std::string_view faultKindText(cardsim::FaultKind kind) {
         case cardsim::FaultKind::SynBefore: return "SYN before";
         case cardsim::FaultKind::StrayBefore: return "stray bytes before";
         case cardsim::FaultKind::VanishBefore: return "port vanishes before";
+        case cardsim::FaultKind::QuietBefore: return "falls silent before";
+        case cardsim::FaultKind::CutShort: return "cuts short";
     }
     return "?";
 }

@@ -57,7 +57,7 @@ struct FaultName {
     std::string_view name;
     FaultKind kind;
 };
-constexpr std::array<FaultName, 10> kFaultNames = {{
+constexpr std::array<FaultName, 12> kFaultNames = {{
     {"nak", FaultKind::Nak},
     {"dropack", FaultKind::DropAck},
     {"ignore", FaultKind::Ignore},
@@ -68,6 +68,8 @@ constexpr std::array<FaultName, 10> kFaultNames = {{
     {"syn", FaultKind::SynBefore},
     {"stray", FaultKind::StrayBefore},
     {"vanish", FaultKind::VanishBefore},
+    {"quiet", FaultKind::QuietBefore},
+    {"cut", FaultKind::CutShort},
 }};
 
 /// A message for the transcript: the first bytes in decimal, "..." after 12.
@@ -210,7 +212,7 @@ bool Card::strikes(FaultKind kind, std::uint8_t messageType) {
 }
 
 void Card::fromProgram(std::span<const std::uint8_t> bytes, int programBaud) {
-    if (m_vanished || bytes.empty()) return;
+    if (gone() || bytes.empty()) return;
     if (programBaud != m_baud) {
         record(Direction::ToCard, bytes,
                "noise: program at " + std::to_string(programBaud) + " baud, card at " + std::to_string(m_baud));
@@ -249,7 +251,7 @@ void Card::fromProgram(std::span<const std::uint8_t> bytes, int programBaud) {
 }
 
 void Card::garbled(std::span<const std::uint8_t> bytes, std::string why) {
-    if (m_vanished || bytes.empty()) return;
+    if (gone() || bytes.empty()) return;
     record(Direction::ToCard, bytes, "noise: " + why);
     // Whatever frame was being received is broken off.
     m_assembler.reset();
@@ -430,7 +432,7 @@ void Card::answer(Bytes message) {
 }
 
 void Card::sendNext() {
-    while (!m_outgoing && !m_queue.empty() && !m_vanished) {
+    while (!m_outgoing && !m_queue.empty() && !gone()) {
         Bytes message = std::move(m_queue.front());
         m_queue.erase(m_queue.begin());
         const std::uint8_t type = message[0];
@@ -438,6 +440,10 @@ void Card::sendNext() {
             m_vanished = true;
             record(Direction::ToProgram, {}, "the port vanishes (fault)");
             if (onVanish) onVanish();
+            return;
+        }
+        if (strikes(FaultKind::QuietBefore, type)) {
+            fallSilent("falls silent instead of sending " + messageText(message) + " (fault)");
             return;
         }
         if (strikes(FaultKind::Withhold, type)) {
@@ -480,9 +486,23 @@ void Card::writeOutstanding(bool repeat) {
         frame.push_back(link::kEtx);
         note += " with a spoiled check (fault)";
     }
+    if (!repeat && strikes(FaultKind::CutShort, type)) {
+        frame.resize(frame.size() / 2);
+        send(frame, note + " cut short after " + std::to_string(frame.size()) + " bytes (fault)");
+        fallSilent("falls silent in the middle of a frame (fault)");
+        return;
+    }
     send(frame, note);
     // The card waits for an answer from the moment its frame has left the line.
     out.due = std::max(m_clock.now(), m_lineFreeAt) + m_options.repeatInterval;
+}
+
+void Card::fallSilent(const std::string& why) {
+    m_silent = true;
+    m_outgoing.reset();
+    m_queue.clear();
+    m_delayed.clear();
+    record(Direction::ToProgram, {}, why);
 }
 
 void Card::ackProgram(std::uint8_t seq) {
@@ -494,7 +514,7 @@ void Card::nakProgram(std::uint8_t seq) {
 }
 
 void Card::poll() {
-    if (m_vanished) return;
+    if (gone()) return;
     const Millis now = m_clock.now();
     if (m_stage == Stage::Offering && now >= m_nextOffer) {
         m_nextOffer = now + m_options.offerInterval;
@@ -527,7 +547,7 @@ void Card::poll() {
 }
 
 std::optional<Millis> Card::nextDue() const {
-    if (m_vanished) return std::nullopt;
+    if (gone()) return std::nullopt;
     std::optional<Millis> due;
     auto consider = [&due](Millis at) {
         if (!due || at < *due) due = at;
