@@ -153,6 +153,8 @@ public:
     std::optional<Millis> nextDue() const;
 
     int baud() const { return m_baud; }
+    /// The card's clock (nextDue() counts on it).
+    Millis clockNow() const { return m_clock.now(); }
     Stage stage() const { return m_stage; }
     const std::vector<TranscriptEntry>& transcript() const { return m_transcript; }
     /// Messages of the program the card acted on, in order (repeats not counted).
