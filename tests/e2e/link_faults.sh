@@ -114,13 +114,15 @@ silent() {
     expect_box "$name" "Data could not be transmitted.  Card may be busy.  Please try again."
     [[ $(boxes "$name") -eq 1 ]] || fail "$name: $(boxes "$name") boxes, not one"
     ((elapsed <= silence_bound)) || fail "$name: given up after ${elapsed} s"
-    # The card's last frame as it sent it, then the program's SYN: 20 s apart, and the
-    # frame's own time on the line (it is heard once it has crossed).
+    # The end of the card's last frame on the line (it is heard once it has crossed, 11
+    # bits a byte), then the program's SYN: at most 20 s apart.
     local quiet
-    quiet=$(awk '/card>program  [0-9A-F][0-9A-F]( |$)/ { last = $1 } /SYN: the program closes/ { print $1 - last; exit }' \
-        "$work/$name.transcript")
+    quiet=$(awk '/line now at/ { baud = $7 }
+        /card>program  [0-9A-F][0-9A-F]( |$)/ { n = 0; for (i = 4; i <= NF && $i != ";"; ++i) ++n
+                                                 last = $1 + n * 11000 / (baud ? baud : 9600) }
+        /SYN: the program closes/ { printf "%d\n", $1 - last; exit }' "$work/$name.transcript")
     [[ -n $quiet ]] || fail "$name: the card heard no close"
-    ((quiet <= 20500)) || fail "$name: given up ${quiet} ms after the card was last heard"
+    ((quiet <= 20100)) || fail "$name: given up ${quiet} ms after the card was last heard"
     echo "e2e: $name: given up ${quiet} ms after the card was last heard (${elapsed} s in all)"
 }
 silent silent_after_speed_change "get;exit" "ignore:21:-1"
