@@ -1,5 +1,8 @@
 #include "link/connection.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "link/com_ports.h"
 #include "link/framer.h"
 #include "link/link.h"
@@ -13,12 +16,73 @@ namespace {
 
 /// The watchdog count starts here and gives up above kWatchdogGiveUp.
 constexpr int kWatchdogStart = 2;
-/// How long the close lets the closing SYN leave the port.
+/// How much longer than the line's own time for the last bytes the close waits for the
+/// system to let them go, at most.
 constexpr platform::Millis kCloseDrainLimit{2000};
+/// How often the close looks at the system's output queue once the line's time is over.
+constexpr platform::Millis kDrainPollInterval{5};
+
+using Micros = std::chrono::microseconds;
+
+Micros nowMicros(const Link& link) { return std::chrono::duration_cast<Micros>(link.svc.clock.now()); }
+
+/// Lets the bytes written cross the line before the port goes: closing puts back the
+/// port's old settings, which would garble a byte still on its way (the SYN that tells
+/// the card to hang up, the last ACK). Waits, letting events run, until the port and the
+/// system have handed everything to the line and its time on the line is over; at most
+/// that time and kCloseDrainLimit. What comes in meanwhile is not handled.
+void letLineDrain(Link& link) {
+    platform::SerialPort& serial = link.svc.serial;
+    LinkState& state = link.state;
+    const Micros settledAt = state.lineFreeAt + kLineSettleMargin;
+    const platform::Millis deadline = link.svc.clock.now() + lineBusyFor(link) + kCloseDrainLimit;
+    const auto drained = [&] {
+        return !serial.isOpen() ||
+               (serial.bytesToWrite() == 0 && serial.bytesQueuedBySystem() == 0 && nowMicros(link) >= settledAt);
+    };
+    state.closing = true;
+    while (!drained() && !shuttingDown(link)) {
+        const platform::Millis now = link.svc.clock.now();
+        if (now >= deadline) break;
+        const Micros left = settledAt - nowMicros(link);
+        const platform::Millis slice =
+            left > Micros{0} ? std::chrono::ceil<platform::Millis>(left) : kDrainPollInterval;
+        link.svc.events.waitUntil(drained, std::min(slice, deadline - now));
+    }
+    state.closing = false;
+}
 
 }  // namespace
 
 void setStatus(Link& link, Status status) { link.operatorSide.showStatus(status); }
+
+void tellFailure(Link& link, Notice notice) {
+    TransferState& transfer = link.session.transfer;
+    if (transfer.kind != TransferKind::None) {
+        if (transfer.outcomeTold) return;
+        transfer.outcomeTold = true;
+    }
+    link.operatorSide.notify(notice);
+}
+
+void outcomeTold(Link& link) {
+    if (link.session.transfer.kind != TransferKind::None) link.session.transfer.outcomeTold = true;
+}
+
+bool notePortLoss(Link& link) {
+    Session& session = link.session;
+    if (!session.portInUse || link.svc.serial.isOpen()) return false;
+    session.portInUse = false;
+    if (session.transfer.kind != TransferKind::None) session.transfer.portLost = true;
+    return true;
+}
+
+Notice silentEndNotice(const Link& link) {
+    const TransferState& transfer = link.session.transfer;
+    if (transfer.portNotOpened) return Notice::NoComPort;
+    if (transfer.portLost) return Notice::PortUnexpectedlyClosed;
+    return Notice::DataNotTransmitted;
+}
 
 bool shuttingDown(const Link& link) { return link.svc.events.shuttingDown(); }
 
@@ -29,10 +93,11 @@ Connection OpenComPort(Link& link) {
 
     // A port left open would fail its own probe.
     if (serial.isOpen()) serial.close();
+    link.session.portInUse = false;
     com_start(link);
     if (!IsComPortAvailable(link, ports.comPort)) {
         setStatus(link, Status::Idle);
-        link.operatorSide.notify(Notice::NoComPort);
+        tellFailure(link, Notice::NoComPort);
         return Connection::NoPort;
     }
     if (state.refreshingComPorts) return Connection::Refreshed;
@@ -42,7 +107,9 @@ Connection OpenComPort(Link& link) {
     const std::string device = chosenPortDevice(link);
     // A port that did not open is tried once more.
     if (!serial.open(device, kConnectionBaud)) serial.open(device, kConnectionBaud);
-    connectionOpened(state);
+    link.session.portInUse = serial.isOpen();
+    if (!serial.isOpen()) link.session.transfer.portNotOpened = true;
+    connectionOpened(state, link.svc.clock.now());
     link.timers.timeComCon->setEnabled(true);
     return WaitForCardConnection(link) ? Connection::Connected : Connection::NotConnected;
 }
@@ -80,7 +147,7 @@ bool WaitForCardConnection(Link& link) {
             timers.RetranTimer->setEnabled(false);
             CloseConnection(link, CloseReason::NoConnection);
             setStatus(link, Status::Idle);
-            link.operatorSide.notify(Notice::ErrorEstablishing);
+            tellFailure(link, Notice::ErrorEstablishing);
             return false;
         }
     }
@@ -91,15 +158,14 @@ void CloseConnection(Link& link, CloseReason reason) {
     LinkState& state = link.state;
     LinkTimers& timers = link.timers;
 
+    notePortLoss(link);
     if (serial.isOpen()) {
         link.session.lastCloseReason = reason;
+        link.session.portInUse = false;
         timers.timeComCon->setEnabled(false);
         timers.RetranTimer->setEnabled(false);
         const std::uint8_t syn[] = {kSyn};
-        serial.write(syn);
-        if (serial.bytesToWrite() > 0)
-            link.svc.events.waitUntil([&serial] { return !serial.isOpen() || serial.bytesToWrite() == 0; },
-                                         kCloseDrainLimit);
+        if (writeToLine(link, syn)) letLineDrain(link);
         serial.close();
     }
     link.operatorSide.enableCommands(true);
@@ -121,7 +187,8 @@ void timeComCon_Timer(Link& link) {
     }
     if (!serial.isOpen()) {
         timers.timeComCon->setEnabled(false);
-        link.operatorSide.notify(Notice::PortUnexpectedlyClosed);
+        notePortLoss(link);
+        tellFailure(link, Notice::PortUnexpectedlyClosed);
         return;
     }
     if (state.ackModeActive) {
@@ -132,8 +199,9 @@ void timeComCon_Timer(Link& link) {
     // The card has neither asked for nor sent a serial number: not our card. The port
     // is closed before the notice so that nothing goes on under it.
     serial.close();
+    link.session.portInUse = false;
     timers.timeComCon->setEnabled(false);
-    link.operatorSide.notify(Notice::NotAnOmbrixCard);
+    tellFailure(link, Notice::NotAnOmbrixCard);
 }
 
 void tSendRec_Timer(Link& link) {

@@ -8,6 +8,8 @@
 // The watchdog may also close the port directly (a card that never answered) and the
 // port may vanish; the next close then resets the link.
 
+#include <chrono>
+
 #include "link/operator_side.h"
 #include "platform/timer.h"
 
@@ -21,6 +23,11 @@ inline constexpr int kWatchdogGiveUp = 4;
 /// The longest a connection waits for the card to identify itself. The watchdog
 /// normally ends the wait first (its count gives up after three or four ticks).
 inline constexpr platform::Millis kConnectionWaitLimit{60000};
+
+/// The close lets the last bytes written cross the line and this much more before the
+/// port goes: the far end takes a moment to hear the last stop bit, and clocks count in
+/// whole milliseconds.
+inline constexpr std::chrono::microseconds kLineSettleMargin{20000};
 
 enum class Connection {
     Connected,     ///< the card identified itself
@@ -39,6 +46,19 @@ void setStatus(Link& link, Status status);
 /// True once the program has begun to shut down: a transfer then stops where it is,
 /// without telling the operator or the setup side anything.
 bool shuttingDown(const Link& link);
+
+/// Tells the operator why the running transfer failed (`notice`), unless the transfer
+/// has had its outcome already: a transfer ends with exactly one. Outside a transfer the
+/// notice is shown as it is.
+void tellFailure(Link& link, Notice notice);
+/// The running transfer has had its outcome (the setup side showed it).
+void outcomeTold(Link& link);
+/// True when the connection's port closed without the link closing it; the running
+/// transfer notes the loss, and the port counts as let go from now on.
+bool notePortLoss(Link& link);
+/// The box for a transfer that ended without telling its outcome: the port that could
+/// not be opened or was lost, else a card that went quiet or reset the link.
+Notice silentEndNotice(const Link& link);
 
 /// Waits (letting events run) until the card has identified itself, the port closed
 /// or the watchdog count gave up; true when the card identified itself.

@@ -39,6 +39,9 @@ inline constexpr platform::Millis kRetransmitInterval{1000};
 inline constexpr platform::Millis kAckPauseInterval{50};
 inline constexpr platform::Millis kTransferWatchdogInterval{20000};
 inline constexpr platform::Millis kBaudChangeWaitInterval{30000};
+/// A card that stays silent this long while a frame of the program waits for its answer
+/// is given up: the transfer watchdog's period.
+inline constexpr platform::Millis kCardSilenceLimit = kTransferWatchdogInterval;
 
 /// The link's timers, switched off until the link switches them on.
 struct LinkTimers {

@@ -30,9 +30,10 @@ void resetOnClose(LinkState& link) {
     ++link.events.resets;
 }
 
-void connectionOpened(LinkState& link) {
+void connectionOpened(LinkState& link, std::chrono::milliseconds now) {
     link.strayByteCount = 0;
     link.assembler.reset();
+    link.lastHeard = now;
 }
 
 int settingsBaud(std::string_view settings) {

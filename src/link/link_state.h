@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,6 +51,11 @@ struct LinkState {
     int unansweredRepeats = 0;
     /// A frame's bytes are being written.
     bool sendInProgress = false;
+    /// When the last byte the program wrote will have crossed the line (clock time, at
+    /// the speed it was written at); the line is idle from then on.
+    std::chrono::microseconds lineFreeAt{0};
+    /// The close is letting the last bytes cross the line: nothing received is handled.
+    bool closing = false;
     /// The last new data message sent in sequenced mode: what a repeat sends.
     std::vector<std::uint8_t> lastTxData;
     TransmitEvents events;
@@ -58,6 +64,9 @@ struct LinkState {
     FrameAssembler assembler;
     /// Bytes received outside frames since the last speed decision.
     int strayByteCount = 0;
+    /// When the last byte came from the card (clock time); the connection's opening
+    /// counts as heard.
+    std::chrono::milliseconds lastHeard{0};
     /// The last frame handed on, unescaped: type byte, the two header bytes when
     /// sequenced, the message, then the check bytes.
     std::vector<std::uint8_t> rxMessage;
@@ -96,9 +105,10 @@ void resetOnSyn(LinkState& link);
 /// and the receiver's buffers carry over.
 void resetOnClose(LinkState& link);
 
-/// A connection was just opened: bytes outside frames are counted afresh and no
-/// half-received frame of an earlier connection is finished.
-void connectionOpened(LinkState& link);
+/// A connection was just opened at `now`: bytes outside frames are counted afresh, no
+/// half-received frame of an earlier connection is finished, and the card's silence is
+/// counted from now.
+void connectionOpened(LinkState& link, std::chrono::milliseconds now = std::chrono::milliseconds{0});
 
 /// The speed of a settings text such as "9600,N,8,2"; 0 when it names none.
 int settingsBaud(std::string_view settings);

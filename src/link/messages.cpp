@@ -112,7 +112,7 @@ void appIdRequest(Link& link) {
     if (shuttingDown(link) || !serial.isOpen()) return;
     if (!state.serialNumberReceived) {
         // The card did not finish its side of the handshake: the transfer ends here.
-        link.operatorSide.notify(Notice::TransmissionFailed);
+        tellFailure(link, Notice::TransmissionFailed);
         if (shuttingDown(link)) return;
         CloseConnection(link, CloseReason::Normal);
         return;

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "link/connection.h"
 #include "link/framer.h"
 #include "link/link.h"
 #include "link/link_state.h"
@@ -40,10 +41,7 @@ constexpr std::array<MessageLength, 4> kMinimumLengths = {{
 }};
 
 void answerSyn(Link& link) {
-    if (!link.svc.serial.write(kAckFrame)) {
-        dropFailedPort(link);
-        return;
-    }
+    if (!writeToLine(link, kAckFrame)) return;
     resetOnSyn(link.state);
 }
 
@@ -55,7 +53,7 @@ bool countStray(Link& link) {
     platform::SerialPort& port = link.svc.serial;
     if (port.baudRate() == settingsBaud(state.comSettings)) {
         CloseConnection(link, CloseReason::UnknownDevice);
-        link.operatorSide.notify(Notice::UnknownDevice);
+        tellFailure(link, Notice::UnknownDevice);
         return false;
     }
     // Bytes garbled by a speed mismatch: back to the connection speed.
@@ -70,12 +68,15 @@ void OnComm(Link& link) { ReceiveBytes(link); }
 void ReceiveBytes(Link& link) {
     platform::SerialPort& port = link.svc.serial;
     LinkState& state = link.state;
+    // The close lets its last bytes cross; what still comes in goes with the port.
+    if (state.closing) return;
     while (port.isOpen() && port.bytesAvailable() > 0) {
         const auto byte = port.readByte();
         if (!byte) {
             dropFailedPort(link);
             return;
         }
+        state.lastHeard = link.svc.clock.now();
         FrameAssembler::Result result = state.assembler.feed(*byte);
         switch (result.event) {
             case FrameAssembler::Event::Frame: ProcessReceivedFrame(link, result.frame); break;

@@ -56,12 +56,22 @@ struct TransferState {
     bool flashResultReported = false;
     /// The handling of the card's application-id request is running (it waits).
     bool identityReadRunning = false;
+    /// The operator has been told how this transfer ended: it has had its one outcome
+    /// (the image shown or the setup sent, or why not).
+    bool outcomeTold = false;
+    /// The port of this transfer's connection closed without the link closing it.
+    bool portLost = false;
+    /// The chosen port could not be opened for this transfer.
+    bool portNotOpened = false;
 };
 
 /// The link's dialogue state beside LinkState: port choice and transfer.
 struct Session {
     ComPortChoice ports;
     TransferState transfer;
+    /// The link opened the port for the current connection and has not let it go: a port
+    /// found closed while this holds was lost (it vanished, or failed and was dropped).
+    bool portInUse = false;
     /// The reason of the CloseConnection that closed the last connection's port; nullopt
     /// while none has (also when the port closed by itself or the watchdog closed it).
     std::optional<CloseReason> lastCloseReason;

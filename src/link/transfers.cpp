@@ -21,9 +21,10 @@ using setup::VersionRange;
 constexpr CardType kSingleInput = CardType::SingleInput;
 
 /// Marks a transfer as running for its lifetime and tidies up behind it on every
-/// path: the connection closed, the commands enabled, and the current card type back
-/// to the layout's unless an image was shown. After shut-down began it only
-/// lets go of the mark.
+/// path: the connection closed, the commands enabled, the current card type back to the
+/// layout's unless an image was shown, and the operator told how it ended when nothing
+/// has told it yet (a lost port, a card that went quiet or reset the link). After
+/// shut-down began it only lets go of the mark.
 class TransferRun {
 public:
     TransferRun(Link& link, TransferKind kind) : m_link(link) {
@@ -33,16 +34,27 @@ public:
         transfer.imageHandled = false;
         transfer.imageApplied = false;
         transfer.flashResultReported = false;
+        transfer.outcomeTold = false;
+        transfer.portLost = false;
+        transfer.portNotOpened = false;
     }
     ~TransferRun() {
         Link& link = m_link;
         TransferState& transfer = link.session.transfer;
-        transfer.kind = TransferKind::None;
-        if (shuttingDown(link)) return;
+        if (shuttingDown(link)) {
+            transfer.kind = TransferKind::None;
+            return;
+        }
         if (link.svc.serial.isOpen() || link.state.cardConnected) CloseConnection(link, CloseReason::Normal);
+        notePortLoss(link);
         link.timers.tSendRec->setEnabled(false);
         link.operatorSide.enableCommands(true);
         if (!transfer.imageApplied) link.setupSide.restoreLayoutCardType();
+        if (!transfer.outcomeTold) {
+            setStatus(link, Status::Idle);
+            tellFailure(link, silentEndNotice(link));
+        }
+        transfer.kind = TransferKind::None;
     }
     TransferRun(const TransferRun&) = delete;
     TransferRun& operator=(const TransferRun&) = delete;
@@ -67,22 +79,20 @@ void giveUp(Link& link) {
     if (link.svc.serial.isOpen()) {
         link.timers.timeComCon->setEnabled(false);
         CloseConnection(link, CloseReason::GivenUp);
-        link.operatorSide.notify(Notice::DataNotTransmitted);
+        tellFailure(link, Notice::DataNotTransmitted);
     }
 }
 
 /// The port closed by itself under the connection (it vanished or failed): the watchdog
-/// would say so at its next tick, but the transfer ends now, so it says so itself. A
-/// port closed through CloseConnection has had its closer's say already.
+/// would say so at its next tick, but the transfer ends now, so it says so itself.
 void reportLostPort(Link& link) {
-    if (link.svc.serial.isOpen() || !link.state.cardConnected) return;
+    if (!notePortLoss(link) && !link.session.transfer.portLost) return;
     link.timers.timeComCon->setEnabled(false);
-    link.operatorSide.notify(Notice::PortUnexpectedlyClosed);
+    tellFailure(link, Notice::PortUnexpectedlyClosed);
 }
 
-/// The setup is of the other card type than the card's: nothing of it can be sent.
-void showMismatch(Link& link, CardType cardType) {
-    link.operatorSide.notify(cardType == kSingleInput ? Notice::NotSentZ411Only : Notice::NotSentZ410Only);
+Notice mismatchNotice(CardType cardType) {
+    return cardType == kSingleInput ? Notice::NotSentZ411Only : Notice::NotSentZ410Only;
 }
 
 /// Opens the connection of a transfer. When the port cannot be opened the operator is
@@ -148,6 +158,7 @@ void receivedImage(Link& link, std::span<const std::uint8_t> message) {
         // Nothing goes on under the notice.
         link.timers.timeComCon->setEnabled(false);
         link.setupSide.imageRefused();
+        outcomeTold(link);
         if (shuttingDown(link)) return;
         endConnection(link);
         setStatus(link, Status::Idle);
@@ -155,7 +166,9 @@ void receivedImage(Link& link, std::span<const std::uint8_t> message) {
     }
 
     endConnection(link);
-    if (!link.setupSide.imageReceived({image, cardType, version < range.newest})) {
+    const bool shown = link.setupSide.imageReceived({image, cardType, version < range.newest});
+    outcomeTold(link);
+    if (!shown) {
         if (shuttingDown(link)) return;
         setStatus(link, Status::Idle);
         return;
@@ -176,10 +189,11 @@ void setupVersionAnswer(Link& link, std::uint8_t version) {
     if (version < range.oldest) {
         transfer.verdict = Verdict::Refused;
         CloseConnection(link, CloseReason::Normal);
-        link.operatorSide.notify(Notice::SetupNewerThanFirmware);
+        tellFailure(link, Notice::SetupNewerThanFirmware);
         if (shuttingDown(link)) return;
         if (link.setupSide.layoutCardType() != cardType) {
-            showMismatch(link, cardType);
+            // Why the setup cannot go to this card at all, after the refusal.
+            link.operatorSide.notify(mismatchNotice(cardType));
             if (shuttingDown(link)) return;
             link.setupSide.setCurrentCardType(transfer.cardTypeAtSend);
         }
@@ -200,7 +214,7 @@ void SendConfiguration(Link& link) {
     transfer.cardTypeAtSend = link.setupSide.currentCardType();
     transfer.oldFirmwareAtSend = false;
     if (!link.setupSide.prepareSend()) {
-        link.operatorSide.notify(Notice::NoConfigurationToSend);
+        tellFailure(link, Notice::NoConfigurationToSend);
         return;
     }
     setStatus(link, Status::Sending);
@@ -237,7 +251,7 @@ void SendConfiguration(Link& link) {
     if (cardType != link.setupSide.layoutCardType()) {
         // The setup is of the other card type: nothing of it can be sent.
         CloseConnection(link, CloseReason::Normal);
-        showMismatch(link, cardType);
+        tellFailure(link, mismatchNotice(cardType));
         if (shuttingDown(link)) return;
         link.setupSide.setCurrentCardType(transfer.cardTypeAtSend);
         setStatus(link, Status::Idle);
@@ -246,6 +260,8 @@ void SendConfiguration(Link& link) {
 
     const std::optional<OutgoingImage> image = link.setupSide.imageToSend();
     if (!image) {
+        // The setup side has said why.
+        outcomeTold(link);
         if (shuttingDown(link)) return;
         CloseConnection(link, CloseReason::Normal);
         setStatus(link, Status::Idle);
@@ -268,6 +284,7 @@ void SendConfiguration(Link& link) {
     const bool oldFirmware = transfer.oldFirmwareAtSend;
     transfer.oldFirmwareAtSend = false;
     link.setupSide.sendFinished(oldFirmware, image->valueClamped);
+    outcomeTold(link);
 }
 
 void transferResult(Link& link, std::uint8_t result) {

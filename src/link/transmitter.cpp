@@ -4,8 +4,13 @@
 //   Outstanding --card's ACK, or a data frame carrying our sequence--> acknowledged (none out)
 //   Outstanding --card's NAK--> written again at once, RetranTimer restarted
 //   Outstanding --NAK number 27--> given up
-//   Outstanding --RetranTimer tick--> given up when the NAK or keep-alive count is too high
-//                                     or too many silent seconds passed; else written again
+//   Outstanding --RetranTimer tick--> given up when the NAK or keep-alive count is too high,
+//                                     too many silent seconds passed or the card has not
+//                                     been heard for kCardSilenceLimit; else written again
+//
+// The repeat timer starts once the frame has left the line: a frame takes 11 bits a byte
+// at the line's speed (1.45 s for an image at 1200 baud), and no card can answer before
+// it has all of it.
 //   Outstanding --SYN reset or close--> AckReceived True, the waiting sender sees why
 //
 // The repeats run from the receive pass (NAK) and the timer tick, never by recursion, so
@@ -13,8 +18,11 @@
 // SendFrame only writes and then waits until the repeat timer is off for good.
 #include "link/transmitter.h"
 
+#include <algorithm>
 #include <cassert>
+#include <chrono>
 
+#include "link/connection.h"
 #include "link/framer.h"
 #include "link/link.h"
 #include "link/pump.h"
@@ -32,10 +40,23 @@ bool writeFrame(Link& link, FrameKind kind, std::span<const std::uint8_t> messag
     const Bytes frame = buildFrame(state.crcTable, {state.crcMode, state.sequencedMode, kind, state.peerHeaderByte,
                                                    state.txSequence, message});
     state.sendInProgress = true;
-    const bool written = link.svc.serial.write(frame);
+    const bool written = writeToLine(link, frame);
     state.sendInProgress = false;
-    if (!written) dropFailedPort(link);
     return written;
+}
+
+/// Switches the repeat timer on for the frame just written: it ticks once the frame has
+/// left the line and the retransmit interval has passed, or earlier, when the card's
+/// silence reaches its limit first.
+void armRetransmit(Link& link) {
+    const LinkState& state = link.state;
+    // Whatever the counters say, a card not heard for the limit is not waited for longer.
+    const platform::Millis silentUntil = state.lastHeard + kCardSilenceLimit;
+    const platform::Millis wait = std::min(lineBusyFor(link) + kRetransmitInterval,
+                                           std::max(platform::Millis{0}, silentUntil - link.svc.clock.now()));
+    platform::Timer& retran = *link.timers.RetranTimer;
+    retran.setInterval(wait);
+    retran.setEnabled(true);
 }
 
 SendOutcome outcomeSince(Link& link, const TransmitEvents& before, bool settled) {
@@ -80,6 +101,27 @@ std::optional<SendOutcome> paceNewMessage(Link& link) {
 
 }  // namespace
 
+bool writeToLine(Link& link, std::span<const std::uint8_t> bytes) {
+    platform::SerialPort& port = link.svc.serial;
+    LinkState& state = link.state;
+    const int baud = port.baudRate();
+    if (!port.write(bytes)) {
+        dropFailedPort(link);
+        return false;
+    }
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(link.svc.clock.now());
+    state.lineFreeAt = std::max(state.lineFreeAt, now) + platform::wireTime(bytes.size(), baud);
+    return true;
+}
+
+platform::Millis lineBusyFor(const Link& link) {
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(link.svc.clock.now());
+    if (link.state.lineFreeAt <= now) return platform::Millis{0};
+    return std::chrono::ceil<platform::Millis>(link.state.lineFreeAt - now);
+}
+
+bool cardSilentTooLong(const Link& link) { return link.svc.clock.now() - link.state.lastHeard >= kCardSilenceLimit; }
+
 SendOutcome SendFrame(Link& link, std::span<const std::uint8_t> message, SendKind kind) {
     LinkState& state = link.state;
     assert((kind != SendKind::NewData && kind != SendKind::Repeat) || !message.empty());
@@ -111,7 +153,7 @@ SendOutcome SendFrame(Link& link, std::span<const std::uint8_t> message, SendKin
     if (!awaited) return SendOutcome::Written;
 
     state.ackReceived = false;
-    link.timers.RetranTimer->setEnabled(true);
+    armRetransmit(link);
     const TransmitEvents before = state.events;
     // Ends when the frame is acknowledged or given up, or the repeat timer is off for
     // good (a close, a reset, a repeat that went out unnumbered). A frame a nested
@@ -142,7 +184,7 @@ void ResendLastFrame(Link& link) {
     if (!writeFrame(link, FrameKind::Data, message)) return;
     if (state.sequencedMode) {
         state.ackReceived = false;
-        retran.setEnabled(true);
+        armRetransmit(link);
     } else {
         retran.setEnabled(false);
     }
@@ -154,12 +196,15 @@ void giveUpSending(Link& link) {
     link.timers.timeComCon->setEnabled(false);
     link.timers.RetranTimer->setEnabled(false);
     CloseConnection(link, CloseReason::GivenUp);
-    link.operatorSide.notify(Notice::DataNotTransmitted);
+    tellFailure(link, Notice::DataNotTransmitted);
     state.retryTickCount = 0;
 }
 
 void acknowledgeOutstanding(Link& link) {
     LinkState& state = link.state;
+    // The card has all of the frame, and the frame was the last thing written: nothing
+    // of the program's is left on the line.
+    state.lineFreeAt = std::min(state.lineFreeAt, std::chrono::duration_cast<std::chrono::microseconds>(link.svc.clock.now()));
     state.ackReceived = true;
     state.retryCount = 0;
     state.unansweredRepeats = 0;
@@ -198,7 +243,7 @@ void RetranTimer_Timer(Link& link) {
     link.timers.RetranTimer->setEnabled(false);
     if (state.ackReceived) return;
     if (state.retryTickCount > kMaxKeepAliveTicks || state.retryCount > kMaxNaksBeforeTimeout ||
-        state.unansweredRepeats >= kMaxUnansweredRepeats) {
+        state.unansweredRepeats >= kMaxUnansweredRepeats || cardSilentTooLong(link)) {
         giveUpSending(link);
         return;
     }

@@ -44,14 +44,25 @@ inline constexpr int kMaxUnansweredRepeats = 120;
 inline constexpr platform::Millis kAckPauseWaitLimit{1000};
 inline constexpr platform::Millis kAckWaitLimit{(kMaxUnansweredRepeats + 5) * 1000};
 
+/// Writes `bytes` to the port as they are and notes when they will have crossed the
+/// line (11 bits a byte at the port's speed, after whatever is still crossing). False
+/// when the port failed; it is then closed as lost.
+bool writeToLine(Link& link, std::span<const std::uint8_t> bytes);
+/// How long the bytes written so far still take to cross the line; 0 when it is idle.
+platform::Millis lineBusyFor(const Link& link);
+/// True when the card has not been heard for kCardSilenceLimit (counted from the
+/// connection's opening at the earliest): the link gives up waiting for it.
+bool cardSilentTooLong(const Link& link);
+
 /// Sends `message` (its first byte the message type; not changed, not kept) as a frame
 /// of `kind` in the current link mode, written whole in one call.
 ///
 /// A new message, once the card has identified itself, first waits for the pause after
 /// the program's own ACK or NAK and for the acknowledgement of the frame still out. In
 /// sequenced mode a data frame (new or repeated) is then waited for: the card's ACK ends
-/// the wait, a NAK or a silent second repeats the frame (from the receive pass or the
-/// repeat timer, never by recursion), and too many of either give up. Lets events run
+/// the wait, a NAK or a silent second after the frame has left the line repeats it (from
+/// the receive pass or the repeat timer, never by recursion), and too many of either, or
+/// a card not heard for kCardSilenceLimit, give up. Lets events run
 /// while it waits; returns at once when the port is closed. An ACK or NAK never waits.
 SendOutcome SendFrame(Link& link, std::span<const std::uint8_t> message, SendKind kind);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,7 +19,8 @@ public:
     /// Opens `device` (a path such as /dev/ttyS0, or COM1 on Windows) and clears stale
     /// input. Returns false when the port cannot be opened; the port is then closed.
     virtual bool open(const std::string& device, int baud) = 0;
-    /// Drains the output, then closes. Harmless when closed.
+    /// Drains the output (at most a short bound, blocking), then closes and puts back the
+    /// line settings the port had before it was opened. Harmless when closed.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     /// Changes the speed of an open port; false when the port refuses.
@@ -27,8 +29,12 @@ public:
 
     /// Bytes received and not yet read (the receive buffer count).
     virtual std::size_t bytesAvailable() = 0;
-    /// Bytes written and not yet sent (the send buffer count).
+    /// Bytes written and not yet handed to the system (the send buffer count).
     virtual std::size_t bytesToWrite() = 0;
+    /// Bytes the system has taken from the port and not yet sent on the line: its output
+    /// queue (TIOCOUTQ on Linux). 0 when the port is closed or the system cannot tell (a
+    /// pty has no queue). A byte that has left the queue may still be crossing the line.
+    virtual std::size_t bytesQueuedBySystem() = 0;
     /// Takes one received byte; nullopt when none is waiting or the port is closed.
     virtual std::optional<std::uint8_t> readByte() = 0;
     /// Queues bytes for sending and starts sending them; false when the port is closed
@@ -40,6 +46,18 @@ public:
     /// reader looks for waiting bytes again after any wait.
     std::function<void()> onReadyRead;
 };
+
+/// Bits one byte takes on the line: a start bit, 8 data bits and 2 stop bits.
+inline constexpr int kBitsPerByte = 11;
+
+/// How long `bytes` bytes take to cross the line at `baud` (0 for a speed of 0 or less).
+constexpr std::chrono::microseconds wireTime(std::size_t bytes, int baud) {
+    if (baud <= 0) return std::chrono::microseconds{0};
+    constexpr long long kMicrosPerSecond = 1000000;
+    const long long bits = static_cast<long long>(bytes) * kBitsPerByte;
+    // Rounded up: a byte has not left the line before its last stop bit has.
+    return std::chrono::microseconds{(bits * kMicrosPerSecond + baud - 1) / baud};
+}
 
 /// Port names the program offers: COM1 and COM2.
 inline constexpr int kFirstComPort = 1;

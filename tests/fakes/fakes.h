@@ -172,6 +172,7 @@ public:
     int baudRate() const override { return m_baud; }
     std::size_t bytesAvailable() override { return m_input.size(); }
     std::size_t bytesToWrite() override { return 0; }
+    std::size_t bytesQueuedBySystem() override { return m_open && systemQueue ? systemQueue() : 0; }
     std::optional<std::uint8_t> readByte() override;
     bool write(std::span<const std::uint8_t> bytes) override;
 
@@ -179,10 +180,15 @@ public:
     void deliver(std::span<const std::uint8_t> bytes);
     /// The far end: sees every byte written, with the port's speed at the time.
     std::function<void(std::span<const std::uint8_t>, int baud)> peer;
+    /// The system's output queue as whoever models the line reports it (bytes written
+    /// that have not yet left); none when unset.
+    std::function<std::size_t()> systemQueue;
     /// Devices that exist; open fails for others. Empty = every device exists.
     std::set<std::string> devices;
     /// Makes the port vanish: reads and writes fail from now on.
     void vanish();
+    /// The vanished device is back (opens work again).
+    void reappear() { m_vanished = false; }
     /// Observers for recordings: what happens to the port ("open /dev/card at 9600",
     /// "close", "baud 1200", ...) and the bytes from the far end as they arrive.
     std::function<void(const std::string& event)> onPortEvent;

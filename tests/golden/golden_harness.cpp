@@ -64,6 +64,8 @@ std::string_view faultKindText(cardsim::FaultKind kind) {
         case cardsim::FaultKind::SynBefore: return "SYN before";
         case cardsim::FaultKind::StrayBefore: return "stray bytes before";
         case cardsim::FaultKind::VanishBefore: return "port vanishes before";
+        case cardsim::FaultKind::QuietBefore: return "falls silent before";
+        case cardsim::FaultKind::CutShort: return "cuts short";
     }
     return "?";
 }
@@ -330,7 +332,8 @@ cardsim::Card& GoldenRun::plugCard(cardsim::CardOptions options) {
     // The card listens behind the recorder of the program's bytes.
     listen();
     step("plug in " + description);
-    m_card = std::make_unique<cardsim::testing::CardOnFakePort>(fake.serial, fake.clock, std::move(options));
+    m_card = std::make_unique<cardsim::testing::CardOnFakePort>(fake.serial, fake.clock, std::move(options),
+                                                                 cardsim::testing::Line::Instant);
     m_card->card.onTranscript = [this, &fake](const cardsim::TranscriptEntry& entry) {
         // Offers and repeats into a closed port are not part of the program's story.
         if (entry.direction == cardsim::Direction::ToProgram && !entry.bytes.empty() && !fake.serial.isOpen()) return;

@@ -1,6 +1,7 @@
 // Sending on the virtual clock: acknowledgements, repeats after NAKs and silent seconds,
 // the give-up, the keep-alive count, pacing, and the outcome every caller gets.
 #include "app/texts.h"
+#include "link/connection.h"
 #include "link/link.h"
 #include "link/pump.h"
 #include "link/receiver.h"
@@ -34,6 +35,23 @@ public:
 
     SendOutcome send(const Bytes& message) { return SendFrame(link, message, SendKind::NewData); }
 
+    /// The time `bytes` bytes take on the line at the connection speed, in whole
+    /// milliseconds of the virtual clock.
+    static Millis lineTime(std::size_t bytes) {
+        return std::chrono::ceil<Millis>(platform::wireTime(bytes, kConnectionBaud));
+    }
+    /// How long a close takes on an idle line: its SYN crosses, then the margin.
+    static Millis closeTime() {
+        return std::chrono::ceil<Millis>(platform::wireTime(1, kConnectionBaud) + kLineSettleMargin);
+    }
+
+    /// The card sends a byte that means nothing (0x06, which the receiver drops) every
+    /// second: the line is alive, whatever else the card does.
+    void keepLineAlive() {
+        m_alive = clock.create(Millis{1000}, [this] { deliver({kAckByte}); });
+        m_alive->setEnabled(true);
+    }
+
     /// Runs `action` once, `after` from now.
     void at(Millis after, std::function<void()> action) {
         m_timer = clock.create(after, [this, action] {
@@ -47,6 +65,7 @@ private:
     std::vector<Answer> m_answers;
     std::size_t m_next = 0;
     std::unique_ptr<platform::Timer> m_timer;
+    std::unique_ptr<platform::Timer> m_alive;
 };
 
 /// A fresh program for each row of a table.
@@ -95,16 +114,24 @@ TEST_F(TransmitterTest, AfterNaksASilentSecondRepeatsOrGivesUp) {
         std::vector<Answer> answers = naks(row.naks);
         answers.push_back(Answer::Silent);
         t.script(answers);
+        Millis boxAt{0};
+        t.boxes.whileShown = [&t, &boxAt] { boxAt = t.clock.now(); };
         EXPECT_EQ(t.send({22}), row.outcome);
         EXPECT_EQ(t.dataFrames().size(), row.frames);
-        EXPECT_EQ(t.clock.now(), Millis{1000});
+        // The first frame and one repeat per NAK went out back to back at time 0; the
+        // silent second counts from the moment the last of them had left the line.
+        const std::size_t burst = static_cast<std::size_t>(row.naks) + 1;
+        const Millis silentSecondEnds = lineTime(burst * t.seen[0].wire.size()) + kRetransmitInterval;
         if (row.outcome == SendOutcome::GivenUp) {
+            // The close lets its SYN cross the line before the box.
+            EXPECT_EQ(boxAt, silentSecondEnds + closeTime());
             EXPECT_EQ(t.boxes.texts(), std::vector<std::string>{app::text::kDataNotTransmitted});
             EXPECT_EQ(t.boxes.shown[0].icon, platform::MessageIcon::Exclamation);
             EXPECT_FALSE(t.port.isOpen());
             EXPECT_FALSE(t.link.timers.RetranTimer->enabled());
             EXPECT_FALSE(t.link.timers.timeComCon->enabled());
         } else {
+            EXPECT_EQ(t.dataFrames().back().at, silentSecondEnds);
             EXPECT_TRUE(t.boxes.shown.empty());
         }
     }
@@ -118,7 +145,10 @@ TEST_F(TransmitterTest, ANakStormGivesUpWithoutRecursion) {
     EXPECT_EQ(send({22}), SendOutcome::GivenUp);
     EXPECT_EQ(dataFrames().size(), static_cast<std::size_t>(kMaxNaks + 1));
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{app::text::kDataNotTransmitted});
-    EXPECT_EQ(clock.now(), Millis{0});
+    // No wait of its own: time passed only for the close, which let the repeats and its
+    // SYN cross the line.
+    EXPECT_EQ(clock.now(), std::chrono::ceil<Millis>(platform::wireTime(rawWritten.size(), kConnectionBaud) +
+                                                     kLineSettleMargin));
 }
 
 TEST_F(TransmitterTest, KeepAliveCountAtTheEndOfASilentSecond) {
@@ -139,29 +169,79 @@ TEST_F(TransmitterTest, KeepAliveCountAtTheEndOfASilentSecond) {
 }
 
 TEST_F(TransmitterTest, SilenceRepeatsEverySecondUntilTheTenthKeepAliveTick) {
+    // A card that keeps the line alive (a byte every second that means nothing) but
+    // answers nothing: only the keep-alive count ends the wait.
     linkUp();
+    keepLineAlive();
     script({}, true);
     link.timers.timeComCon->setEnabled(true);
     clock.advance(Millis{500});
     EXPECT_EQ(send({21, 0}), SendOutcome::GivenUp);
-    // Keep-alive ticks at 10 s .. 100 s; the tenth makes the count 10 and the next
-    // silent second ends it.
-    EXPECT_EQ(clock.now(), Millis{100500});
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{app::text::kDataNotTransmitted});
-    EXPECT_FALSE(port.isOpen());
-    // The request went out once a second; the keep-alives waited behind it and never went.
+    // The request went out a second after each time it had left the line; the
+    // keep-alives waited behind it and never went.
     const auto frames = dataFrames();
     for (const auto& frame : frames) EXPECT_EQ(frame.wire, frames[0].wire);
-    EXPECT_EQ(frames.size(), 100u);
+    const Millis period = lineTime(frames[0].wire.size()) + kRetransmitInterval;
+    for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i].at - frames[i - 1].at, period);
+    // Keep-alive ticks at 10 s .. 100 s; the tenth makes the count 10 and the next
+    // silent second ends it.
+    EXPECT_EQ(frames.back().at + period, Millis{500} + period * static_cast<long>(frames.size()));
+    EXPECT_GT(frames.back().at + period, Millis{100500});
+    EXPECT_LE(frames.back().at, Millis{100500});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{app::text::kDataNotTransmitted});
+    EXPECT_FALSE(port.isOpen());
     EXPECT_EQ(link.state.retryTickCount, 0);
 }
 
 TEST_F(TransmitterTest, SilenceWithoutKeepAliveEndsAfterTheRepeatLimit) {
     linkUp();
+    keepLineAlive();
     script({}, true);
     EXPECT_EQ(send({21, 0}), SendOutcome::GivenUp);
     EXPECT_EQ(dataFrames().size(), static_cast<std::size_t>(kMaxUnansweredRepeats + 1));
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{app::text::kDataNotTransmitted});
+}
+
+TEST_F(TransmitterTest, ACardSilentForTheLimitIsGivenUp) {
+    // Heard last at 0 ms; the repeats go on until the card has been silent for the
+    // limit, and not a moment longer, whatever keep-alive the connection runs and
+    // whether or not the card has identified itself.
+    for (const bool keepAlive : {false, true})
+    for (const bool identified : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "keep-alive " << keepAlive << ", identified " << identified);
+        Fresh t;
+        t.linkUp();
+        t.link.state.cardConnected = identified;
+        t.script({}, true);
+        if (keepAlive) t.link.timers.timeComCon->setEnabled(true);
+        t.deliver({0x41});  // a byte of the card's
+        t.clock.advance(Millis{500});
+        Millis boxAt{0};
+        t.boxes.whileShown = [&t, &boxAt] { boxAt = t.clock.now(); };
+        EXPECT_EQ(t.send({21, 0}), SendOutcome::GivenUp);
+        EXPECT_EQ(t.link.state.lastHeard, Millis{0});
+        EXPECT_EQ(boxAt, kCardSilenceLimit + closeTime());
+        EXPECT_EQ(t.boxes.texts(), std::vector<std::string>{app::text::kDataNotTransmitted});
+        EXPECT_FALSE(t.port.isOpen());
+    }
+}
+
+TEST_F(TransmitterTest, TheRepeatWaitsForTheFrameToLeaveTheLine) {
+    // At 1200 baud the 150-byte frame of a 143-byte image takes 1.375 s on the line; the
+    // card answers 20 ms after it had all of it. No repeat may go out before that answer.
+    linkUp();
+    port.setBaudRate(kLowSpeedBaud);
+    const Bytes image(143, 0);
+    onFrame = [this](const testing::SeenFrame& frame) {
+        if (frame.type() != kTypeSeqCrc16) return;
+        const std::uint8_t seq = frame.unstuffed[2];
+        const Millis heard = std::chrono::ceil<Millis>(platform::wireTime(frame.wire.size(), kLowSpeedBaud));
+        at(heard + Millis{20}, [this, seq] { deliver(cardAck(seq)); });
+    };
+    EXPECT_EQ(send(image), SendOutcome::Acknowledged);
+    EXPECT_EQ(dataFrames().size(), 1u);
+    EXPECT_EQ(rawWritten.size(), 150u);
+    EXPECT_EQ(clock.now(), Millis{1375 + 20});
 }
 
 TEST_F(TransmitterTest, KeepAliveSendsTheSerialNumberAndClearsTheCount) {
@@ -296,6 +376,8 @@ TEST_F(TransmitterTest, OutcomesWhenThePortIsGoneOrTheProgramEnds) {
         Millis endsAt;
         bool resetsLink;
     };
+    // The repeat after a silent second comes once the frame [22] has left the line.
+    const Millis kFrameOnLine = lineTime(9);
     const Row rows[] = {
         {"port not open", [](Fresh& t) { t.port.close(); }, SendOutcome::PortClosed, 0, Millis{0}, true},
         // A port that fails under the write is closed as if it had closed by itself; the
@@ -303,7 +385,7 @@ TEST_F(TransmitterTest, OutcomesWhenThePortIsGoneOrTheProgramEnds) {
         {"port vanished", [](Fresh& t) { t.port.vanish(); }, SendOutcome::PortClosed, 0, Millis{0}, false},
         // The next repeat finds it closed and ends the connection.
         {"port closed by itself while waiting", [](Fresh& t) { t.at(Millis{300}, [&t] { t.port.close(); }); },
-         SendOutcome::PortClosed, 1, Millis{1000}, true},
+         SendOutcome::PortClosed, 1, kFrameOnLine + kRetransmitInterval, true},
         {"shut-down while waiting", [](Fresh& t) { t.at(Millis{300}, [&t] { t.clock.requestShutdown(); }); },
          SendOutcome::Interrupted, 1, Millis{300}, false},
         {"SYN reset while waiting",
@@ -311,7 +393,7 @@ TEST_F(TransmitterTest, OutcomesWhenThePortIsGoneOrTheProgramEnds) {
              t.link.state.cardConnected = false;
              t.at(Millis{300}, [&t] { t.deliver({kSyn}); });
          },
-         SendOutcome::Interrupted, 1, Millis{1000}, true},
+         SendOutcome::Interrupted, 1, kFrameOnLine + kRetransmitInterval, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -23,6 +23,7 @@
 #include <cstdio>
 
 #include "link/crc.h"
+#include "platform/serial_port.h"
 
 namespace panelsmith::cardsim {
 
@@ -56,7 +57,7 @@ struct FaultName {
     std::string_view name;
     FaultKind kind;
 };
-constexpr std::array<FaultName, 10> kFaultNames = {{
+constexpr std::array<FaultName, 12> kFaultNames = {{
     {"nak", FaultKind::Nak},
     {"dropack", FaultKind::DropAck},
     {"ignore", FaultKind::Ignore},
@@ -67,6 +68,8 @@ constexpr std::array<FaultName, 10> kFaultNames = {{
     {"syn", FaultKind::SynBefore},
     {"stray", FaultKind::StrayBefore},
     {"vanish", FaultKind::VanishBefore},
+    {"quiet", FaultKind::QuietBefore},
+    {"cut", FaultKind::CutShort},
 }};
 
 /// A message for the transcript: the first bytes in decimal, "..." after 12.
@@ -170,6 +173,9 @@ void Card::record(Direction direction, std::span<const std::uint8_t> bytes, std:
 }
 
 void Card::send(std::span<const std::uint8_t> bytes, std::string note) {
+    if (m_options.pacedLine)
+        m_lineFreeAt = std::max(m_lineFreeAt, m_clock.now()) +
+                       std::chrono::ceil<Millis>(platform::wireTime(bytes.size(), m_baud));
     record(Direction::ToProgram, bytes, std::move(note));
     if (output) output(bytes);
 }
@@ -206,7 +212,15 @@ bool Card::strikes(FaultKind kind, std::uint8_t messageType) {
 }
 
 void Card::fromProgram(std::span<const std::uint8_t> bytes, int programBaud) {
-    if (m_vanished || bytes.empty()) return;
+    if (m_silent && !m_vanished) {
+        // Silent, not deaf to the transcript: when the program gave up shows.
+        for (std::uint8_t byte : bytes)
+            if (byte == link::kSyn)
+                record(Direction::ToCard, std::array<std::uint8_t, 1>{byte},
+                       "SYN: the program closes the connection (the card, silent, does nothing)");
+        return;
+    }
+    if (gone() || bytes.empty()) return;
     if (programBaud != m_baud) {
         record(Direction::ToCard, bytes,
                "noise: program at " + std::to_string(programBaud) + " baud, card at " + std::to_string(m_baud));
@@ -242,6 +256,14 @@ void Card::fromProgram(std::span<const std::uint8_t> bytes, int programBaud) {
                 break;
         }
     }
+}
+
+void Card::garbled(std::span<const std::uint8_t> bytes, std::string why) {
+    if (gone() || bytes.empty()) return;
+    record(Direction::ToCard, bytes, "noise: " + why);
+    // Whatever frame was being received is broken off.
+    m_assembler.reset();
+    m_wire.clear();
 }
 
 void Card::handleFrame(const Bytes& raw) {
@@ -418,7 +440,7 @@ void Card::answer(Bytes message) {
 }
 
 void Card::sendNext() {
-    while (!m_outgoing && !m_queue.empty() && !m_vanished) {
+    while (!m_outgoing && !m_queue.empty() && !gone()) {
         Bytes message = std::move(m_queue.front());
         m_queue.erase(m_queue.begin());
         const std::uint8_t type = message[0];
@@ -426,6 +448,10 @@ void Card::sendNext() {
             m_vanished = true;
             record(Direction::ToProgram, {}, "the port vanishes (fault)");
             if (onVanish) onVanish();
+            return;
+        }
+        if (strikes(FaultKind::QuietBefore, type)) {
+            fallSilent("falls silent instead of sending " + messageText(message) + " (fault)");
             return;
         }
         if (strikes(FaultKind::Withhold, type)) {
@@ -468,8 +494,23 @@ void Card::writeOutstanding(bool repeat) {
         frame.push_back(link::kEtx);
         note += " with a spoiled check (fault)";
     }
-    out.due = m_clock.now() + m_options.repeatInterval;
+    if (!repeat && strikes(FaultKind::CutShort, type)) {
+        frame.resize(frame.size() / 2);
+        send(frame, note + " cut short after " + std::to_string(frame.size()) + " bytes (fault)");
+        fallSilent("falls silent in the middle of a frame (fault)");
+        return;
+    }
     send(frame, note);
+    // The card waits for an answer from the moment its frame has left the line.
+    out.due = std::max(m_clock.now(), m_lineFreeAt) + m_options.repeatInterval;
+}
+
+void Card::fallSilent(const std::string& why) {
+    m_silent = true;
+    m_outgoing.reset();
+    m_queue.clear();
+    m_delayed.clear();
+    record(Direction::ToProgram, {}, why);
 }
 
 void Card::ackProgram(std::uint8_t seq) {
@@ -481,7 +522,7 @@ void Card::nakProgram(std::uint8_t seq) {
 }
 
 void Card::poll() {
-    if (m_vanished) return;
+    if (gone()) return;
     const Millis now = m_clock.now();
     if (m_stage == Stage::Offering && now >= m_nextOffer) {
         m_nextOffer = now + m_options.offerInterval;
@@ -514,7 +555,7 @@ void Card::poll() {
 }
 
 std::optional<Millis> Card::nextDue() const {
-    if (m_vanished) return std::nullopt;
+    if (gone()) return std::nullopt;
     std::optional<Millis> due;
     auto consider = [&due](Millis at) {
         if (!due || at < *due) due = at;

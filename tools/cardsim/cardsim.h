@@ -49,6 +49,10 @@ enum class FaultKind : std::uint8_t {
     SynBefore,      ///< send a SYN byte just before the message
     StrayBefore,    ///< send three stray bytes just before the message
     VanishBefore,   ///< the port vanishes instead of the message
+    QuietBefore,    ///< the card falls silent for good instead of sending the message: it
+                    ///< answers nothing more, not even with an ACK
+    CutShort,       ///< the card sends the first half of the message's frame, then falls
+                    ///< silent for good
 };
 /// Matches every message type.
 inline constexpr std::uint8_t kAnyMessage = 0xFF;
@@ -61,8 +65,8 @@ struct Fault {
 };
 
 /// Parses "kind:type[:count]", e.g. "nak:24:3", "withhold:2", "syn:23"; kind names are
-/// nak, dropack, ignore, withhold, corrupt, wrongseq, wrongversion, syn, stray, vanish and
-/// type "any" matches every message. Returns nullopt for text it does not understand.
+/// nak, dropack, ignore, withhold, corrupt, wrongseq, wrongversion, syn, stray, vanish,
+/// quiet and cut, and type "any" matches every message. Returns nullopt for text it does not understand.
 std::optional<Fault> parseFault(std::string_view text);
 
 struct CardOptions {
@@ -86,11 +90,16 @@ struct CardOptions {
     Millis flashResultDelay{0};
     /// Link-mode offers repeat this often until one is answered.
     Millis offerInterval{1000};
-    /// The card's own data frame is repeated this often while unacknowledged...
+    /// The card's own data frame is repeated this often while unacknowledged (counted
+    /// from when the frame has left the line when the line is paced)...
     Millis repeatInterval{1000};
     /// ...this many times before the card drops it.
     int maxRepeats = 5;
     std::vector<Fault> faults;
+    /// The card's bytes take their time on the line (11 bits each at its speed), so its
+    /// repeat timer starts once the frame has left; false on a line that carries bytes
+    /// at once.
+    bool pacedLine = false;
 };
 
 /// Where the card is in the dialogue.
@@ -130,6 +139,12 @@ public:
     /// Bytes the program wrote, at the program's line speed: at another speed than the
     /// card's they arrive as noise and are not understood.
     void fromProgram(std::span<const std::uint8_t> bytes, int programBaud);
+    /// Bytes of the program that did not cross the line whole (`why`): recorded, and
+    /// heard as noise outside any frame.
+    void garbled(std::span<const std::uint8_t> bytes, std::string why);
+    /// The card falls silent from now on (`why` goes into the transcript): it hears and
+    /// says nothing more.
+    void fallSilentNow(const std::string& why) { fallSilent(why); }
     /// Arms one more fault, from now on.
     void addFault(Fault fault) { m_options.faults.push_back(fault); }
     /// Runs what is due now: offers, repeats, delayed messages.
@@ -138,6 +153,8 @@ public:
     std::optional<Millis> nextDue() const;
 
     int baud() const { return m_baud; }
+    /// The card's clock (nextDue() counts on it).
+    Millis clockNow() const { return m_clock.now(); }
     Stage stage() const { return m_stage; }
     const std::vector<TranscriptEntry>& transcript() const { return m_transcript; }
     /// Messages of the program the card acted on, in order (repeats not counted).
@@ -186,8 +203,14 @@ private:
     Bytes m_wireOfFrame;  ///< the frame being handled, as on the line (for the transcript)
     Stage m_stage = Stage::Offering;
     int m_baud = 9600;
+    /// When the card's last byte sent will have left the line (paced line only).
+    Millis m_lineFreeAt{0};
     bool m_sequenced = false;
     bool m_vanished = false;
+    /// A QuietBefore or CutShort fault struck: the card hears and says nothing more.
+    bool m_silent = false;
+    bool gone() const { return m_vanished || m_silent; }
+    void fallSilent(const std::string& why);
     std::uint8_t m_nextSeq = 0;
     /// The program's sequence of its last accepted data frame; -1 before the first.
     int m_programSeq = -1;

@@ -4,9 +4,9 @@
 //   cardsim /tmp/card --card z411 --transcript - &
 //   (point the program's COM1 at /tmp/program)
 //
-// Plain POSIX: termios for the line, poll() for waiting, no toolkit.
+// The line is paced (pty_line.h): each byte takes its time at the speed it is sent at.
+// Plain POSIX: termios for the line, ppoll() for waiting, no toolkit.
 #include <fcntl.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "cardsim/cardsim.h"
+#include "cardsim/pty_line.h"
 
 namespace {
 
@@ -36,7 +37,6 @@ constexpr int kExitUsage = 2;
 constexpr int kExitDevice = 3;
 constexpr int kExitVanished = 4;
 constexpr int kIdleWaitMs = 1000;
-constexpr std::size_t kReadChunk = 512;
 constexpr std::size_t kMaxImageFile = 4096;
 
 volatile std::sig_atomic_t g_stop = 0;
@@ -52,8 +52,11 @@ const char* const kUsage =
     "  --serial-delay MS           pause before the serial number after the identity (200)\n"
     "  --result-delay MS           pause before the flash-write result (0)\n"
     "  --fault KIND:TYPE[:COUNT]   inject a fault; repeatable. KIND: nak dropack ignore\n"
-    "                              withhold corrupt wrongseq wrongversion syn stray vanish;\n"
+    "                              withhold corrupt wrongseq wrongversion syn stray vanish\n"
+    "                              quiet cut;\n"
     "                              TYPE a message type or 'any'; COUNT -1 = always\n"
+    "  --program-line PATH         the program's end of the pty pair: its line settings\n"
+    "                              (read, never its bytes) give the program's speed\n"
     "  --transcript FILE           record both directions ('-' = standard output)\n"
     "  --save-image FILE           write the last image received to FILE\n"
     "  --exit-after-closes N       end after the program has closed N connections\n";
@@ -67,38 +70,6 @@ public:
 private:
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
-
-speed_t speedOf(int baud) { return baud == 1200 ? B1200 : B9600; }
-
-/// 8 data bits, no parity, 2 stop bits, no flow control, raw bytes.
-bool configureLine(int fd, int baud) {
-    termios tio{};
-    if (tcgetattr(fd, &tio) != 0) return false;
-    cfmakeraw(&tio);
-    tio.c_cflag &= ~static_cast<tcflag_t>(PARENB | CRTSCTS | CSIZE);
-    tio.c_cflag |= CS8 | CSTOPB | CLOCAL | CREAD;
-    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
-    tio.c_cc[VMIN] = 0;
-    tio.c_cc[VTIME] = 0;
-    cfsetispeed(&tio, speedOf(baud));
-    cfsetospeed(&tio, speedOf(baud));
-    return tcsetattr(fd, TCSANOW, &tio) == 0;
-}
-
-bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
-        pollfd out{fd, POLLOUT, 0};
-        ::poll(&out, 1, kIdleWaitMs);
-    }
-    return true;
-}
 
 bool readFile(const std::string& path, Bytes& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -126,6 +97,7 @@ int main(int argc, char** argv) {
     const std::string device = argv[1];
     CardOptions options;
     std::string transcriptPath;
+    std::string programLinePath;
     std::string saveImagePath;
     int exitAfterCloses = 0;
     for (int i = 2; i < argc; ++i) {
@@ -166,6 +138,8 @@ int main(int argc, char** argv) {
             const auto fault = panelsmith::cardsim::parseFault(value);
             if (!fault) return bad();
             options.faults.push_back(*fault);
+        } else if (arg == "--program-line") {
+            programLinePath = value;
         } else if (arg == "--transcript") {
             transcriptPath = value;
         } else if (arg == "--save-image") {
@@ -182,7 +156,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cardsim: cannot open %s: %s\n", device.c_str(), std::strerror(errno));
         return kExitDevice;
     }
-    if (!configureLine(fd, 9600)) {
+    if (!panelsmith::cardsim::configureLine(fd, 9600)) {
         std::fprintf(stderr, "cardsim: cannot configure %s: %s\n", device.c_str(), std::strerror(errno));
         ::close(fd);
         return kExitDevice;
@@ -206,46 +180,31 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
+    int programFd = -1;
+    if (!programLinePath.empty()) {
+        programFd = ::open(programLinePath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        if (programFd < 0) {
+            std::fprintf(stderr, "cardsim: cannot open %s: %s\n", programLinePath.c_str(), std::strerror(errno));
+            ::close(fd);
+            return kExitDevice;
+        }
+    }
+
     SteadyClock clock;
+    options.pacedLine = true;
     Card card(options, clock);
-    bool vanished = false;
-    bool lineFailed = false;
-    card.output = [&](std::span<const std::uint8_t> bytes) {
-        if (!writeAll(fd, bytes)) lineFailed = true;
-    };
-    card.onBaudChange = [&](int baud) {
-        tcdrain(fd);  // the acknowledgement leaves at the old speed
-        configureLine(fd, baud);
-    };
-    card.onVanish = [&] { vanished = true; };
     card.onTranscript = [&](const panelsmith::cardsim::TranscriptEntry& entry) {
         if (transcript) *transcript << Card::formatEntry(entry) << std::endl;
     };
+    panelsmith::cardsim::PtyLine line(card, fd, programFd);
 
     std::fprintf(stderr, "cardsim: playing the card on %s\n", device.c_str());
-    std::vector<std::uint8_t> buffer(kReadChunk);
-    while (!g_stop && !vanished && !lineFailed) {
+    while (!g_stop) {
         if (exitAfterCloses > 0 && card.closes() >= exitAfterCloses) break;
-        int timeout = kIdleWaitMs;
-        if (const auto due = card.nextDue()) {
-            const auto wait = (*due - clock.now()).count();
-            timeout = static_cast<int>(std::clamp<long long>(wait, 0, kIdleWaitMs));
-        }
-        pollfd in{fd, POLLIN, 0};
-        const int ready = ::poll(&in, 1, timeout);
-        bool heard = false;
-        if (ready > 0 && (in.revents & POLLIN)) {
-            const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-            if (n > 0) {
-                heard = true;
-                card.fromProgram(std::span(buffer.data(), static_cast<std::size_t>(n)), card.baud());
-            }
-        }
-        // A hung-up pty reports itself at once, over and over: wait out the timeout
-        // instead of spinning.
-        if (ready > 0 && !heard) ::poll(nullptr, 0, timeout);
-        card.poll();
+        if (!line.step(Millis{kIdleWaitMs})) break;
     }
+    const bool vanished = line.vanished();
+    const bool lineFailed = line.failed();
 
     if (!saveImagePath.empty() && card.receivedImage()) {
         std::ofstream out(saveImagePath, std::ios::binary | std::ios::trunc);
@@ -253,6 +212,7 @@ int main(int argc, char** argv) {
                   static_cast<std::streamsize>(card.receivedImage()->size()));
     }
     ::close(fd);
+    if (programFd >= 0) ::close(programFd);
     if (vanished) {
         std::fputs("cardsim: the port vanished (fault)\n", stderr);
         return kExitVanished;

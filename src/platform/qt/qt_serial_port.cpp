@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include <QDeadlineTimer>
 #include <QSerialPort>
+
+#if defined(__linux__)
+#include <sys/ioctl.h>
+#include <termios.h>
+#endif
 
 namespace panelsmith::platform::qt {
 
@@ -13,6 +19,8 @@ namespace {
 // Long enough for a whole frame at 1200 baud (about 120 bytes a second) to leave Qt's
 // buffer, short enough that a port that stopped taking bytes cannot hold the program.
 constexpr std::chrono::milliseconds kDrainLimit{2000};
+/// How often the close looks at the system's output queue while it waits for the line.
+constexpr std::chrono::milliseconds kLinePollInterval{2};
 
 }  // namespace
 
@@ -77,10 +85,27 @@ void QtSerialPort::drainOutput() {
     }
 }
 
+void QtSerialPort::waitForLine() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + kDrainLimit;
+    while (m_port->isOpen() && Clock::now() < deadline) {
+        const Clock::time_point now = Clock::now();
+        if (bytesQueuedBySystem() == 0 && now >= m_lineFreeAt) return;
+        // Sleep to the end of the line's time, or a short while when only the system's
+        // queue is left to empty.
+        const Clock::duration left = m_lineFreeAt - now;
+        const Clock::duration poll = kLinePollInterval;
+        std::this_thread::sleep_for(left > Clock::duration::zero() ? std::min(left, poll) : poll);
+    }
+}
+
 void QtSerialPort::close() {
     if (!m_port->isOpen()) return;
-    // The last byte of a connection (the card's signal to hang up) must reach the card.
+    // The last bytes of a connection (the card's signal to hang up among them) must
+    // cross the line at its speed before the port's old settings come back. The link
+    // waits for that without blocking the window; this is for a close that did not.
     drainOutput();
+    waitForLine();
     m_port->close();
 }
 
@@ -103,6 +128,16 @@ std::size_t QtSerialPort::bytesToWrite() {
     return m_port->isOpen() ? static_cast<std::size_t>(m_port->bytesToWrite()) : 0;
 }
 
+std::size_t QtSerialPort::bytesQueuedBySystem() {
+    if (!m_port->isOpen()) return 0;
+#if defined(__linux__)
+    int queued = 0;
+    if (::ioctl(static_cast<int>(m_port->handle()), TIOCOUTQ, &queued) == 0 && queued > 0)
+        return static_cast<std::size_t>(queued);
+#endif
+    return 0;
+}
+
 std::optional<std::uint8_t> QtSerialPort::readByte() {
     if (!m_port->isOpen()) return std::nullopt;
     char byte = 0;
@@ -114,6 +149,7 @@ bool QtSerialPort::write(std::span<const std::uint8_t> bytes) {
     if (!m_port->isOpen()) return false;
     const auto size = static_cast<qint64>(bytes.size());
     if (m_port->write(reinterpret_cast<const char*>(bytes.data()), size) != size) return false;
+    m_lineFreeAt = std::max(m_lineFreeAt, std::chrono::steady_clock::now()) + wireTime(bytes.size(), m_baud);
     // Start sending now rather than at the next event pass.
     m_port->flush();
     return m_port->isOpen();

@@ -50,12 +50,16 @@ protected:
         platform.serial.closes = 0;
     }
 
-    cardsim::Card& plug(CardOptions options = {}) {
+    /// Puts the card on the line; a paced line unless the test says otherwise.
+    cardsim::Card& plug(CardOptions options = {}, cardsim::testing::Line line = cardsim::testing::Line::Paced) {
         m_card.reset();  // the old card lets go of the line first
-        m_card = std::make_unique<cardsim::testing::CardOnFakePort>(platform.serial, platform.clock, std::move(options));
+        m_card = std::make_unique<cardsim::testing::CardOnFakePort>(platform.serial, platform.clock, std::move(options),
+                                                                    line);
         return m_card->card;
     }
     cardsim::Card& card() { return m_card->card; }
+    /// The line the card is on.
+    cardsim::testing::CardOnFakePort& line() { return *m_card; }
 
     /// The program's messages the card acted on, by type.
     std::vector<Bytes> sent(std::uint8_t type) {

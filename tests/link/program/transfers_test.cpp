@@ -73,7 +73,9 @@ TEST_F(TransfersTest, RetrieveShowsItsTextWhileItRuns) {
 }
 
 TEST_F(TransfersTest, SendBuildsTheImageAndReportsTheCardsResult) {
-    cardsim::Card& c = plug();
+    // On an instant line the card's result comes before the send's own close (on a real
+    // line the close is quicker than the card's flash write).
+    cardsim::Card& c = plug({}, cardsim::testing::Line::Instant);
     p.form.sld(kProbeSlider).setValue(p.form.sld(kProbeSlider).max());
     const Bytes expected = setup::single11::buildImage(p.form);
 
@@ -125,7 +127,8 @@ struct FlashResultTest : TransfersTest, ::testing::WithParamInterface<FlashCase>
 TEST_P(FlashResultTest, ReportsTheFlashWrite) {
     const FlashCase& c = GetParam();
     p.state.fileName = "studio";
-    plug(cardWith([&](CardOptions& o) { o.flashResult = c.result; }));
+    // The result must come before the send's own close: an instant line.
+    plug(cardWith([&](CardOptions& o) { o.flashResult = c.result; }), cardsim::testing::Line::Instant);
     SendConfiguration(p.link);
     std::vector<std::string> expected;
     if (c.box) expected.push_back(c.box);

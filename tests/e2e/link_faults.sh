@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The real program against the simulated card on a paced line over a pty pair, where
+# the line's time and the card's faults show:
+#   - a retrieve and a send at 1200 baud repeat no frame, and the card hears the SYN of
+#     each close whole (the card reads the program's line settings from its end);
+#   - a card that falls silent after identifying itself is given up within 20 s with
+#     "Data could not be transmitted...";
+#   - a port lost under a transfer ends it with "Com port unexpectedly closed...".
+#
+# usage: link_faults.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim
+set -euo pipefail
+
+program=${1:?usage: link_faults.sh PROGRAM CARDSIM}
+cardsim=${2:?usage: link_faults.sh PROGRAM CARDSIM}
+command -v socat >/dev/null || { echo "e2e: socat is not installed" >&2; exit 1; }
+
+# A card silent for 20 s is given up; the handshake and the program's start come first.
+silence_bound=27
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "e2e: $*" >&2
+    for f in "$work"/*.log "$work"/*.transcript; do
+        [[ -e $f ]] || continue
+        echo "---- ${f##*/}" >&2
+        cat "$f" >&2
+    done
+    exit 1
+}
+
+export QT_QPA_PLATFORM=offscreen
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME/Ombrix"
+
+# One run: a fresh pty pair, the card on one end, the program (COM1) on the other,
+# PANELSMITH_SCRIPT $2, cardsim options after that. Sets `elapsed` (whole seconds of the
+# program's run).
+run() {
+    local name=$1 script=$2
+    shift 2
+    rm -f "$work/card" "$work/com1"
+    socat pty,raw,echo=0,link="$work/card" pty,raw,echo=0,link="$work/com1" 2>"$work/$name.socat.log" &
+    local socat_pid=$!
+    pids+=("$socat_pid")
+    for _ in $(seq 100); do
+        [[ -e $work/card && -e $work/com1 ]] && break
+        sleep 0.05
+    done
+    [[ -e $work/card && -e $work/com1 ]] || fail "$name: socat made no pty pair"
+    # Hold the program's end open, so that its probes closing the port hang nothing up.
+    exec 3<>"$work/com1"
+
+    cat >"$XDG_CONFIG_HOME/Ombrix/Panelsmith.conf" <<CONF
+[Ports]
+COM1=$work/com1
+COM2=$work/no-such-port
+[File]
+Comm=1
+CardType=1
+CONF
+
+    "$cardsim" "$work/card" --card z410 --program-line "$work/com1" --transcript "$work/$name.transcript" "$@" \
+        2>"$work/$name.card.log" &
+    local card_pid=$!
+    pids+=("$card_pid")
+
+    local status=0 start=$SECONDS
+    PANELSMITH_SCRIPT="$script" timeout 90 "$program" >"$work/$name.log" 2>&1 &
+    local program_pid=$!
+    if [[ -n ${unplug:-} ]]; then
+        # The card's end vanished: pull the pair away under the program, as a USB
+        # adapter pulled out would.
+        wait "$card_pid" 2>/dev/null || true
+        kill "$socat_pid" 2>/dev/null || true
+    fi
+    wait "$program_pid" || status=$?
+    elapsed=$((SECONDS - start))
+    [[ $status -eq 0 ]] || fail "$name: the program failed or hung (status $status)"
+    kill "$card_pid" 2>/dev/null || true
+    wait "$card_pid" 2>/dev/null || true
+    exec 3>&-
+    kill "$socat_pid" 2>/dev/null || true
+}
+
+expect_box() {
+    grep -qF "box: $2" "$work/$1.log" || fail "$1: no box \"$2\""
+}
+boxes() { grep -c '^box: ' "$work/$1.log" || true; }
+
+# Clean transfers at 1200 baud: nothing repeated, both closes heard.
+run clean "get;send;exit"
+expect_box clean "QRL card configuration retrieved."
+expect_box clean "QRL card configuration sent."
+grep -q "line now at 1200 baud" "$work/clean.transcript" || fail "clean: no speed change"
+! grep -Eq "\(repeat\)|  ; repeat " "$work/clean.transcript" || fail "clean: a frame was repeated"
+closes=$(grep -c "SYN: the program closes the connection" "$work/clean.transcript" || true)
+[[ $closes -eq 2 ]] || fail "clean: the card heard $closes closes, not 2"
+! grep -q "noise" "$work/clean.transcript" || fail "clean: the card heard noise"
+
+# A card that falls silent after identifying itself: after the speed change (it ignores
+# the request), after the request, in the middle of its image, before its version
+# answer, and while the program's image is on its way.
+silent() {
+    local name=$1 script=$2 fault=$3
+    run "$name" "$script" --fault "$fault"
+    expect_box "$name" "Data could not be transmitted.  Card may be busy.  Please try again."
+    [[ $(boxes "$name") -eq 1 ]] || fail "$name: $(boxes "$name") boxes, not one"
+    ((elapsed <= silence_bound)) || fail "$name: given up after ${elapsed} s"
+    # The end of the card's last frame on the line (it is heard once it has crossed, 11
+    # bits a byte), then the program's SYN: at most 20 s apart.
+    local quiet
+    quiet=$(awk '/line now at/ { baud = $7 }
+        /card>program  [0-9A-F][0-9A-F]( |$)/ { n = 0; for (i = 4; i <= NF && $i != ";"; ++i) ++n
+                                                 last = $1 + n * 11000 / (baud ? baud : 9600) }
+        /SYN: the program closes/ { printf "%d\n", $1 - last; exit }' "$work/$name.transcript")
+    [[ -n $quiet ]] || fail "$name: the card heard no close"
+    ((quiet <= 20100)) || fail "$name: given up ${quiet} ms after the card was last heard"
+    echo "e2e: $name: given up ${quiet} ms after the card was last heard (${elapsed} s in all)"
+}
+silent silent_after_speed_change "get;exit" "ignore:21:-1"
+silent silent_after_request "get;exit" "quiet:24"
+silent silent_in_image "get;exit" "cut:24"
+silent silent_before_version_answer "send;exit" "quiet:23"
+silent silent_under_image "send;exit" "ignore:24:-1"
+
+# The port lost: the card's end goes away, and with it the program's.
+lost() {
+    local name=$1 script=$2 fault=$3
+    unplug=1 run "$name" "$script" --fault "$fault"
+    expect_box "$name" "Com port unexpectedly closed.  Please try again."
+    [[ $(boxes "$name") -eq 1 ]] || fail "$name: $(boxes "$name") boxes, not one"
+}
+lost lost_in_handshake "get;exit" "vanish:4"
+lost lost_after_request "get;exit" "vanish:24"
+lost lost_after_image "send;exit" "vanish:25"
+
+echo "e2e: link faults over a pty pair passed"

@@ -1,0 +1,63 @@
+#pragma once
+
+// The simulated card on a serial device in real time (one end of a socat pty pair),
+// with a paced line: a pty carries bytes at once, so the card hears each byte of the
+// program only when it would have crossed a real line (11 bits at the program's speed,
+// one after the other), and its own bytes reach the program likewise, at its speed.
+//
+// When it may look at the program's end of the pair (its line settings are shared by
+// every descriptor of that pty), the card takes the program's speed from there: a byte
+// sent at another speed than the card's is noise, and one still crossing when the
+// program changes its settings (a speed change, or the old settings its close puts
+// back) does not arrive whole. It never reads from the program's end.
+
+#include <chrono>
+#include <deque>
+#include <string>
+
+#include "cardsim/cardsim.h"
+
+namespace panelsmith::cardsim {
+
+/// Line settings of the card's end: 8 data bits, no parity, 2 stop bits, raw.
+bool configureLine(int fd, int baud);
+
+class PtyLine {
+public:
+    /// `fd`: the card's end, open and non-blocking; `programFd`: the program's end, open
+    /// for reading its settings only, or -1 (the program is then taken to talk at the
+    /// card's speed). Both stay the caller's. Connects itself to `card`'s output.
+    PtyLine(Card& card, int fd, int programFd);
+
+    /// Waits for the line, at most `limit`, then hands on what has crossed and lets the
+    /// card do what is due. False once the line failed or the card's port vanished.
+    bool step(std::chrono::milliseconds limit);
+
+    bool failed() const { return m_failed; }
+    bool vanished() const { return m_vanished; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct OnWire {
+        std::uint8_t byte;
+        int baud;
+        Clock::time_point arrives;
+    };
+
+    int programBaud() const;
+    void read();
+    void cross();
+    Clock::time_point nextEvent() const;
+
+    Card& m_card;
+    int m_fd;
+    int m_programFd;
+    std::deque<OnWire> m_toCard;
+    std::deque<OnWire> m_toProgram;
+    Clock::time_point m_toCardFree{};
+    Clock::time_point m_toProgramFree{};
+    bool m_failed = false;
+    bool m_vanished = false;
+};
+
+}  // namespace panelsmith::cardsim
