@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -169,5 +170,15 @@ inline constexpr std::array<std::uint32_t, 6> kBarGraphColours = {
 };
 inline constexpr int kColourCodeCustom = 6;
 inline constexpr int kColourCodeUnchanged = 7;
+
+/// The colour bar-graph colour code `code` shows: its own for codes 0 to 5, the custom
+/// colour stored beside it for kColourCodeCustom (`custom()`, asked for that code
+/// alone), none for any other code: the button keeps its colour.
+template <class CustomColour>
+constexpr std::optional<std::uint32_t> barGraphColour(std::uint32_t code, CustomColour custom) {
+    if (code < kBarGraphColours.size()) return kBarGraphColours[code];
+    if (code == kColourCodeCustom) return custom();
+    return std::nullopt;
+}
 
 }  // namespace panelsmith::setup

@@ -11,83 +11,15 @@
 # usage: dual_input.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim
 set -euo pipefail
 
-program=${1:?usage: dual_input.sh PROGRAM CARDSIM}
-cardsim=${2:?usage: dual_input.sh PROGRAM CARDSIM}
-command -v socat >/dev/null || { echo "e2e: socat is not installed" >&2; exit 1; }
+# shellcheck source=lib/harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/harness.sh"
+e2e_begin card "$@"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "e2e: $*" >&2
-    for f in "$work"/*.log "$work"/*.transcript; do
-        [[ -e $f ]] || continue
-        echo "---- ${f##*/}" >&2
-        cat "$f" >&2
-    done
-    exit 1
-}
-
-export QT_QPA_PLATFORM=offscreen
-export XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_CONFIG_HOME/Ombrix"
-
-configure() {
-    cat >"$XDG_CONFIG_HOME/Ombrix/Panelsmith.conf" <<CONF
-[Ports]
-COM1=$1
-COM2=$work/no-such-port
-[File]
-Comm=1
-CardType=2
-CONF
-}
-
-run_program() {
-    local name=$1 script=$2 status=0
-    PANELSMITH_SCRIPT="$script" timeout 120 "$program" >"$work/$name.log" 2>&1 || status=$?
-    grep -q '^script: ' "$work/$name.log" || fail "$name: the program did not run its script"
-    [[ $status -eq 0 ]] || fail "$name: the program failed or hung (status $status)"
-}
-
-# One run against the card: a fresh pty pair, the card on one end, the program (COM1)
-# on the other.
-run_with_card() {
+# One run against the card: run_card NAME SCRIPT [cardsim options...]
+run_card() {
     local name=$1 script=$2
     shift 2
-    rm -f "$work/card" "$work/com1"
-    socat pty,raw,echo=0,link="$work/card" pty,raw,echo=0,link="$work/com1" 2>"$work/$name.socat.log" &
-    local socat_pid=$!
-    pids+=("$socat_pid")
-    for _ in $(seq 100); do
-        [[ -e $work/card && -e $work/com1 ]] && break
-        sleep 0.05
-    done
-    [[ -e $work/card && -e $work/com1 ]] || fail "$name: socat made no pty pair"
-    # Hold the program's end open, so that its probes closing the port hang nothing up.
-    exec 3<>"$work/com1"
-    configure "$work/com1"
-
-    "$cardsim" "$work/card" --card z411 --transcript "$work/$name.transcript" \
-        --save-image "$work/$name.received" --exit-after-closes 2 "$@" &
-    local card_pid=$!
-    pids+=("$card_pid")
-
-    run_program "$name" "$script"
-    timeout 10 tail --pid="$card_pid" -f /dev/null || fail "$name: the card is still waiting"
-    wait "$card_pid" || fail "$name: the card ended with status $?"
-    exec 3>&-
-    kill "$socat_pid" 2>/dev/null || true
-}
-
-expect_box() {
-    grep -qF "box: $2" "$work/$1.log" || fail "$1: no box \"$2\""
+    run_with_card "$name" 2 "$script" --card z411 --save-image "$work/$name.received" --exit-after-closes 2 "$@"
 }
 
 # Bytes as decimal numbers separated by single spaces.
@@ -169,7 +101,7 @@ expect_file() {  # NAME FILE IMAGE-BYTES...
 }
 
 # ---- The defaults through File > Save, and through the input switch.
-configure "$work/no-such-com1"
+configure 2 "$work/no-such-com1" "$work/no-such-port" 1
 run_program defaults "save $work/defaults.qcx;input B;input A;save $work/both.qcx;exit"
 if grep '^box: ' "$work/defaults.log"; then fail "defaults: unexpected message box"; fi
 expect_file defaults "$work/defaults.qcx" "${built_a[@]}"
@@ -187,7 +119,7 @@ sent=("${served[@]}")
 sent[25]=9
 
 script="get;save $work/SAVED.qcx;input B;slider 35 9;input A;send;exit"
-run_with_card v3 "${script/SAVED/v3}" --image "$work/served3"
+run_card v3 "${script/SAVED/v3}" --image "$work/served3"
 expect_box v3 "QRL card configuration retrieved."
 expect_box v3 "QRL card configuration sent."
 expect_file v3 "$work/v3.qcx" "${served[@]}"
@@ -203,7 +135,7 @@ saved[1]=3
 sent=("${old[@]}")
 sent[25]=9
 
-run_with_card v2 "${script/SAVED/v2}" --image "$work/served2" --version 2
+run_card v2 "${script/SAVED/v2}" --image "$work/served2" --version 2
 expect_box v2 "QRL card configuration was retrieved from a card with old firmware."
 expect_box v2 "QRL card configuration retrieved."
 expect_box v2 "QRL card configuration sent to card with old firmware."

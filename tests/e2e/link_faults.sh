@@ -10,35 +10,12 @@
 # usage: link_faults.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim
 set -euo pipefail
 
-program=${1:?usage: link_faults.sh PROGRAM CARDSIM}
-cardsim=${2:?usage: link_faults.sh PROGRAM CARDSIM}
-command -v socat >/dev/null || { echo "e2e: socat is not installed" >&2; exit 1; }
+# shellcheck source=lib/harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/harness.sh"
+e2e_begin card "$@"
 
 # A card silent for 20 s is given up; the handshake and the program's start come first.
 silence_bound=27
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "e2e: $*" >&2
-    for f in "$work"/*.log "$work"/*.transcript; do
-        [[ -e $f ]] || continue
-        echo "---- ${f##*/}" >&2
-        cat "$f" >&2
-    done
-    exit 1
-}
-
-export QT_QPA_PLATFORM=offscreen
-export XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_CONFIG_HOME/Ombrix"
 
 # One run: a fresh pty pair, the card on one end, the program (COM1) on the other,
 # PANELSMITH_SCRIPT $2, cardsim options after that. Sets `elapsed` (whole seconds of the
@@ -46,31 +23,9 @@ mkdir -p "$XDG_CONFIG_HOME/Ombrix"
 run() {
     local name=$1 script=$2
     shift 2
-    rm -f "$work/card" "$work/com1"
-    socat pty,raw,echo=0,link="$work/card" pty,raw,echo=0,link="$work/com1" 2>"$work/$name.socat.log" &
-    local socat_pid=$!
-    pids+=("$socat_pid")
-    for _ in $(seq 100); do
-        [[ -e $work/card && -e $work/com1 ]] && break
-        sleep 0.05
-    done
-    [[ -e $work/card && -e $work/com1 ]] || fail "$name: socat made no pty pair"
-    # Hold the program's end open, so that its probes closing the port hang nothing up.
-    exec 3<>"$work/com1"
-
-    cat >"$XDG_CONFIG_HOME/Ombrix/Panelsmith.conf" <<CONF
-[Ports]
-COM1=$work/com1
-COM2=$work/no-such-port
-[File]
-Comm=1
-CardType=1
-CONF
-
-    "$cardsim" "$work/card" --card z410 --program-line "$work/com1" --transcript "$work/$name.transcript" "$@" \
-        2>"$work/$name.card.log" &
-    local card_pid=$!
-    pids+=("$card_pid")
+    open_pty_pair "$name"
+    configure 1 "$work/com1" "$work/no-such-port" 1
+    start_card "$name" --card z410 --program-line "$work/com1" "$@" 2>"$work/$name.card.log"
 
     local status=0 start=$SECONDS
     PANELSMITH_SCRIPT="$script" timeout 90 "$program" >"$work/$name.log" 2>&1 &
@@ -86,13 +41,9 @@ CONF
     [[ $status -eq 0 ]] || fail "$name: the program failed or hung (status $status)"
     kill "$card_pid" 2>/dev/null || true
     wait "$card_pid" 2>/dev/null || true
-    exec 3>&-
-    kill "$socat_pid" 2>/dev/null || true
+    close_pty_pair
 }
 
-expect_box() {
-    grep -qF "box: $2" "$work/$1.log" || fail "$1: no box \"$2\""
-}
 boxes() { grep -c '^box: ' "$work/$1.log" || true; }
 
 # Clean transfers at 1200 baud: nothing repeated, both closes heard.

@@ -14,92 +14,16 @@
 # usage: old_firmware.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim
 set -euo pipefail
 
-program=${1:?usage: old_firmware.sh PROGRAM CARDSIM}
-cardsim=${2:?usage: old_firmware.sh PROGRAM CARDSIM}
-command -v socat >/dev/null || { echo "e2e: socat is not installed" >&2; exit 1; }
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "e2e: $*" >&2
-    for f in "$work"/*.log "$work"/*.transcript; do
-        [[ -e $f ]] || continue
-        echo "---- ${f##*/}" >&2
-        cat "$f" >&2
-    done
-    exit 1
-}
-
-export QT_QPA_PLATFORM=offscreen
-export XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_CONFIG_HOME/Ombrix"
-
-configure() {
-    cat >"$XDG_CONFIG_HOME/Ombrix/Panelsmith.conf" <<CONF
-[Ports]
-COM1=$work/com1
-COM2=$work/no-such-port
-[File]
-Comm=1
-CardType=$1
-CONF
-}
+# shellcheck source=lib/harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/harness.sh"
+e2e_begin card "$@"
 
 # One run with the card: run NAME CARDTYPE CLOSES SCRIPT [cardsim options...]
 run() {
     local name=$1 cardType=$2 closes=$3 script=$4
     shift 4
-    rm -f "$work/card" "$work/com1"
-    socat pty,raw,echo=0,link="$work/card" pty,raw,echo=0,link="$work/com1" 2>"$work/$name.socat.log" &
-    local socat_pid=$!
-    pids+=("$socat_pid")
-    for _ in $(seq 100); do
-        [[ -e $work/card && -e $work/com1 ]] && break
-        sleep 0.05
-    done
-    [[ -e $work/card && -e $work/com1 ]] || fail "$name: socat made no pty pair"
-    # Hold the program's end open, so that its probes closing the port hang nothing up.
-    exec 3<>"$work/com1"
-    configure "$cardType"
-
-    "$cardsim" "$work/card" --card z410 --transcript "$work/$name.transcript" \
-        --save-image "$work/$name.received" --exit-after-closes "$closes" "$@" &
-    local card_pid=$!
-    pids+=("$card_pid")
-
-    local status=0
-    PANELSMITH_SCRIPT="$script" timeout 120 "$program" >"$work/$name.log" 2>&1 || status=$?
-    grep -q '^script: ' "$work/$name.log" || fail "$name: the program did not run its script"
-    [[ $status -eq 0 ]] || fail "$name: the program failed or hung (status $status)"
-    timeout 10 tail --pid="$card_pid" -f /dev/null || fail "$name: the card is still waiting"
-    wait "$card_pid" || fail "$name: the card ended with status $?"
-    exec 3>&-
-    kill "$socat_pid" 2>/dev/null || true
-}
-
-# One run without a card: run_files NAME SCRIPT; only Open's question may be asked.
-run_files() {
-    local name=$1 script=$2
-    configure 1
-    PANELSMITH_SCRIPT="$script" timeout 60 "$program" >"$work/$name.log" 2>&1 || fail "$name: the program failed or hung"
-    if grep '^box: ' "$work/$name.log" | grep -qv 'Any unsaved changes will be lost.  Proceed?'; then
-        fail "$name: unexpected message box"
-    fi
-}
-
-# Message boxes are logged with their lines joined by " | ".
-expect_box() {
-    grep -qF "box: $2" "$work/$1.log" || fail "$1: no box \"$2\""
-}
-expect_no_box() {
-    if grep -qF "box: $2" "$work/$1.log"; then fail "$1: unexpected box \"$2\""; fi
+    run_with_card "$name" "$cardType" "$script" --card z410 --save-image "$work/$name.received" \
+        --exit-after-closes "$closes" "$@"
 }
 
 sent_old='QRL card configuration sent to card with old firmware.  Controls | that are not supported'
@@ -167,6 +91,8 @@ done
 
 # ---- Bare images ----
 
+# Without a card, the layout of card type 1.
+configure 1 "$work/com1" "$work/no-such-port" 1
 cp "$served" "$work/bare10.qcx"
 run_files bare10 "open $work/bare10.qcx;save $work/bare10-saved.qcx;exit"
 check_qcx "$work/bare10-saved.qcx"

@@ -9,80 +9,21 @@
 # usage: retrieve_send.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim
 set -euo pipefail
 
-program=${1:?usage: retrieve_send.sh PROGRAM CARDSIM}
-cardsim=${2:?usage: retrieve_send.sh PROGRAM CARDSIM}
-command -v socat >/dev/null || { echo "e2e: socat is not installed" >&2; exit 1; }
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "e2e: $*" >&2
-    for f in "$work"/*.log "$work"/*.transcript; do
-        [[ -e $f ]] || continue
-        echo "---- ${f##*/}" >&2
-        cat "$f" >&2
-    done
-    exit 1
-}
-
-export QT_QPA_PLATFORM=offscreen
-export XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_CONFIG_HOME/Ombrix"
+# shellcheck source=lib/harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/harness.sh"
+e2e_begin card "$@"
 
 # One run: a fresh pty pair, the card on one end, the program (COM1) on the other.
 run() {
     local name=$1
     shift
-    rm -f "$work/card" "$work/com1"
-    socat pty,raw,echo=0,link="$work/card" pty,raw,echo=0,link="$work/com1" 2>"$work/$name.socat.log" &
-    local socat_pid=$!
-    pids+=("$socat_pid")
-    for _ in $(seq 100); do
-        [[ -e $work/card && -e $work/com1 ]] && break
-        sleep 0.05
-    done
-    [[ -e $work/card && -e $work/com1 ]] || fail "$name: socat made no pty pair"
-    # Hold the program's end open, so that its probes closing the port hang nothing up.
-    exec 3<>"$work/com1"
-
-    cat >"$XDG_CONFIG_HOME/Ombrix/Panelsmith.conf" <<CONF
-[Ports]
-COM1=$work/com1
-COM2=$work/no-such-port
-[File]
-Comm=1
-CardType=1
-CONF
-
-    "$cardsim" "$work/card" --card z410 --transcript "$work/$name.transcript" \
-        --save-image "$work/$name.received" --exit-after-closes 2 "$@" &
-    local card_pid=$!
-    pids+=("$card_pid")
-
-    local status=0
-    PANELSMITH_SCRIPT="get;send;exit" timeout 120 "$program" >"$work/$name.log" 2>&1 || status=$?
+    run_with_card "$name" 1 "get;send;exit" --card z410 --save-image "$work/$name.received" --exit-after-closes 2 "$@"
     grep -q '^script: get' "$work/$name.log" || fail "$name: the program did not run its script"
-    [[ $status -eq 0 ]] || fail "$name: the program failed or hung (status $status)"
-    timeout 10 tail --pid="$card_pid" -f /dev/null || fail "$name: the card is still waiting"
-    wait "$card_pid" || fail "$name: the card ended with status $?"
-    exec 3>&-
-    kill "$socat_pid" 2>/dev/null || true
-}
-
-expect_box() {
-    grep -qxF "box: $2" "$work/$1.log" || fail "$1: no box \"$2\""
 }
 
 run first
-expect_box first "QRL card configuration retrieved."
-expect_box first "QRL card configuration sent."
+expect_whole_box first "QRL card configuration retrieved."
+expect_whole_box first "QRL card configuration sent."
 [[ -s $work/first.received ]] || fail "first: the card received no image"
 size=$(stat -c %s "$work/first.received")
 [[ $size -eq 143 ]] || fail "first: the image has $size bytes, not 143"
@@ -98,8 +39,8 @@ done
 
 cp "$work/first.received" "$work/served"
 run second --image "$work/served"
-expect_box second "QRL card configuration retrieved."
-expect_box second "QRL card configuration sent."
+expect_whole_box second "QRL card configuration retrieved."
+expect_whole_box second "QRL card configuration sent."
 cmp -s "$work/served" "$work/second.received" || fail "second: the image sent back differs from the one retrieved"
 
 echo "e2e: retrieve and send over a pty pair passed"

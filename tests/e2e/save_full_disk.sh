@@ -8,21 +8,10 @@
 # usage: save_full_disk.sh PATH-OF-qrl-panelsmith [PATH-OF-cardsim, unused]
 set -euo pipefail
 
-program=${1:?usage: save_full_disk.sh PROGRAM}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-export QT_QPA_PLATFORM=offscreen
-export XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_CONFIG_HOME/Ombrix"
-printf '[Ports]\nCOM1=%s\nCOM2=%s\n[File]\nCardType=1\n' "$work/none1" "$work/none2" \
-    >"$XDG_CONFIG_HOME/Ombrix/Panelsmith.conf"
-
-fail() {
-    echo "e2e: $*" >&2
-    [[ -e $work/full.log ]] && cat "$work/full.log" >&2
-    exit 1
-}
+# shellcheck source=lib/harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/harness.sh"
+e2e_begin files "$@"
+configure 1 "$work/none1" "$work/none2"
 
 # A valid file to save over.
 PANELSMITH_SCRIPT="save $work/site.qcx;exit" timeout 60 "$program" >"$work/first.log" 2>&1 ||

@@ -9,44 +9,21 @@
 # usage: save_open.sh PATH-OF-qrl-panelsmith [PATH-OF-cardsim, unused]
 set -euo pipefail
 
-program=${1:?usage: save_open.sh PROGRAM}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-export QT_QPA_PLATFORM=offscreen
-export XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_CONFIG_HOME/Ombrix"
-printf '[Ports]\nCOM1=%s\nCOM2=%s\n[File]\nCardType=1\n' "$work/none1" "$work/none2" \
-    >"$XDG_CONFIG_HOME/Ombrix/Panelsmith.conf"
-
-run() {
-    local name=$1 script=$2
-    if ! PANELSMITH_SCRIPT="$script" timeout 60 "$program" >"$work/$name.log" 2>&1; then
-        cat "$work/$name.log" >&2
-        echo "e2e: $name: the program failed or hung" >&2
-        exit 1
-    fi
-    # Open asks its unsaved-changes question; any other box means something went wrong.
-    if grep '^box: ' "$work/$name.log" | grep -qv 'Any unsaved changes will be lost.  Proceed?'; then
-        cat "$work/$name.log" >&2
-        echo "e2e: $name: unexpected message box" >&2
-        exit 1
-    fi
-}
+# shellcheck source=lib/harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/harness.sh"
+e2e_begin files "$@"
+configure 1 "$work/none1" "$work/none2"
 
 # Peak output of channels 1 and 2: 14 dBu by default.
-run edit "slider 0 20;save $work/edited.qcx;exit"
-run reopen "open $work/edited.qcx;save $work/reopened.qcx;exit"
-run defaults "save $work/defaults.qcx;exit"
+run_files edit "slider 0 20;save $work/edited.qcx;exit"
+run_files reopen "open $work/edited.qcx;save $work/reopened.qcx;exit"
+run_files defaults "save $work/defaults.qcx;exit"
 
 for f in edited reopened defaults; do
-    [[ -s $work/$f.qcx ]] || { echo "e2e: $f.qcx was not written" >&2; exit 1; }
+    [[ -s $work/$f.qcx ]] || fail "$f.qcx was not written"
 done
-[[ $(head -c 3 "$work/edited.qcx") == QCF ]] || { echo "e2e: edited.qcx does not start with QCF" >&2; exit 1; }
-[[ $(stat -c %s "$work/edited.qcx") -eq 205 ]] || { echo "e2e: edited.qcx is not 205 bytes" >&2; exit 1; }
-cmp "$work/edited.qcx" "$work/reopened.qcx" || { echo "e2e: the reopened window differs from the saved one" >&2; exit 1; }
-if cmp -s "$work/edited.qcx" "$work/defaults.qcx"; then
-    echo "e2e: the edit did not reach the file" >&2
-    exit 1
-fi
+[[ $(head -c 3 "$work/edited.qcx") == QCF ]] || fail "edited.qcx does not start with QCF"
+[[ $(stat -c %s "$work/edited.qcx") -eq 205 ]] || fail "edited.qcx is not 205 bytes"
+cmp "$work/edited.qcx" "$work/reopened.qcx" || fail "the reopened window differs from the saved one"
+if cmp -s "$work/edited.qcx" "$work/defaults.qcx"; then fail "the edit did not reach the file"; fi
 echo "e2e: save and reopen kept every setting"

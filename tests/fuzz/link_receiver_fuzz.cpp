@@ -26,14 +26,12 @@
 #include "fuzz_check.h"
 #include "link/link.h"
 #include "link/link_state.h"
+#include "link/quiet_sides.h"
 #include "link/receiver.h"
 #include "setup/image_formats.h"
 
 namespace panelsmith::fuzz {
 namespace {
-
-using link::Notice;
-using link::Status;
 
 /// A piece's delay (two bytes) and length (one byte).
 constexpr std::size_t kPieceHeader = 3;
@@ -47,34 +45,17 @@ constexpr std::uint8_t kActionMask = 0x03;
 constexpr std::uint8_t kRetrieve = 1;
 constexpr std::uint8_t kSend = 2;
 
-class SilentOperator final : public link::OperatorSide {
-public:
-    void showStatus(Status) override {}
-    void notify(Notice) override {}
-    void enableCommands(bool) override {}
-    int choosePort(const link::ComPortChoice&) override { return 1; }
-};
-
 /// A setup side that takes whatever the link reports and has an image to send.
-class AnySetup final : public link::SetupSide {
+class AnySetup final : public link::testing::QuietSetup {
 public:
-    setup::CardType currentCardType() override { return setup::CardType::SingleInput; }
-    setup::CardType layoutCardType() override { return setup::CardType::SingleInput; }
-    void setCurrentCardType(setup::CardType) override {}
-    void restoreLayoutCardType() override {}
-    void cardIdentified(std::span<const std::uint8_t>) override {}
     bool prepareSend() override { return true; }
-    void versionAnswered(setup::CardType, int) override {}
     std::optional<link::OutgoingImage> imageToSend() override { return link::OutgoingImage{image()}; }
-    void sendFinished(bool, bool) override {}
-    void flashWriteResult(std::uint8_t) override {}
     bool imageReceived(const link::ReceivedImage& received) override {
         // The link promises an image of a known size, of the card type it checked against.
         FUZZ_CHECK(!received.bytes.empty());
         FUZZ_CHECK(received.bytes.size() == setup::imageSize(received.cardType, received.bytes[1]));
         return true;
     }
-    void imageRefused() override {}
 
 private:
     static std::vector<std::uint8_t> image() {
@@ -104,21 +85,11 @@ struct LinkOnFakes {
     fakes::VirtualClock clock;
     fakes::MemorySettings settings;
     fakes::FakeSerialPort port{clock};
-    SilentOperator operatorSide;
+    link::testing::QuietOperator operatorSide;
     AnySetup setupSide;
     CheckingRecorder recorded;
     std::unique_ptr<link::Link> theLink;
 };
-
-void bringUp(link::LinkState& state) {
-    state.crcMode = link::CrcMode::Crc16;
-    state.sequencedMode = true;
-    state.linkHandshakeDone = true;
-    state.ackModeActive = true;
-    state.cardConnected = true;
-    state.ackReceived = true;
-    state.txSequence = 1;
-}
 
 }  // namespace
 }  // namespace panelsmith::fuzz
@@ -159,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             host.port.open("/dev/ttyS0", link::kConnectionBaud);
             theLink.state.comSettings = "9600,N,8,2";
             link::connectionOpened(theLink.state);
-            if (setUp & kLinkUpBit) bringUp(theLink.state);
+            if (setUp & kLinkUpBit) link::testing::bringLinkUp(theLink.state);
             while (card->enabled()) host.clock.advance(card->interval());
             break;
     }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <map>
 
+#include "cardsim/cardsim.h"
+
 namespace panelsmith::golden {
 
 namespace {
@@ -31,15 +33,7 @@ std::string colour(std::uint32_t value) {
 
 }  // namespace
 
-std::string hex(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    char buffer[4];
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(buffer, sizeof buffer, "%s%02X", i ? " " : "", bytes[i]);
-        out += buffer;
-    }
-    return out;
-}
+std::string hex(std::span<const std::uint8_t> bytes) { return cardsim::hexOf(bytes); }
 
 std::string hexDump(std::span<const std::uint8_t> bytes, std::string_view indent) {
     std::string out;

@@ -19,7 +19,8 @@ namespace panelsmith::golden {
 
 using Bytes = std::vector<std::uint8_t>;
 
-/// Bytes as upper-case hex pairs separated by blanks: "02 C2 01".
+/// Bytes as upper-case hex pairs separated by blanks: "02 C2 01", as in the simulated
+/// card's transcript.
 std::string hex(std::span<const std::uint8_t> bytes);
 /// Bytes as hex, 16 to a line with the offset in front, each line starting with `indent`.
 std::string hexDump(std::span<const std::uint8_t> bytes, std::string_view indent);

@@ -19,6 +19,7 @@
 #include "link/framer.h"
 #include "link/link.h"
 #include "link/link_state.h"
+#include "link/quiet_sides.h"
 
 namespace panelsmith::link::testing {
 
@@ -44,16 +45,7 @@ public:
 
     /// The state after the handshake: sequenced CRC-16, serial numbers exchanged, the
     /// card identified, nothing outstanding; the next data frame carries sequence 0.
-    void linkUp() {
-        LinkState& state = link.state;
-        state.crcMode = CrcMode::Crc16;
-        state.sequencedMode = true;
-        state.linkHandshakeDone = true;
-        state.ackModeActive = true;
-        state.cardConnected = true;
-        state.ackReceived = true;
-        state.txSequence = 1;
-    }
+    void linkUp() { bringLinkUp(link.state); }
 
     // Frames of the card.
     Bytes cardData(std::uint8_t receiverSeq, std::uint8_t senderSeq, const Bytes& message) const {
@@ -111,36 +103,16 @@ private:
 
 /// The operator's side as the program has it, reduced to what a test of the link sees:
 /// each notice's message box, with the program's text and icon.
-class NoticeBoxes final : public OperatorSide {
+class NoticeBoxes final : public QuietOperator {
 public:
     explicit NoticeBoxes(platform::MessageBox& boxes) : m_boxes(boxes) {}
-    void showStatus(Status) override {}
     void notify(Notice notice) override {
         const app::NoticeBox& box = app::noticeBox(notice);
         m_boxes.show(box.text, box.icon);
     }
-    void enableCommands(bool) override {}
-    int choosePort(const ComPortChoice&) override { return 1; }
 
 private:
     platform::MessageBox& m_boxes;
-};
-
-/// A setup side that holds no setup: the frame layers never reach it.
-class NoSetup final : public SetupSide {
-public:
-    setup::CardType currentCardType() override { return setup::CardType::SingleInput; }
-    setup::CardType layoutCardType() override { return setup::CardType::SingleInput; }
-    void setCurrentCardType(setup::CardType) override {}
-    void restoreLayoutCardType() override {}
-    void cardIdentified(std::span<const std::uint8_t>) override {}
-    bool prepareSend() override { return false; }
-    void versionAnswered(setup::CardType, int) override {}
-    std::optional<OutgoingImage> imageToSend() override { return std::nullopt; }
-    void sendFinished(bool, bool) override {}
-    void flashWriteResult(std::uint8_t) override {}
-    bool imageReceived(const ReceivedImage&) override { return false; }
-    void imageRefused() override {}
 };
 
 /// Takes the messages the receiver hands on in place of the card dialogue.
@@ -163,7 +135,7 @@ struct StandaloneLink {
     fakes::MemorySettings settings;
     fakes::FakeSerialPort port{virtualClock};
     NoticeBoxes operatorSide{messageBox};
-    NoSetup setupSide;
+    QuietSetup setupSide;  // the frame layers never reach it
     MessageRecorder messages;
     Link theLink{{port, virtualClock, virtualClock, virtualClock, settings}, operatorSide, setupSide, messages};
 

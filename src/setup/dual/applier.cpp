@@ -133,10 +133,8 @@ void applyLatch(Context& c, const Field& f) {
 void applyColourCode(Context& c, const Field& f) {
     const unsigned code = bits(c.image, f);
     window::CommandButton& button = c.form.cmd(f.control);
-    if (code < kBarGraphColours.size())
-        button.setBackColor(kBarGraphColours[code]);
-    else if (code == kColourCodeCustom)
-        button.setBackColor(c.customColours.at(static_cast<std::size_t>(f.control)));
+    const auto colour = barGraphColour(code, [&] { return c.customColours.at(static_cast<std::size_t>(f.control)); });
+    if (colour) button.setBackColor(*colour);
 }
 
 void applyNothing(Context&, const Field&) {}

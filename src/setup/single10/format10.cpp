@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "setup/bits.h"
+#include "setup/field_table.h"
 #include "setup/loss_of_audio.h"
 #include "setup/single10/fields.h"
 #include "window/form.h"
@@ -36,11 +36,7 @@ void put(Bytes& image, const Field& f, int value) {
     element = static_cast<std::uint8_t>(element | (value << f.shift()));
 }
 
-const Field& sibling(const Field& f, Encoding which) {
-    for (const Field& other : kFields)
-        if (other.encoding == which && other.control == f.control) return other;
-    throw std::logic_error("field without its sibling");
-}
+const Field& sibling(const Field& f, Encoding which) { return siblingRow(kFields, f, which); }
 
 // Builders: each adds its own field to an image that is 0 wherever no field has been
 // built yet. False refuses the build: the control holds a value the field cannot store.
@@ -101,13 +97,7 @@ bool buildVideoInvalid(BuildContext& c, const Field& f) {
 }
 
 bool buildList(BuildContext& c, const Field& f) {
-    const int listIndex = c.form.cbo(f.control).listIndex();
-    for (std::size_t code = 1; code < f.codes.size(); ++code) {
-        if (f.codes[code] == listIndex) {
-            put(c.image, f, static_cast<int>(code));
-            break;
-        }
-    }
+    if (const int code = listCode(f.codes, c.form.cbo(f.control).listIndex())) put(c.image, f, code);
     return true;
 }
 
@@ -152,15 +142,10 @@ bool buildText(BuildContext& c, const Field& f) {
     return true;
 }
 
-template <Encoding which>
+template <LossOfAudioBit bit>
 bool buildLossOfAudio(BuildContext& c, const Field& f) {
     if (c.form.chk(f.control).value() != kTicked) return true;
-    const int item = c.form.cbo(f.other).listIndex();
-    constexpr LossOfAudioBit bit = which == Encoding::LossOfAudioPairs ? LossOfAudioBit::Pairs
-                                   : which == Encoding::LossOfAudio12    ? LossOfAudioBit::Channels12
-                                                                         : LossOfAudioBit::Channels34;
-    const bool set = lossOfAudioBitSet(bit, item);
-    if (set) put(c.image, f, 1);
+    if (lossOfAudioBitSet(bit, c.form.cbo(f.other).listIndex())) put(c.image, f, 1);
     return true;
 }
 
@@ -244,16 +229,15 @@ void applyCheck(ApplyContext& c, const Field& f) {
     c.form.chk(f.control).setValue(packed(c.image, f) != 0 ? kTicked : kUnticked);
 }
 
-// The triple is read only for the custom code; code 7 leaves the button as it is.
+// The triple is read only for the custom code.
 void applyColourCode(ApplyContext& c, const Field& f) {
-    const auto code = static_cast<std::size_t>(packed(c.image, f));
+    const auto code = static_cast<std::uint32_t>(packed(c.image, f));
     window::CommandButton& button = c.form.cmd(f.control);
-    if (code < kBarGraphColours.size()) {
-        button.setBackColor(kBarGraphColours[code]);
-    } else if (code == kColourCodeCustom) {
+    const auto colour = barGraphColour(code, [&] {
         const auto first = static_cast<std::size_t>(sibling(f, Encoding::CustomColour).element);
-        button.setBackColor(window::rgb(c.image[first], c.image[first + 1], c.image[first + 2]));
-    }
+        return window::rgb(c.image[first], c.image[first + 1], c.image[first + 2]);
+    });
+    if (colour) button.setBackColor(*colour);
 }
 
 // The text ends at its first zero, and never runs past its own 16 elements; the box
@@ -285,25 +269,25 @@ struct Handler {
 
 // One handler per encoding, in the order of the enumeration.
 constexpr std::array<Handler, 19> kHandlers = {{
-    {buildConstant, applyNothing},                                  // Constant
-    {buildByte, applySlider},                                       // Byte
-    {buildSignedByte, applySlider},                                 // SignedByte
-    {buildOverLevel, applySlider},                                  // OverLevel
-    {buildOpacity, applySlider},                                    // Opacity
-    {buildNoiseLevel, applySlider},                                 // NoiseLevel
-    {buildVideoInvalid, applySlider},                               // VideoInvalid
-    {buildList, applyList},                                         // List
-    {buildOption, applyOption},                                     // Option
-    {buildCheck, applyCheck},                                       // Check
-    {buildLatched, applyLatched},                                   // Latched
-    {buildColourCode, applyColourCode},                             // ColourCode
-    {buildCustomColour, applyNothing},                              // CustomColour
-    {buildText, applyText},                                         // Text
-    {buildLossOfAudio<Encoding::LossOfAudioPairs>, applyNothing},   // LossOfAudioPairs
-    {buildLossOfAudio<Encoding::LossOfAudio12>, applyNothing},      // LossOfAudio12
-    {buildLossOfAudio<Encoding::LossOfAudio34>, applyLossOfAudio},  // LossOfAudio34
-    {buildNothing, applyNothing},                                   // Unowned
-    {buildKept, applyNothing},                                      // Kept
+    {buildConstant, applyNothing},                                     // Constant
+    {buildByte, applySlider},                                          // Byte
+    {buildSignedByte, applySlider},                                    // SignedByte
+    {buildOverLevel, applySlider},                                     // OverLevel
+    {buildOpacity, applySlider},                                       // Opacity
+    {buildNoiseLevel, applySlider},                                    // NoiseLevel
+    {buildVideoInvalid, applySlider},                                  // VideoInvalid
+    {buildList, applyList},                                            // List
+    {buildOption, applyOption},                                        // Option
+    {buildCheck, applyCheck},                                          // Check
+    {buildLatched, applyLatched},                                      // Latched
+    {buildColourCode, applyColourCode},                                // ColourCode
+    {buildCustomColour, applyNothing},                                 // CustomColour
+    {buildText, applyText},                                            // Text
+    {buildLossOfAudio<LossOfAudioBit::Pairs>, applyNothing},           // LossOfAudioPairs
+    {buildLossOfAudio<LossOfAudioBit::Channels12>, applyNothing},      // LossOfAudio12
+    {buildLossOfAudio<LossOfAudioBit::Channels34>, applyLossOfAudio},  // LossOfAudio34
+    {buildNothing, applyNothing},                                      // Unowned
+    {buildKept, applyNothing},                                         // Kept
 }};
 static_assert(kHandlers.size() == static_cast<std::size_t>(Encoding::Kept) + 1);
 

@@ -1,11 +1,10 @@
 #include "setup/single11/format11.h"
 
 #include <array>
-#include <stdexcept>
 
 #include "setup/bits.h"
+#include "setup/field_table.h"
 #include "setup/loss_of_audio.h"
-#include "setup/bits.h"
 #include "setup/single11/fields.h"
 #include "window/form.h"
 
@@ -43,13 +42,7 @@ void buildOffset(std::span<std::uint8_t> image, const Form& form, const Field& f
 }
 
 void buildList(std::span<std::uint8_t> image, const Form& form, const Field& f) {
-    const int listIndex = form.cbo(f.control).listIndex();
-    for (std::size_t code = 1; code < f.codes.size(); ++code) {
-        if (f.codes[code] == listIndex) {
-            store(image, f, static_cast<long long>(code));
-            return;
-        }
-    }
+    if (const int code = listCode(f.codes, form.cbo(f.control).listIndex())) store(image, f, code);
 }
 
 void buildOption(std::span<std::uint8_t> image, const Form& form, const Field& f) {
@@ -81,15 +74,10 @@ void buildText(std::span<std::uint8_t> image, const Form& form, const Field& f) 
     CopyStringToTS(image, form.txt(f.control).text(), imageByte(f), f.bit, f.width);
 }
 
-template <Encoding which>
+template <LossOfAudioBit bit>
 void buildLossOfAudio(std::span<std::uint8_t> image, const Form& form, const Field& f) {
     if (form.chk(f.control).value() != 1) return;
-    const int item = form.cbo(f.other).listIndex();
-    constexpr LossOfAudioBit bit = which == Encoding::LossOfAudioPairs ? LossOfAudioBit::Pairs
-                                   : which == Encoding::LossOfAudio12    ? LossOfAudioBit::Channels12
-                                                                         : LossOfAudioBit::Channels34;
-    const bool set = lossOfAudioBitSet(bit, item);
-    if (set) store(image, f, 1);
+    if (lossOfAudioBitSet(bit, form.cbo(f.other).listIndex())) store(image, f, 1);
 }
 
 // Appliers: each sets its controls from its field. Every write runs the control's
@@ -127,10 +115,8 @@ void applyLatched(ApplyContext& c, const Field& f) {
 void applyColourCode(ApplyContext& c, const Field& f) {
     const std::uint32_t code = fieldValue(c.image, f);
     window::CommandButton& button = c.form.cmd(f.control);
-    if (code < kBarGraphColours.size())
-        button.setBackColor(kBarGraphColours[code]);
-    else if (code == kColourCodeCustom)
-        button.setBackColor(c.customColours.at(static_cast<std::size_t>(f.control)));
+    const auto colour = barGraphColour(code, [&] { return c.customColours.at(static_cast<std::size_t>(f.control)); });
+    if (colour) button.setBackColor(*colour);
 }
 
 void applyNothing(ApplyContext&, const Field&) {}
@@ -139,11 +125,7 @@ void applyText(ApplyContext& c, const Field& f) {
     c.form.txt(f.control).setText(GetStringFromTS(c.image, imageByte(f), f.bit));
 }
 
-const Field& sibling(const Field& f, Encoding which) {
-    for (const Field& other : kFields)
-        if (other.encoding == which && other.control == f.control) return other;
-    throw std::logic_error("loss-of-audio field without its sibling");
-}
+const Field& sibling(const Field& f, Encoding which) { return siblingRow(kFields, f, which); }
 
 // Runs at the 3,4 bit, the last of the three: the 1,2 and 3,4 bits decide first, the
 // pairs bit counts only when both are clear. The box before the list, whose
@@ -166,17 +148,17 @@ struct Handler {
 
 // One handler per encoding, in the order of the enumeration.
 constexpr std::array<Handler, 11> kHandlers = {{
-    {buildOffset, applyOffset},                                         // Offset
-    {buildList, applyList},                                             // List
-    {buildOption, applyOption},                                         // Option
-    {buildCheck, applyCheck},                                           // Check
-    {buildLatched, applyLatched},                                       // Latched
-    {buildColourCode, applyColourCode},                                 // ColourCode
-    {buildCustomColour, applyNothing},                                  // CustomColour
-    {buildText, applyText},                                             // Text
-    {buildLossOfAudio<Encoding::LossOfAudioPairs>, applyNothing},       // LossOfAudioPairs
-    {buildLossOfAudio<Encoding::LossOfAudio12>, applyNothing},          // LossOfAudio12
-    {buildLossOfAudio<Encoding::LossOfAudio34>, applyLossOfAudio},      // LossOfAudio34
+    {buildOffset, applyOffset},                                        // Offset
+    {buildList, applyList},                                            // List
+    {buildOption, applyOption},                                        // Option
+    {buildCheck, applyCheck},                                          // Check
+    {buildLatched, applyLatched},                                      // Latched
+    {buildColourCode, applyColourCode},                                // ColourCode
+    {buildCustomColour, applyNothing},                                 // CustomColour
+    {buildText, applyText},                                            // Text
+    {buildLossOfAudio<LossOfAudioBit::Pairs>, applyNothing},           // LossOfAudioPairs
+    {buildLossOfAudio<LossOfAudioBit::Channels12>, applyNothing},      // LossOfAudio12
+    {buildLossOfAudio<LossOfAudioBit::Channels34>, applyLossOfAudio},  // LossOfAudio34
 }};
 static_assert(kHandlers.size() == static_cast<std::size_t>(Encoding::LossOfAudio34) + 1);
 

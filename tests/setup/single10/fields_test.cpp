@@ -5,15 +5,14 @@
 #include <map>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "setup/single_input_table_checks.h"
 
 namespace panelsmith::setup::single10 {
 namespace {
 
-bool isLossOfAudio(Encoding e) {
-    return e == Encoding::LossOfAudioPairs || e == Encoding::LossOfAudio12 || e == Encoding::LossOfAudio34;
-}
+using setup::testing::isLossOfAudio;
 
 bool wholeElements(Encoding e) {
     switch (e) {
@@ -81,18 +80,7 @@ TEST(Format10Table, NamesAreUnique) {
 }
 
 TEST(Format10Table, EveryCodeFitsItsWidthAndNamesAnItemOnce) {
-    for (const Field& f : kFields) {
-        if (f.encoding != Encoding::List) {
-            EXPECT_TRUE(f.codes.empty()) << f.name;
-            continue;
-        }
-        ASSERT_FALSE(f.codes.empty()) << f.name;
-        EXPECT_LE(f.codes.size(), std::size_t{1} << f.width) << f.name;
-        std::set<int> items;
-        for (int item : f.codes) EXPECT_TRUE(items.insert(item).second) << f.name << ": item " << item << " twice";
-        EXPECT_EQ(*items.begin(), 0) << f.name;
-        EXPECT_EQ(*items.rbegin(), static_cast<int>(items.size()) - 1) << f.name;
-    }
+    setup::testing::expectCodesFitAndNameEachItemOnce(kFields);
 }
 
 TEST(Format10Table, ConstantsFitTheirElement) {
@@ -107,33 +95,11 @@ TEST(Format10Table, ConstantsFitTheirElement) {
 // Each field has its own controls, except a colour button (its code and its triple)
 // and each fault's loss-of-audio box and list (three bits).
 TEST(Format10Table, NoControlBelongsToTwoFields) {
-    using Key = std::pair<char, int>;
-    std::map<Key, std::string_view> owner;
-    auto claim = [&](char kind, int index, const Field& f) {
-        auto [it, fresh] = owner.insert({{kind, index}, f.name});
-        if (fresh) return;
-        const bool shared = (kind == 'd' && f.encoding == Encoding::CustomColour) ||
-                            ((kind == 'c' || kind == 'l') && isLossOfAudio(f.encoding));
-        EXPECT_TRUE(shared) << f.name << " and " << it->second << " share a control";
-    };
-    for (const Field& f : kFields) {
-        switch (f.encoding) {
-            case Encoding::Constant:
-            case Encoding::Unowned:
-            case Encoding::Kept: break;
-            case Encoding::List: claim('l', f.control, f); break;
-            case Encoding::Option: claim('o', f.control, f); claim('o', f.other, f); break;
-            case Encoding::Check: claim('c', f.control, f); break;
-            case Encoding::Latched: claim('o', f.control, f); claim('o', f.other, f); claim('s', f.slider, f); break;
-            case Encoding::ColourCode:
-            case Encoding::CustomColour: claim('d', f.control, f); break;
-            case Encoding::Text: claim('t', f.control, f); break;
-            case Encoding::LossOfAudioPairs:
-            case Encoding::LossOfAudio12:
-            case Encoding::LossOfAudio34: claim('c', f.control, f); claim('l', f.other, f); break;
-            default: claim('s', f.control, f); break;  // the slider encodings
-        }
-    }
+    // The encodings of this format alone stand for a slider, but for the rows that have
+    // no controls.
+    setup::testing::expectNoControlBelongsToTwoFields(kFields, [](Encoding e) {
+        return e != Encoding::Constant && e != Encoding::Unowned && e != Encoding::Kept;
+    });
 }
 
 // A Fault 2 condition sits three elements after its Fault 1 twin, at the same bit, and
@@ -160,13 +126,7 @@ TEST(Format10Table, Fault2ConditionsAreTheTwinsOfFault1) {
 }
 
 // The loss-of-audio box and list are set at the last of their three bits.
-TEST(Format10Table, LossOfAudioAppliesAtItsLastBit) {
-    std::map<int, Encoding> lastSeen;
-    for (const Field& f : kFields)
-        if (isLossOfAudio(f.encoding)) lastSeen[f.control] = f.encoding;
-    ASSERT_EQ(lastSeen.size(), 2u);
-    for (auto [box, encoding] : lastSeen) EXPECT_EQ(encoding, Encoding::LossOfAudio34) << "box " << box;
-}
+TEST(Format10Table, LossOfAudioAppliesAtItsLastBit) { setup::testing::expectLossOfAudioAppliesAtItsLastBit(kFields); }
 
 // Each colour code has the triple of its own button.
 TEST(Format10Table, EachColourCodeHasItsTriple) {

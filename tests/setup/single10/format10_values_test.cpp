@@ -38,6 +38,7 @@ TEST(Format10Window, EveryControlOfTheTableExistsAndFitsItsField) {
             EXPECT_GE(form.sld(index).min(), low);
             EXPECT_LE(form.sld(index).max(), high);
         };
+        ASSERT_NO_FATAL_FAILURE(setup::testing::expectSharedControlsFitTheirField(form, f));
         switch (f.encoding) {
             case Encoding::Byte: range(f.control, -f.k, 255 - f.k); break;
             case Encoding::SignedByte: range(f.control, -128, 127); break;
@@ -50,29 +51,17 @@ TEST(Format10Window, EveryControlOfTheTableExistsAndFitsItsField) {
                 ASSERT_TRUE(form.has(Kind::Option, f.control));
                 EXPECT_EQ(form.opt(f.control).partner(), f.other);
                 break;
-            case Encoding::List:
-                ASSERT_TRUE(form.has(Kind::Combo, f.control));
-                EXPECT_EQ(static_cast<std::size_t>(form.cbo(f.control).listCount()), f.codes.size());
-                break;
             case Encoding::Option:
                 ASSERT_TRUE(form.has(Kind::Option, f.control));
                 EXPECT_EQ(form.opt(f.control).partner(), f.other);
                 break;
-            case Encoding::Check: EXPECT_TRUE(form.has(Kind::Check, f.control)); break;
             case Encoding::ColourCode:
             case Encoding::CustomColour: EXPECT_TRUE(form.has(Kind::Command, f.control)); break;
             case Encoding::Text:
                 ASSERT_TRUE(form.has(Kind::Text, f.control));
                 EXPECT_LT(window::TextBox::kMaxLength, static_cast<std::size_t>(kTextElements));
                 break;
-            case Encoding::LossOfAudioPairs:
-            case Encoding::LossOfAudio12:
-            case Encoding::LossOfAudio34:
-                ASSERT_TRUE(form.has(Kind::Check, f.control));
-                ASSERT_TRUE(form.has(Kind::Combo, f.other));
-                EXPECT_EQ(form.cbo(f.other).listCount(), 4);
-                break;
-            default: break;
+            default: break;  // checked above, or no controls
         }
     }
 }

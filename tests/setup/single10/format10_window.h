@@ -13,6 +13,7 @@
 #include "app/card_type.h"
 #include "app/layout.h"
 #include "fakes/program_fixture.h"
+#include "setup/single_input_controls.h"
 #include "setup/single10/fields.h"
 #include "setup/single10/format10.h"
 #include "setup/single11/format11.h"
@@ -94,6 +95,7 @@ inline void randomiseField(window::Form& form, const Field& f, std::mt19937& ran
         window::Slider& s = form.sld(index);
         s.setValue(pick(s.min(), s.max()));
     };
+    setup::testing::randomiseSharedControls(form, f, random);
     switch (f.encoding) {
         case Encoding::Byte:
         case Encoding::SignedByte:
@@ -102,9 +104,6 @@ inline void randomiseField(window::Form& form, const Field& f, std::mt19937& ran
         case Encoding::NoiseLevel: slider(f.control); break;
         // Below the old firmware's limit, which the format carries as it is.
         case Encoding::VideoInvalid: form.sld(f.control).setValue(pick(0, kVideoInvalidLimit - 1)); break;
-        case Encoding::List: form.cbo(f.control).setListIndex(pick(0, form.cbo(f.control).listCount() - 1)); break;
-        case Encoding::Option: form.opt(pick(0, 1) ? f.control : f.other).setValue(true); break;
-        case Encoding::Check: form.chk(f.control).setValue(pick(0, 1)); break;
         case Encoding::Latched:
             form.opt(pick(0, 1) ? f.control : f.other).setValue(true);
             slider(f.slider);
@@ -112,21 +111,7 @@ inline void randomiseField(window::Form& form, const Field& f, std::mt19937& ran
         case Encoding::CustomColour:
             form.cmd(f.control).setBackColor(static_cast<std::uint32_t>(pick(0, 0xFFFFFF)));
             break;
-        case Encoding::Text: {
-            std::string text;
-            const int length = pick(0, 15);
-            for (int i = 0; i < length; ++i) text.push_back(static_cast<char>(pick(32, 126)));
-            form.txt(f.control).setText(text);
-            break;
-        }
-        case Encoding::LossOfAudio34: {
-            const bool ticked = pick(0, 1) == 1;
-            form.chk(f.control).setValue(ticked ? 1 : 0);
-            // A ticked box always has an item chosen: one without stores nothing.
-            form.cbo(f.other).setListIndex(pick(ticked ? 0 : -1, form.cbo(f.other).listCount() - 1));
-            break;
-        }
-        default: break;  // the other rows have no controls, or share those of a row above
+        default: break;  // set above, or no controls of their own
     }
 }
 
@@ -139,36 +124,16 @@ inline void randomise(window::Form& form, std::mt19937& random) {
 /// what a round trip must give back.
 inline std::vector<std::string> controlStates(const window::Form& form) {
     std::vector<std::string> out;
-    auto add = [&](Kind kind, int index, long long value) {
-        out.push_back(window::controlName(kind, index) + "=" + std::to_string(value));
-    };
     for (const Field& f : kFields) {
+        setup::testing::addSharedControlStates(out, form, f);
         switch (f.encoding) {
             case Encoding::Byte:
             case Encoding::SignedByte:
             case Encoding::OverLevel:
             case Encoding::Opacity:
             case Encoding::NoiseLevel:
-            case Encoding::VideoInvalid: add(Kind::Slider, f.control, form.sld(f.control).value()); break;
-            case Encoding::List: add(Kind::Combo, f.control, form.cbo(f.control).listIndex()); break;
-            case Encoding::Option:
-                add(Kind::Option, f.control, form.opt(f.control).value());
-                add(Kind::Option, f.other, form.opt(f.other).value());
-                break;
-            case Encoding::Check: add(Kind::Check, f.control, form.chk(f.control).value()); break;
-            case Encoding::Latched:
-                add(Kind::Option, f.control, form.opt(f.control).value());
-                add(Kind::Option, f.other, form.opt(f.other).value());
-                // Under the stop option the image does not carry the slider.
-                if (form.opt(f.other).value()) add(Kind::Slider, f.slider, form.sld(f.slider).value());
-                break;
-            case Encoding::ColourCode: add(Kind::Command, f.control, form.cmd(f.control).backColor()); break;
-            case Encoding::Text: out.push_back(window::controlName(Kind::Text, f.control) + "=\"" +
-                                               form.txt(f.control).text() + "\"");
-                break;
-            case Encoding::LossOfAudio34:
-                add(Kind::Check, f.control, form.chk(f.control).value());
-                if (form.chk(f.control).value() == 1) add(Kind::Combo, f.other, form.cbo(f.other).listIndex());
+            case Encoding::VideoInvalid:
+                setup::testing::addControlState(out, Kind::Slider, f.control, form.sld(f.control).value());
                 break;
             default: break;
         }

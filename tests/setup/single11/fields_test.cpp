@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 #include <string>
-#include <utility>
+
+#include "setup/single_input_table_checks.h"
 
 namespace panelsmith::setup::single11 {
 namespace {
 
-bool isLossOfAudio(Encoding e) {
-    return e == Encoding::LossOfAudioPairs || e == Encoding::LossOfAudio12 || e == Encoding::LossOfAudio34;
-}
+using setup::testing::isLossOfAudio;
 
 TEST(Format11Table, CoversTheStreamExactlyOnceInStreamOrder) {
     int next = 0;
@@ -33,21 +31,7 @@ TEST(Format11Table, NamesAreUnique) {
 }
 
 TEST(Format11Table, EveryCodeFitsItsWidthAndNamesAnItemOnce) {
-    for (const Field& f : kFields) {
-        if (f.encoding != Encoding::List) {
-            EXPECT_TRUE(f.codes.empty()) << f.name;
-            continue;
-        }
-        ASSERT_FALSE(f.codes.empty()) << f.name;
-        EXPECT_LE(f.codes.size(), std::size_t{1} << f.width) << f.name;
-        std::set<int> items;
-        for (int item : f.codes) {
-            EXPECT_GE(item, 0) << f.name;
-            EXPECT_TRUE(items.insert(item).second) << f.name << ": item " << item << " has two codes";
-        }
-        // The items are 0..n-1: each list item has exactly one code.
-        EXPECT_EQ(*items.rbegin(), static_cast<int>(items.size()) - 1) << f.name;
-    }
+    setup::testing::expectCodesFitAndNameEachItemOnce(kFields);
 }
 
 TEST(Format11Table, EncodingsHaveTheirWidthsAndControls) {
@@ -78,31 +62,8 @@ TEST(Format11Table, EncodingsHaveTheirWidthsAndControls) {
     }
 }
 
-// Each field has its own controls, except the colour buttons (a code and a custom
-// colour each) and each fault's loss-of-audio box and list (three bits).
 TEST(Format11Table, NoControlBelongsToTwoFields) {
-    using Key = std::pair<char, int>;
-    std::map<Key, std::string_view> owner;
-    auto claim = [&](char kind, int index, const Field& f) {
-        auto [it, fresh] = owner.insert({{kind, index}, f.name});
-        if (fresh) return;
-        const bool shared = (kind == 'd' && f.encoding == Encoding::CustomColour) ||
-                            ((kind == 'c' || kind == 'l') && isLossOfAudio(f.encoding));
-        EXPECT_TRUE(shared) << f.name << " and " << it->second << " share a control";
-    };
-    for (const Field& f : kFields) {
-        switch (f.encoding) {
-            case Encoding::Offset: claim('s', f.control, f); break;
-            case Encoding::List: claim('l', f.control, f); break;
-            case Encoding::Option: claim('o', f.control, f); claim('o', f.other, f); break;
-            case Encoding::Check: claim('c', f.control, f); break;
-            case Encoding::Latched: claim('o', f.control, f); claim('o', f.other, f); claim('s', f.slider, f); break;
-            case Encoding::ColourCode:
-            case Encoding::CustomColour: claim('d', f.control, f); break;
-            case Encoding::Text: claim('t', f.control, f); break;
-            default: claim('c', f.control, f); claim('l', f.other, f); break;
-        }
-    }
+    setup::testing::expectNoControlBelongsToTwoFields(kFields, [](Encoding e) { return e == Encoding::Offset; });
 }
 
 // The Fault 2 condition at a place in its run belongs to the twin of the Fault 1 box
@@ -120,13 +81,7 @@ TEST(Format11Table, Fault2ConditionsAreTheTwinsOfFault1) {
     }
 }
 
-TEST(Format11Table, LossOfAudioAppliesAtItsLastBit) {
-    std::map<int, Encoding> lastSeen;
-    for (const Field& f : kFields)
-        if (isLossOfAudio(f.encoding)) lastSeen[f.control] = f.encoding;
-    ASSERT_EQ(lastSeen.size(), 2u);
-    for (auto [box, encoding] : lastSeen) EXPECT_EQ(encoding, Encoding::LossOfAudio34) << "box " << box;
-}
+TEST(Format11Table, LossOfAudioAppliesAtItsLastBit) { setup::testing::expectLossOfAudioAppliesAtItsLastBit(kFields); }
 
 TEST(Format11Table, OnlyTheFaultLogicGoesLast) {
     std::set<std::string_view> last;

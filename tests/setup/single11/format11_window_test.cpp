@@ -71,6 +71,7 @@ TEST(Format11Window, EveryControlOfTheTableExistsAndFitsItsField) {
     for (const Field& f : kFields) {
         SCOPED_TRACE(std::string(f.name));
         const long long largest = testing::largestValue(f.width);
+        ASSERT_NO_FATAL_FAILURE(setup::testing::expectSharedControlsFitTheirField(form, f));
         switch (f.encoding) {
             case Encoding::Offset: {
                 ASSERT_TRUE(form.has(Kind::Slider, f.control));
@@ -80,15 +81,15 @@ TEST(Format11Window, EveryControlOfTheTableExistsAndFitsItsField) {
                 break;
             }
             case Encoding::List:
-                ASSERT_TRUE(form.has(Kind::Combo, f.control));
-                EXPECT_EQ(static_cast<std::size_t>(form.cbo(f.control).listCount()), f.codes.size());
-                break;
+            case Encoding::Check:
+            case Encoding::LossOfAudioPairs:
+            case Encoding::LossOfAudio12:
+            case Encoding::LossOfAudio34: break;  // checked above
             case Encoding::Option:
                 ASSERT_TRUE(form.has(Kind::Option, f.control));
                 ASSERT_TRUE(form.has(Kind::Option, f.other));
                 EXPECT_EQ(form.opt(f.control).partner(), f.other);
                 break;
-            case Encoding::Check: EXPECT_TRUE(form.has(Kind::Check, f.control)); break;
             case Encoding::Latched:
                 ASSERT_TRUE(form.has(Kind::Option, f.control));
                 EXPECT_EQ(form.opt(f.control).partner(), f.other);
@@ -103,13 +104,6 @@ TEST(Format11Window, EveryControlOfTheTableExistsAndFitsItsField) {
                 EXPECT_LE(form.cmd(f.control).backColor(), setup::kMaxColour) << "a swatch must hold an RGB colour";
                 break;
             case Encoding::Text: EXPECT_TRUE(form.has(Kind::Text, f.control)); break;
-            case Encoding::LossOfAudioPairs:
-            case Encoding::LossOfAudio12:
-            case Encoding::LossOfAudio34:
-                ASSERT_TRUE(form.has(Kind::Check, f.control));
-                ASSERT_TRUE(form.has(Kind::Combo, f.other));
-                EXPECT_EQ(form.cbo(f.other).listCount(), 4);
-                break;
         }
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "setup/single11/fields.h"
+#include "setup/single_input_controls.h"
 #include "window/form.h"
 
 namespace panelsmith::setup::single11::testing {
@@ -89,15 +90,13 @@ private:
 inline void randomise(window::Form& form, std::mt19937& random) {
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     for (const Field& f : kFields) {
+        setup::testing::randomiseSharedControls(form, f, random);
         switch (f.encoding) {
             case Encoding::Offset: {
                 auto& slider = form.sld(f.control);
                 slider.setValue(pick(slider.min(), slider.max()));
                 break;
             }
-            case Encoding::List: form.cbo(f.control).setListIndex(pick(0, form.cbo(f.control).listCount() - 1)); break;
-            case Encoding::Option: form.opt(pick(0, 1) ? f.control : f.other).setValue(true); break;
-            case Encoding::Check: form.chk(f.control).setValue(pick(0, 1)); break;
             case Encoding::Latched: {
                 auto& slider = form.sld(f.slider);
                 const bool counting = pick(0, 1) == 1;
@@ -108,21 +107,7 @@ inline void randomise(window::Form& form, std::mt19937& random) {
             case Encoding::ColourCode:
                 form.cmd(f.control).setBackColor(static_cast<std::uint32_t>(pick(0, 0xFFFFFF)));
                 break;
-            case Encoding::Text: {
-                std::string text;
-                const int length = pick(0, 15);
-                for (int i = 0; i < length; ++i) text.push_back(static_cast<char>(pick(32, 126)));
-                form.txt(f.control).setText(text);
-                break;
-            }
-            case Encoding::LossOfAudio34: {
-                const bool ticked = pick(0, 1) == 1;
-                form.chk(f.control).setValue(ticked ? 1 : 0);
-                // A ticked box always has an item chosen: one without stores nothing.
-                form.cbo(f.other).setListIndex(pick(ticked ? 0 : -1, form.cbo(f.other).listCount() - 1));
-                break;
-            }
-            default: break;
+            default: break;  // set above, or the controls of a row above
         }
     }
 }
@@ -131,38 +116,10 @@ inline void randomise(window::Form& form, std::mt19937& random) {
 /// lines in table order: what a round trip must give back.
 inline std::vector<std::string> controlStates(window::Form& form) {
     std::vector<std::string> out;
-    auto add = [&](window::Kind kind, int index, const std::string& value) {
-        out.push_back(window::controlName(kind, index) + "=" + value);
-    };
-    using window::Kind;
     for (const Field& f : kFields) {
-        switch (f.encoding) {
-            case Encoding::Offset: add(Kind::Slider, f.control, std::to_string(form.sld(f.control).value())); break;
-            case Encoding::List: add(Kind::Combo, f.control, std::to_string(form.cbo(f.control).listIndex())); break;
-            case Encoding::Option:
-                add(Kind::Option, f.control, std::to_string(form.opt(f.control).value()));
-                add(Kind::Option, f.other, std::to_string(form.opt(f.other).value()));
-                break;
-            case Encoding::Check: add(Kind::Check, f.control, std::to_string(form.chk(f.control).value())); break;
-            case Encoding::Latched:
-                add(Kind::Option, f.control, std::to_string(form.opt(f.control).value()));
-                add(Kind::Option, f.other, std::to_string(form.opt(f.other).value()));
-                // Under the zero option the image does not carry the slider.
-                if (form.opt(f.other).value())
-                    add(Kind::Slider, f.slider, std::to_string(form.sld(f.slider).value()));
-                break;
-            case Encoding::ColourCode:
-                add(Kind::Command, f.control, std::to_string(form.cmd(f.control).backColor()));
-                break;
-            case Encoding::Text: add(Kind::Text, f.control, "\"" + form.txt(f.control).text() + "\""); break;
-            case Encoding::LossOfAudio34:
-                add(Kind::Check, f.control, std::to_string(form.chk(f.control).value()));
-                // An unticked box does not carry its list.
-                if (form.chk(f.control).value() == 1)
-                    add(Kind::Combo, f.other, std::to_string(form.cbo(f.other).listIndex()));
-                break;
-            default: break;
-        }
+        setup::testing::addSharedControlStates(out, form, f);
+        if (f.encoding == Encoding::Offset)
+            setup::testing::addControlState(out, window::Kind::Slider, f.control, form.sld(f.control).value());
     }
     return out;
 }

@@ -1,0 +1,141 @@
+# The pieces every whole-program run shares; sourced by the scripts in tests/e2e (it
+# lives in a folder of its own so that it is not taken for a test itself).
+#
+# A script starts with `e2e_begin files "$@"` (the program alone) or `e2e_begin card "$@"`
+# (the program and the simulated card over a pty pair). That sets `program` (and
+# `cardsim`), a work folder `work` removed on exit, and the program's settings folder.
+
+# Processes to end on exit.
+pids=()
+
+# e2e_begin files|card ARGS...: the script's arguments, the work folder, the settings.
+e2e_begin() {
+    local kind=$1
+    shift
+    local usage="usage: ${0##*/} PROGRAM"
+    [[ $kind == card ]] && usage+=" CARDSIM"
+    program=${1:?$usage}
+    if [[ $kind == card ]]; then
+        cardsim=${2:?$usage}
+        command -v socat >/dev/null || { echo "e2e: socat is not installed" >&2; exit 1; }
+    fi
+
+    work=$(mktemp -d)
+    trap e2e_cleanup EXIT
+
+    export QT_QPA_PLATFORM=offscreen
+    export XDG_CONFIG_HOME=$work/config
+    mkdir -p "$XDG_CONFIG_HOME/Ombrix"
+}
+
+e2e_cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+
+# fail MESSAGE: says what went wrong, shows every log and transcript, and ends the test.
+fail() {
+    echo "e2e: $*" >&2
+    local f
+    for f in "$work"/*.log "$work"/*.transcript; do
+        [[ -e $f ]] || continue
+        echo "---- ${f##*/}" >&2
+        cat "$f" >&2
+    done
+    exit 1
+}
+
+# configure CARDTYPE COM1 COM2 [COMM]: the program's settings for its next start.
+configure() {
+    {
+        printf '[Ports]\nCOM1=%s\nCOM2=%s\n[File]\n' "$2" "$3"
+        [[ -n ${4:-} ]] && printf 'Comm=%s\n' "$4"
+        printf 'CardType=%s\n' "$1"
+    } >"$XDG_CONFIG_HOME/Ombrix/Panelsmith.conf"
+}
+
+# run_program NAME SCRIPT: the program on PANELSMITH_SCRIPT SCRIPT, its output in
+# NAME.log. It must start its script and end well within two minutes.
+run_program() {
+    local name=$1 script=$2 status=0
+    PANELSMITH_SCRIPT="$script" timeout 120 "$program" >"$work/$name.log" 2>&1 || status=$?
+    grep -q '^script: ' "$work/$name.log" || fail "$name: the program did not run its script"
+    [[ $status -eq 0 ]] || fail "$name: the program failed or hung (status $status)"
+}
+
+# run_files NAME SCRIPT: a run without a card, its output in NAME.log; only Open's
+# question may be asked.
+run_files() {
+    local name=$1 script=$2
+    PANELSMITH_SCRIPT="$script" timeout 60 "$program" >"$work/$name.log" 2>&1 || fail "$name: the program failed or hung"
+    if grep '^box: ' "$work/$name.log" | grep -qv 'Any unsaved changes will be lost.  Proceed?'; then
+        fail "$name: unexpected message box"
+    fi
+}
+
+# open_pty_pair NAME: a fresh pty pair, $work/card for the card and $work/com1 for the
+# program; sets `socat_pid`.
+open_pty_pair() {
+    local name=$1
+    rm -f "$work/card" "$work/com1"
+    socat pty,raw,echo=0,link="$work/card" pty,raw,echo=0,link="$work/com1" 2>"$work/$name.socat.log" &
+    socat_pid=$!
+    pids+=("$socat_pid")
+    for _ in $(seq 100); do
+        [[ -e $work/card && -e $work/com1 ]] && break
+        sleep 0.05
+    done
+    [[ -e $work/card && -e $work/com1 ]] || fail "$name: socat made no pty pair"
+    # Hold the program's end open, so that its probes closing the port hang nothing up.
+    exec 3<>"$work/com1"
+}
+
+close_pty_pair() {
+    exec 3>&-
+    kill "$socat_pid" 2>/dev/null || true
+}
+
+# start_card NAME CARDSIM-OPTIONS...: the simulated card on the card's end, its
+# transcript in NAME.transcript; sets `card_pid`.
+start_card() {
+    local name=$1
+    shift
+    "$cardsim" "$work/card" --transcript "$work/$name.transcript" "$@" &
+    card_pid=$!
+    pids+=("$card_pid")
+}
+
+# wait_card NAME: the card must end by itself, and well.
+wait_card() {
+    timeout 10 tail --pid="$card_pid" -f /dev/null || fail "$1: the card is still waiting"
+    wait "$card_pid" || fail "$1: the card ended with status $?"
+}
+
+# run_with_card NAME CARDTYPE SCRIPT CARDSIM-OPTIONS...: one run of the program (COM1,
+# the layout of CARDTYPE) against the card on a fresh pty pair; the card must end by
+# itself, and well.
+run_with_card() {
+    local name=$1 cardType=$2 script=$3
+    shift 3
+    open_pty_pair "$name"
+    configure "$cardType" "$work/com1" "$work/no-such-port" 1
+    start_card "$name" "$@"
+    run_program "$name" "$script"
+    wait_card "$name"
+    close_pty_pair
+}
+
+# Message boxes are logged with their lines joined by " | ".
+# expect_box NAME TEXT: NAME.log shows a box with TEXT in it.
+expect_box() {
+    grep -qF "box: $2" "$work/$1.log" || fail "$1: no box \"$2\""
+}
+# expect_whole_box NAME TEXT: NAME.log shows a box that says TEXT and nothing more.
+expect_whole_box() {
+    grep -qxF "box: $2" "$work/$1.log" || fail "$1: no box \"$2\""
+}
+expect_no_box() {
+    if grep -qF "box: $2" "$work/$1.log"; then fail "$1: unexpected box \"$2\""; fi
+}
