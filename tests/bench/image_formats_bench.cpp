@@ -28,15 +28,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-/// A program whose window is laid out for `cardType`, in its design state.
-std::unique_ptr<fakes::ProgramFixture> laidOut(setup::CardType cardType) {
-    auto fixture = std::make_unique<fakes::ProgramFixture>();
-    window::BuildLookupTables(fixture->p().state.lookupTables);
-    app::SetCurrentCardType(fixture->p(), cardType);
-    app::ChangeGUIType(fixture->p(), cardType);
-    return fixture;
-}
-
 Bytes buildOrThrow(const setup::ImageFormat& format, fakes::ProgramFixture& fixture) {
     setup::Built built = format.build(fixture.form(), fixture.p().state.transSetup, format.version);
     if (built.result != setup::ImageResult::Ok) throw std::logic_error("the window was not built");
@@ -47,10 +38,9 @@ Bytes buildOrThrow(const setup::ImageFormat& format, fakes::ProgramFixture& fixt
 /// defaults as an image of the format, and a second image that differs from it in every
 /// slider (each at its maximum).
 struct Scene {
-    explicit Scene(const setup::ImageFormat& format) : format(format), fixture(laidOut(format.cardType)) {
+    explicit Scene(const setup::ImageFormat& format) : format(format), fixture(std::make_unique<fakes::ProgramFixture>()) {
         window::Form& form = fixture->form();
-        app::SetDefaultValues(fixture->p());
-        if (app::CopyTSToGUI(fixture->p()) != setup::ImageResult::Ok) throw std::logic_error("defaults refused");
+        if (fixture->showDefaults(format.cardType) != setup::ImageResult::Ok) throw std::logic_error("defaults refused");
         defaults = buildOrThrow(format, *fixture);
         for (int index : form.indexes(window::Kind::Slider)) form.sld(index).setValue(form.sld(index).max());
         other = buildOrThrow(format, *fixture);

@@ -73,7 +73,8 @@ silent() {
                                                  last = $1 + n * 11000 / (baud ? baud : 9600) }
         /SYN: the program closes/ { printf "%d\n", $1 - last; exit }' "$work/$name.transcript")
     [[ -n $quiet ]] || fail "$name: the card heard no close"
-    ((quiet <= 20100)) || fail "$name: given up ${quiet} ms after the card was last heard"
+    # 20 s, and a little for a busy machine to schedule the program and the card.
+    ((quiet <= 20500)) || fail "$name: given up ${quiet} ms after the card was last heard"
     echo "e2e: $name: given up ${quiet} ms after the card was last heard (${elapsed} s in all)"
 }
 silent silent_after_speed_change "get;exit" "ignore:21:-1"

@@ -28,12 +28,7 @@ namespace {
 /// A program whose window is laid out for `cardType` and shows its factory defaults.
 struct LaidOutWindow {
     explicit LaidOutWindow(setup::CardType cardType) {
-        app::Program& program = fixture.p();
-        window::BuildLookupTables(program.state.lookupTables);
-        app::SetCurrentCardType(program, cardType);
-        app::ChangeGUIType(program, cardType);
-        app::SetDefaultValues(program);
-        FUZZ_CHECK(app::CopyTSToGUI(program) == setup::ImageResult::Ok);
+        FUZZ_CHECK(fixture.showDefaults(cardType) == setup::ImageResult::Ok);
         form().onControlChanged = [this](const window::Control&) { ++changes; };
         form().onFormChanged = [this](window::FormPart) { ++changes; };
     }

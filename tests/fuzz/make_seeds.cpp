@@ -145,11 +145,7 @@ std::vector<FormatImage> defaultImages() {
     for (const setup::ImageFormat& format : setup::kImageFormats) {
         fakes::ProgramFixture fixture;
         app::Program& program = fixture.p();
-        window::BuildLookupTables(program.state.lookupTables);
-        app::SetCurrentCardType(program, format.cardType);
-        app::ChangeGUIType(program, format.cardType);
-        app::SetDefaultValues(program);
-        if (app::CopyTSToGUI(program) != setup::ImageResult::Ok) throw std::runtime_error("defaults refused");
+        if (fixture.showDefaults(format.cardType) != setup::ImageResult::Ok) throw std::runtime_error("defaults refused");
         const setup::Built built = format.build(program.form, program.state.transSetup, format.version);
         if (built.result != setup::ImageResult::Ok) throw std::runtime_error("defaults not built");
         images.push_back({&format, built.image});

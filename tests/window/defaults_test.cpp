@@ -130,11 +130,7 @@ TEST(FactoryDefaultsAtStartUp, TheSingleInputWindowOpensOnThem) {
 class AppliedSingleInputDefaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        BuildLookupTables(p().state.lookupTables);
-        app::SetCurrentCardType(p(), setup::CardType::SingleInput);
-        app::ChangeGUIType(p(), setup::CardType::SingleInput);
-        app::SetDefaultValues(p());
-        ASSERT_EQ(app::CopyTSToGUI(p()), app::ImageResult::Ok);
+        ASSERT_EQ(fixture.showDefaults(setup::CardType::SingleInput), app::ImageResult::Ok);
     }
     app::Program& p() { return fixture.p(); }
     Form& form() { return fixture.form(); }

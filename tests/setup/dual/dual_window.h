@@ -41,11 +41,8 @@ inline const Field& common(std::string_view name) { return field(kCommon, name);
 class DualInputWindow {
 public:
     DualInputWindow() {
-        window::BuildLookupTables(p().state.lookupTables);
-        app::SetCurrentCardType(p(), CardType::DualInput);
-        app::ChangeGUIType(p(), CardType::DualInput);
-        app::SetDefaultValues(p());
-        if (app::CopyTSToGUI(p()) != ImageResult::Ok) throw std::logic_error("the defaults were refused");
+        if (fixture.showDefaults(CardType::DualInput) != ImageResult::Ok)
+            throw std::logic_error("the defaults were refused");
     }
     app::Program& p() { return fixture.p(); }
     window::Form& form() { return fixture.form(); }

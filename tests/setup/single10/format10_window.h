@@ -28,9 +28,7 @@ using window::Kind;
 class Window {
 public:
     Window() {
-        window::BuildLookupTables(p().state.lookupTables);
-        app::SetCurrentCardType(p(), CardType::SingleInput);
-        app::ChangeGUIType(p(), CardType::SingleInput);
+        fixture.layOut(CardType::SingleInput);
         const Applied defaults = single11::CopyTSToGUIFormat11(window::singleInputDefaults(), form());
         EXPECT_EQ(defaults, ImageResult::Ok);
     }
