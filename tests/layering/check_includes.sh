@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The layers of the program include one way only. Every #include "..." of ours in src/
-# and tools/ is checked against the table below: a folder may include itself and the
-# layers its row names, nothing else. A new include that goes against it (and with it
-# any cycle between folders) fails here.
+# The layers of the program include one way only. Every #include of ours in src/ and
+# tools/ ("..." or <...>, written from src/, from tools/ or relative to the including
+# file) is checked against the table below: a folder may include itself and the layers
+# its row names, nothing else. A new include that goes against it (and with it any cycle
+# between folders) fails here, and so does a file that lies in no layer.
 #
 # usage: check_includes.sh TOP-OF-THE-SOURCE-TREE
 set -euo pipefail
@@ -48,17 +49,44 @@ layer_of() {
     esac
 }
 
+# The file of ours an include names, as a path from the top ("src/..." or "tools/..."),
+# or nothing for a header of the system or a library. A quoted include is looked for
+# beside the including file first, as the compiler does; both kinds then in src/ and
+# tools/, the folders every target of ours has on its include path.
+resolve() {
+    local file=$1 kind=$2 included=$3 candidate
+    local candidates=("src/$included" "tools/$included")
+    [[ $kind == '"' ]] && candidates=("$(dirname "$file")/$included" "${candidates[@]}")
+    for candidate in "${candidates[@]}"; do
+        if [[ -f $candidate ]]; then
+            realpath -m --relative-to=. "$candidate"
+            return
+        fi
+    done
+}
+
+# The layer of a file given as a path from the top.
+layer_of_file() {
+    case $1 in
+        src/*) layer_of "${1#src/}" ;;
+        tools/cardsim/*) echo cardsim ;;
+        *) echo "" ;;
+    esac
+}
+
 failures=0
 while IFS= read -r -d '' file; do
-    case $file in
-        src/*) from=$(layer_of "${file#src/}") ;;
-        tools/cardsim/*) from=cardsim ;;
-        *) continue ;;
-    esac
+    from=$(layer_of_file "$file")
     [[ -n $from ]] || { echo "layering: $file lies in no layer" >&2; failures=$((failures + 1)); continue; }
-    while IFS= read -r included; do
-        to=$(layer_of "$included")
-        [[ -n $to ]] || continue  # not one of ours (a Qt or system header)
+    while IFS=$'\t' read -r kind included; do
+        target=$(resolve "$file" "$kind" "$included")
+        [[ -n $target ]] || continue  # not one of ours (a Qt or system header)
+        to=$(layer_of_file "$target")
+        if [[ -z $to ]]; then
+            echo "layering: $file includes \"$included\", which lies in no layer ($target)" >&2
+            failures=$((failures + 1))
+            continue
+        fi
         [[ $to == "$from" ]] && continue
         ok=0
         for layer in ${allowed[$from]}; do
@@ -68,8 +96,9 @@ while IFS= read -r -d '' file; do
             echo "layering: $file ($from) includes \"$included\" ($to)" >&2
             failures=$((failures + 1))
         fi
-    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-done < <(find src tools/cardsim \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+    done < <(sed -n -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/"\t\1/p' \
+                    -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/<\t\1/p' "$file")
+done < <(find src tools \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) -print0 | sort -z)
 
 if [[ $failures -gt 0 ]]; then
     echo "layering: $failures include(s) against the layers" >&2
