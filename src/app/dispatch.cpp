@@ -1,11 +1,10 @@
 #include "app/dispatch.h"
 
-#include <cstddef>
-
 #include "app/card_type.h"
 #include "app/layout.h"
 #include "app/program.h"
 #include "app/texts.h"
+#include "link/messages.h"
 #include "window/frame.h"
 #include "window/layout.h"
 #include "window/slider_labels.h"
@@ -19,17 +18,12 @@ using setup::CardType;
 constexpr int kAudioPage = 0;
 constexpr int kDualInputFirstPage = 1;
 
-// The last message from the card: element 3 its type, element 4 its first data byte.
-constexpr std::size_t kRxTypeElement = 3;
-constexpr std::size_t kRxFirstDataElement = 4;
-constexpr std::uint8_t kSetupVersionAnswer = 23;
-
 // The format that shows `image` for `cardType`, or why there is none.
 setup::Applied findFormat(CardType cardType, std::span<const std::uint8_t> image, const setup::ImageFormat*& format) {
     format = nullptr;
     if (image.size() <= setup::kVersionElement) return {ImageResult::TooShort};
     format = setup::formatFor(cardType, image[setup::kVersionElement]);
-    if (format == nullptr || format->apply == nullptr) return {ImageResult::UnsupportedFormat};
+    if (format == nullptr) return {ImageResult::UnsupportedFormat};
     if (image.size() < format->size) return {ImageResult::TooShort};
     return {ImageResult::Ok};
 }
@@ -65,8 +59,9 @@ setup::Applied checkImage(CardType cardType, std::span<const std::uint8_t> image
     return format->apply(image, scratch);
 }
 
-setup::Applied CopyTSToGUI(Program& program) {
-    const CardType cardType = GetCurrentCardType(program);
+setup::Applied CopyTSToGUI(Program& program) { return showImageAs(program, GetCurrentCardType(program)); }
+
+setup::Applied showImageAs(Program& program, CardType cardType) {
     const Bytes& image = program.state.transSetup;
     const setup::ImageFormat* format = nullptr;
     // Refuse before the layout switch, so that a refused image leaves the window whole.
@@ -81,11 +76,12 @@ setup::Applied CopyTSToGUI(Program& program) {
     return format->apply(shown, program.form);
 }
 
-setup::Built CopyGUIToTS(Program& program) {
-    const CardType cardType = GetCurrentCardType(program);
+setup::Built CopyGUIToTS(Program& program) { return buildImageAs(program, GetCurrentCardType(program)); }
+
+setup::Built buildImageAs(Program& program, CardType cardType) {
     const int version = buildVersion(program.state, cardType);
     const setup::ImageFormat* format = setup::formatFor(cardType, version);
-    if (format == nullptr || format->build == nullptr) return {ImageResult::UnsupportedFormat};
+    if (format == nullptr) return {ImageResult::UnsupportedFormat};
     setup::Built built = format->build(program.form, program.state.transSetup, version);
     if (built.result != ImageResult::Ok) return built;
     program.state.transSetup = built.image;
@@ -94,9 +90,7 @@ setup::Built CopyGUIToTS(Program& program) {
 }
 
 bool ValidateSetupBeforeSend(Program& program) {
-    const Bytes& rx = program.link.state.rxMessage;
-    const bool versionAnswer = rx.size() > kRxFirstDataElement && rx[kRxTypeElement] == kSetupVersionAnswer;
-    if (versionAnswer && rx[kRxFirstDataElement] == 0 && program.state.fileIsQrl) {
+    if (link::sidCardAnswered(program.link) && program.state.fileIsQrl) {
         program.message(text::kSidCardConnected, platform::MessageIcon::None);
         return false;
     }

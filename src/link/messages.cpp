@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <vector>
 
 #include "link/connection.h"
 #include "link/link.h"
@@ -24,6 +26,8 @@ constexpr std::size_t kModelNameLength = 10;
 constexpr platform::Millis kSerialNumberWaitLimit = kBaudChangeWaitInterval + platform::Millis{1000};
 /// The link modes answered with [0, 0, 0].
 constexpr std::array<std::uint8_t, 5> kDeclinedModes = {0, 1, 2, 4, 5};
+// The program's speed command; the card's transfer results come back under the same type.
+constexpr std::uint8_t kSpeedChangeType = 25;
 
 void send(Link& link, std::span<const std::uint8_t> message) {
     SendFrame(link, message, SendKind::NewData);
@@ -127,18 +131,18 @@ void appIdRequest(Link& link) {
 }  // namespace
 
 void InitMessageConstants(LinkState& link) {
-    link.serialNumberMessage = {2};
+    link.serialNumberMessage = {static_cast<std::uint8_t>(MessageType::SerialNumber)};
     link.serialNumberMessage.insert(link.serialNumberMessage.end(), std::begin(kProgramSerialNumber),
                                     std::end(kProgramSerialNumber));
     // The program's identity: type 4 and the application identifier padded to ten bytes.
-    link.appIdMessage = {4};
+    link.appIdMessage = {static_cast<std::uint8_t>(MessageType::Identity)};
     for (int i = 0; i < 6; ++i) link.appIdMessage.push_back(static_cast<std::uint8_t>(kApplicationId[i]));
     link.appIdMessage.insert(link.appIdMessage.end(), 4, 0);
-    link.type3Message = {3};
-    link.getConfigMessage = {21, 0};
-    link.sendConfigMessage = {22};
+    link.type3Message = {static_cast<std::uint8_t>(MessageType::AppIdRequest)};
+    link.getConfigMessage = {static_cast<std::uint8_t>(MessageType::GetConfig), 0};
+    link.sendConfigMessage = {static_cast<std::uint8_t>(MessageType::SendConfig)};
     // The speed change to 1200 baud.
-    link.baudRateMessage = {25, 4, 176};
+    link.baudRateMessage = {kSpeedChangeType, 4, 176};
 }
 
 void ProcessMessage(Link& link, std::span<const std::uint8_t> message) {
@@ -160,5 +164,18 @@ void ProcessMessage(Link& link, std::span<const std::uint8_t> message) {
         default: break;  // types 6, 7, 26 and every other: nothing
     }
 }
+
+bool sidCardAnswered(const Link& link) {
+    // The last frame as received: its type byte and the two sequence bytes, then the
+    // message type and its first data byte.
+    constexpr std::size_t kMessageTypeElement = 3;
+    constexpr std::size_t kFirstDataElement = 4;
+    const std::vector<std::uint8_t>& frame = link.state.rxMessage;
+    return frame.size() > kFirstDataElement &&
+           frame[kMessageTypeElement] == static_cast<std::uint8_t>(MessageType::SetupVersionAnswer) &&
+           frame[kFirstDataElement] == 0;
+}
+
+void assumeQrlCard(Link& link) { link.state.cardIsQrl = true; }
 
 }  // namespace panelsmith::link

@@ -50,4 +50,11 @@ void InitMessageConstants(LinkState& link);
 /// type carries is ignored.
 void ProcessMessage(Link& link, std::span<const std::uint8_t> message);
 
+/// Whether the card's last frame was a setup-version answer of 0: the answer of a SID
+/// card, which takes no QRL setup.
+bool sidCardAnswered(const Link& link);
+/// Takes the card on the line for a QRL card until its identity says otherwise (the
+/// operator opened a setup in the program's own format, which only a QRL card takes).
+void assumeQrlCard(Link& link);
+
 }  // namespace panelsmith::link

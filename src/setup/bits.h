@@ -169,7 +169,6 @@ inline constexpr std::array<std::uint32_t, 6> kBarGraphColours = {
     256u * 191u,                         // 5 green
 };
 inline constexpr int kColourCodeCustom = 6;
-inline constexpr int kColourCodeUnchanged = 7;
 
 /// The colour bar-graph colour code `code` shows: its own for codes 0 to 5, the custom
 /// colour stored beside it for kColourCodeCustom (`custom()`, asked for that code

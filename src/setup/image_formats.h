@@ -8,6 +8,7 @@
 // shapes (kImageShapes and the functions over it), which are worked out from the table
 // at compile time and refer to no codec.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -68,8 +69,7 @@ using ApplyFn = Applied (*)(std::span<const std::uint8_t> image, window::Form& f
 /// image held before; a format that keeps bytes no control stands for takes them from it.
 using BuildFn = Built (*)(const window::Form& form, std::span<const std::uint8_t> previous, int version);
 
-/// One image format: a card type's version, its size, and its codec (null while the
-/// codec is still to come).
+/// One image format: a card type's version, its size, and its codec.
 struct ImageFormat {
     CardType cardType;
     int version;
@@ -99,6 +99,9 @@ inline constexpr std::array kImageFormats = {
     ImageFormat{CardType::DualInput, 2, 347, &dual::CopyTSToGUIDualInput, &dual::CopyGUIToTSDualInput},
     ImageFormat{CardType::DualInput, 3, 348, &dual::CopyTSToGUIDualInput, &dual::CopyGUIToTSDualInput},
 };
+static_assert(std::ranges::all_of(kImageFormats,
+                                  [](const ImageFormat& format) { return format.apply && format.build; }),
+              "every image format has its applier and its builder");
 
 /// The codec of an image of `version` for `cardType`: its own row, or the newest format
 /// of the card type for any other version (format 11 takes every single-input version
@@ -174,13 +177,6 @@ constexpr CardType cardTypeOfImageSize(std::size_t size) {
     for (const ImageShape& shape : kImageShapes)
         if (shape.size == size) return shape.cardType;
     return CardType::None;
-}
-
-/// The largest image of any format.
-constexpr std::size_t largestImageSize() {
-    std::size_t largest = 0;
-    for (const ImageShape& shape : kImageShapes) largest = shape.size > largest ? shape.size : largest;
-    return largest;
 }
 
 }  // namespace panelsmith::setup

@@ -139,18 +139,6 @@ std::optional<Fault> parseFault(std::string_view text) {
     return fault;
 }
 
-std::string_view stageName(Stage stage) {
-    switch (stage) {
-        case Stage::Offering: return "offering";
-        case Stage::AwaitSerial: return "awaiting serial number";
-        case Stage::AwaitAppId: return "awaiting application id";
-        case Stage::Identified: return "identified";
-        case Stage::AwaitSpeed: return "awaiting speed change";
-        case Stage::Ready: return "ready";
-    }
-    return "?";
-}
-
 Card::Card(CardOptions options, const platform::Clock& clock)
     : m_options(std::move(options)), m_clock(clock), m_table(link::crc16Table()) {
     if (m_options.image.empty()) m_options.image = defaultImage(m_options.model, currentSetupVersion(m_options.model));
@@ -189,7 +177,6 @@ void Card::setBaud(int baud) {
 
 void Card::reset(const char* why) {
     m_stage = Stage::Offering;
-    m_sequenced = false;
     m_nextSeq = 0;
     m_programSeq = -1;
     m_outgoing.reset();
@@ -372,7 +359,6 @@ void Card::actOn(const Bytes& message) {
     const std::uint8_t type = message[0];
     if (m_stage == Stage::Offering) {
         if (!std::equal(message.begin(), message.end(), kLinkModeOffer.begin(), kLinkModeOffer.end())) return;
-        m_sequenced = true;
         m_stage = Stage::AwaitSerial;
         if (m_options.sendsSerialFirst) {
             Bytes serial = {kSerialNumber};

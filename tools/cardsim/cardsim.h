@@ -111,7 +111,6 @@ enum class Stage : std::uint8_t {
     AwaitSpeed,      ///< QRL card: serial number sent, speed change expected
     Ready,           ///< transfers
 };
-std::string_view stageName(Stage stage);
 
 enum class Direction : std::uint8_t { ToCard, ToProgram };
 
@@ -205,7 +204,6 @@ private:
     int m_baud = 9600;
     /// When the card's last byte sent will have left the line (paced line only).
     Millis m_lineFreeAt{0};
-    bool m_sequenced = false;
     bool m_vanished = false;
     /// A QuietBefore or CutShort fault struck: the card hears and says nothing more.
     bool m_silent = false;
