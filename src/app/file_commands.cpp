@@ -14,6 +14,7 @@
 #include "files/config_file.h"
 #include "files/qrl_file.h"
 #include "files/text_import.h"
+#include "link/messages.h"
 #include "setup/image_formats.h"
 #include "window/frame.h"
 
@@ -65,7 +66,7 @@ void loadDecodedFile(Program& program, files::DecodedFile file) {
     program.state.transSetup = std::move(file.image);
     // A file in the program's own format was made from a QRL card's setup: until a card
     // says otherwise in its identity, the link takes the card on the line for a QRL card.
-    if (!file.bareImage) program.link.state.cardIsQrl = true;
+    if (!file.bareImage) link::assumeQrlCard(program.link);
 }
 
 // The image held before the open comes back whole, with the layout (on the page the
@@ -131,29 +132,21 @@ void OpenFileFromDisk(Program& program) {
         if (!ImportSIDTextFile(program, *path)) exclaim(program, text::kLoadFailed);
         return;
     }
-    files::DecodedFile file = files::readConfigFile(program.svc.files, *path, cardTypeWithoutRecord(program));
-    if (file.result != files::ImportResult::Loaded) {
-        program.svc.messageBox.show(text::kCorruptFile + *path, platform::MessageIcon::Exclamation,
-                                    platform::MessageButtons::Ok, text::kCorruptFileTitle);
-        return;
+    const QrlImport import = rImportQRL(program, *path);
+    switch (import.result) {
+        case QrlImport::Result::Loaded: break;
+        case QrlImport::Result::Damaged:
+            program.svc.messageBox.show(text::kCorruptFile + *path, platform::MessageIcon::Exclamation,
+                                        platform::MessageButtons::Ok, text::kCorruptFileTitle);
+            return;
+        case QrlImport::Result::OldFirmware: exclaim(program, text::kOldFirmwareImage); return;
+        case QrlImport::Result::NotShown:
+            exclaim(program, import.check.result == setup::ImageResult::Refused
+                                 ? text::settingCannotBeShown(import.check.field)
+                                 : std::string(text::kLoadFailed));
+            return;
     }
-    // Everything that can refuse the file is asked before anything changes, so that a
-    // refused file leaves the window exactly as it was: the layout switch rewrites
-    // controls, and laying the old layout out again would not give the operator's
-    // settings back.
-    const setup::CardType cardType =
-        file.cardType != setup::CardType::None ? file.cardType : cardTypeWithoutRecord(program);
-    if (imageTooOld(cardType, file.image)) {
-        exclaim(program, text::kOldFirmwareImage);
-        return;
-    }
-    if (const setup::Applied checked = checkImage(cardType, file.image); checked != setup::ImageResult::Ok) {
-        exclaim(program, checked.result == setup::ImageResult::Refused ? text::settingCannotBeShown(checked.field)
-                                                                       : std::string(text::kLoadFailed));
-        return;
-    }
-    loadDecodedFile(program, std::move(file));
-    // The checks above make this unlikely; should it still fail, the image held before
+    // The reader's checks make this unlikely; should it still fail, the image held before
     // comes back.
     if (CopyTSToGUI(program) != setup::ImageResult::Ok) {
         exclaim(program, text::kLoadFailed);
@@ -163,11 +156,20 @@ void OpenFileFromDisk(Program& program) {
     if (!program.form.tabVisible()) window::EnableGUI(program.form, true);
 }
 
-files::ImportResult rImportQRL(Program& program, const std::string& path) {
+QrlImport rImportQRL(Program& program, const std::string& path) {
     files::DecodedFile file = files::readConfigFile(program.svc.files, path, cardTypeWithoutRecord(program));
-    if (file.result != files::ImportResult::Loaded) return file.result;
+    if (file.result != files::ImportResult::Loaded) return {QrlImport::Result::Damaged};
+    // Everything that can refuse the file is asked before anything changes, so that a
+    // refused file leaves the window exactly as it was: the layout switch rewrites
+    // controls, and laying the old layout out again would not give the operator's
+    // settings back.
+    const setup::CardType cardType =
+        file.cardType != setup::CardType::None ? file.cardType : cardTypeWithoutRecord(program);
+    if (imageTooOld(cardType, file.image)) return {QrlImport::Result::OldFirmware};
+    if (const setup::Applied checked = checkImage(cardType, file.image); checked != setup::ImageResult::Ok)
+        return {QrlImport::Result::NotShown, checked};
     loadDecodedFile(program, std::move(file));
-    return files::ImportResult::Loaded;
+    return {QrlImport::Result::Loaded};
 }
 
 bool rExportQRL(Program& program, const std::string& path) {

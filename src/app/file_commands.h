@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/config_file.h"
+#include "setup/image_formats.h"
 
 namespace panelsmith::app {
 
@@ -22,12 +23,27 @@ void OpenFileFromDisk(Program& program);
 /// failure leaves any old file untouched and shows "Error during save, save aborted!".
 void SaveFileToDisk(Program& program);
 
-/// Reads the configuration file at `path`. On Loaded the card type of the file is the
-/// current one (model name, layout, menu check mark and "CardType" setting), TransSetup
-/// holds the file's image whole and the card counts as a QRL card unless the file was a
-/// bare image; on any other result nothing has changed. A file of another card type's
-/// image, or of an image of the wrong size, is Damaged.
-files::ImportResult rImportQRL(Program& program, const std::string& path);
+/// What the reader made of a configuration file.
+struct QrlImport {
+    enum class Result {
+        Loaded,       ///< the file's card type and image are the program's now
+        Damaged,      ///< unreadable, damaged, or an image that fits no layout
+        OldFirmware,  ///< an image older than any format of its card type
+        NotShown,     ///< an image the window cannot show (`check` says why)
+    };
+    Result result;
+    /// The check of the image against a window laid out for it, for NotShown.
+    setup::Applied check{setup::ImageResult::Ok};
+    friend bool operator==(const QrlImport& import, Result result) { return import.result == result; }
+};
+
+/// Reads the configuration file at `path` and asks everything that can refuse it before
+/// anything changes. On Loaded the card type of the file is the current one (model
+/// name, layout, menu check mark and "CardType" setting), TransSetup holds the file's
+/// image whole and the card counts as a QRL card unless the file was a bare image; the
+/// image is still to be shown. On any other result nothing has changed. A file of
+/// another card type's image, or of an image of the wrong size, is Damaged.
+QrlImport rImportQRL(Program& program, const std::string& path);
 /// Builds the image from the window in the newest versions (11 and 3, which stay set)
 /// and writes the whole file at `path` atomically. False when the image could not be
 /// built or the file could not be written; an existing file is then left untouched.

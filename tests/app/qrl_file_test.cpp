@@ -7,13 +7,15 @@
 #include "app/card_type.h"
 #include "fakes/program_fixture.h"
 #include "files/config_file.h"
+#include "setup/single10/format10.h"
+#include "window/defaults.h"
 #include "window/form_snapshot.h"
 
 namespace panelsmith::app {
 namespace {
 
 using files::encodeConfigFile;
-using files::ImportResult;
+using ImportResult = QrlImport::Result;
 
 Bytes image(std::size_t size, std::uint8_t version) {
     Bytes bytes(size);
@@ -21,6 +23,13 @@ Bytes image(std::size_t size, std::uint8_t version) {
     bytes[0] = 24;
     bytes[1] = version;
     return bytes;
+}
+
+// Images every check of the reader takes: the factory defaults of the dual-input card,
+// and the single-input window's defaults built in format 10.
+Bytes dualInput() { return {window::dualInputDefaults().begin(), window::dualInputDefaults().end()}; }
+Bytes format10(const window::Form& form) {
+    return setup::single10::CopyGUIToTSFormat10(form, {}, setup::versionRange(setup::CardType::SingleInput).oldest).image;
 }
 
 // A configuration file without any card-identifier record.
@@ -39,7 +48,7 @@ protected:
     app::Program& p() { return fx.p(); }
     window::Form& form() { return fx.form(); }
     std::string storedCardType() { return fx.platform.settings.read(platform::kFileGroup, "CardType", "?"); }
-    ImportResult import(const Bytes& file) {
+    QrlImport import(const Bytes& file) {
         fx.platform.files.files["/f.qcx"] = file;
         return rImportQRL(p(), "/f.qcx");
     }
@@ -47,7 +56,7 @@ protected:
 };
 
 TEST_F(ImportQrlTest, DualInputFileSwitchesLayoutMenuAndSetting) {
-    const Bytes picture = image(348, 3);
+    const Bytes picture = dualInput();
     EXPECT_EQ(import(encodeConfigFile(setup::CardType::DualInput, picture)), ImportResult::Loaded);
     EXPECT_EQ(p().state.transSetup, picture);
     EXPECT_TRUE(form().fra(59).visible());
@@ -59,14 +68,15 @@ TEST_F(ImportQrlTest, DualInputFileSwitchesLayoutMenuAndSetting) {
 }
 
 TEST_F(ImportQrlTest, Format10ImageIsNotCutByTheLayoutSwitch) {
-    const Bytes picture = image(191, 10);
+    const Bytes picture = format10(form());
+    form().operatorClickMenu(window::Menu::CardType, 1);
     EXPECT_EQ(import(encodeConfigFile(setup::CardType::SingleInput, picture)), ImportResult::Loaded);
     EXPECT_EQ(p().state.transSetup, picture);
 }
 
 TEST_F(ImportQrlTest, BareImageLoadsAsSingleInputWithoutMarkingTheCard) {
+    const Bytes picture = format10(form());
     form().operatorClickMenu(window::Menu::CardType, 1);
-    const Bytes picture = image(191, 10);
     EXPECT_EQ(import(picture), ImportResult::Loaded);
     EXPECT_EQ(p().state.transSetup, picture);
     EXPECT_FALSE(form().fra(59).visible());
@@ -78,7 +88,7 @@ TEST_F(ImportQrlTest, BareImageLoadsAsSingleInputWithoutMarkingTheCard) {
 TEST_F(ImportQrlTest, FileWithoutCardRecordTakesTheStoredCardType) {
     form().operatorClickMenu(window::Menu::CardType, 1);
     EXPECT_EQ(import(withoutCardRecord(image(143, 11))), ImportResult::Damaged);
-    const Bytes picture = image(348, 3);
+    const Bytes picture = dualInput();
     EXPECT_EQ(import(withoutCardRecord(picture)), ImportResult::Loaded);
     EXPECT_EQ(p().state.transSetup, picture);
     EXPECT_EQ(app::GetCurrentCardType(p()), setup::CardType::DualInput);
@@ -90,6 +100,13 @@ TEST_F(ImportQrlTest, RefusedFileChangesNothing) {
     const auto kept = p().state.transSetup;
     EXPECT_EQ(import(encodeConfigFile(setup::CardType::DualInput, image(143, 11))), ImportResult::Damaged);
     EXPECT_EQ(rImportQRL(p(), "/missing.qcx"), ImportResult::Damaged);
+    Bytes older(window::singleInputDefaults().begin(), window::singleInputDefaults().end());
+    older[1] = 9;  // before format 10
+    EXPECT_EQ(import(encodeConfigFile(setup::CardType::SingleInput, older)), ImportResult::OldFirmware);
+    // Bytes no slider of the dual-input window can show.
+    const QrlImport unshowable = import(encodeConfigFile(setup::CardType::DualInput, image(348, 3)));
+    EXPECT_EQ(unshowable, ImportResult::NotShown);
+    EXPECT_EQ(unshowable.check.result, setup::ImageResult::Refused);
     EXPECT_EQ(window::testing::formSnapshot(form()), before);
     EXPECT_EQ(p().state.transSetup, kept);
     EXPECT_EQ(storedCardType(), "1");
