@@ -21,6 +21,8 @@ void showLayoutOf(Program& program, setup::CardType cardType);
 /// switching the layout first when it disagrees with the current card type. A refused
 /// image changes no control; the result says why (Applied::field names the field).
 setup::Applied CopyTSToGUI(Program& program);
+/// CopyTSToGUI with the applier of `cardType`, whatever card is on the line.
+setup::Applied showImageAs(Program& program, setup::CardType cardType);
 /// Whether `image` of `cardType` can be shown: the checks of CopyTSToGUI and of the
 /// image's applier, run on a window of its own laid out for `cardType`. Nothing of the
 /// program changes. A caller that must lay the window out before it shows the image
@@ -31,6 +33,8 @@ setup::Applied checkImage(setup::CardType cardType, std::span<const std::uint8_t
 /// TransSetup is the new image and ValueClampedAtSend tells whether the build limited
 /// a value; on anything else neither has changed.
 setup::Built CopyGUIToTS(Program& program);
+/// CopyGUIToTS with the builder of `cardType`, whatever card is on the line.
+setup::Built buildImageAs(Program& program, setup::CardType cardType);
 /// Builds the image again in the version the card takes and checks it; true when it
 /// may be sent.
 bool ValidateSetupBeforeSend(Program& program);

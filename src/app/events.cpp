@@ -13,6 +13,7 @@
 #include "link/link.h"
 #include "window/dependents.h"
 #include "window/frame.h"
+#include "window/layout.h"
 #include "window/text_filter.h"
 
 namespace panelsmith::app {
@@ -78,18 +79,22 @@ void showSelection(Form& form, const Selection& s) {
     form.lbl(window::kInputCaption).setCaption(s.caption);
 }
 
-// Keeps the shown input's settings in the image, then shows the other input's.
+// Keeps the shown input's settings in the image, then shows the other input's. The
+// switch belongs to the dual-input layout: it builds and shows dual-input images even
+// while a card of the other type is on the line, which would otherwise turn the window's
+// two inputs into that card's image and lay the window out again.
 void switchInput(Program& program, int button) {
     Form& form = program.form;
     if (form.cmd(button).backColor() == window::kBlack) return;
+    if (window::shownLayoutCardType(form) != setup::CardType::DualInput) return;
     program.state.setupVersionZ411 = kCurrentDualInputVersion;
     // Without the shown input's settings in the image, switching would lose its edits.
-    if (CopyGUIToTS(program) != setup::ImageResult::Ok) return;
+    if (buildImageAs(program, setup::CardType::DualInput) != setup::ImageResult::Ok) return;
     const Selection before = selection(form);
     window::showInputSelected(form, button);
     // The window still shows the previous input when the image cannot be applied; the
     // selector must say so, or the next switch would store it as the wrong input.
-    if (CopyTSToGUI(program) != setup::ImageResult::Ok) showSelection(form, before);
+    if (showImageAs(program, setup::CardType::DualInput) != setup::ImageResult::Ok) showSelection(form, before);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/card_type.h"
 #include "app/texts.h"
 #include "link/program/dialogue_fixture.h"
 #include "setup/dual/dual_window.h"
@@ -137,6 +138,22 @@ TEST_F(DualInputRoads, RetrieveFromTheOtherLayoutSwitchesTheLayout) {
                   image);
         EXPECT_EQ(buildImage(p.form, p.state.transSetup, version).image, image);
     }
+}
+
+// A single-input card identified on the line (a transfer under way) does not make the
+// input buttons build or show single-input images: the window keeps its layout and both
+// inputs' settings.
+TEST_F(DualInputRoads, TheInputSwitchKeepsTheDualLayoutWhileASingleInputCardIsOnTheLine) {
+    app::SetCurrentCardType(p, setup::CardType::SingleInput);
+    p.form.operatorSetSlider(35, 3);
+    p.form.operatorClickCommand(kInputBButton);
+    EXPECT_EQ(window::shownLayoutCardType(p.form), setup::CardType::DualInput);
+    EXPECT_EQ(p.state.transSetup.size(), 348u);
+    EXPECT_EQ(p.form.txt(2).text(), "VIDEO SOURCE B");
+    p.form.operatorClickCommand(kInputAButton);
+    EXPECT_EQ(p.form.txt(2).text(), "VIDEO SOURCE A");
+    EXPECT_EQ(p.form.sld(35).value(), 3);
+    EXPECT_TRUE(boxes().empty());
 }
 
 // The restore sends the defaults of both inputs; only the input shown goes through the
