@@ -52,6 +52,9 @@ struct TransferState {
     bool imageHandled = false;
     /// ...and the setup side showed it.
     bool imageApplied = false;
+    /// The image of this send has started out: from now on a flash-write result is the
+    /// card's answer to it.
+    bool imageOut = false;
     /// The card reported the outcome of writing the sent image to its flash.
     bool flashResultReported = false;
     /// The handling of the card's application-id request is running (it waits).

@@ -33,6 +33,7 @@ public:
         transfer.verdict = Verdict::Pending;
         transfer.imageHandled = false;
         transfer.imageApplied = false;
+        transfer.imageOut = false;
         transfer.flashResultReported = false;
         transfer.outcomeTold = false;
         transfer.portLost = false;
@@ -155,10 +156,11 @@ void receivedImage(Link& link, std::span<const std::uint8_t> message) {
     const VersionRange range = versionRange(cardType);
     const std::size_t expected = setup::imageSize(cardType, version);
     if (!checkedFrame || expected == 0 || image.size() != expected) {
-        // Nothing goes on under the notice.
+        // Nothing goes on under the notice, and nothing the line does under it adds
+        // another.
         link.timers.timeComCon->setEnabled(false);
-        link.setupSide.imageRefused();
         outcomeTold(link);
+        link.setupSide.imageRefused();
         if (shuttingDown(link)) return;
         endConnection(link);
         setStatus(link, Status::Idle);
@@ -258,17 +260,21 @@ void SendConfiguration(Link& link) {
         return;
     }
 
+    // A refusal is this send's outcome, told by the setup side in a box of its own while
+    // the connection is still up; nothing the line does under that box may add another.
+    // An image comes back without a box, and then nothing has been told yet.
+    outcomeTold(link);
     const std::optional<OutgoingImage> image = link.setupSide.imageToSend();
     if (!image) {
-        // The setup side has said why.
-        outcomeTold(link);
         if (shuttingDown(link)) return;
         CloseConnection(link, CloseReason::Normal);
         setStatus(link, Status::Idle);
         return;
     }
+    transfer.outcomeTold = false;
     link.svc.events.processEvents();
     if (shuttingDown(link)) return;
+    transfer.imageOut = true;
     const SendOutcome sent = SendFrame(link, image->bytes, SendKind::NewData);
     if (shuttingDown(link)) return;
     // The card reports its flash write only for an image it received.
@@ -288,8 +294,10 @@ void SendConfiguration(Link& link) {
 }
 
 void transferResult(Link& link, std::uint8_t result) {
-    // Only the send of an image waits for a flash-write result.
-    if (link.session.transfer.kind != TransferKind::Send) return;
+    // Only the send of an image waits for a flash-write result, and only once the image
+    // has started out: a result before that answers nothing this program sent.
+    const TransferState& transfer = link.session.transfer;
+    if (transfer.kind != TransferKind::Send || !transfer.imageOut) return;
     link.session.transfer.flashResultReported = true;
     ReportTransferResult(link, result);
 }

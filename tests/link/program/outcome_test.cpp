@@ -5,22 +5,27 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/texts.h"
 #include "dialogue_fixture.h"
+#include "link/framer.h"
 
 namespace panelsmith::link::testing {
 namespace {
 
 enum class Transfer { Retrieve, Send };
 
-/// The boxes that tell how a transfer ended: its success, or why it failed. (A refused
-/// send to a card of the other type adds the mismatch box after the refusal's own; no
-/// case below has both.)
+/// The boxes that tell how a transfer ended: its success, or why it failed, the
+/// program's own refusals of an image included. (A refused send to a card of the other
+/// type adds the mismatch box after the refusal's own; no case below has both.)
 bool isOutcome(const std::string& box) {
     namespace t = app::text;
+    if (box.starts_with("Cannot send configuration.") || box.starts_with("Configuration not loaded.") ||
+        box == t::kSidCardConnected)
+        return true;
     static const std::array<std::string, 12> kFailures = {
         t::kNoComPort,           t::kNotAnOmbrixCard,    t::kErrorEstablishing,       t::kPortUnexpectedlyClosed,
         t::kTransmissionFailed,  t::kUnknownDevice,      t::kDataNotTransmitted,      t::kNoConfigurationToSend,
@@ -176,6 +181,85 @@ INSTANTIATE_TEST_SUITE_P(Breaks, EveryByteTest,
                              return std::string(info.param.transfer == Transfer::Retrieve ? "Retrieve" : "Send") +
                                     (info.param.how == Break::PortVanishes ? "PortVanishes" : "CardFallsSilent");
                          });
+
+// ---- The line under the program's own refusal ----
+
+// A refusal box is the transfer's outcome, shown while the connection may still be up;
+// what the port or the card does while the operator reads it adds no second one.
+enum class UnderTheBox { PortVanishes, CardFallsSilent, StrayBytes };
+
+struct RefusalCase {
+    const char* name;
+    Transfer transfer;
+    UnderTheBox what;
+};
+
+struct RefusalTest : OutcomeTest, ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusalTest, AddsNoSecondOutcome) {
+    const RefusalCase& c = GetParam();
+    if (c.transfer == Transfer::Send) {
+        // The dual-input window with a noise level its setup format cannot store: the
+        // send check refuses once the card has answered its version.
+        p.form.operatorClickMenu(window::Menu::CardType, 1);
+        plug(cardWith([](CardOptions& o) { o.model = CardModel::Z411; }));
+        p.form.sld(51).setMax(11);
+        p.form.sld(51).setValue(11);
+    } else {
+        // A SID card (it stays at the connection speed) whose image has a wrong version.
+        plug(cardWith([](CardOptions& o) {
+            o.model = CardModel::Sid;
+            o.faults.push_back(Fault{FaultKind::WrongVersion, 24, 1});
+        }));
+    }
+    platform.messageBox.whileShown = [&] {
+        switch (c.what) {
+            case UnderTheBox::PortVanishes: platform.serial.vanish(); break;
+            case UnderTheBox::CardFallsSilent: card().fallSilentNow("under the refusal"); break;
+            case UnderTheBox::StrayBytes: platform.serial.deliver(Bytes{0x55, 0x55, 0x55}); break;
+        }
+        // The operator reads the box for longer than any watchdog waits.
+        platform.clock.waitUntil([] { return false; }, Millis{40000});
+    };
+    const std::string outcome = runAndCheck(c.transfer, c.name);
+    EXPECT_TRUE(outcome.starts_with(c.transfer == Transfer::Send ? "Cannot send configuration."
+                                                                  : app::text::kIncompatibleImage))
+        << outcome;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusalTest,
+    ::testing::Values(RefusalCase{"SendCheckThenPortVanishes", Transfer::Send, UnderTheBox::PortVanishes},
+                      RefusalCase{"SendCheckThenCardFallsSilent", Transfer::Send, UnderTheBox::CardFallsSilent},
+                      RefusalCase{"SendCheckThenStrayBytes", Transfer::Send, UnderTheBox::StrayBytes},
+                      RefusalCase{"RefusedImageThenPortVanishes", Transfer::Retrieve, UnderTheBox::PortVanishes},
+                      RefusalCase{"RefusedImageThenStrayBytes", Transfer::Retrieve, UnderTheBox::StrayBytes}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A flash-write result out of turn ----
+
+// A card that reports a flash write before the image went out has written nothing of
+// this send: the image still goes, and "sent" means it was acknowledged.
+TEST_F(OutcomeTest, AFlashResultBeforeTheImageIsNoProofOfDelivery) {
+    plug({}, cardsim::testing::Line::Instant);
+    const auto forward = card().output;
+    bool injected = false;
+    card().output = [&, forward](std::span<const std::uint8_t> bytes) {
+        forward(bytes);
+        // Right behind the card's version answer (STX, frame type, sequence numbers, 23):
+        // a numbered [25, 0] the program has not asked for.
+        if (!injected && bytes.size() > 5 && bytes[0] == 0x02 && bytes[1] == 0xC2 && bytes[4] == 23) {
+            injected = true;
+            const Bytes flashWritten = {25, 0};
+            platform.serial.deliver(buildFrame(p.link.state.crcTable,
+                                               {CrcMode::Crc16, true, FrameKind::Data, bytes[2],
+                                                static_cast<std::uint8_t>(bytes[3] ^ 1), flashWritten}));
+        }
+    };
+    EXPECT_EQ(runAndCheck(Transfer::Send, "flash result before the image"), app::text::kSent);
+    ASSERT_TRUE(injected);
+    EXPECT_TRUE(card().receivedImage().has_value()) << transcript();
+}
 
 }  // namespace
 }  // namespace panelsmith::link::testing
