@@ -23,7 +23,9 @@ public:
     /// line settings the port had before it was opened. Harmless when closed.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-    /// Changes the speed of an open port; false when the port refuses.
+    /// Changes the speed of an open port once the bytes written at the old speed have
+    /// crossed the line (blocking, for at most a short bound); false when the port
+    /// refuses.
     virtual bool setBaudRate(int baud) = 0;
     virtual int baudRate() const = 0;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -105,6 +107,18 @@ TEST_F(QtSerialPortTest, BytesCrossInBothDirectionsAtBothSpeeds) {
     ASSERT_TRUE(m_program.setBaudRate(9600));
     ASSERT_TRUE(m_program.write(Bytes{0x16}));
     EXPECT_EQ(receive(m_card, 1), Bytes{0x16});
+}
+
+// An acknowledgement still crossing when the speed changes must not be garbled by it.
+TEST_F(QtSerialPortTest, ASpeedChangeWaitsForTheBytesStillOnTheLine) {
+    ASSERT_TRUE(m_program.open(m_programEnd, 9600));
+    ASSERT_TRUE(m_card.open(m_cardEnd, 9600));
+    const Bytes last = frame(100, 3);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(m_program.write(last));
+    ASSERT_TRUE(m_program.setBaudRate(1200));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, wireTime(last.size(), 9600));
+    EXPECT_EQ(receive(m_card, last.size()), last);
 }
 
 TEST_F(QtSerialPortTest, CloseDrainsWhatWasWrittenFirst) {

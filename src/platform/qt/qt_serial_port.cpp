@@ -113,8 +113,10 @@ bool QtSerialPort::isOpen() const { return m_port->isOpen(); }
 
 bool QtSerialPort::setBaudRate(int baud) {
     if (!m_port->isOpen()) return false;
-    // Bytes queued at the old speed go out at the old speed.
+    // Bytes queued at the old speed go out at the old speed: the system must have let
+    // them go and their time on the line be over, or the last of them would be garbled.
     drainOutput();
+    waitForLine();
     if (!m_port->setBaudRate(baud)) return false;
     m_baud = baud;
     return true;
