@@ -56,7 +56,10 @@ void LinkSetup::cardIdentified(std::span<const std::uint8_t> modelName) {
 
 bool LinkSetup::prepareSend() {
     m_program.state.valueClampedAtSend = false;
-    CopyGUIToTS(m_program);
+    // The image is built once the card has said which version it takes. Built now, in
+    // the version of the last send, it would replace an image retrieved from a card with
+    // old firmware, and the bytes of that card that no control stands for would go back
+    // to it as zeros.
     return m_program.form.tabVisible();
 }
 

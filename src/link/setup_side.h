@@ -47,8 +47,8 @@ public:
     /// empty when its identity was too short to hold one (the name is then cleared).
     virtual void cardIdentified(std::span<const std::uint8_t> modelName) = 0;
 
-    /// A send begins: the image is built from the window. False when no setup is loaded
-    /// (there is nothing to send).
+    /// A send begins; the image is built later, in the version the card answers. False
+    /// when no setup is loaded (there is nothing to send).
     virtual bool prepareSend() = 0;
     /// The card takes setup version `version` (already limited to the newest the
     /// program builds) for `cardType`: the image to send is built in it.

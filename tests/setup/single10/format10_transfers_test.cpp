@@ -115,6 +115,27 @@ TEST_F(Format10TransfersTest, ARetrievedImageGoesBackToOldFirmwareAsItCame) {
     EXPECT_EQ(*card().receivedImage(), expected);
 }
 
+// The first send after the retrieve: the program learns the card's version only from
+// the card's answer, and the bytes no control stands for still go back as they came.
+TEST_F(Format10TransfersTest, TheFirstSendAfterARetrieveKeepsTheCardsOwnBytes) {
+    const Bytes image = oldImage();
+    plug(cardWith([&](CardOptions& o) { o.image = image; }));
+    GetClicked(p.link);
+    ASSERT_EQ(p.state.transSetup, image);
+    platform.messageBox.shown.clear();
+    p.form.sld(kVideoInvalidSlider).setValue(12);
+    plug(cardWith([](CardOptions& o) {
+        o.setupVersion = 10;
+        o.flashResult = kNoFlashReport;
+    }));
+    SendConfiguration(p.link);
+    EXPECT_EQ(boxes(), std::vector<std::string>{kSentOld}) << transcript();
+    ASSERT_TRUE(card().receivedImage().has_value());
+    Bytes expected = image;
+    expected[190] = 12;
+    EXPECT_EQ(*card().receivedImage(), expected);
+}
+
 TEST_F(Format10TransfersTest, ALongVideoInvalidDurationIsSentAs30AndTheWindowFollows) {
     p.form.sld(kVideoInvalidSlider).setValue(45);
     plug(cardWith([](CardOptions& o) { o.setupVersion = 10;
