@@ -7,7 +7,8 @@
 #   clamp11:   the same duration sent to current firmware goes out whole, no notice.
 #   retrieveN: with the layout of card type N shown, an edited format-10 image is
 #              retrieved (with the old-firmware notice) and sent back to a card that
-#              answers 10: byte for byte what was retrieved.
+#              answers 10: byte for byte what was retrieved, the bytes no control
+#              stands for included.
 #   bare10:    a bare 191-byte image opens and saves as the newest (format-11) file.
 #   bare11:    a bare 191-byte file of version 11 opens through its first 143 bytes.
 #
@@ -74,11 +75,15 @@ expect_no_box clamp11 "$limited"
 # ---- Retrieves ----
 
 # The card serves an image of its own: the first one sent, with a peak output level of
-# 20 dBu on channels 1 and 2 and a video invalid duration of 25 frames.
+# 20 dBu on channels 1 and 2, a video invalid duration of 25 frames, and bytes of its
+# own in elements no control stands for, which must come back as they went.
 served=$work/served
 cp "$image" "$served"
 set_byte "$served" 3 20
 set_byte "$served" 190 25
+set_byte "$served" 34 52
+set_byte "$served" 175 117
+set_byte "$served" 189 137
 for cardType in 1 2; do
     name=retrieve$cardType
     run "$name" "$cardType" 2 "get;send;exit" --image "$served" --version 10
