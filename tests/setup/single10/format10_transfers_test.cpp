@@ -89,35 +89,20 @@ TEST_F(Format10TransfersTest, RetrieveOfAnImageTheWindowCannotShowChangesNoContr
     EXPECT_EQ(p.state.transSetup.size(), 143u);
 }
 
-// Once a card has taken format 10 the program builds it from then on, so a retrieved
-// image goes back out as it came, the bytes no field has included.
-TEST_F(Format10TransfersTest, ARetrievedImageGoesBackToOldFirmwareAsItCame) {
-    plug(cardWith([](CardOptions& o) {
-        o.setupVersion = 10;
-        o.flashResult = kNoFlashReport;
-    }));
-    SendConfiguration(p.link);
-    ASSERT_EQ(p.state.setupVersionZ410, 10);
-    const Bytes image = oldImage();
-    plug(cardWith([&](CardOptions& o) { o.image = image; }));
-    GetClicked(p.link);
-    platform.messageBox.shown.clear();
-    p.form.sld(kVideoInvalidSlider).setValue(12);
-    plug(cardWith([](CardOptions& o) {
-        o.setupVersion = 10;
-        o.flashResult = kNoFlashReport;
-    }));
-    SendConfiguration(p.link);
-    EXPECT_EQ(boxes(), std::vector<std::string>{kSentOld}) << transcript();
-    ASSERT_TRUE(card().receivedImage().has_value());
-    Bytes expected = image;
-    expected[190] = 12;
-    EXPECT_EQ(*card().receivedImage(), expected);
-}
+// A retrieved image goes back out to old firmware as it came, the bytes no field has
+// included: on the first send after the retrieve (the program learns the card's version
+// from its answer) and once a card has taken format 10 before.
+class RetrievedImageTest : public Format10TransfersTest, public ::testing::WithParamInterface<bool> {};
 
-// The first send after the retrieve: the program learns the card's version only from
-// the card's answer, and the bytes no control stands for still go back as they came.
-TEST_F(Format10TransfersTest, TheFirstSendAfterARetrieveKeepsTheCardsOwnBytes) {
+TEST_P(RetrievedImageTest, GoesBackToOldFirmwareAsItCame) {
+    if (GetParam()) {
+        plug(cardWith([](CardOptions& o) {
+            o.setupVersion = 10;
+            o.flashResult = kNoFlashReport;
+        }));
+        SendConfiguration(p.link);
+        ASSERT_EQ(p.state.setupVersionZ410, 10);
+    }
     const Bytes image = oldImage();
     plug(cardWith([&](CardOptions& o) { o.image = image; }));
     GetClicked(p.link);
@@ -135,6 +120,10 @@ TEST_F(Format10TransfersTest, TheFirstSendAfterARetrieveKeepsTheCardsOwnBytes) {
     expected[190] = 12;
     EXPECT_EQ(*card().receivedImage(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sends, RetrievedImageTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "AfterAnEarlierSendInFormat10" : "OnTheFirstSend");
+});
 
 TEST_F(Format10TransfersTest, ALongVideoInvalidDurationIsSentAs30AndTheWindowFollows) {
     p.form.sld(kVideoInvalidSlider).setValue(45);
