@@ -25,9 +25,11 @@ inline constexpr int kWatchdogGiveUp = 4;
 inline constexpr platform::Millis kConnectionWaitLimit{60000};
 
 /// The close lets the last bytes written cross the line and this much more before the
-/// port goes: the far end takes a moment to hear the last stop bit, and clocks count in
-/// whole milliseconds.
-inline constexpr std::chrono::microseconds kLineSettleMargin{20000};
+/// port goes: the far end takes a moment to hear the last stop bit, a USB adapter holds
+/// bytes the system no longer counts as queued (for up to its latency timer, 16 ms by
+/// default), and a busy machine is late. The operator does not notice a tenth of a
+/// second at the end of a transfer; the card notices a SYN cut in half.
+inline constexpr std::chrono::microseconds kLineSettleMargin{100000};
 
 enum class Connection {
     Connected,     ///< the card identified itself
