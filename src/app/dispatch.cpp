@@ -28,11 +28,6 @@ setup::Applied findFormat(CardType cardType, std::span<const std::uint8_t> image
     return {ImageResult::Ok};
 }
 
-// The version the next image of `cardType` is built in.
-int buildVersion(const ProgramState& state, CardType cardType) {
-    return cardType == CardType::DualInput ? state.setupVersionZ411 : state.setupVersionZ410;
-}
-
 }  // namespace
 
 void showLayoutOf(Program& program, CardType cardType) {
@@ -79,7 +74,7 @@ setup::Applied showImageAs(Program& program, CardType cardType) {
 setup::Built CopyGUIToTS(Program& program) { return buildImageAs(program, GetCurrentCardType(program)); }
 
 setup::Built buildImageAs(Program& program, CardType cardType) {
-    const int version = buildVersion(program.state, cardType);
+    const int version = program.state.setupVersionOf(cardType);
     const setup::ImageFormat* format = setup::formatFor(cardType, version);
     if (format == nullptr) return {ImageResult::UnsupportedFormat};
     setup::Built built = format->build(program.form, program.state.transSetup, version);

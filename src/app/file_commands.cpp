@@ -24,8 +24,6 @@ namespace {
 
 constexpr std::string_view kExtension = ".qcx";
 constexpr std::size_t kVersionByte = setup::kVersionElement;
-constexpr int kNewestSingleInputVersion = setup::versionRange(setup::CardType::SingleInput).newest;
-constexpr int kNewestDualInputVersion = setup::versionRange(setup::CardType::DualInput).newest;
 constexpr char kQrlExtensionLastLetter = 'x';
 constexpr std::string_view kFolderSeparators = "/\\";
 constexpr std::string_view kLoadFolderKey = "load";
@@ -173,8 +171,7 @@ QrlImport rImportQRL(Program& program, const std::string& path) {
 }
 
 bool rExportQRL(Program& program, const std::string& path) {
-    program.state.setupVersionZ410 = kNewestSingleInputVersion;
-    program.state.setupVersionZ411 = kNewestDualInputVersion;
+    program.state.buildNewestVersions();
     if (CopyGUIToTS(program) != setup::ImageResult::Ok) return false;
     return files::writeConfigFile(program.svc.files, path, GetCurrentCardType(program), program.state.transSetup);
 }

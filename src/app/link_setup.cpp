@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "app/texts.h"
 #include "setup/image_formats.h"
+#include "setup/single10/format10.h"
 #include "window/frame.h"
 #include "window/layout.h"
 
@@ -20,7 +21,6 @@ using platform::MessageIcon;
 using setup::CardType;
 
 constexpr int kVideoInvalidDurationSlider = 61;
-constexpr int kVideoInvalidDurationLimit = 30;
 /// An image of more bytes than this comes from a QRL card.
 constexpr std::size_t kLargestNonQrlImage = 89;
 
@@ -29,10 +29,6 @@ constexpr std::uint8_t kFlashWritten = 0;
 constexpr std::uint8_t kFlashMemoryError = 1;
 constexpr std::uint8_t kFlashWriteError = 2;
 constexpr std::uint8_t kFlashCloseError = 3;
-
-int& setupVersionOf(ProgramState& state, CardType cardType) {
-    return cardType == CardType::DualInput ? state.setupVersionZ411 : state.setupVersionZ410;
-}
 
 bool shuttingDown(const Program& program) { return program.svc.events.shuttingDown(); }
 
@@ -55,7 +51,6 @@ void LinkSetup::cardIdentified(std::span<const std::uint8_t> modelName) {
 }
 
 bool LinkSetup::prepareSend() {
-    m_program.state.valueClampedAtSend = false;
     // The image is built once the card has said which version it takes. Built now, in
     // the version of the last send, it would replace an image retrieved from a card with
     // old firmware, and the bytes of that card that no control stands for would go back
@@ -64,7 +59,7 @@ bool LinkSetup::prepareSend() {
 }
 
 void LinkSetup::versionAnswered(CardType cardType, int version) {
-    setupVersionOf(m_program.state, cardType) = version;
+    m_program.state.setupVersionOf(cardType) = version;
 }
 
 std::optional<link::OutgoingImage> LinkSetup::imageToSend() {
@@ -84,7 +79,7 @@ void LinkSetup::sendFinished(bool oldFirmware, bool valueClamped) {
     if (shuttingDown(m_program)) return;
     if (GetCurrentCardType(m_program) == CardType::SingleInput && valueClamped) {
         m_program.state.valueClampedAtSend = false;
-        m_program.form.sld(kVideoInvalidDurationSlider).setValue(kVideoInvalidDurationLimit);
+        m_program.form.sld(kVideoInvalidDurationSlider).setValue(setup::single10::kVideoInvalidLimit);
         m_program.message(text::kVideoInvalidLimited, MessageIcon::Information);
     }
 }
@@ -133,8 +128,7 @@ bool LinkSetup::imageReceived(const link::ReceivedImage& image) {
 void LinkSetup::imageRefused() { refuse(text::kIncompatibleImage); }
 
 void LinkSetup::refuse(const std::string& why) {
-    m_program.state.setupVersionZ410 = setup::versionRange(CardType::SingleInput).newest;
-    m_program.state.setupVersionZ411 = setup::versionRange(CardType::DualInput).newest;
+    m_program.state.buildNewestVersions();
     restoreLayoutCardType();
     CopyGUIToTS(m_program);
     m_program.message(why, MessageIcon::Exclamation);

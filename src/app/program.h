@@ -11,6 +11,8 @@
 #include "app/link_setup.h"
 #include "link/link.h"
 #include "platform/platform.h"
+#include "setup/card_type.h"
+#include "setup/image_formats.h"
 #include "window/about.h"
 #include "window/form.h"
 #include "window/slider_labels.h"
@@ -28,6 +30,15 @@ struct ProgramState {
     std::array<std::uint8_t, 10> cardName{};
     int setupVersionZ410 = 0;
     int setupVersionZ411 = 0;
+    /// The setup version the next image of `cardType` is built in.
+    int& setupVersionOf(setup::CardType cardType) {
+        return cardType == setup::CardType::DualInput ? setupVersionZ411 : setupVersionZ410;
+    }
+    /// Both card types build their newest setup version again.
+    void buildNewestVersions() {
+        setupVersionZ410 = setup::versionRange(setup::CardType::SingleInput).newest;
+        setupVersionZ411 = setup::versionRange(setup::CardType::DualInput).newest;
+    }
     std::string fileName;
     bool fileIsQrl = false;
     /// Set by the format-10 builder when it limited the video invalid duration.

@@ -13,8 +13,6 @@ namespace panelsmith::app {
 
 namespace {
 
-constexpr int kSingleInputVersion = setup::versionRange(setup::CardType::SingleInput).newest;
-constexpr int kDualInputVersion = setup::versionRange(setup::CardType::DualInput).newest;
 constexpr int kTabLeft = 0;
 constexpr int kTabTop = 555;
 // The splash closes itself after its timer's interval; the wait for it allows a
@@ -35,8 +33,7 @@ void Main(Program& program) {
     // The link starts without a connection and with its fixed messages and CRC table
     // (it builds them itself); TransSetup starts as one zero element.
     program.state.transSetup.assign(1, 0);
-    program.state.setupVersionZ410 = kSingleInputVersion;
-    program.state.setupVersionZ411 = kDualInputVersion;
+    program.state.buildNewestVersions();
     program.state.fileName = "untitled";
     program.svc.settings.write(platform::kFileGroup, "Speed", "0");
     // No transfer-sensitive command may run on a half-built state.
