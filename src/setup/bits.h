@@ -12,6 +12,7 @@
 // The accessors check the whole field against the image before they touch it: a field
 // that does not fit throws std::out_of_range and nothing has been written.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -134,6 +135,16 @@ constexpr bool CopyStringToTS(std::span<std::uint8_t> image, std::string_view te
 /// Reads the 15 places of a packed text from (b, p); places whose code + 32 lies
 /// outside 32..126 (the filler among them) add nothing but do not end the text.
 std::string GetStringFromTS(std::span<const std::uint8_t> image, int b, int p);
+
+/// The bytes of a text field of the byte-aligned formats (format 10, dual input).
+inline constexpr int kTextFieldBytes = 16;
+/// The text stored from `element` on in a byte-aligned format: up to its first zero
+/// byte, and never past its own kTextFieldBytes, so it cannot run into the next field.
+inline std::string zeroEndedText(std::span<const std::uint8_t> image, int element) {
+    const auto first = image.begin() + element;
+    const auto last = first + kTextFieldBytes;
+    return std::string(first, std::find(first, last, std::uint8_t{0}));
+}
 
 /// The largest colour value: red + 256*green + 65536*blue with parts 0..255.
 inline constexpr std::uint32_t kMaxColour = 0xFFFFFF;

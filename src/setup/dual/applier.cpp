@@ -80,17 +80,6 @@ bool showable(const Form& form, std::span<const std::uint8_t> image, const Field
     return v->value >= slider.min() && v->value <= slider.max();
 }
 
-// Up to the first zero byte, never past the field's 16 bytes.
-std::string text(std::span<const std::uint8_t> image, const Field& f) {
-    std::string out;
-    for (int i = 0; i < kTextBytes; ++i) {
-        const std::uint8_t code = byteAt(image, f.element + i);
-        if (code == 0) break;
-        out.push_back(static_cast<char>(code));
-    }
-    return out;
-}
-
 struct Context {
     Form& form;
     std::span<const std::uint8_t> image;
@@ -118,7 +107,7 @@ void applyCode(Context& c, const Field& f) {
     if (listIndex >= 0 && listIndex < list.listCount()) list.setListIndex(listIndex);
 }
 
-void applyText(Context& c, const Field& f) { c.form.txt(f.control).setText(text(c.image, f)); }
+void applyText(Context& c, const Field& f) { c.form.txt(f.control).setText(zeroEndedText(c.image, f.element)); }
 
 void applyLatch(Context& c, const Field& f) {
     if (byteAt(c.image, f.element) == 0) {

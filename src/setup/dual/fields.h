@@ -20,6 +20,7 @@
 #include <span>
 #include <string_view>
 
+#include "setup/bits.h"
 #include "setup/image_formats.h"
 #include "window/frame.h"
 #include "window/pages/pages.h"
@@ -46,7 +47,7 @@ using window::kInputAButton;
 using window::kInputBButton;
 
 /// The text fields' length: character codes, then zeros up to the end.
-inline constexpr int kTextBytes = 16;
+inline constexpr int kTextBytes = kTextFieldBytes;
 
 /// How a field stands for its controls. Sub-byte fields lie in `width` bits from `bit`
 /// upwards; the multi-byte fields take whole elements from `element` on.

@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 
+#include "setup/bits.h"
 #include "setup/single10/format10.h"
 
 namespace panelsmith::setup::single10 {
@@ -62,7 +63,7 @@ struct Field {
 inline constexpr int kBitsPerElement = 8;
 /// Levels that are always negative are stored as level + 256, their two's complement.
 inline constexpr int kNegativeLevelOffset = 256;
-inline constexpr int kTextElements = 16;
+inline constexpr int kTextElements = kTextFieldBytes;
 inline constexpr int kColourElements = 3;
 
 /// The picture noise level 1..10 as the card stores it.

@@ -242,11 +242,7 @@ void applyColourCode(ApplyContext& c, const Field& f) {
 
 // The text ends at its first zero, and never runs past its own 16 elements; the box
 // keeps what it can hold.
-void applyText(ApplyContext& c, const Field& f) {
-    const auto first = c.image.begin() + f.element;
-    const auto last = first + kTextElements;
-    c.form.txt(f.control).setText(std::string(first, std::find(first, last, std::uint8_t{0})));
-}
+void applyText(ApplyContext& c, const Field& f) { c.form.txt(f.control).setText(zeroEndedText(c.image, f.element)); }
 
 // Runs at the 3,4 bit, the last of the three: the 1,2 and 3,4 bits decide first, the
 // pairs bit counts only when both are clear. The box before the list, whose
