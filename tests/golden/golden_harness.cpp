@@ -13,8 +13,6 @@ namespace panelsmith::golden {
 
 namespace {
 
-using Entries = std::vector<std::pair<std::string, std::string>>;
-
 /// Files larger than this are recorded by size and checksum instead of in hex.
 constexpr std::size_t kLargestDumpedFile = 4096;
 
@@ -91,15 +89,21 @@ std::string describeCard(const cardsim::CardOptions& options) {
     return text;
 }
 
-/// Logs what changed between two keyed lists (keys in order; a key gone is said so).
-void logChanges(Log& log, std::string_view prefix, Entries& last, const Entries& now) {
-    std::map<std::string, std::string> before(last.begin(), last.end());
-    for (const auto& [key, value] : now) {
-        const auto was = before.find(key);
-        if (was == before.end() || was->second != value) log.add(std::string(prefix) + key + ": " + value);
+/// Logs the items whose state changed (an item gone is said so), then keeps `now`.
+void logChanges(Log& log, std::vector<CommandItem>& last, const std::vector<CommandItem>& now) {
+    std::map<std::string, const CommandItem*> before;
+    for (const CommandItem& item : last) before[item.key] = &item;
+    for (const CommandItem& item : now) {
+        const auto was = before.find(item.key);
+        if (was == before.end() || was->second->state != item.state || was->second->shortcut != item.shortcut)
+            log.command(item);
         if (was != before.end()) before.erase(was);
     }
-    for (const auto& [key, value] : before) log.add(std::string(prefix) + key + ": gone");
+    for (const auto& [key, item] : before) {
+        CommandItem gone = *item;
+        gone.state = "gone";
+        log.command(gone);
+    }
     last = now;
 }
 
@@ -109,15 +113,20 @@ std::uint32_t fnv1a(std::span<const std::uint8_t> bytes) {
     return hash;
 }
 
-/// The controls of the window right after a plain start-up, the reference the other
-/// records are written against.
-const ControlState& plainStartControls() {
-    static const ControlState state = [] {
+/// A plain start-up, the reference the other records are written against: the
+/// controls of its window, and what its start-up logged.
+struct PlainStart {
+    ControlState controls;
+    std::string startUp;
+};
+
+const PlainStart& plainStart() {
+    static const PlainStart start = [] {
         GoldenRun run;
         run.start();
-        return controlState(run.form());
+        return PlainStart{controlState(run.form()), run.startUpLines()};
     }();
-    return state;
+    return start;
 }
 
 }  // namespace
@@ -211,8 +220,8 @@ void GoldenRun::formChanged(window::FormPart part) {
                 m_log.add("status 2 " + quoted(m_status2));
             }
             break;
-        case window::FormPart::Menus: logChanges(m_log, "menu ", m_menus, menuState(shownForm)); break;
-        case window::FormPart::Toolbar: logChanges(m_log, "", m_toolbar, toolbarState(shownForm)); break;
+        case window::FormPart::Menus: logChanges(m_log, m_menus, menuState(shownForm)); break;
+        case window::FormPart::Toolbar: logChanges(m_log, m_toolbar, toolbarState(shownForm)); break;
         case window::FormPart::Tabs:
             if (tabState(shownForm) != m_tabs) {
                 m_tabs = tabState(shownForm);
@@ -238,11 +247,19 @@ void GoldenRun::formChanged(window::FormPart part) {
     }
 }
 
-void GoldenRun::step(const std::string& label) { m_log.add("> " + label); }
+void GoldenRun::step(const std::string& label) { m_log.step(label); }
 
 void GoldenRun::start() {
-    step("start-up");
+    m_startStep = m_log.step("start-up");
     m_fixture->start();
+}
+
+std::string GoldenRun::startUpLines() const { return m_startStep ? m_log.stepLines(*m_startStep) : std::string(); }
+
+std::string GoldenRun::sharedStartUp() {
+    return "# " + std::string(kSharedStartUpName) +
+           ": the plain start-up. The records whose start-up went the same way refer to it; times count from\n"
+           "# their \"> start-up\" step.\n\n" + plainStart().startUp;
 }
 
 void GoldenRun::clickMenu(window::Menu menu, int index) {
@@ -260,33 +277,33 @@ void GoldenRun::clickToolbar(int number) {
 }
 
 void GoldenRun::clickCommand(int index) {
-    step("click " + window::controlName(window::Kind::Command, index) + " " +
+    step("click " + nameInRecord(window::Kind::Command, index) + " " +
          quoted(form().control(window::Kind::Command, index).caption()));
     m_fixture->form().operatorClickCommand(index);
 }
 
 void GoldenRun::setSlider(int index, int value) {
-    step("set " + window::controlName(window::Kind::Slider, index) + " to " + std::to_string(value));
+    step("set " + nameInRecord(window::Kind::Slider, index) + " to " + std::to_string(value));
     m_fixture->form().operatorSetSlider(index, value);
 }
 
 void GoldenRun::setCheck(int index, int value) {
-    step("set " + window::controlName(window::Kind::Check, index) + " to " + std::to_string(value));
+    step("set " + nameInRecord(window::Kind::Check, index) + " to " + std::to_string(value));
     m_fixture->form().operatorSetCheck(index, value);
 }
 
 void GoldenRun::clickOption(int index) {
-    step("click " + window::controlName(window::Kind::Option, index));
+    step("click " + nameInRecord(window::Kind::Option, index));
     m_fixture->form().operatorClickOption(index);
 }
 
 void GoldenRun::selectCombo(int index, int listIndex) {
-    step("choose item " + std::to_string(listIndex) + " of " + window::controlName(window::Kind::Combo, index));
+    step("choose item " + std::to_string(listIndex) + " of " + nameInRecord(window::Kind::Combo, index));
     m_fixture->form().operatorSelectCombo(index, listIndex);
 }
 
 void GoldenRun::setText(int index, std::string_view text) {
-    step("type " + quoted(text) + " into " + window::controlName(window::Kind::Text, index));
+    step("type " + quoted(text) + " into " + nameInRecord(window::Kind::Text, index));
     m_fixture->form().operatorSetText(index, text);
 }
 
@@ -364,14 +381,16 @@ std::string GoldenRun::finish(ControlsRecord controls, Millis settle) {
     m_card.reset();
     m_timers.clear();
 
-    std::string out = "== run\n" + m_log.text();
+    const bool plain = m_startStep && m_log.stepLines(*m_startStep) == plainStart().startUp;
+    std::string out = "== run\n" + (plain ? m_log.text(m_startStep, "as in " + std::string(kSharedStartUpName) + ".txt")
+                                           : m_log.text());
     out += "\n== end state\n" + endState();
     out += "\n== window\n" + describeWindow(form());
     if (controls == ControlsRecord::Whole) {
         out += "\n== controls (all)\n" + describeControls(controlState(form()));
     } else {
         out += "\n== controls (what differs from the window after a plain start-up)\n" +
-               controlDifferences(plainStartControls(), controlState(form()));
+               controlDifferences(plainStart().controls, controlState(form()));
     }
     return out;
 }

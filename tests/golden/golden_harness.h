@@ -11,9 +11,16 @@
 // answer, every file dialog, every settings write and every change of the status
 // panels, menus, toolbar, tab control and window. At the end: the program's state, the
 // setup image, the settings, the files, the whole window and its controls.
+//
+// Made for review: times count from the step above ("+1020"), the start-up that most
+// runs share is written once (kSharedStartUpName) and referred to, and the menu items
+// and toolbar buttons that changed at one instant share a line for each state. The
+// shortcuts and positions of menu items and toolbar buttons never change; the window
+// at the end of each record states them.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +52,10 @@ inline constexpr const char* kSecondDevice = "/dev/com2";
 /// whatever a scenario leaves running shows in the record.
 inline constexpr Millis kSettleTime{65000};
 
+/// The name of the file (beside the records, with ".txt") that holds the start-up most
+/// records share.
+inline constexpr std::string_view kSharedStartUpName = "_startup";
+
 /// How the controls appear in the record.
 enum class ControlsRecord {
     Changes,  ///< only what differs from the window after a plain start-up
@@ -66,6 +77,11 @@ public:
 
     /// Start-up as main runs it: splash, port probe, the stored card type's layout.
     void start();
+    /// What start() logged up to the next step, as the record writes it.
+    std::string startUpLines() const;
+    /// The text of the shared start-up file: what a plain start-up logs. A record whose
+    /// start-up logged the same refers to this file instead of repeating it.
+    static std::string sharedStartUp();
 
     // The operator's actions. Each is logged as a step, then run.
     void clickMenu(window::Menu menu, int index);
@@ -112,8 +128,9 @@ private:
     Log m_log;
     std::unique_ptr<cardsim::testing::CardOnFakePort> m_card;
     std::vector<std::unique_ptr<platform::Timer>> m_timers;
-    std::vector<std::pair<std::string, std::string>> m_menus;
-    std::vector<std::pair<std::string, std::string>> m_toolbar;
+    std::optional<std::size_t> m_startStep;
+    std::vector<CommandItem> m_menus;
+    std::vector<CommandItem> m_toolbar;
     std::string m_status1, m_status2, m_tabs;
     bool m_shown = false, m_splash = false, m_about = false;
 };

@@ -1,5 +1,7 @@
 #include "golden/golden_record.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 
@@ -124,16 +126,26 @@ std::string_view menuName(window::Menu menu) {
     return "?";
 }
 
-void Log::add(std::string_view text) {
-    char head[24];
-    std::snprintf(head, sizeof head, "%9lld  ", static_cast<long long>(m_clock.now().count()));
-    m_text += head;
-    for (char c : text) {
-        m_text += c;
-        if (c == '\n') m_text += kContinuation;
-    }
-    m_text += '\n';
+namespace {
+
+/// A caption or a name as one word of a line that lists several: as it is when it is
+/// a plain word, quoted when it holds blanks or anything else.
+std::string word(std::string_view text) {
+    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("-_.+/").find(c) != std::string_view::npos;
+    });
+    return plain ? std::string(text) : quoted(text);
 }
+
+std::string timeColumn(platform::Millis since) {
+    char head[24];
+    std::snprintf(head, sizeof head, "%9s  ", ("+" + std::to_string(since.count())).c_str());
+    return head;
+}
+
+}  // namespace
+
+void Log::add(std::string_view text) { m_entries.push_back({m_clock.now(), EntryKind::Event, std::string(text), {}}); }
 
 void Log::addBytes(std::string_view head, std::span<const std::uint8_t> bytes, std::string_view tail) {
     std::string text(head);
@@ -146,6 +158,92 @@ void Log::addBytes(std::string_view head, std::span<const std::uint8_t> bytes, s
     add(text);
 }
 
+std::size_t Log::step(std::string_view label) {
+    m_entries.push_back({m_clock.now(), EntryKind::Step, std::string(label), {}});
+    return m_entries.size() - 1;
+}
+
+void Log::command(const CommandItem& item) { m_entries.push_back({m_clock.now(), EntryKind::Command, {}, item}); }
+
+std::size_t Log::stepFrom(std::size_t from) const {
+    std::size_t at = from;
+    while (at < m_entries.size() && m_entries[at].kind != EntryKind::Step) ++at;
+    return at;
+}
+
+std::string Log::lines(std::size_t begin, std::size_t end, platform::Millis from) const {
+    std::string out;
+    auto line = [&out, from](platform::Millis at, std::string_view text) {
+        out += timeColumn(at - from);
+        for (char c : text) {
+            out += c;
+            if (c == '\n') out += kContinuation;
+        }
+        out += '\n';
+    };
+    for (std::size_t i = begin; i < end;) {
+        const Entry& entry = m_entries[i];
+        if (entry.kind != EntryKind::Command) {
+            line(entry.at, entry.text);
+            ++i;
+            continue;
+        }
+        // The changes of one instant, up to one that names an item a second time (a
+        // change undone at once stays visible as two lines).
+        std::vector<std::string> keys;
+        std::size_t last = i;
+        while (last < end && m_entries[last].kind == EntryKind::Command && m_entries[last].at == entry.at &&
+               std::find(keys.begin(), keys.end(), m_entries[last].command.key) == keys.end())
+            keys.push_back(m_entries[last++].command.key);
+        // One line for each state, in the order the states first appear; in it, the
+        // items of each menu (or the toolbar) in the order they changed.
+        std::vector<std::string> states;
+        for (std::size_t k = i; k < last; ++k)
+            if (std::find(states.begin(), states.end(), m_entries[k].command.state) == states.end())
+                states.push_back(m_entries[k].command.state);
+        for (const std::string& state : states) {
+            std::vector<std::pair<std::string, std::string>> sections;  // section, its items
+            for (std::size_t k = i; k < last; ++k) {
+                const CommandItem& c = m_entries[k].command;
+                if (c.state != state) continue;
+                auto section = std::find_if(sections.begin(), sections.end(),
+                                            [&c](const auto& s) { return s.first == c.section; });
+                if (section == sections.end()) section = sections.insert(sections.end(), {c.section, word(c.section)});
+                section->second += " " + c.item;
+            }
+            std::string text = "commands " + state + ":";
+            for (std::size_t n = 0; n < sections.size(); ++n) text += (n ? "; " : " ") + sections[n].second;
+            line(entry.at, text);
+        }
+        i = last;
+    }
+    return out;
+}
+
+std::string Log::stepLines(std::size_t step) const {
+    return lines(step + 1, stepFrom(step + 1), m_entries.at(step).at);
+}
+
+std::string Log::text(std::optional<std::size_t> abbreviated, std::string_view note) const {
+    // Whatever comes before the first step counts from the start of the run.
+    platform::Millis stepAt{0};
+    std::size_t end = stepFrom(0);
+    std::string out = lines(0, end, stepAt);
+    for (std::size_t i = end; i < m_entries.size(); i = end) {
+        const Entry& step = m_entries[i];
+        out += timeColumn(step.at - stepAt) + "> " + step.text + "\n";
+        stepAt = step.at;
+        end = stepFrom(i + 1);
+        if (abbreviated == i)
+            out += std::string(kContinuation) + std::string(note) + "\n";
+        else
+            out += lines(i + 1, end, stepAt);
+    }
+    return out;
+}
+
+std::string nameInRecord(window::Kind kind, int index) { return window::controlName(kind, index); }
+
 ControlState controlState(const window::Form& form) {
     using window::Kind;
     ControlState state;
@@ -153,7 +251,7 @@ ControlState controlState(const window::Form& form) {
                       Kind::Command}) {
         for (int index : form.indexes(kind)) {
             const window::Control& c = form.control(kind, index);
-            ControlRecord record{window::controlName(kind, index), {}};
+            ControlRecord record{nameInRecord(kind, index), {}};
             auto put = [&record](std::string name, std::string value) {
                 record.properties.emplace_back(std::move(name), std::move(value));
             };
@@ -232,31 +330,32 @@ std::string controlDifferences(const ControlState& reference, const ControlState
     return out.empty() ? "(none)\n" : out;
 }
 
-std::vector<std::pair<std::string, std::string>> menuState(const window::Form& form) {
-    std::vector<std::pair<std::string, std::string>> out;
+std::vector<CommandItem> menuState(const window::Form& form) {
+    std::vector<CommandItem> out;
     for (int m = 0; m < window::kMenuCount; ++m) {
         const auto menu = static_cast<window::Menu>(m);
         const auto& items = form.menu(menu);
         for (std::size_t i = 0; i < items.size(); ++i) {
             const window::MenuItem& item = items[i];
-            const std::string key = std::string(menuName(menu)) + "[" + std::to_string(i) + "] " +
-                                    (item.separator() ? "-" : plainCaption(item.caption));
-            std::string value = item.enabled ? "enabled" : "disabled";
-            if (item.checked) value += ", checked";
-            if (!item.visible) value += ", hidden";
-            if (!item.shortcut.empty()) value += ", " + item.shortcut;
-            out.emplace_back(key, value);
+            const std::string position = "[" + std::to_string(i) + "]";
+            const std::string caption = item.separator() ? "-" : plainCaption(item.caption);
+            std::string state = item.enabled ? "enabled" : "disabled";
+            if (item.checked) state += ", checked";
+            if (!item.visible) state += ", hidden";
+            out.push_back({std::string(menuName(menu)) + position + " " + caption, std::string(menuName(menu)),
+                           item.separator() ? "-" + position : word(caption), state, item.shortcut});
         }
     }
     return out;
 }
 
-std::vector<std::pair<std::string, std::string>> toolbarState(const window::Form& form) {
-    std::vector<std::pair<std::string, std::string>> out;
+std::vector<CommandItem> toolbarState(const window::Form& form) {
+    std::vector<CommandItem> out;
     for (int number = 1; number <= window::kToolbarButtons; ++number) {
         const window::ToolbarButton& button = form.toolbarButton(number);
         if (button.separator()) continue;
-        out.emplace_back("toolbar " + std::to_string(number) + " " + button.key, button.enabled ? "enabled" : "disabled");
+        out.push_back({"toolbar " + std::to_string(number) + " " + button.key, "toolbar", word(button.key),
+                       button.enabled ? "enabled" : "disabled", {}});
     }
     return out;
 }
@@ -277,8 +376,9 @@ std::string describeWindow(const window::Form& form) {
     out += "tab control " + tabState(form) + "\n";
     for (int page = 0; page < window::kPageCount; ++page)
         out += "page " + std::to_string(page) + " " + quoted(form.pageCaption(page)) + "\n";
-    for (const auto& [key, value] : menuState(form)) out += key + ": " + value + "\n";
-    for (const auto& [key, value] : toolbarState(form)) out += key + ": " + value + "\n";
+    for (const CommandItem& item : menuState(form))
+        out += item.key + ": " + item.state + (item.shortcut.empty() ? "" : ", " + item.shortcut) + "\n";
+    for (const CommandItem& item : toolbarState(form)) out += item.key + ": " + item.state + "\n";
     return out;
 }
 

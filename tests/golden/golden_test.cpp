@@ -4,7 +4,13 @@
 // actions and records what happened: the line both ways in virtual time, every box,
 // the status panels, menus and toolbar as they change, and at the end the program's
 // state, the setup image, the settings, the files and the window. The record must
-// equal tests/golden/data/<scenario>.txt byte for byte.
+// equal tests/golden/data/<scenario>.txt byte for byte; the start-up most records share
+// is written once, in tests/golden/data/_startup.txt.
+//
+// tests/golden/convert_goldens.py turns records written before times counted from the
+// step above (absolute times, the start-up in every record, a line for each menu item
+// and toolbar button) into today's; its head says how it shows that only the
+// presentation changed.
 //
 // The records were written by the program as it behaves; they are the proof that a
 // change meant to keep behaviour keeps it. To write them anew after a deliberate change
@@ -603,17 +609,9 @@ std::string readFile(const std::filesystem::path& path) {
     return content.str();
 }
 
-class GoldenTest : public ::testing::TestWithParam<Scenario> {};
-
-TEST_P(GoldenTest, RecordEqualsTheGolden) {
-    const Scenario& scenario = GetParam();
-    GoldenRun run;
-    if (scenario.beforeStart) scenario.beforeStart(run);
-    run.start();
-    scenario.run(run);
-    const std::string record = "# " + scenario.name + ": " + scenario.about + "\n\n" + run.finish(scenario.controls);
-
-    const std::filesystem::path path = goldenPath(scenario.name);
+/// Compares `record` with the golden file `name`, or writes the file when updating.
+void expectGolden(std::string_view name, const std::string& record) {
+    const std::filesystem::path path = goldenPath(name);
     if (updating()) {
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << record;
@@ -625,11 +623,25 @@ TEST_P(GoldenTest, RecordEqualsTheGolden) {
     if (golden != record) ADD_FAILURE() << "The run differs from " << path << ":\n" << firstDifference(golden, record);
 }
 
+class GoldenTest : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(GoldenTest, RecordEqualsTheGolden) {
+    const Scenario& scenario = GetParam();
+    GoldenRun run;
+    if (scenario.beforeStart) scenario.beforeStart(run);
+    run.start();
+    scenario.run(run);
+    expectGolden(scenario.name, "# " + scenario.name + ": " + scenario.about + "\n\n" + run.finish(scenario.controls));
+}
+
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenTest, ::testing::ValuesIn(allScenarios()),
                          [](const auto& info) { return info.param.name; });
 
+// The records refer to it for their start-up; a change of the start-up shows here once.
+TEST(GoldenFilesTest, SharedStartUpEqualsItsGolden) { expectGolden(kSharedStartUpName, GoldenRun::sharedStartUp()); }
+
 TEST(GoldenFilesTest, EveryGoldenBelongsToAScenario) {
-    std::set<std::string> names;
+    std::set<std::string> names{std::string(kSharedStartUpName)};
     for (const Scenario& scenario : allScenarios()) EXPECT_TRUE(names.insert(scenario.name).second) << scenario.name;
     for (const auto& entry : std::filesystem::directory_iterator(PANELSMITH_GOLDEN_DATA)) {
         if (entry.path().extension() != ".txt") continue;
