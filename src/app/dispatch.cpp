@@ -19,12 +19,12 @@ constexpr int kAudioPage = 0;
 constexpr int kDualInputFirstPage = 1;
 
 // The format that shows `image` for `cardType`, or why there is none.
-setup::Applied findFormat(CardType cardType, std::span<const std::uint8_t> image, const setup::ImageFormat*& format) {
+setup::Applied findFormat(CardType cardType, std::span<const std::uint8_t> image, const formats::ImageFormat*& format) {
     format = nullptr;
     if (image.size() <= setup::kVersionElement) return {ImageResult::TooShort};
-    format = setup::formatFor(cardType, image[setup::kVersionElement]);
+    format = formats::formatFor(cardType, image[setup::kVersionElement]);
     if (format == nullptr) return {ImageResult::UnsupportedFormat};
-    if (image.size() < format->size) return {ImageResult::TooShort};
+    if (image.size() < format->size()) return {ImageResult::TooShort};
     return {ImageResult::Ok};
 }
 
@@ -41,7 +41,7 @@ void showLayoutOf(Program& program, CardType cardType) {
 }
 
 setup::Applied checkImage(CardType cardType, std::span<const std::uint8_t> image) {
-    const setup::ImageFormat* format = nullptr;
+    const formats::ImageFormat* format = nullptr;
     if (setup::Applied found = findFormat(cardType, image, format); found != ImageResult::Ok) return found;
     // The applier checks the whole image against the controls' ranges before it writes
     // any; a window without events, laid out alike, has the same ranges.
@@ -58,7 +58,7 @@ setup::Applied CopyTSToGUI(Program& program) { return showImageAs(program, GetCu
 
 setup::Applied showImageAs(Program& program, CardType cardType) {
     const Bytes& image = program.state.transSetup;
-    const setup::ImageFormat* format = nullptr;
+    const formats::ImageFormat* format = nullptr;
     // Refuse before the layout switch, so that a refused image leaves the window whole.
     if (setup::Applied found = findFormat(cardType, image, format); found != ImageResult::Ok) return found;
     if (window::shownLayoutCardType(program.form) != cardType) {
@@ -75,7 +75,7 @@ setup::Built CopyGUIToTS(Program& program) { return buildImageAs(program, GetCur
 
 setup::Built buildImageAs(Program& program, CardType cardType) {
     const int version = program.state.setupVersionOf(cardType);
-    const setup::ImageFormat* format = setup::formatFor(cardType, version);
+    const formats::ImageFormat* format = formats::formatFor(cardType, version);
     if (format == nullptr) return {ImageResult::UnsupportedFormat};
     setup::Built built = format->build(program.form, program.state.transSetup, version);
     if (built.result != ImageResult::Ok) return built;

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "setup/card_type.h"
-#include "setup/image_formats.h"
+#include "formats/image_formats.h"
 
 namespace panelsmith::app {
 

@@ -15,7 +15,7 @@
 #include "files/qrl_file.h"
 #include "files/text_import.h"
 #include "link/messages.h"
-#include "setup/image_formats.h"
+#include "formats/image_formats.h"
 #include "window/frame.h"
 
 namespace panelsmith::app {

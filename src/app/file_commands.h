@@ -5,7 +5,7 @@
 #include <string>
 
 #include "files/config_file.h"
-#include "setup/image_formats.h"
+#include "formats/image_formats.h"
 
 namespace panelsmith::app {
 

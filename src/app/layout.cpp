@@ -2,7 +2,7 @@
 
 #include "app/card_type.h"
 #include "app/program.h"
-#include "setup/image_formats.h"
+#include "setup/image_shapes.h"
 #include "window/defaults.h"
 #include "window/layout.h"
 #include "window/slider_labels.h"

@@ -8,8 +8,8 @@
 #include "app/dispatch.h"
 #include "app/program.h"
 #include "app/texts.h"
-#include "setup/image_formats.h"
-#include "setup/single10/format10.h"
+#include "formats/image_formats.h"
+#include "formats/single10/format10.h"
 #include "window/frame.h"
 #include "window/layout.h"
 
@@ -79,7 +79,7 @@ void LinkSetup::sendFinished(bool oldFirmware, bool valueClamped) {
     if (shuttingDown(m_program)) return;
     if (GetCurrentCardType(m_program) == CardType::SingleInput && valueClamped) {
         m_program.state.valueClampedAtSend = false;
-        m_program.form.sld(kVideoInvalidDurationSlider).setValue(setup::single10::kVideoInvalidLimit);
+        m_program.form.sld(kVideoInvalidDurationSlider).setValue(formats::single10::kVideoInvalidLimit);
         m_program.message(text::kVideoInvalidLimited, MessageIcon::Information);
     }
 }

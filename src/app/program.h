@@ -12,7 +12,7 @@
 #include "link/link.h"
 #include "platform/platform.h"
 #include "setup/card_type.h"
-#include "setup/image_formats.h"
+#include "setup/image_shapes.h"
 #include "window/about.h"
 #include "window/form.h"
 #include "window/slider_labels.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "setup/image_formats.h"
+#include "setup/image_shapes.h"
 #include "setup/program_version.h"
 
 namespace panelsmith::files {

@@ -8,7 +8,7 @@
 #include "link/pump.h"
 #include "link/receiver.h"
 #include "link/transmitter.h"
-#include "setup/image_formats.h"
+#include "setup/image_shapes.h"
 
 namespace panelsmith::link {
 

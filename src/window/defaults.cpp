@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "setup/bits.h"
-#include "setup/image_formats.h"
+#include "setup/image_shapes.h"
 
 namespace panelsmith::window {
 

@@ -7,7 +7,7 @@
 #include "app/card_type.h"
 #include "fakes/program_fixture.h"
 #include "files/config_file.h"
-#include "setup/single10/format10.h"
+#include "formats/single10/format10.h"
 #include "window/defaults.h"
 #include "window/form_snapshot.h"
 
@@ -29,7 +29,7 @@ Bytes image(std::size_t size, std::uint8_t version) {
 // and the single-input window's defaults built in format 10.
 Bytes dualInput() { return {window::dualInputDefaults().begin(), window::dualInputDefaults().end()}; }
 Bytes format10(const window::Form& form) {
-    return setup::single10::CopyGUIToTSFormat10(form, {}, setup::versionRange(setup::CardType::SingleInput).oldest).image;
+    return formats::single10::CopyGUIToTSFormat10(form, {}, setup::versionRange(setup::CardType::SingleInput).oldest).image;
 }
 
 // A configuration file without any card-identifier record.

@@ -17,7 +17,7 @@
 #include "app/program.h"
 #include "fakes/program_fixture.h"
 #include "files/config_file.h"
-#include "setup/image_formats.h"
+#include "formats/image_formats.h"
 #include "window/defaults.h"
 #include "window/form.h"
 #include "window/layout.h"
@@ -28,7 +28,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes buildOrThrow(const setup::ImageFormat& format, fakes::ProgramFixture& fixture) {
+Bytes buildOrThrow(const formats::ImageFormat& format, fakes::ProgramFixture& fixture) {
     setup::Built built = format.build(fixture.form(), fixture.p().state.transSetup, format.version);
     if (built.result != setup::ImageResult::Ok) throw std::logic_error("the window was not built");
     return built.image;
@@ -38,7 +38,7 @@ Bytes buildOrThrow(const setup::ImageFormat& format, fakes::ProgramFixture& fixt
 /// defaults as an image of the format, and a second image that differs from it in every
 /// slider (each at its maximum).
 struct Scene {
-    explicit Scene(const setup::ImageFormat& format) : format(format), fixture(std::make_unique<fakes::ProgramFixture>()) {
+    explicit Scene(const formats::ImageFormat& format) : format(format), fixture(std::make_unique<fakes::ProgramFixture>()) {
         window::Form& form = fixture->form();
         if (fixture->showDefaults(format.cardType) != setup::ImageResult::Ok) throw std::logic_error("defaults refused");
         defaults = buildOrThrow(format, *fixture);
@@ -46,24 +46,24 @@ struct Scene {
         other = buildOrThrow(format, *fixture);
         if (format.apply(defaults, form) != setup::ImageResult::Ok) throw std::logic_error("defaults refused");
     }
-    const setup::ImageFormat& format;
+    const formats::ImageFormat& format;
     std::unique_ptr<fakes::ProgramFixture> fixture;
     Bytes defaults;
     Bytes other;
 };
 
-const setup::ImageFormat& formatOf(const benchmark::State& state) {
-    return setup::kImageFormats.at(static_cast<std::size_t>(state.range(0)));
+const formats::ImageFormat& formatOf(const benchmark::State& state) {
+    return formats::kImageFormats.at(static_cast<std::size_t>(state.range(0)));
 }
 
-void setLabel(benchmark::State& state, const setup::ImageFormat& format) {
+void setLabel(benchmark::State& state, const formats::ImageFormat& format) {
     state.SetLabel(std::string(format.cardType == setup::CardType::DualInput ? "dual v" : "format ") +
-                   std::to_string(format.version) + ", " + std::to_string(format.size) + " bytes");
+                   std::to_string(format.version) + ", " + std::to_string(format.size()) + " bytes");
 }
 
 // The window's controls to an image (CopyGUIToTS without the program around it).
 void Build(benchmark::State& state) {
-    const setup::ImageFormat& format = formatOf(state);
+    const formats::ImageFormat& format = formatOf(state);
     Scene scene(format);
     for (auto _ : state) {
         setup::Built built = format.build(scene.fixture->form(), scene.defaults, format.version);
@@ -75,7 +75,7 @@ void Build(benchmark::State& state) {
 // An image to the window's controls, every control event running. The two images
 // alternate, so that every apply changes most controls.
 void Apply(benchmark::State& state) {
-    const setup::ImageFormat& format = formatOf(state);
+    const formats::ImageFormat& format = formatOf(state);
     Scene scene(format);
     bool defaults = false;
     for (auto _ : state) {
@@ -88,7 +88,7 @@ void Apply(benchmark::State& state) {
 
 // A configuration file holding the image, taken apart with every check of the reader.
 void Read(benchmark::State& state) {
-    const setup::ImageFormat& format = formatOf(state);
+    const formats::ImageFormat& format = formatOf(state);
     Scene scene(format);
     const Bytes file = files::encodeConfigFile(format.cardType, scene.defaults);
     for (auto _ : state) {
@@ -101,7 +101,7 @@ void Read(benchmark::State& state) {
 
 void everyFormat(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgName("row");
-    for (std::size_t row = 0; row < setup::kImageFormats.size(); ++row) benchmark->Arg(static_cast<int>(row));
+    for (std::size_t row = 0; row < formats::kImageFormats.size(); ++row) benchmark->Arg(static_cast<int>(row));
 }
 
 BENCHMARK(Build)->Apply(everyFormat);

@@ -4,7 +4,7 @@
 
 #include "app/program.h"
 #include "setup/card_type.h"
-#include "setup/image_formats.h"
+#include "formats/image_formats.h"
 #include "fakes/fakes.h"
 
 namespace panelsmith::fakes {

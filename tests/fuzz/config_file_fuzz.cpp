@@ -15,7 +15,7 @@
 
 #include "files/config_file.h"
 #include "fuzz_check.h"
-#include "setup/image_formats.h"
+#include "formats/image_formats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace panelsmith;
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // codec of its card type and version, which must take an image of its size.
     const int version = read.image[setup::kVersionElement];
     if (version >= setup::versionRange(cardType).oldest) {
-        const setup::ImageFormat* format = setup::formatFor(cardType, version);
+        const formats::ImageFormat* format = formats::formatFor(cardType, version);
         FUZZ_CHECK(format != nullptr && format->apply != nullptr);
         FUZZ_CHECK(read.image.size() >= format->size);
     }

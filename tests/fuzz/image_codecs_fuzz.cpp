@@ -16,7 +16,7 @@
 #include "app/program.h"
 #include "fakes/program_fixture.h"
 #include "fuzz_check.h"
-#include "setup/image_formats.h"
+#include "formats/image_formats.h"
 #include "window/defaults.h"
 #include "window/form.h"
 #include "window/layout.h"
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace panelsmith;
     using namespace panelsmith::fuzz;
     if (size == 0) return 0;
-    const setup::ImageFormat& format = setup::kImageFormats[data[0] % setup::kImageFormats.size()];
+    const formats::ImageFormat& format = formats::kImageFormats[data[0] % formats::kImageFormats.size()];
     const std::span<const std::uint8_t> image(data + 1, size - 1);
 
     LaidOutWindow window(format.cardType);

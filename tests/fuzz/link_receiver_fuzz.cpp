@@ -28,7 +28,7 @@
 #include "link/link_state.h"
 #include "link/quiet_sides.h"
 #include "link/receiver.h"
-#include "setup/image_formats.h"
+#include "setup/image_shapes.h"
 
 namespace panelsmith::fuzz {
 namespace {

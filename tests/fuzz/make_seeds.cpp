@@ -22,7 +22,7 @@
 #include "app/program.h"
 #include "fakes/program_fixture.h"
 #include "files/config_file.h"
-#include "setup/image_formats.h"
+#include "formats/image_formats.h"
 #include "window/defaults.h"
 #include "window/layout.h"
 #include "window/slider_labels.h"
@@ -133,7 +133,7 @@ Bytes cardPieces(const fs::path& record) {
 }
 
 struct FormatImage {
-    const panelsmith::setup::ImageFormat* format;
+    const panelsmith::formats::ImageFormat* format;
     Bytes image;
 };
 
@@ -142,7 +142,7 @@ struct FormatImage {
 std::vector<FormatImage> defaultImages() {
     using namespace panelsmith;
     std::vector<FormatImage> images;
-    for (const setup::ImageFormat& format : setup::kImageFormats) {
+    for (const formats::ImageFormat& format : formats::kImageFormats) {
         fakes::ProgramFixture fixture;
         app::Program& program = fixture.p();
         if (fixture.showDefaults(format.cardType) != setup::ImageResult::Ok) throw std::runtime_error("defaults refused");
@@ -153,7 +153,7 @@ std::vector<FormatImage> defaultImages() {
     return images;
 }
 
-std::string nameOf(const panelsmith::setup::ImageFormat& format) {
+std::string nameOf(const panelsmith::formats::ImageFormat& format) {
     return std::string(format.cardType == CardType::DualInput ? "dual" : "single") + "_version_" +
            std::to_string(format.version);
 }
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
 
         for (const FormatImage& made : defaultImages()) {
             const std::string name = nameOf(*made.format);
-            const auto row = static_cast<std::uint8_t>(made.format - panelsmith::setup::kImageFormats.data());
+            const auto row = static_cast<std::uint8_t>(made.format - panelsmith::formats::kImageFormats.data());
             write(output / "image_codecs" / name, row, made.image);
             const Bytes file = panelsmith::files::encodeConfigFile(made.format->cardType, made.image);
             write(output / "config_file" / name, kFallBackSingle, file);

@@ -5,6 +5,13 @@
 # its row names, nothing else. A new include that goes against it (and with it any cycle
 # between folders) fails here, and so does a file that lies in no layer.
 #
+# Each layer has its namespace (panelsmith::window, panelsmith::formats::dual, ...), so
+# the same table holds for names: a file opens only the namespaces of its own layer and of
+# those it may include (a forward declaration downwards), and a name it qualifies with a
+# layer's namespace (window::Form, formats::dual::...) must be of one of them too. A
+# forward declaration or a function declared for a layer above, which no include shows,
+# fails here as an include would.
+#
 # usage: check_includes.sh TOP-OF-THE-SOURCE-TREE
 set -euo pipefail
 
@@ -17,14 +24,15 @@ declare -A allowed=(
     [platform/qt]="platform"
     [setup]=""
     [window]="setup"
-    [setup/single11]="setup window"
-    [setup/single10]="setup window"
-    [setup/dual]="setup window"
+    [formats/single11]="setup window"
+    [formats/single10]="setup window"
+    [formats/dual]="setup window"
+    [formats]="setup window formats/single11 formats/single10 formats/dual"
     [link]="setup platform"
     [files]="setup platform"
-    [app]="platform setup window setup/single11 setup/single10 setup/dual link files"
-    [ui]="platform platform/qt setup window setup/single11 setup/single10 setup/dual link files app"
-    [main]="platform platform/qt setup window setup/single11 setup/single10 setup/dual link files app ui"
+    [app]="platform setup window formats formats/single11 formats/single10 formats/dual link files"
+    [ui]="platform platform/qt setup window formats formats/single11 formats/single10 formats/dual link files app"
+    [main]="platform platform/qt setup window formats formats/single11 formats/single10 formats/dual link files app ui"
     [cardsim]="link setup platform"
 )
 
@@ -34,9 +42,10 @@ layer_of() {
     case $path in
         platform/qt/*) echo platform/qt ;;
         platform/*) echo platform ;;
-        setup/single11/*) echo setup/single11 ;;
-        setup/single10/*) echo setup/single10 ;;
-        setup/dual/*) echo setup/dual ;;
+        formats/single11/*) echo formats/single11 ;;
+        formats/single10/*) echo formats/single10 ;;
+        formats/dual/*) echo formats/dual ;;
+        formats/*) echo formats ;;
         setup/*) echo setup ;;
         window/*) echo window ;;
         link/*) echo link ;;
@@ -74,6 +83,35 @@ layer_of_file() {
     esac
 }
 
+# The layer of a namespace below panelsmith: "window", "formats::dual", "platform::qt"...
+layer_of_namespace() {
+    case $1 in
+        platform::qt*) echo platform/qt ;;
+        formats::single11*) echo formats/single11 ;;
+        formats::single10*) echo formats/single10 ;;
+        formats::dual*) echo formats/dual ;;
+        *) echo "${1%%::*}" ;;
+    esac
+}
+
+# Whether layer `from` may name what layer `to` declares.
+may_use() {
+    local from=$1 to=$2 layer
+    [[ $to == "$from" ]] && return 0
+    for layer in ${allowed[$from]}; do
+        [[ $layer == "$to" ]] && return 0
+    done
+    return 1
+}
+
+# The source without its comments and string literals, so that prose naming a layer is
+# not taken for code.
+code_of() {
+    sed -e 's://.*$::' -e 's/"\([^"\\]\|\\.\)*"/""/g' "$1"
+}
+
+layer_namespaces='platform|setup|window|formats|link|files|app|ui|cardsim'
+
 failures=0
 while IFS= read -r -d '' file; do
     from=$(layer_of_file "$file")
@@ -98,10 +136,28 @@ while IFS= read -r -d '' file; do
         fi
     done < <(sed -n -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/"\t\1/p' \
                     -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/<\t\1/p' "$file")
+    [[ $from == main ]] && continue  # main.cpp composes every layer and opens no namespace
+    # The namespaces it opens: its own layer's, or one below for a forward declaration.
+    while read -r opened; do
+        to=$(layer_of_namespace "$opened")
+        if ! may_use "$from" "$to"; then
+            echo "layering: $file ($from) declares in namespace panelsmith::$opened ($to)" >&2
+            failures=$((failures + 1))
+        fi
+    done < <(code_of "$file" | grep -oE "namespace[[:space:]]+panelsmith::[a-z0-9_:]+" | sed -E 's/.*panelsmith:://' | sort -u)
+    # The names it qualifies with a layer's namespace.
+    while read -r named; do
+        to=$(layer_of_namespace "$named")
+        if ! may_use "$from" "$to"; then
+            echo "layering: $file ($from) names $named:: ($to)" >&2
+            failures=$((failures + 1))
+        fi
+    done < <(code_of "$file" | grep -oE "(^|[^a-zA-Z0-9_:.>])($layer_namespaces)(::[a-z0-9_]+)*::" \
+                 | sed -E 's/^[^a-z]*//; s/::$//' | sort -u)
 done < <(find src tools \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) -print0 | sort -z)
 
 if [[ $failures -gt 0 ]]; then
-    echo "layering: $failures include(s) against the layers" >&2
+    echo "layering: $failures include(s) or name(s) against the layers" >&2
     exit 1
 fi
-echo "layering: every include goes down the layers"
+echo "layering: every include and every name goes down the layers"

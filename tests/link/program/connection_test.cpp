@@ -12,7 +12,7 @@
 #include "link/connection.h"
 #include "link/receiver.h"
 #include "link/transmitter.h"
-#include "setup/single11/format11.h"
+#include "formats/single11/format11.h"
 #include "window/frame.h"
 
 namespace panelsmith::link::testing {
@@ -35,7 +35,7 @@ TEST_P(ConnectionEndTest, EndsWithItsMessageAndNeverHangs) {
     const EndCase& c = GetParam();
     if (c.card) plug(*c.card);
     // TransSetup as the window builds it, so that a rebuild after a refusal equals it.
-    const Bytes windowImage = setup::single11::buildImage(p.form);
+    const Bytes windowImage = formats::single11::buildImage(p.form);
     p.state.transSetup = windowImage;
     const int sliderBefore = p.form.sld(2).value();
     const Millis start = now();

@@ -9,7 +9,7 @@
 #include "dialogue_fixture.h"
 #include "link/connection.h"
 #include "link/transmitter.h"
-#include "setup/single11/format11.h"
+#include "formats/single11/format11.h"
 #include "window/defaults.h"
 #include "window/layout.h"
 
@@ -25,7 +25,7 @@ struct TransfersTest : DialogueTest {
         const int before = slider.value();
         value = before == slider.max() ? slider.min() : slider.max();
         slider.setValue(value);
-        Bytes image = setup::single11::buildImage(p.form);
+        Bytes image = formats::single11::buildImage(p.form);
         slider.setValue(before);
         return image;
     }
@@ -77,7 +77,7 @@ TEST_F(TransfersTest, SendBuildsTheImageAndReportsTheCardsResult) {
     // line the close is quicker than the card's flash write).
     cardsim::Card& c = plug({}, cardsim::testing::Line::Instant);
     p.form.sld(kProbeSlider).setValue(p.form.sld(kProbeSlider).max());
-    const Bytes expected = setup::single11::buildImage(p.form);
+    const Bytes expected = formats::single11::buildImage(p.form);
 
     SendConfiguration(p.link);
 
@@ -105,7 +105,7 @@ TEST_F(TransfersTest, RestoreFactoryDefaultsShowsAndSendsTheDefaultImage) {
     ASSERT_TRUE(c.receivedImage().has_value()) << transcript();
     // What goes out is the window's image of the defaults, which is the default image
     // with the colour codes the builder always writes.
-    EXPECT_EQ(*c.receivedImage(), setup::single11::buildImage(p.form));
+    EXPECT_EQ(*c.receivedImage(), formats::single11::buildImage(p.form));
     const auto defaults = window::singleInputDefaults();
     EXPECT_EQ(c.receivedImage()->size(), defaults.size());
     EXPECT_EQ(boxes().front(), "Restore QRL card to default settings?  Current settings in QRL Panelsmith will be lost.");

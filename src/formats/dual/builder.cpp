@@ -1,0 +1,202 @@
+// CopyGUIToTSDualInput: the window's shown input and common settings into the image.
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "setup/bits.h"
+#include "formats/dual/dual_input.h"
+#include "window/form.h"
+
+namespace panelsmith::formats::dual {
+
+namespace {
+
+using window::Form;
+
+constexpr int kLargestByte = 255;
+constexpr int kLargestWord = 0xFFFF;
+constexpr int kBytePlaces = 256;
+constexpr int kLowestSilenceLevel = -256;
+constexpr std::uint8_t kNegativeHighByte = 255;
+constexpr std::string_view kVersionField = "FormatVersion";
+
+void putBits(std::span<std::uint8_t> image, const Field& f, unsigned value) {
+    std::uint8_t& byte = image[static_cast<std::size_t>(f.element)];
+    byte = static_cast<std::uint8_t>((byte & ~f.mask()) | ((value << f.bit) & f.mask()));
+}
+
+bool fitsByte(int value) { return value >= 0 && value <= kLargestByte; }
+
+// A pair's choice. The option of a clear bit is tested first; with neither selected the
+// field keeps what the image held (in an own element that is the 0 it was cleared to).
+enum class Choice : std::uint8_t { Set, Clear, Neither };
+
+Choice choice(const Form& form, const Field& f) {
+    if (form.opt(f.other).value()) return Choice::Clear;
+    if (form.opt(f.control).value()) return Choice::Set;
+    return Choice::Neither;
+}
+
+// Each builder writes its field into the image and answers false for a value the field
+// cannot hold.
+
+bool buildByte(std::span<std::uint8_t> image, const Form& form, const Field& f) {
+    const int value = form.sld(f.control).value();
+    if (!fitsByte(value)) return false;
+    image[static_cast<std::size_t>(f.element)] = static_cast<std::uint8_t>(value);
+    return true;
+}
+
+bool buildOption(std::span<std::uint8_t> image, const Form& form, const Field& f) {
+    const Choice c = choice(form, f);
+    if (c != Choice::Neither) putBits(image, f, c == Choice::Set ? 1u : 0u);
+    return true;
+}
+
+bool buildCheck(std::span<std::uint8_t> image, const Form& form, const Field& f) {
+    // A greyed box counts as not ticked.
+    putBits(image, f, form.chk(f.control).value() == 1 ? 1u : 0u);
+    return true;
+}
+
+bool buildCode(std::span<std::uint8_t> image, const Form& form, const Field& f) {
+    const int listIndex = form.cbo(f.control).listIndex();
+    for (std::size_t code = 0; code < f.codes.size(); ++code) {
+        if (f.codes[code] == listIndex) {
+            putBits(image, f, static_cast<unsigned>(code));
+            return true;
+        }
+    }
+    // An item without a code: an own element keeps its 0, a shared one its bits.
+    return true;
+}
+
+bool buildText(std::span<std::uint8_t> image, const Form& form, const Field& f) {
+    const std::string& text = form.txt(f.control).text();
+    if (text.size() > static_cast<std::size_t>(kTextBytes)) return false;
+    for (int i = 0; i < kTextBytes; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        image[static_cast<std::size_t>(f.element + i)] =
+            at < text.size() ? static_cast<std::uint8_t>(static_cast<unsigned char>(text[at])) : 0;
+    }
+    return true;
+}
+
+bool buildLatch(std::span<std::uint8_t> image, const Form& form, const Field& f) {
+    std::uint8_t& byte = image[static_cast<std::size_t>(f.element)];
+    if (form.opt(f.control).value()) {
+        byte = 0;
+    } else if (form.opt(f.other).value()) {
+        const int frames = form.sld(f.slider).value();
+        if (!fitsByte(frames)) return false;
+        byte = static_cast<std::uint8_t>(frames);
+    }
+    return true;
+}
+
+bool buildSilenceLevel(std::span<std::uint8_t> image, const Form& form, const Field& f) {
+    const int level = form.sld(f.control).value();
+    if (level > 0 || level < kLowestSilenceLevel) return false;
+    const auto at = static_cast<std::size_t>(f.element);
+    image[at] = level == 0 ? 0 : kNegativeHighByte;
+    image[at + 1] = level == 0 ? 0 : static_cast<std::uint8_t>(SignedToByte(level));
+    return true;
+}
+
+bool buildWord(std::span<std::uint8_t> image, const Form& form, const Field& f) {
+    const int value = form.sld(f.control).value();
+    if (value < 0 || value > kLargestWord) return false;
+    const auto at = static_cast<std::size_t>(f.element);
+    image[at] = static_cast<std::uint8_t>(value / kBytePlaces);
+    image[at + 1] = static_cast<std::uint8_t>(value % kBytePlaces);
+    return true;
+}
+
+bool buildNoiseLevel(std::span<std::uint8_t> image, const Form& form, const Field& f) {
+    const int position = form.sld(f.control).value() - kNoiseLevelLowest;
+    if (position < 0 || position >= static_cast<int>(kNoiseLevelCodes.size())) return false;
+    image[static_cast<std::size_t>(f.element)] =
+        static_cast<std::uint8_t>(kNoiseLevelCodes[static_cast<std::size_t>(position)]);
+    return true;
+}
+
+bool buildColourCode(std::span<std::uint8_t> image, const Form&, const Field& f) {
+    putBits(image, f, kColourCodeCustom);
+    return true;
+}
+
+bool buildColourTriple(std::span<std::uint8_t> image, const Form& form, const Field& f) {
+    // A button holding a system colour has no red, green and blue: its low 24 bits stand in.
+    const std::uint32_t colour = form.cmd(f.control).backColor() & kMaxColour;
+    const auto at = static_cast<std::size_t>(f.element);
+    image[at] = GetByte0(colour);
+    image[at + 1] = GetByte1(colour);
+    image[at + 2] = GetByte2(colour);
+    return true;
+}
+
+bool buildOptionByte(std::span<std::uint8_t> image, const Form& form, const Field& f) {
+    const Choice c = choice(form, f);
+    if (c != Choice::Neither) image[static_cast<std::size_t>(f.element)] = c == Choice::Set ? 1 : 0;
+    return true;
+}
+
+using Builder = bool (*)(std::span<std::uint8_t>, const Form&, const Field&);
+
+// One builder per encoding, in the order of the enumeration.
+constexpr std::array<Builder, kEncodings> kBuilders = {
+    buildByte,          // Byte
+    buildOption,        // Option
+    buildCheck,         // Check
+    buildCode,          // Code
+    buildText,          // Text
+    buildLatch,         // Latch
+    buildSilenceLevel,  // SilenceLevel
+    buildWord,          // Word
+    buildNoiseLevel,    // NoiseLevel
+    buildColourCode,    // ColourCode
+    buildColourTriple,  // ColourTriple
+    buildOptionByte,    // OptionByte
+    buildOptionByte,    // OptionByteBit0
+    buildOption,        // StatusLogEnable
+};
+// One for every encoding: a missing one would leave the last empty.
+static_assert(kBuilders.back() != nullptr);
+
+bool carried(const Field& f, int version) { return version >= f.sinceVersion; }
+
+// The own elements of `fields` start from 0, so that no bit of the previous image
+// survives where no field stands. Shared elements keep the other input's bits, and a
+// field that may keep its element keeps it whole.
+void clearOwnElements(std::span<std::uint8_t> image, std::span<const Field> fields, int version) {
+    for (const Field& f : fields) {
+        if (!carried(f, version) || keptWhenUndecided(f.encoding)) continue;
+        for (int e = f.element; e <= f.lastElement(); ++e)
+            if (!isShared(e)) image[static_cast<std::size_t>(e)] = 0;
+    }
+}
+
+}  // namespace
+
+Built buildImage(const Form& form, std::span<const std::uint8_t> previous, int version) {
+    if (!fitsByte(version)) return {.result = ImageResult::Refused, .field = kVersionField};
+    Bytes image(previous.begin(), previous.end());
+    image.resize(imageSizeOf(version), 0);
+    image[0] = kSetupImageType;
+    image[kVersionElement] = static_cast<std::uint8_t>(version);
+
+    const std::span<const Field> block = blockOf(shownInput(form));
+    clearOwnElements(image, block, version);
+    clearOwnElements(image, kCommon, version);
+    for (std::span<const Field> fields : {block, std::span<const Field>(kCommon)}) {
+        for (const Field& f : fields) {
+            if (!carried(f, version)) continue;
+            if (!kBuilders[static_cast<std::size_t>(f.encoding)](image, form, f))
+                return {.result = ImageResult::Refused, .field = f.name};
+        }
+    }
+    return {.result = ImageResult::Ok, .image = std::move(image)};
+}
+
+}  // namespace panelsmith::formats::dual

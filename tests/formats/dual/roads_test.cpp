@@ -1,0 +1,181 @@
+// The dual-input card on every road of the program: start-up, the card-type command,
+// retrieve and send with a simulated Z411QRL-PX in both image versions, and the
+// restore of the factory defaults.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/card_type.h"
+#include "app/texts.h"
+#include "link/program/dialogue_fixture.h"
+#include "formats/dual/dual_window.h"
+
+namespace panelsmith::formats::dual {
+namespace {
+
+using link::testing::cardWith;
+using link::testing::CardModel;
+using link::testing::CardOptions;
+using testing::controlStates;
+using testing::ImageDrawer;
+
+Bytes defaults() { return {window::dualInputDefaults().begin(), window::dualInputDefaults().end()}; }
+
+TEST(DualInputStart, TheProgramStartsOnTheDefaultsWithInputAShown) {
+    fakes::ProgramFixture fixture;
+    fixture.platform.settings.write("File", "CardType", "2");
+    fixture.start();
+    window::Form& form = fixture.form();
+    EXPECT_EQ(form.cmd(kInputAButton).backColor(), window::kBlack);
+    EXPECT_EQ(form.lbl(187).caption(), "Input A");
+    EXPECT_EQ(fixture.p().state.transSetup, defaults());
+    EXPECT_EQ(form.txt(2).text(), "VIDEO SOURCE A");
+    EXPECT_EQ(form.txt(0).text(), "VIDEO ERROR");
+    EXPECT_EQ(form.txt(1).text(), "AUDIO ERROR");
+    EXPECT_EQ(form.txt(3).text(), "Z411QRL-PX (A)");
+    EXPECT_EQ(form.txt(4).text(), "Z411QRL-PX (B)");
+    EXPECT_EQ(form.cbo(24).listIndex(), 0);  // "On"
+    for (int box = 42; box <= 51; ++box) EXPECT_EQ(form.chk(box).value(), 1) << box;
+    EXPECT_EQ(form.chk(20).value(), 1);  // fault 1: video invalid
+    EXPECT_EQ(form.chk(31).value(), 1);  // fault 2: mono, audio 1 and 2
+    EXPECT_EQ(form.chk(30).value(), 1);  // fault 2: mono, audio 3 and 4
+    EXPECT_TRUE(form.opt(41).value());   // "# frames"
+    EXPECT_EQ(form.sld(54).value(), 30);
+    EXPECT_EQ(form.sld(45).value(), -160);
+    EXPECT_EQ(form.lbl(141).caption(), "-40.00 dBr");
+    EXPECT_EQ(form.sld(51).value(), 7);
+    EXPECT_TRUE(form.opt(59).value());  // status log "Disable"
+    EXPECT_FALSE(form.cbo(32).visible());
+    EXPECT_EQ(form.cmd(0).backColor(), window::rgb(0, 191, 0));
+    EXPECT_TRUE(fixture.platform.messageBox.shown.empty());
+}
+
+struct DualInputRoads : link::testing::DialogueTest {
+    DualInputRoads() {
+        // The card-type command, answered Yes.
+        p.form.operatorClickMenu(window::Menu::CardType, 1);
+        platform.messageBox.shown.clear();
+    }
+    cardsim::Card& plugDualInput(const Bytes& image, int version = kCurrentVersion) {
+        return plug(cardWith([&](CardOptions& o) {
+            o.model = CardModel::Z411;
+            o.image = image;
+            o.setupVersion = version;
+        }));
+    }
+    Bytes drawn(int version, unsigned seed = 3) { return ImageDrawer(p.form, seed).image(version); }
+    std::string oldFirmwareSent() const {
+        return std::string(app::text::kSentOldFirmwareHead) + app::text::kMakerWebAddress +
+               app::text::kSentOldFirmwareTail;
+    }
+};
+
+TEST_F(DualInputRoads, TheCardTypeCommandShowsTheDualInputDefaults) {
+    EXPECT_TRUE(p.form.fra(59).visible());
+    EXPECT_EQ(p.form.cmd(kInputAButton).backColor(), window::kBlack);
+    EXPECT_EQ(p.state.transSetup, defaults());
+    EXPECT_EQ(p.form.txt(2).text(), "VIDEO SOURCE A");
+}
+
+TEST_F(DualInputRoads, RetrieveShowsTheImageAndSendReturnsItWithTheEdits) {
+    const Bytes image = drawn(kCurrentVersion);
+    cardsim::Card& card = plugDualInput(image);
+    link::GetClicked(p.link);
+    EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kRetrieved}) << transcript();
+    EXPECT_EQ(p.state.transSetup, image);
+
+    // Input B is edited, then the window goes back to Input A before the send.
+    p.form.operatorClickCommand(kInputBButton);
+    p.form.operatorSetSlider(35, 9);
+    p.form.operatorClickCommand(kInputAButton);
+    link::SendConfiguration(p.link);
+    ASSERT_TRUE(card.receivedImage().has_value()) << transcript();
+    Bytes expected = image;
+    expected[25] = 9;  // Input B's VITC window, vertical
+    EXPECT_EQ(*card.receivedImage(), expected);
+    EXPECT_EQ(boxes().back(), app::text::kSent);
+}
+
+TEST_F(DualInputRoads, OldFirmwareImagesComeAndGoInVersion2) {
+    const Bytes image = drawn(kOldVersion);
+    cardsim::Card& card = plugDualInput(image, kOldVersion);
+    link::GetClicked(p.link);
+    const std::string oldFirmwareRetrieved = std::string(app::text::kRetrievedOldFirmwareHead) +
+                                             app::text::kMakerWebAddress + app::text::kRetrievedOldFirmwareTail;
+    EXPECT_EQ(boxes(), (std::vector<std::string>{oldFirmwareRetrieved, app::text::kRetrieved})) << transcript();
+    EXPECT_EQ(p.state.transSetup, image);
+    const std::vector<std::string> shown = controlStates(p.form);
+
+    // The switch builds version 3; the send builds again in the version the card takes.
+    p.form.operatorClickCommand(kInputBButton);
+    EXPECT_EQ(p.state.transSetup.size(), kImageSize);
+    p.form.operatorClickCommand(kInputAButton);
+    EXPECT_EQ(controlStates(p.form), shown);
+    platform.messageBox.shown.clear();
+    link::SendConfiguration(p.link);
+    ASSERT_TRUE(card.receivedImage().has_value()) << transcript();
+    EXPECT_EQ(*card.receivedImage(), image);
+    EXPECT_EQ(boxes().back(), oldFirmwareSent());
+    EXPECT_EQ(p.state.setupVersionZ411, kOldVersion);
+}
+
+// A Z411QRL-PX answering while the window shows the single-input card: the window is
+// laid out for the dual-input card, which pads an old image to its layout's size.
+TEST_F(DualInputRoads, RetrieveFromTheOtherLayoutSwitchesTheLayout) {
+    for (int version : {kCurrentVersion, kOldVersion}) {
+        SCOPED_TRACE(version);
+        const Bytes image = drawn(version, static_cast<unsigned>(version));
+        p.form.operatorClickMenu(window::Menu::CardType, 0);
+        ASSERT_FALSE(p.form.fra(59).visible());
+        plugDualInput(image, version);
+        platform.messageBox.shown.clear();
+        link::GetClicked(p.link);
+        EXPECT_EQ(boxes().back(), app::text::kRetrieved) << transcript();
+        EXPECT_TRUE(p.form.fra(59).visible());
+        EXPECT_EQ(Bytes(p.state.transSetup.begin(), p.state.transSetup.begin() + static_cast<long>(image.size())),
+                  image);
+        EXPECT_EQ(buildImage(p.form, p.state.transSetup, version).image, image);
+    }
+}
+
+// A single-input card identified on the line (a transfer under way) does not make the
+// input buttons build or show single-input images: the window keeps its layout and both
+// inputs' settings.
+TEST_F(DualInputRoads, TheInputSwitchKeepsTheDualLayoutWhileASingleInputCardIsOnTheLine) {
+    app::SetCurrentCardType(p, setup::CardType::SingleInput);
+    p.form.operatorSetSlider(35, 3);
+    p.form.operatorClickCommand(kInputBButton);
+    EXPECT_EQ(window::shownLayoutCardType(p.form), setup::CardType::DualInput);
+    EXPECT_EQ(p.state.transSetup.size(), 348u);
+    EXPECT_EQ(p.form.txt(2).text(), "VIDEO SOURCE B");
+    p.form.operatorClickCommand(kInputAButton);
+    EXPECT_EQ(p.form.txt(2).text(), "VIDEO SOURCE A");
+    EXPECT_EQ(p.form.sld(35).value(), 3);
+    EXPECT_TRUE(boxes().empty());
+}
+
+// The restore sends the defaults of both inputs; only the input shown goes through the
+// window, the other block travels as loaded.
+TEST_F(DualInputRoads, RestoreFactoryDefaultsWithInputBShown) {
+    cardsim::Card& card = plugDualInput(defaults());
+    p.form.operatorClickCommand(kInputBButton);
+    p.form.operatorSetSlider(35, 3);
+    p.form.operatorClickCommand(8);  // answered Yes
+    EXPECT_EQ(p.form.txt(2).text(), "VIDEO SOURCE B");
+    EXPECT_EQ(p.form.sld(35).value(), 14);
+    ASSERT_TRUE(card.receivedImage().has_value()) << transcript();
+    Bytes expected = defaults();
+    expected[139] = 3;
+    expected[345] = 3;
+    for (int e : {247, 249}) expected[static_cast<std::size_t>(e)] = 0xD8;
+    for (int e : {248, 250}) expected[static_cast<std::size_t>(e)] = 0xC0;
+    const int shades[] = {0, 191, 0, 192, 192, 0, 191, 0, 0, 0, 191, 0, 192, 192, 0, 191, 0, 0};
+    for (int i = 0; i < 18; ++i) expected[static_cast<std::size_t>(269 + i)] = static_cast<std::uint8_t>(shades[i]);
+    EXPECT_EQ(*card.receivedImage(), expected);
+    EXPECT_EQ(boxes().back(), app::text::kSent);
+}
+
+}  // namespace
+}  // namespace panelsmith::formats::dual
