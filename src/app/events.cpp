@@ -31,16 +31,16 @@ constexpr int kUnticked = 0;
 constexpr int kTicked = 1;
 
 // The text boxes: fault messages, default SID message and the two card IDs.
-constexpr int kFirstTextBox = 0;
-constexpr int kLastTextBox = 4;
+constexpr int kFirstTextBox = window::names::Fault1Message.index;
+constexpr int kLastTextBox = window::names::InputBCardId.index;
 
 // Command buttons.
-constexpr int kFirstColourButton = 0;
-constexpr int kLastColourButton = 5;
+constexpr int kFirstColourButton = window::names::OkRegionColour12.index;
+constexpr int kLastColourButton = window::names::ErrorRegionColour34.index;
 constexpr std::uint32_t kLargestColour = 0xFFFFFF;
 
 // The input selector: the button of the input shown is painted black.
-constexpr std::array kInputButtons = {window::kInputAButton, window::kInputBButton};
+constexpr std::array kInputButtons = {window::names::InputAButton.index, window::names::InputBButton.index};
 constexpr int kCurrentDualInputVersion = setup::versionRange(setup::CardType::DualInput).newest;
 
 void chooseColour(Program& program, int index) {
@@ -70,13 +70,13 @@ struct Selection {
 
 Selection selection(Form& form) {
     return {form.cmd(kInputButtons[0]).backColor(), form.cmd(kInputButtons[1]).backColor(),
-            form.lbl(window::kInputCaption).caption()};
+            form.lbl(window::names::InputCaption).caption()};
 }
 
 void showSelection(Form& form, const Selection& s) {
     form.cmd(kInputButtons[0]).setBackColor(s.inputA);
     form.cmd(kInputButtons[1]).setBackColor(s.inputB);
-    form.lbl(window::kInputCaption).setCaption(s.caption);
+    form.lbl(window::names::InputCaption).setCaption(s.caption);
 }
 
 // Keeps the shown input's settings in the image, then shows the other input's. The
@@ -135,7 +135,7 @@ void cmdCommandButton_Click(Program& program, int index) {
         chooseColour(program, index);
         return;
     }
-    if (index == window::kRestoreDefaultsButton) {
+    if (index == window::names::RestoreDefaultsButton.index) {
         restoreFactoryDefaults(program);
         return;
     }

@@ -20,7 +20,6 @@ namespace {
 using platform::MessageIcon;
 using setup::CardType;
 
-constexpr int kVideoInvalidDurationSlider = 61;
 /// An image of more bytes than this comes from a QRL card.
 constexpr std::size_t kLargestNonQrlImage = 89;
 
@@ -79,7 +78,7 @@ void LinkSetup::sendFinished(bool oldFirmware, bool valueClamped) {
     if (shuttingDown(m_program)) return;
     if (GetCurrentCardType(m_program) == CardType::SingleInput && valueClamped) {
         m_program.state.valueClampedAtSend = false;
-        m_program.form.sld(kVideoInvalidDurationSlider).setValue(formats::single10::kVideoInvalidLimit);
+        m_program.form.sld(window::names::VideoInvalidDuration).setValue(formats::single10::kVideoInvalidLimit);
         m_program.message(text::kVideoInvalidLimited, MessageIcon::Information);
     }
 }

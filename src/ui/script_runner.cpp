@@ -76,7 +76,7 @@ bool runCommand(app::Program& program, const QString& line) {
         program.form.operatorSetSlider(words[1].toInt(), words[2].toInt());
     } else if (command == QLatin1String("input") && words.size() == 2 &&
                (words[1] == QLatin1String("A") || words[1] == QLatin1String("B"))) {
-        program.form.operatorClickCommand(words[1] == QLatin1String("A") ? window::kInputAButton : window::kInputBButton);
+        program.form.operatorClickCommand(words[1] == QLatin1String("A") ? window::names::InputAButton.index : window::names::InputBButton.index);
     } else if (command == QLatin1String("get")) {
         program.form.operatorClickMenu(window::Menu::Transfer, 0);
     } else if (command == QLatin1String("send")) {

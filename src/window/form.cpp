@@ -125,6 +125,29 @@ const Control& Form::control(Kind kind, int index) const {
     return const_cast<Form*>(this)->control(kind, index);
 }
 
+namespace {
+
+// The index of `id` for an accessor of array `kind`.
+int indexIn(Kind kind, ControlId id) {
+    if (id.kind != kind) throw std::logic_error("not of this array: " + controlName(id.kind, id.index));
+    return id.index;
+}
+
+}  // namespace
+
+Label& Form::lbl(ControlId id) { return lbl(indexIn(Kind::Label, id)); }
+Frame& Form::fra(ControlId id) { return fra(indexIn(Kind::Frame, id)); }
+OptionButton& Form::opt(ControlId id) { return opt(indexIn(Kind::Option, id)); }
+CheckBox& Form::chk(ControlId id) { return chk(indexIn(Kind::Check, id)); }
+ComboBox& Form::cbo(ControlId id) { return cbo(indexIn(Kind::Combo, id)); }
+Slider& Form::sld(ControlId id) { return sld(indexIn(Kind::Slider, id)); }
+TextBox& Form::txt(ControlId id) { return txt(indexIn(Kind::Text, id)); }
+CommandButton& Form::cmd(ControlId id) { return cmd(indexIn(Kind::Command, id)); }
+const Label& Form::lbl(ControlId id) const { return lbl(indexIn(Kind::Label, id)); }
+const Frame& Form::fra(ControlId id) const { return fra(indexIn(Kind::Frame, id)); }
+const Slider& Form::sld(ControlId id) const { return sld(indexIn(Kind::Slider, id)); }
+const CommandButton& Form::cmd(ControlId id) const { return cmd(indexIn(Kind::Command, id)); }
+
 bool Form::has(Kind kind, int index) const {
     switch (kind) {
         case Kind::Label: return m_labels.contains(index);

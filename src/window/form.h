@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "window/control_names.h"
 #include "window/controls.h"
 
 namespace panelsmith::window {
@@ -148,6 +149,23 @@ public:
     Control& control(Kind kind, int index);
     const Control& control(Kind kind, int index) const;
     bool has(Kind kind, int index) const;
+    // The same by name. A name of another array than the accessor's is a programming
+    // error: it throws std::logic_error.
+    Label& lbl(ControlId id);
+    Frame& fra(ControlId id);
+    OptionButton& opt(ControlId id);
+    CheckBox& chk(ControlId id);
+    ComboBox& cbo(ControlId id);
+    Slider& sld(ControlId id);
+    TextBox& txt(ControlId id);
+    CommandButton& cmd(ControlId id);
+    const Label& lbl(ControlId id) const;
+    const Frame& fra(ControlId id) const;
+    const Slider& sld(ControlId id) const;
+    const CommandButton& cmd(ControlId id) const;
+    Control& control(ControlId id) { return control(id.kind, id.index); }
+    const Control& control(ControlId id) const { return control(id.kind, id.index); }
+    bool has(ControlId id) const { return has(id.kind, id.index); }
     /// The indexes that exist in one array, ascending.
     std::vector<int> indexes(Kind kind) const;
 

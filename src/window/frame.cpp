@@ -6,21 +6,19 @@ namespace panelsmith::window {
 
 namespace {
 
-constexpr int kCardTypeFrame = 62;
-
 constexpr std::array kFrameCatalogue = {
     // The input selector lies over the toolbar; only the dual-input layout shows it.
-    CatalogueRow{.kind = Kind::Frame, .index = kInputSelectorFrame, .geometry = {4800, 90, 2235, 405}, .hidden = true,
+    CatalogueRow{.kind = Kind::Frame, .index = names::InputSelectorFrame.index, .geometry = {4800, 90, 2235, 405}, .hidden = true,
                  .borderless = true},
-    CatalogueRow{.kind = Kind::Command, .index = kInputAButton, .parent = kInputSelectorFrame,
+    CatalogueRow{.kind = Kind::Command, .index = names::InputAButton.index, .parent = names::InputSelectorFrame.index,
                  .geometry = {310, 0, 195, 195}},
-    CatalogueRow{.kind = Kind::Command, .index = kInputBButton, .parent = kInputSelectorFrame,
+    CatalogueRow{.kind = Kind::Command, .index = names::InputBButton.index, .parent = names::InputSelectorFrame.index,
                  .geometry = {310, 195, 195, 195}},
-    CatalogueRow{.kind = Kind::Label, .index = kInputCaption, .parent = kInputSelectorFrame, .caption = "Input A",
+    CatalogueRow{.kind = Kind::Label, .index = names::InputCaption.index, .parent = names::InputSelectorFrame.index, .caption = "Input A",
                  .geometry = {720, -30, 1455, 375}, .bold = true, .fontPoints = 18},
     // The card-type caption, right-aligned at the toolbar's right end.
-    CatalogueRow{.kind = Kind::Frame, .index = kCardTypeFrame, .geometry = {8880, 90, 2895, 405}, .borderless = true},
-    CatalogueRow{.kind = Kind::Label, .index = kCardTypeCaption, .parent = kCardTypeFrame,
+    CatalogueRow{.kind = Kind::Frame, .index = names::CardTypeFrame.index, .geometry = {8880, 90, 2895, 405}, .borderless = true},
+    CatalogueRow{.kind = Kind::Label, .index = names::CardTypeCaption.index, .parent = names::CardTypeFrame.index,
                  .geometry = {120, 0, 2655, 375}, .bold = true, .fontPoints = 18, .align = Align::Right},
 };
 
@@ -36,7 +34,6 @@ constexpr std::array kSensitiveMenuItems = {
     MenuCommand{Menu::Transfer, 1}, MenuCommand{Menu::CardType, 0}, MenuCommand{Menu::CardType, 1},
     MenuCommand{Menu::ComPort, 0},  MenuCommand{Menu::ComPort, 1},  MenuCommand{Menu::ComPort, 3},
 };
-constexpr int kUpgradeButton = 9;
 constexpr int kCardTypePanel = 1;
 
 }  // namespace
@@ -45,7 +42,7 @@ std::span<const CatalogueRow> frameCatalogue() { return kFrameCatalogue; }
 
 void InitDisableControls(Form& form) {
     form.setMenuVisible(Menu::Help, 0, false);
-    if (form.has(Kind::Command, kUpgradeButton)) form.cmd(kUpgradeButton).setVisible(false);
+    if (form.has(names::UpgradeButton)) form.cmd(names::UpgradeButton).setVisible(false);
 }
 
 void EnableGUI(Form& form, bool shown) {
@@ -53,8 +50,8 @@ void EnableGUI(Form& form, bool shown) {
         form.setTabVisible(true);
         return;
     }
-    form.fra(kInputSelectorFrame).setVisible(false);
-    form.lbl(kCardTypeCaption).setVisible(false);
+    form.fra(names::InputSelectorFrame).setVisible(false);
+    form.lbl(names::CardTypeCaption).setVisible(false);
     form.setTabVisible(false);
     form.setStatusPanel(kCardTypePanel, kNoConfigurationLoaded);
 }
@@ -65,14 +62,14 @@ void EnableCommunicationsGUI(Form& form, bool enabled) {
         // The Com Port menu is rebuilt from the ports found; items it lacks need nothing.
         if (item.index < static_cast<int>(form.menu(item.menu).size())) form.setMenuEnabled(item.menu, item.index, enabled);
     }
-    if (form.has(Kind::Command, kRestoreDefaultsButton)) form.cmd(kRestoreDefaultsButton).setEnabled(enabled);
+    if (form.has(names::RestoreDefaultsButton)) form.cmd(names::RestoreDefaultsButton).setEnabled(enabled);
 }
 
 void showInputSelected(Form& form, int button) {
-    const bool inputA = button == kInputAButton;
-    form.cmd(kInputAButton).setBackColor(inputA ? kBlack : kButtonFace);
-    form.cmd(kInputBButton).setBackColor(inputA ? kButtonFace : kBlack);
-    form.lbl(kInputCaption).setCaption(inputA ? "Input A" : "Input B");
+    const bool inputA = button == names::InputAButton.index;
+    form.cmd(names::InputAButton).setBackColor(inputA ? kBlack : kButtonFace);
+    form.cmd(names::InputBButton).setBackColor(inputA ? kButtonFace : kBlack);
+    form.lbl(names::InputCaption).setCaption(inputA ? "Input A" : "Input B");
 }
 
 void InitQuadrantSelector(Form& form) { showInputSelected(form, kInputAButton); }

@@ -6,16 +6,9 @@
 
 namespace panelsmith::window {
 
-// Controls the program addresses by index.
-/// The input selector's frame, its Input A and Input B buttons and its caption.
-inline constexpr int kInputSelectorFrame = 59;
-inline constexpr int kInputAButton = 10;
-inline constexpr int kInputBButton = 11;
-inline constexpr int kInputCaption = 187;
-/// The card-type caption at the toolbar's right end.
-inline constexpr int kCardTypeCaption = 193;
-/// "Restore factory defaults" on the Utilities page.
-inline constexpr int kRestoreDefaultsButton = 8;
+/// The input selector's buttons by index, for the tables that hold indexes only.
+inline constexpr int kInputAButton = names::InputAButton.index;
+inline constexpr int kInputBButton = names::InputBButton.index;
 
 /// Controls outside the pages: the input selector and the card-type caption.
 std::span<const CatalogueRow> frameCatalogue();

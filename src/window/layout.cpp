@@ -47,21 +47,21 @@ std::span<const CatalogueRow> pageCatalogue() {
 }
 
 CardType shownLayoutCardType(const Form& form) {
-    return form.fra(kInputSelectorFrame).visible() ? CardType::DualInput : CardType::SingleInput;
+    return form.fra(names::InputSelectorFrame).visible() ? CardType::DualInput : CardType::SingleInput;
 }
 
 void ChangeGUIType(Form& form, CardType cardType, LookupTables& tables) {
     // What lies outside the pages: the input selector and the card-type caption.
     if (cardType == CardType::SingleInput) {
-        form.fra(kInputSelectorFrame).setVisible(false);
-        form.lbl(kCardTypeCaption).setCaption("Z410QRL");
-        form.lbl(kCardTypeCaption).setVisible(true);
+        form.fra(names::InputSelectorFrame).setVisible(false);
+        form.lbl(names::CardTypeCaption).setCaption("Z410QRL");
+        form.lbl(names::CardTypeCaption).setVisible(true);
         form.setStatusPanel(kCardTypePanel, "Z410QRL");
     } else if (cardType == CardType::DualInput) {
         InitQuadrantSelector(form);
-        form.fra(kInputSelectorFrame).setVisible(true);
-        form.lbl(kCardTypeCaption).setCaption("Z411QRL-PX");
-        form.lbl(kCardTypeCaption).setVisible(true);
+        form.fra(names::InputSelectorFrame).setVisible(true);
+        form.lbl(names::CardTypeCaption).setCaption("Z411QRL-PX");
+        form.lbl(names::CardTypeCaption).setVisible(true);
         form.setStatusPanel(kCardTypePanel, "Z411QRL-PX");
     }
     // The page procedures, in page order.

@@ -122,6 +122,8 @@ constexpr PropertyWrite caption(Kind kind, int index, std::string_view text) {
 constexpr PropertyWrite listItem(int combo, int item, std::string_view text) {
     return {.kind = Kind::Combo, .index = combo, .prop = Prop::ListItem, .text = text, .item = item};
 }
+constexpr PropertyWrite write(ControlId id, Prop prop, int value) { return {id.kind, id.index, prop, value}; }
+constexpr PropertyWrite caption(ControlId id, std::string_view text) { return caption(id.kind, id.index, text); }
 constexpr PropertyWrite relabel(int slider) {
     return {.kind = Kind::Slider, .index = slider, .prop = Prop::UpdateSliderLabels};
 }

@@ -11,12 +11,9 @@ namespace {
 using namespace design;
 
 constexpr int kPage = 8;
-constexpr int kSharedFrame = 34;
-constexpr int kFault1Window = 11;
-constexpr int kFault2Window = 10;
 
 constexpr Place kOnPage{kPage};
-constexpr Place kShared{kPage, kSharedFrame};
+constexpr Place kShared{kPage, names::FaultWindowsFrame.index};
 // Every slider on the page steps by 5 on a page click and draws no tick marks.
 constexpr int kLargeChange = 5;
 constexpr Range kOpacity{0, 64, 64, kLargeChange};
@@ -27,7 +24,7 @@ constexpr std::array<std::string_view, 5> kBackgroundColours = {"Black", "Grey",
 // What both fault message windows share. The design is the single-input layout, with
 // the text-type row.
 constexpr std::array kSharedRows = {
-    frame(kOnPage, kSharedFrame, "Faults 1 and 2 Message Windows", {360, 600, 4575, 1935}),
+    frame(kOnPage, names::FaultWindowsFrame.index, "Faults 1 and 2 Message Windows", {360, 600, 4575, 1935}),
     label(kShared, 112, "Text type", {240, 360, 1575, kLineHeight}),
     list(kShared, 17, {1920, 300, 2415, kListHeight}, kTextTypes),
     label(kShared, 114, "Background colour", {240, 720, 1575, kLineHeight}),
@@ -55,13 +52,13 @@ struct WindowControls {
 };
 
 constexpr WindowControls kFault1 = {
-    .frame = kFault1Window, .caption = "Fault 1 Message Window", .left = 360,
+    .frame = names::Fault1WindowFrame.index, .caption = "Fault 1 Message Window", .left = 360,
     .horizontalLabel = 46, .horizontalValue = 87, .horizontalSlider = 22, .horizontalDesign = 5, .horizontalText = "5",
     .verticalSlider = 23, .verticalLabel = 47, .verticalValue = 88,
     .sizeGroup = 36, .sizeLabel = 118, .normalOption = 33, .bigOption = 32,
     .blinkGroup = 37, .blinkLabel = 119, .enableOption = 35, .disableOption = 34};
 constexpr WindowControls kFault2 = {
-    .frame = kFault2Window, .caption = "Fault 2 Message Window", .left = 2760,
+    .frame = names::Fault2WindowFrame.index, .caption = "Fault 2 Message Window", .left = 2760,
     .horizontalLabel = 44, .horizontalValue = 89, .horizontalSlider = 24, .horizontalDesign = 23, .horizontalText = "23",
     .verticalSlider = 25, .verticalLabel = 45, .verticalValue = 90,
     .sizeGroup = 38, .sizeLabel = 120, .normalOption = 36, .bigOption = 37,
@@ -101,35 +98,35 @@ using P = Prop;
 // ChangeGUITypeFaultWindows: the dual-input card has no text type; the rows below it
 // and the two window frames move up by 360.
 constexpr std::array kCardType1 = {
-    PropertyWrite{K::Frame, kSharedFrame, P::Height, 1935},
-    PropertyWrite{K::Label, 112, P::Visible, 1},
-    PropertyWrite{K::Combo, 17, P::Visible, 1},
-    PropertyWrite{K::Label, 114, P::Top, 720},
-    PropertyWrite{K::Combo, 18, P::Top, 660},
-    PropertyWrite{K::Label, 113, P::Top, 1080},
-    PropertyWrite{K::Slider, 38, P::Top, 1080},
-    PropertyWrite{K::Label, 116, P::Top, 1080},
-    PropertyWrite{K::Label, 115, P::Top, 1440},
-    PropertyWrite{K::Slider, 39, P::Top, 1440},
-    PropertyWrite{K::Label, 117, P::Top, 1440},
-    PropertyWrite{K::Frame, kFault1Window, P::Top, 2760},
-    PropertyWrite{K::Frame, kFault2Window, P::Top, 2760},
+    write(names::FaultWindowsFrame, P::Height, 1935),
+    write(names::FaultWindowTextTypeLabel, P::Visible, 1),
+    write(names::FaultWindowTextType, P::Visible, 1),
+    write(names::FaultWindowBackgroundColourLabel, P::Top, 720),
+    write(names::FaultWindowBackgroundColour, P::Top, 660),
+    write(names::FaultWindowTextOpacityLabel, P::Top, 1080),
+    write(names::FaultWindowTextOpacity, P::Top, 1080),
+    write(names::FaultWindowTextOpacityValue, P::Top, 1080),
+    write(names::FaultWindowBackgroundOpacityLabel, P::Top, 1440),
+    write(names::FaultWindowBackgroundOpacity, P::Top, 1440),
+    write(names::FaultWindowBackgroundOpacityValue, P::Top, 1440),
+    write(names::Fault1WindowFrame, P::Top, 2760),
+    write(names::Fault2WindowFrame, P::Top, 2760),
 };
 
 constexpr std::array kCardType2 = {
-    PropertyWrite{K::Frame, kSharedFrame, P::Height, 1575},
-    PropertyWrite{K::Label, 112, P::Visible, 0},
-    PropertyWrite{K::Combo, 17, P::Visible, 0},
-    PropertyWrite{K::Label, 114, P::Top, 360},
-    PropertyWrite{K::Combo, 18, P::Top, 300},
-    PropertyWrite{K::Label, 113, P::Top, 720},
-    PropertyWrite{K::Slider, 38, P::Top, 720},
-    PropertyWrite{K::Label, 116, P::Top, 720},
-    PropertyWrite{K::Label, 115, P::Top, 1080},
-    PropertyWrite{K::Slider, 39, P::Top, 1080},
-    PropertyWrite{K::Label, 117, P::Top, 1080},
-    PropertyWrite{K::Frame, kFault1Window, P::Top, 2400},
-    PropertyWrite{K::Frame, kFault2Window, P::Top, 2400},
+    write(names::FaultWindowsFrame, P::Height, 1575),
+    write(names::FaultWindowTextTypeLabel, P::Visible, 0),
+    write(names::FaultWindowTextType, P::Visible, 0),
+    write(names::FaultWindowBackgroundColourLabel, P::Top, 360),
+    write(names::FaultWindowBackgroundColour, P::Top, 300),
+    write(names::FaultWindowTextOpacityLabel, P::Top, 720),
+    write(names::FaultWindowTextOpacity, P::Top, 720),
+    write(names::FaultWindowTextOpacityValue, P::Top, 720),
+    write(names::FaultWindowBackgroundOpacityLabel, P::Top, 1080),
+    write(names::FaultWindowBackgroundOpacity, P::Top, 1080),
+    write(names::FaultWindowBackgroundOpacityValue, P::Top, 1080),
+    write(names::Fault1WindowFrame, P::Top, 2400),
+    write(names::Fault2WindowFrame, P::Top, 2400),
 };
 
 }  // namespace

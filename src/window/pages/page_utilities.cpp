@@ -12,13 +12,10 @@ namespace {
 using namespace design;
 
 constexpr int kPage = 9;
-constexpr int kFaultLogFrame = 57;
-constexpr int kChannelList = kLogChannelList;
-constexpr int kRestoreButton = kRestoreDefaultsButton;
 constexpr Place kOnPage{kPage};
-constexpr Place kStatusLog{kPage, kStatusLogFrame};
+constexpr Place kStatusLog{kPage, names::StatusLogFrame.index};
 constexpr Place kStatusLogChoice{kPage, 56};
-constexpr Place kFaultLog{kPage, kFaultLogFrame};
+constexpr Place kFaultLog{kPage, names::FaultLogFrame.index};
 constexpr Place kFaultLogChoice{kPage, 58};
 constexpr Place kStampMode{kPage, 61};
 
@@ -29,17 +26,17 @@ constexpr int kBothChannels = 2;
 // The design is the single-input layout; the Input B card ID row belongs to the
 // dual-input card only.
 constexpr std::array kCatalogue = {
-    frame(kOnPage, kStatusLogFrame, "Status Log", {360, 600, kStatusLogWide, 1215}),
+    frame(kOnPage, names::StatusLogFrame.index, "Status Log", {360, 600, kStatusLogWide, 1215}),
     label(kStatusLog, 177, "Status log", {240, 360, 855, kLineHeight}),
     group(kStatusLog, 56, {1140, 240, 2175, kGroupHeight}),
     option(kStatusLogChoice, 58, "Enable", {120, 120, 855, kLineHeight}, false),
     option(kStatusLogChoice, 59, "Disable", {1080, 120, 975, kLineHeight}, true),
-    hidden(list(kStatusLog, kChannelList, {3360, 300, 2055, kListHeight}, kLogChannels)),
+    hidden(list(kStatusLog, names::StatusLogChannels.index, {3360, 300, 2055, kListHeight}, kLogChannels)),
     label(kStatusLog, 176, "Poll rate", {240, 720, 855, kLineHeight}),
     withoutTicks(slider(kStatusLog, 60, {1200, 720, 1935, kSliderThickness}, {1, 60, 1, 5})),
     label(kStatusLog, 175, "1 minutes", {3120, 720, 1215, kLineHeight}),
 
-    frame(kOnPage, kFaultLogFrame, "Fault Log", {360, 2040, kStatusLogNarrow, 1215}),
+    frame(kOnPage, names::FaultLogFrame.index, "Fault Log", {360, 2040, kStatusLogNarrow, 1215}),
     label(kFaultLog, 179, "Fault log", {240, 360, 1455, kLineHeight}),
     group(kFaultLog, 58, {1800, 240, 2175, kGroupHeight}),
     option(kFaultLogChoice, 61, "Enable", {120, 120, 975, kLineHeight}, false),
@@ -56,7 +53,7 @@ constexpr std::array kCatalogue = {
     hidden(textBox(kOnPage, 4, "Z411QRL-PX (B)", {2160, 3900, 2655, 285})),
     hidden(label(kOnPage, 197, "(15 char max)", {4920, 3960, 975, kLineHeight})),
 
-    button(kOnPage, kRestoreButton, "Restore factory defaults", {7680, 720, 3735, 375}),
+    button(kOnPage, names::RestoreDefaultsButton.index, "Restore factory defaults", {7680, 720, 3735, 375}),
     // "Upgrade" has no action; it never shows.
     hidden(button(kOnPage, 9, "Upgrade", {7680, 1200, 3735, 375})),
 };
@@ -67,36 +64,36 @@ using P = Prop;
 // ChangeGUITypeUtilities. The page is selected before its controls move sideways; the
 // layout switch selects its own first page afterwards.
 constexpr std::array kCommon = {
-    PropertyWrite{K::Frame, kPage, P::SelectPage},
-    PropertyWrite{K::Combo, kChannelList, P::ListIndex, kBothChannels},
-    PropertyWrite{K::Combo, kChannelList, P::Visible, 0},
-    PropertyWrite{K::Frame, kStatusLogFrame, P::Width, kStatusLogNarrow},
+    selectPage(kPage),
+    write(names::StatusLogChannels, P::ListIndex, kBothChannels),
+    write(names::StatusLogChannels, P::Visible, 0),
+    write(names::StatusLogFrame, P::Width, kStatusLogNarrow),
 };
 
 constexpr std::array kCardType1 = {
-    PropertyWrite{K::Frame, kStatusLogFrame, P::Caption, 0, "Status Log"},
-    PropertyWrite{K::Frame, kFaultLogFrame, P::Caption, 0, "Fault Log"},
-    PropertyWrite{K::Command, kRestoreButton, P::Caption, 0, "Restore factory defaults"},
-    PropertyWrite{K::Label, 180, P::Caption, 0, "Card ID"},
-    PropertyWrite{K::Text, 3, P::Left, 1080},
-    PropertyWrite{K::Label, 185, P::Left, 3840},
-    PropertyWrite{K::Label, 196, P::Visible, 0},
-    PropertyWrite{K::Text, 4, P::Visible, 0},
-    PropertyWrite{K::Label, 197, P::Visible, 0},
+    caption(names::StatusLogFrame, "Status Log"),
+    caption(names::FaultLogFrame, "Fault Log"),
+    caption(names::RestoreDefaultsButton, "Restore factory defaults"),
+    caption(names::CardIdLabel, "Card ID"),
+    write(names::CardId, P::Left, 1080),
+    write(names::CardIdLengthNote, P::Left, 3840),
+    write(names::InputBCardIdLabel, P::Visible, 0),
+    write(names::InputBCardId, P::Visible, 0),
+    write(names::InputBCardIdLengthNote, P::Visible, 0),
 };
 
 // The log settings and the restore cover both inputs of the dual-input card; each
 // input has its own card ID.
 constexpr std::array kCardType2 = {
-    PropertyWrite{K::Frame, kStatusLogFrame, P::Caption, 0, "Status Log (Inputs A and B)"},
-    PropertyWrite{K::Frame, kFaultLogFrame, P::Caption, 0, "Fault Log (Inputs A and B)"},
-    PropertyWrite{K::Command, kRestoreButton, P::Caption, 0, "Restore factory defaults (Inputs A and B)"},
-    PropertyWrite{K::Label, 180, P::Caption, 0, "Card ID (Input A)"},
-    PropertyWrite{K::Text, 3, P::Left, 2160},
-    PropertyWrite{K::Label, 185, P::Left, 4920},
-    PropertyWrite{K::Label, 196, P::Visible, 1},
-    PropertyWrite{K::Text, 4, P::Visible, 1},
-    PropertyWrite{K::Label, 197, P::Visible, 1},
+    caption(names::StatusLogFrame, "Status Log (Inputs A and B)"),
+    caption(names::FaultLogFrame, "Fault Log (Inputs A and B)"),
+    caption(names::RestoreDefaultsButton, "Restore factory defaults (Inputs A and B)"),
+    caption(names::CardIdLabel, "Card ID (Input A)"),
+    write(names::CardId, P::Left, 2160),
+    write(names::CardIdLengthNote, P::Left, 4920),
+    write(names::InputBCardIdLabel, P::Visible, 1),
+    write(names::InputBCardId, P::Visible, 1),
+    write(names::InputBCardIdLengthNote, P::Visible, 1),
 };
 
 }  // namespace

@@ -30,10 +30,8 @@ extern const PageDefinition kFaultSettingsPage;      // 7
 extern const PageDefinition kFaultWindowsPage;       // 8
 extern const PageDefinition kUtilitiesPage;          // 9
 
-/// The status log's frame on the Utilities page and its channel list, which the
-/// status-log options show and hide.
-inline constexpr int kStatusLogFrame = 55;
-inline constexpr int kLogChannelList = 32;
+/// The status log's channel list by index, for the tables that hold indexes only.
+inline constexpr int kLogChannelList = names::StatusLogChannels.index;
 /// The status log frame's widths in twips: wide enough for the channel list only while
 /// the list shows.
 inline constexpr int kStatusLogNarrow = 4455;
