@@ -29,6 +29,15 @@ exits 1. After merging a branch that rewrote records in the earlier layout, run
     python3 tests/golden/convert_goldens.py tests/golden/data
 and then the golden tests, which must pass unchanged.
 
+Control names: records written before the controls had names call every control by
+its array and index ("sldSlider(61)"); the harness now writes the control's name
+("VideoInvalidDuration") where src/window/control_names.h gives one. The script reads
+that list and renames; a control without a name keeps its array and index. This pass
+runs over every record, whichever layout it is in. Proof for the names: take the
+records of the commit before they changed, e.g.
+    old=$(git log --format=%H -1 -S nameOf -- tests/golden/golden_record.cpp)~1
+and run the same commands as above.
+
 Python 3 standard library only.
 """
 
@@ -47,6 +56,21 @@ TOOLBAR_LINE = re.compile(r"^toolbar (\d+) (\S+): (.*)$")
 MENU_LINE = re.compile(r"^menu (.+?)\[(\d+)\] (.*): ([^:]*)$")
 PLAIN_WORD = re.compile(r"^[A-Za-z0-9_.+/-]+$")
 FLAGS = ("checked", "hidden")
+
+NAMES_HEADER = pathlib.Path(__file__).resolve().parents[2] / "src" / "window" / "control_names.h"
+NAME_ROW = re.compile(r"X\((\w+), (\w+), (\d+)\)")
+ARRAYS = {"Label": "lblLabel", "Frame": "fraFrame", "Option": "optOptionButton", "Check": "chkCheckBox",
+          "Combo": "cboComboBox", "Slider": "sldSlider", "Text": "txtTextBox", "Command": "cmdCommandButton"}
+CONTROL = re.compile(r"\b(%s)\((\d+)\)" % "|".join(ARRAYS.values()))
+
+
+def control_names(header=NAMES_HEADER):
+    """{"sldSlider(61)": "VideoInvalidDuration", ...} from the list of named controls."""
+    return {"%s(%s)" % (ARRAYS[kind], index): name for name, kind, index in NAME_ROW.findall(header.read_text())}
+
+
+def named(text, names):
+    return CONTROL.sub(lambda m: names.get(m.group(0), m.group(0)), text)
 
 
 def quoted(text):
@@ -234,12 +258,13 @@ def converted_folder(source):
         records[SHARED_NAME + ".txt"] = shared_text(shared)
     elif SHARED_NAME + ".txt" in records:
         shared = records[SHARED_NAME + ".txt"].split("\n\n", 1)[1]
+    names = control_names()
     out = {}
     for name, text in records.items():
         if name == SHARED_NAME + ".txt" or not is_earlier_layout(text):
-            out[name] = text
+            out[name] = named(text, names)
         else:
-            out[name] = convert(text, shared)
+            out[name] = named(convert(text, shared), names)
     return out
 
 

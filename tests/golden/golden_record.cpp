@@ -242,7 +242,11 @@ std::string Log::text(std::optional<std::size_t> abbreviated, std::string_view n
     return out;
 }
 
-std::string nameInRecord(window::Kind kind, int index) { return window::controlName(kind, index); }
+std::string nameInRecord(window::Kind kind, int index) {
+    // A reviewer reads the control's name where it has one; the others keep the array's.
+    const std::string_view name = window::nameOf(kind, index);
+    return name.empty() ? window::controlName(kind, index) : std::string(name);
+}
 
 ControlState controlState(const window::Form& form) {
     using window::Kind;
