@@ -38,6 +38,17 @@ struct ControlId {
     X(OkRegionColour34, Command, 3)                          \
     X(WarningRegionColour34, Command, 4)                     \
     X(ErrorRegionColour34, Command, 5)                       \
+    /* Bar graph settings: what the layout rewrites in each pair's frame. */ \
+    X(Headroom12Label, Label, 15)                            \
+    X(Headroom12, Slider, 8)                                 \
+    X(PpmMode12, Combo, 2)                                   \
+    X(ErrorRegionLevel12, Slider, 10)                        \
+    X(WarningRegionLevel12, Slider, 9)                       \
+    X(Headroom34Label, Label, 26)                            \
+    X(Headroom34, Slider, 11)                                \
+    X(PpmMode34, Combo, 6)                                   \
+    X(ErrorRegionLevel34, Slider, 13)                        \
+    X(WarningRegionLevel34, Slider, 12)                      \
     /* Video and SID. */                                     \
     X(VideoSettingsFrame, Frame, 63)                         \
     X(VideoStandardLabel, Label, 158)                        \

@@ -44,11 +44,9 @@ TEST(ControlNamesTest, NameOfTellsArraysApart) {
     EXPECT_EQ(nameOf(Kind::Label, names::VideoInvalidDuration.index), "");
 }
 
-// The page procedures generated from one table of indexes per bar-graph pair or per
-// fault; their controls are still named by those tables' members.
-bool writesFromIndexTables(const PageDefinition& page) {
-    return &page == &kBarGraphSettingsPage || &page == &kFaultConditionsPage;
-}
+// The fault conditions' procedure is generated from one table of indexes per fault; its
+// controls are still named by that table's members.
+bool writesFromIndexTables(const PageDefinition& page) { return &page == &kFaultConditionsPage; }
 
 TEST(ControlNamesTest, EveryControlALayoutWriteTouchesHasAName) {
     for (const PageDefinition* page : pageDefinitions()) {
