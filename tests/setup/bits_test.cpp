@@ -25,6 +25,7 @@ struct BitsCase {
     int b, p, n;
     Bytes after;
 };
+void PrintTo(const BitsCase& c, std::ostream* os) { *os << c.name; }
 
 class CopyBitsToTSTest : public ::testing::TestWithParam<BitsCase> {};
 
@@ -99,6 +100,7 @@ struct TextCase {
     bool written;
     Bytes elements5on;  // expected elements from 5 on
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class CopyStringToTSTest : public ::testing::TestWithParam<TextCase> {};
 
