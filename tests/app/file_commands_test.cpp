@@ -16,6 +16,13 @@
 #include "window/defaults.h"
 #include "window/form_snapshot.h"
 
+// Where the printer looks for it: a card type reads as its name, not its bytes.
+namespace panelsmith::setup {
+static void PrintTo(CardType cardType, std::ostream* os) {
+    *os << (cardType == CardType::DualInput ? "dual-input" : "single-input");
+}
+}  // namespace panelsmith::setup
+
 namespace panelsmith::app {
 namespace {
 
@@ -73,6 +80,7 @@ struct Proposal {
     const char* fileName;
     const char* proposed;
 };
+void PrintTo(const Proposal& c, std::ostream* os) { *os << c.fileName; }
 
 class SaveProposalTest : public FileCommandsTest, public ::testing::WithParamInterface<Proposal> {};
 
@@ -252,6 +260,7 @@ struct LoadError {
     const char* path;
     const char* fileNameAfter;
 };
+void PrintTo(const LoadError& c, std::ostream* os) { *os << c.name; }
 
 class OpenLoadErrorTest : public FileCommandsTest, public ::testing::WithParamInterface<LoadError> {};
 
@@ -284,6 +293,7 @@ struct KeptImage {
     std::size_t size;
     std::uint8_t version;
 };
+void PrintTo(const KeptImage& c, std::ostream* os) { *os << c.name; }
 
 class OldFirmwareTest : public FileCommandsTest, public ::testing::WithParamInterface<KeptImage> {};
 

@@ -84,6 +84,7 @@ struct BuildVector {
     std::vector<Set> set;
     std::vector<std::pair<int, int>> elements;  // element, byte
 };
+void PrintTo(const BuildVector& c, std::ostream* os) { *os << c.name; }
 
 class Format10Builds : public ::testing::TestWithParam<BuildVector> {};
 
@@ -225,6 +226,7 @@ struct ApplyVector {
     std::vector<std::pair<int, int>> elements;
     std::vector<Set> shown;
 };
+void PrintTo(const ApplyVector& c, std::ostream* os) { *os << c.name; }
 
 class Format10Applies : public ::testing::TestWithParam<ApplyVector> {};
 
