@@ -1,0 +1,183 @@
+#include "app/setting_names.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fakes/program_fixture.h"
+#include "setup/dual/fields.h"
+#include "setup/single10/fields.h"
+#include "setup/single11/fields.h"
+#include "window/form.h"
+
+namespace panelsmith::app {
+namespace {
+
+using setup::CardType;
+using setup::InputBlock;
+using window::Kind;
+
+// One field of an image as a refusal names it, with the control the window shows it by.
+struct ImageField {
+    setup::Refusal refusal;
+    Kind kind;
+    int control;
+};
+
+Kind kindOf(setup::single11::Encoding encoding) {
+    using E = setup::single11::Encoding;
+    switch (encoding) {
+        case E::Offset: return Kind::Slider;
+        case E::List: return Kind::Combo;
+        case E::Option:
+        case E::Latched: return Kind::Option;
+        case E::ColourCode:
+        case E::CustomColour: return Kind::Command;
+        case E::Text: return Kind::Text;
+        default: return Kind::Check;
+    }
+}
+
+std::optional<Kind> kindOf(setup::single10::Encoding encoding) {
+    using E = setup::single10::Encoding;
+    switch (encoding) {
+        case E::Constant:
+        case E::Unowned:
+        case E::Kept: return std::nullopt;  // no setting: never refused
+        case E::List: return Kind::Combo;
+        case E::Option:
+        case E::Latched: return Kind::Option;
+        case E::Check:
+        case E::LossOfAudioPairs:
+        case E::LossOfAudio12:
+        case E::LossOfAudio34: return Kind::Check;
+        case E::ColourCode:
+        case E::CustomColour: return Kind::Command;
+        case E::Text: return Kind::Text;
+        default: return Kind::Slider;
+    }
+}
+
+Kind kindOf(setup::dual::Encoding encoding) {
+    using E = setup::dual::Encoding;
+    switch (encoding) {
+        case E::Byte:
+        case E::SilenceLevel:
+        case E::Word:
+        case E::NoiseLevel: return Kind::Slider;
+        case E::Check: return Kind::Check;
+        case E::Code: return Kind::Combo;
+        case E::Text: return Kind::Text;
+        case E::ColourCode:
+        case E::ColourTriple: return Kind::Command;
+        default: return Kind::Option;
+    }
+}
+
+struct Image {
+    const char* name;
+    CardType cardType;
+    std::vector<ImageField> fields;
+};
+
+std::vector<Image> images() {
+    Image format11{"Format11", CardType::SingleInput, {}};
+    for (const auto& f : setup::single11::kFields)
+        format11.fields.push_back({{.field = f.name, .cardType = CardType::SingleInput}, kindOf(f.encoding), f.control});
+    Image format10{"Format10", CardType::SingleInput, {}};
+    for (const auto& f : setup::single10::kFields)
+        if (const auto kind = kindOf(f.encoding))
+            format10.fields.push_back({{.field = f.name, .cardType = CardType::SingleInput}, *kind, f.control});
+    Image dual{"DualInput", CardType::DualInput, {}};
+    for (const auto& [block, input] : {std::pair{std::span<const setup::dual::Field>(setup::dual::kInputA), InputBlock::A},
+                                       std::pair{std::span<const setup::dual::Field>(setup::dual::kInputB), InputBlock::B},
+                                       std::pair{std::span<const setup::dual::Field>(setup::dual::kCommon),
+                                                 InputBlock::Common}})
+        for (const auto& f : block)
+            dual.fields.push_back(
+                {{.field = f.name, .cardType = CardType::DualInput, .input = input}, kindOf(f.encoding), f.control});
+    return {format11, format10, dual};
+}
+
+// Every field of every image has its own name: two fields of one image never share it.
+TEST(SettingNames, EveryFieldOfEveryImageHasANameOfItsOwn) {
+    for (const Image& image : images()) {
+        SCOPED_TRACE(image.name);
+        std::map<std::string, std::string_view> named;
+        for (const ImageField& f : image.fields) {
+            EXPECT_NE(findSettingName(f.refusal.field), nullptr) << f.refusal.field;
+            const auto [at, fresh] = named.emplace(settingName(f.refusal), f.refusal.field);
+            EXPECT_TRUE(fresh) << f.refusal.field << " and " << at->second << " are both \"" << at->first << "\"";
+        }
+    }
+}
+
+// The frame of a control as the window shows it: the nearest frame with a caption, or
+// the page for a control directly on it.
+std::string shownFrame(const window::Form& form, const window::Control& control) {
+    int parent = control.parent();
+    while (parent >= 0 && form.fra(parent).caption().empty()) parent = form.fra(parent).parent();
+    return parent >= 0 ? form.fra(parent).caption() : form.pageCaption(control.page());
+}
+
+// The captions shown within a frame (its option groups included), labels and controls.
+std::vector<std::string> captionsIn(const window::Form& form, const std::string& frame, int page) {
+    std::vector<std::string> captions;
+    for (Kind kind : {Kind::Label, Kind::Option, Kind::Check})
+        for (int index : form.indexes(kind)) {
+            const window::Control& c = form.control(kind, index);
+            if (c.page() == page && !c.caption().empty() && shownFrame(form, c) == frame)
+                captions.push_back(c.caption());
+        }
+    return captions;
+}
+
+// The name is the window's own: the frame is the one that holds the field's control in
+// its card type's layout, and the caption begins with a caption shown in that frame (a
+// colour button's row, a loss-of-audio box, a latch's row label).
+TEST(SettingNames, NameTheSettingAsTheWindowShowsIt) {
+    for (const Image& image : images()) {
+        SCOPED_TRACE(image.name);
+        fakes::ProgramFixture fixture;
+        ASSERT_EQ(fixture.showDefaults(image.cardType), setup::ImageResult::Ok);
+        const window::Form& form = fixture.form();
+        for (const ImageField& f : image.fields) {
+            const SettingName* name = findSettingName(f.refusal.field);
+            if (name == nullptr) continue;  // reported by the test above
+            SCOPED_TRACE(std::string(f.refusal.field));
+            const window::Control& control = form.control(f.kind, f.control);
+            const std::string frame = shownFrame(form, control);
+            EXPECT_EQ(name->frameFor(image.cardType), frame);
+            const std::string_view caption = name->captionFor(image.cardType);
+            bool shown = false;
+            for (const std::string& c : captionsIn(form, frame, control.page())) shown = shown || caption.starts_with(c);
+            EXPECT_TRUE(shown) << "no caption in \"" << frame << "\" begins \"" << caption << "\"";
+        }
+    }
+}
+
+TEST(SettingNames, NamesTheInputOnTheDualInputCardOnly) {
+    struct Case {
+        setup::Refusal refusal;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{.field = "AudioOverLevel", .cardType = CardType::SingleInput}, "Audio over level, Fault Levels and Durations"},
+        {{.field = "AudioOverLevel", .cardType = CardType::DualInput, .input = InputBlock::A},
+         "Input A: Audio over level, Fault Levels and Durations"},
+        {{.field = "AudioOverLevel", .cardType = CardType::DualInput, .input = InputBlock::B},
+         "Input B: Audio over level, Fault Levels and Durations"},
+        // The dual-input layout words the common settings its own way.
+        {{.field = "StatusLogPollRate", .cardType = CardType::SingleInput}, "Poll rate, Status Log"},
+        {{.field = "StatusLogPollRate", .cardType = CardType::DualInput}, "Poll rate, Status Log (Inputs A and B)"},
+        {{.field = "CardId", .cardType = CardType::SingleInput}, "Card ID, Utilities"},
+        {{.field = "CardId", .cardType = CardType::DualInput}, "Card ID (Input A), Utilities"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(settingName(c.refusal), c.name);
+}
+
+}  // namespace
+}  // namespace panelsmith::app
