@@ -17,9 +17,7 @@ namespace {
 
 using window::Form;
 
-constexpr int kLargestByte = 255;
 constexpr int kLargestSigned = 127;
-constexpr int kSmallestSigned = -128;
 constexpr int kOptionChosen = 1;
 constexpr int kOptionOther = 0;
 constexpr int kTicked = 1;
@@ -47,31 +45,6 @@ struct BuildContext {
     Bytes image;
     bool clamped = false;
 };
-
-// The slider values a field of whole elements can store, in the slider's own terms; a
-// build refuses any other, and a refusal names this range.
-struct Storable {
-    int lowest;
-    int highest;
-    constexpr bool holds(int value) const { return value >= lowest && value <= highest; }
-};
-
-constexpr Storable storable(const Field& f) {
-    switch (f.encoding) {
-        case Encoding::Byte: return {-f.k, kLargestByte - f.k};
-        case Encoding::SignedByte: return {kSmallestSigned, kLargestSigned};
-        case Encoding::OverLevel: return {kSmallestSigned, 0};
-        case Encoding::Opacity: return {0, kOpacityTop};
-        case Encoding::NoiseLevel: return {1, static_cast<int>(kNoiseLevelBytes.size())};
-        // A longer duration is stored as the limit rather than refused.
-        case Encoding::VideoInvalid: return {0, kVideoInvalidLimit};
-        // 0 stands for the stop option, so a counted duration runs from 1.
-        case Encoding::Latched: return {1, kLargestByte};
-        // At most 15 characters, so that at least one zero ends the text within its field.
-        case Encoding::Text: return {0, kTextElements - 1};
-        default: return {0, kLargestByte};
-    }
-}
 
 // The slider a field takes its value from.
 int sliderOf(const Field& f) { return f.encoding == Encoding::Latched ? f.slider : f.control; }
