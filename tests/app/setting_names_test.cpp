@@ -1,4 +1,5 @@
 #include "app/setting_names.h"
+#include "app/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,20 @@ TEST(SettingNames, NamesTheInputOnTheDualInputCardOnly) {
         {{.field = "CardId", .cardType = CardType::DualInput}, "Card ID (Input A), Utilities"},
     };
     for (const Case& c : cases) EXPECT_EQ(settingName(c.refusal), c.name);
+}
+
+// A text counts its characters where a slider gives its value and range.
+TEST(SettingNames, RefusalBoxesGiveTheValueAndTheRange) {
+    const setup::Refusal level{.field = "AudioOverLevel", .cardType = CardType::SingleInput, .value = -130,
+                               .lowest = -120, .highest = 0};
+    const setup::Refusal text{.field = "CardId", .cardType = CardType::SingleInput, .value = 16, .lowest = 0,
+                              .highest = 15, .characters = true};
+    EXPECT_EQ(text::settingCannotBeShown(settingName(level), level),
+              "Configuration not loaded.  The setting \"Audio over level, Fault Levels and Durations\" holds a value "
+              "(-130) that QRL Panelsmith cannot show (it shows -120 to 0).");
+    EXPECT_EQ(text::settingCannotBeSent(settingName(text), text),
+              "Cannot send configuration.  The setting \"Card ID, Utilities\" holds a value (16 characters) that this "
+              "card's setup format cannot store (it stores at most 15 characters).");
 }
 
 }  // namespace
