@@ -373,10 +373,17 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(
             RefusedFile{"SingleInputOldFirmware", setup::CardType::SingleInput, {}, 9, kOldFirmwareImage},
             RefusedFile{"DualInputOldFirmware", setup::CardType::DualInput, {}, 1, kOldFirmwareImage},
+            // The box names the setting as the window shows it, with the input on the
+            // dual-input card, the value and the range the window shows.
             RefusedFile{"DualInputVitcLineBelow12", setup::CardType::DualInput, {{47, 0}}, 3,
-                        text::settingCannotBeShown("VitcLine525")},
+                        "Configuration not loaded.  The setting \"Input A: 525 line video, VITC Line Number\" holds "
+                        "a value (0) that QRL Panelsmith cannot show (it shows 12 to 32)."},
+            RefusedFile{"DualInputInputBOverLevelPast80", setup::CardType::DualInput, {{211, 81}}, 3,
+                        "Configuration not loaded.  The setting \"Input B: Audio over level, Fault Levels and "
+                        "Durations\" holds a value (81) that QRL Panelsmith cannot show (it shows 0 to 80)."},
             RefusedFile{"DualInputPollRateZero", setup::CardType::DualInput, {{308, 0}}, 3,
-                        text::settingCannotBeShown("StatusLogPollRate")})),
+                        "Configuration not loaded.  The setting \"Poll rate, Status Log (Inputs A and B)\" holds a "
+                        "value (0) that QRL Panelsmith cannot show (it shows 1 to 60)."})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param) == setup::CardType::DualInput ? "DualLayout" : "SingleLayout") +
                std::get<1>(info.param).name;

@@ -82,7 +82,9 @@ TEST_F(Format10TransfersTest, RetrieveOfAnImageTheWindowCannotShowChangesNoContr
     const int peak = p.form.sld(0).value();
     plug(cardWith([&](CardOptions& o) { o.image = image; }));
     GetClicked(p.link);
-    EXPECT_EQ(boxes(), std::vector<std::string>{app::text::settingCannotBeShown("PictureFreezeDuration")})
+    EXPECT_EQ(boxes(), std::vector<std::string>{
+                           "Configuration not loaded.  The setting \"Picture freeze duration, Fault Levels and "
+                           "Durations\" holds a value (0) that QRL Panelsmith cannot show (it shows 1 to 225)."})
         << transcript();
     EXPECT_EQ(p.form.sld(0).value(), peak);
     // TransSetup again matches what the window shows.

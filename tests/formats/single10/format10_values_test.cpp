@@ -382,7 +382,7 @@ TEST(Format10Window, TheRefusedValuesAreExactlyThoseNoSliderShows) {
                 const Applied applied = w.apply(image);
                 if (listed(r, byte)) {
                     ASSERT_EQ(applied, ImageResult::Refused) << "element " << element << " = " << byte;
-                    EXPECT_EQ(applied.field, fieldAt(element).name);
+                    EXPECT_EQ(applied.refusal.field, fieldAt(element).name);
                     ASSERT_EQ(changes, before) << "element " << element << " = " << byte << " changed the window";
                 } else {
                     ASSERT_EQ(applied, ImageResult::Ok) << "element " << element << " = " << byte;
@@ -415,7 +415,7 @@ TEST(Format10Window, ARefusedImageChangesNoControlBeforeTheFaultyField) {
     const int source = w.form().cbo(0).listIndex();
     const Applied applied = w.apply(image);
     EXPECT_EQ(applied, ImageResult::Refused);
-    EXPECT_EQ(applied.field, "PictureFreezeDuration");
+    EXPECT_EQ(applied.refusal.field, "PictureFreezeDuration");
     EXPECT_EQ(w.form().cbo(0).listIndex(), source);
     EXPECT_EQ(w.form().txt(0).text(), before);
 }
