@@ -539,7 +539,7 @@ TEST(DualInputApply, VersionTwoLeavesTheVideoInputMode) {
     image[1] = kOldVersion;
     ASSERT_EQ(w.apply(image), ImageResult::Ok);
     EXPECT_TRUE(w.form().opt(73).value());
-    // The layout switch pads an old image to the layout's size; the pad is not read.
+    // A byte after the end of an old image is not read.
     image.push_back(0);
     ASSERT_EQ(w.apply(image), ImageResult::Ok);
     EXPECT_TRUE(w.form().opt(73).value());

@@ -122,7 +122,7 @@ TEST_F(DualInputRoads, OldFirmwareImagesComeAndGoInVersion2) {
 }
 
 // A Z411QRL-PX answering while the window shows the single-input card: the window is
-// laid out for the dual-input card, which pads an old image to its layout's size.
+// laid out for the dual-input card, and the image held keeps the size of its version.
 TEST_F(DualInputRoads, RetrieveFromTheOtherLayoutSwitchesTheLayout) {
     for (int version : {kCurrentVersion, kOldVersion}) {
         SCOPED_TRACE(version);
@@ -134,8 +134,8 @@ TEST_F(DualInputRoads, RetrieveFromTheOtherLayoutSwitchesTheLayout) {
         link::GetClicked(p.link);
         EXPECT_EQ(boxes().back(), app::text::kRetrieved) << transcript();
         EXPECT_TRUE(p.form.fra(59).visible());
-        EXPECT_EQ(Bytes(p.state.transSetup.begin(), p.state.transSetup.begin() + static_cast<long>(image.size())),
-                  image);
+        EXPECT_EQ(p.state.transSetup.size(), image.size());
+        EXPECT_EQ(p.state.transSetup, image);
         EXPECT_EQ(buildImage(p.form, p.state.transSetup, version).image, image);
     }
 }
