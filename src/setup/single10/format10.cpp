@@ -134,10 +134,10 @@ bool buildCustomColour(BuildContext& c, const Field& f) {
     return true;
 }
 
-// At most 15 characters, so that at least one zero ends the text within its field.
+// A text of 16 characters fills its field without a zero, as the card itself may hold it.
 bool buildText(BuildContext& c, const Field& f) {
     const std::string& text = c.form.txt(f.control).text();
-    if (text.size() >= static_cast<std::size_t>(kTextElements) || text.find('\0') != std::string::npos) return false;
+    if (text.size() > static_cast<std::size_t>(kTextElements) || text.find('\0') != std::string::npos) return false;
     std::copy(text.begin(), text.end(), c.image.begin() + f.element);
     return true;
 }
@@ -240,8 +240,7 @@ void applyColourCode(ApplyContext& c, const Field& f) {
     if (colour) button.setBackColor(*colour);
 }
 
-// The text ends at its first zero, and never runs past its own 16 elements; the box
-// keeps what it can hold.
+// The text ends at its first zero, and never runs past its own 16 elements.
 void applyText(ApplyContext& c, const Field& f) { c.form.txt(f.control).setText(zeroEndedText(c.image, f.element)); }
 
 // Runs at the 3,4 bit, the last of the three: the 1,2 and 3,4 bits decide first, the

@@ -121,6 +121,45 @@ TEST_F(DualInputRoads, OldFirmwareImagesComeAndGoInVersion2) {
     EXPECT_EQ(p.state.setupVersionZ411, kOldVersion);
 }
 
+// Texts that fill their 16-byte fields, on both inputs and in both card IDs, go through
+// the window whole: back to the card, into a file and out of it, byte for byte.
+TEST_F(DualInputRoads, SixteenCharacterTextsComeBackWhole) {
+    Bytes image = drawn(kCurrentVersion);
+    int next = 0;
+    using Table = std::span<const Field>;
+    for (Table table : {Table(kInputA), Table(kInputB), Table(kCommon)}) {
+        for (const Field& f : table) {
+            if (f.encoding != Encoding::Text) continue;
+            for (int i = 0; i < kTextBytes; ++i)
+                image.at(static_cast<std::size_t>(f.element + i)) = static_cast<std::uint8_t>('!' + next++ % 94);
+        }
+    }
+    cardsim::Card& card = plugDualInput(image);
+    link::GetClicked(p.link);
+    EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kRetrieved}) << transcript();
+    EXPECT_EQ(p.form.txt(3).text().size(), 16u);
+    // The switch builds Input A from the window and shows Input B; the send builds B.
+    p.form.operatorClickCommand(kInputBButton);
+    EXPECT_EQ(p.state.transSetup, image);
+    link::SendConfiguration(p.link);
+    ASSERT_TRUE(card.receivedImage().has_value()) << transcript();
+    EXPECT_EQ(*card.receivedImage(), image);
+
+    platform.fileDialogs.nextSave = "/data/texts.qcx";
+    p.form.operatorClickMenu(window::Menu::File, 3);
+    const Bytes& file = platform.files.files.at("/data/texts.qcx");
+    EXPECT_EQ(Bytes(file.end() - static_cast<long>(image.size()), file.end()), image);
+    for (int box = 0; box <= 4; ++box) p.form.operatorSetText(box, "");
+    platform.messageBox.shown.clear();
+    platform.fileDialogs.nextOpen = "/data/texts.qcx";
+    p.form.operatorClickMenu(window::Menu::File, 1);
+    EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kUnsavedChangesQuestion});
+    // Each input in turn is built from the window again.
+    p.form.operatorClickCommand(kInputAButton);
+    p.form.operatorClickCommand(kInputBButton);
+    EXPECT_EQ(p.state.transSetup, image);
+}
+
 // A Z411QRL-PX answering while the window shows the single-input card: the window is
 // laid out for the dual-input card, and the image held keeps the size of its version.
 TEST_F(DualInputRoads, RetrieveFromTheOtherLayoutSwitchesTheLayout) {
