@@ -342,7 +342,6 @@ public:
 protected:
     QWidget* make(QWidget* parent) override {
         m_edit = new QLineEdit(parent);
-        m_edit->setMaxLength(static_cast<int>(window::TextBox::kMaxLength));
         QObject::connect(m_edit, &QLineEdit::textEdited, guard(), [this](const QString& text) {
             // One byte per character, as the card keeps it.
             const QByteArray bytes = text.toLatin1();
@@ -352,8 +351,12 @@ protected:
         return m_edit;
     }
     void refreshContent() override {
-        const std::string& text = form().txt(index()).text();
+        const window::TextBox& box = form().txt(index());
+        const std::string& text = box.text();
         const QString wanted = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        // The edit's limit cuts its own text too: it follows the box, so that a text an
+        // image gave the box is shown whole while typing still stops where the box does.
+        m_edit->setMaxLength(static_cast<int>(box.typedLimit()));
         if (m_edit->text() != wanted) {
             const int cursor = m_edit->cursorPosition();
             m_edit->setText(wanted);

@@ -125,7 +125,10 @@ TEST(SingleInputTables, RowsOfOneSettingAgreeOnControlEncodingAndRange) {
         EXPECT_EQ(old.slider, eleven.slider);
         EXPECT_EQ(old.codes, eleven.codes);
         if (eleven.stands == Stands::Text) {
-            EXPECT_EQ(old.highest, eleven.highest) << "characters";
+            // Both hold every text that can be typed; format 10's field holds a 16th
+            // character where format 11's keeps room for its zero.
+            EXPECT_GE(eleven.highest, window::TextBox::kTypedLength) << "characters";
+            EXPECT_GE(old.highest, eleven.highest) << "characters";
             continue;
         }
         if (eleven.stands != Stands::Slider && eleven.stands != Stands::Latched) continue;

@@ -378,7 +378,7 @@ TEST_F(ControlBinderTest, SlidersDrawTickMarksOnlyWhereTheModelHasThem) {
     EXPECT_EQ(plain->tickPosition(), QSlider::NoTicks);
 }
 
-TEST_F(ControlBinderTest, TextBoxesCarrySingleByteTextUpToFifteenCharacters) {
+TEST_F(ControlBinderTest, TextBoxesShowWhatTheyHoldAndTakeFifteenTypedCharacters) {
     auto* edit = widget<QLineEdit>(Kind::Text, kI);
     EXPECT_EQ(edit->text(), QStringLiteral("NO SID"));
     EXPECT_EQ(edit->maxLength(), 15);
@@ -393,6 +393,19 @@ TEST_F(ControlBinderTest, TextBoxesCarrySingleByteTextUpToFifteenCharacters) {
     EXPECT_EQ(edit->text(), QStringLiteral("STUDIO ") + QChar(0xC4));
     for (int i = 0; i < 20; ++i) key(edit, Qt::Key_X, QStringLiteral("X"));
     EXPECT_EQ(form().txt(kI).text().size(), 15u);
+
+    // A 16-character text from an image is shown whole; typing never lengthens it, and
+    // once shortened it stops at 15 again.
+    form().txt(kI).setText("STUDIO-7 ENCODER");
+    EXPECT_EQ(edit->text(), QStringLiteral("STUDIO-7 ENCODER"));
+    edit->end(false);
+    key(edit, Qt::Key_X, QStringLiteral("X"));
+    EXPECT_EQ(form().txt(kI).text(), "STUDIO-7 ENCODER");
+    key(edit, Qt::Key_Backspace);
+    key(edit, Qt::Key_X, QStringLiteral("X"));
+    key(edit, Qt::Key_X, QStringLiteral("X"));
+    EXPECT_EQ(form().txt(kI).text(), "STUDIO-7 ENCODE");
+    EXPECT_EQ(edit->text(), QStringLiteral("STUDIO-7 ENCODE"));
 }
 
 TEST_F(ControlBinderTest, CommandButtonsShowTheirBackColour) {

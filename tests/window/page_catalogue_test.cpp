@@ -116,7 +116,7 @@ TEST_P(PageCatalogueTest, DesignStatesLieInTheirRanges) {
                 EXPECT_EQ(row.listIndex, -1) << "no item chosen at design";
                 break;
             case Kind::Check: EXPECT_TRUE(row.value >= 0 && row.value <= 2); break;
-            case Kind::Text: EXPECT_LE(row.caption.size(), TextBox::kMaxLength); break;
+            case Kind::Text: EXPECT_LE(row.caption.size(), TextBox::kTypedLength); break;
             default: break;
         }
     }

@@ -98,8 +98,8 @@ constexpr Storable storable(const Field& f) {
         case Encoding::VideoInvalid: return {0, kVideoInvalidLimit};
         // 0 stands for the stop option, so a counted duration runs from 1.
         case Encoding::Latched: return {1, kLargestByte};
-        // At most 15 characters, so that at least one zero ends the text within its field.
-        case Encoding::Text: return {0, kTextElements - 1};
+        // A text of 16 characters fills its field without a zero.
+        case Encoding::Text: return {0, kTextElements};
         default: return {0, (1 << f.width) - 1};
     }
 }

@@ -136,6 +136,7 @@ bool buildCustomColour(BuildContext& c, const Field& f) {
     return true;
 }
 
+// A text of 16 characters fills its field without a zero, as the card itself may hold it.
 bool buildText(BuildContext& c, const Field& f) {
     const std::string& text = c.form.txt(f.control).text();
     if (!storable(f).holds(static_cast<int>(text.size())) || text.find('\0') != std::string::npos) return false;
@@ -241,8 +242,7 @@ void applyColourCode(ApplyContext& c, const Field& f) {
     if (colour) button.setBackColor(*colour);
 }
 
-// The text ends at its first zero, and never runs past its own 16 elements; the box
-// keeps what it can hold.
+// The text ends at its first zero, and never runs past its own 16 elements.
 void applyText(ApplyContext& c, const Field& f) { c.form.txt(f.control).setText(zeroEndedText(c.image, f.element)); }
 
 // Runs at the 3,4 bit, the last of the three: the 1,2 and 3,4 bits decide first, the

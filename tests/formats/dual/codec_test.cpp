@@ -179,6 +179,9 @@ const BuildCase kBuildCases[] = {
      {}, {{307, 0x1C}}},
     {"CardIds", Input::B, [](Form& f) { f.txt(3).setText("ABC"), f.txt(4).setText("ABCDEFGHIJKLMNO"); }, {},
      join(text(309, "ABC"), text(325, "ABCDEFGHIJKLMNO"))},
+    {"TextsOf16FillTheirFields", Input::B,
+     [](Form& f) { f.txt(1).setText("ABCDEFGHIJKLMNOP"), f.txt(4).setText("abcdefghijklmnop"); }, {},
+     join(text(194, "ABCDEFGHIJKLMNOP"), text(325, "abcdefghijklmnop"))},
     {"ColourTriplesAndConstantCodes", Input::A,
      [](Form& f) { f.cmd(0).setBackColor(0x00112233u), f.cmd(5).setBackColor(window::kButtonFace); },
      {{243, 0}, {244, 0xFF}, {245, 0}, {246, 0}},
@@ -517,7 +520,7 @@ const ApplyCase kApplyCases[] = {
     {"VideoInputReadsBit0", Input::A, [](Form& f) { f.opt(73).setValue(true); }, {{347, 0xFE}}, {opt(72)}},
     {"CardIdEmpty", Input::A, none, {{309, 0}}, {txt(3, "")}},
     {"CardIdWithoutItsZero", Input::A, none, text(309, "ABCDEFGHIJKLMNOP"),
-     {txt(3, "ABCDEFGHIJKLMNO"), txt(4, "Z411QRL-PX (B)")}},
+     {txt(3, "ABCDEFGHIJKLMNOP"), txt(4, "Z411QRL-PX (B)")}},
     {"NeitherInputOnlyCommonPart", Input::None, [](Form& f) { f.sld(35).setValue(9); }, {{3, 5}, {25, 6}, {308, 42}},
      {sld(35, 9), sld(60, 42)}},
 };
@@ -549,7 +552,7 @@ TEST(DualInputApply, VersionTwoLeavesTheVideoInputMode) {
     image[1] = kOldVersion;
     ASSERT_EQ(w.apply(image), ImageResult::Ok);
     EXPECT_TRUE(w.form().opt(73).value());
-    // The layout switch pads an old image to the layout's size; the pad is not read.
+    // A byte after the end of an old image is not read.
     image.push_back(0);
     ASSERT_EQ(w.apply(image), ImageResult::Ok);
     EXPECT_TRUE(w.form().opt(73).value());

@@ -21,6 +21,7 @@ namespace {
 using formats::single10::kImageSize;
 
 constexpr int kVideoInvalidSlider = 61;
+constexpr int kCardIdElement = 134;
 // A flash-write result the program shows no box for.
 constexpr std::uint8_t kNoFlashReport = 4;
 const std::string kRetrievedOld = std::string(app::text::kRetrievedOldFirmwareHead) + app::text::kMakerWebAddress +
@@ -92,8 +93,9 @@ TEST_F(Format10TransfersTest, RetrieveOfAnImageTheWindowCannotShowChangesNoContr
 }
 
 // A retrieved image goes back out to old firmware as it came, the bytes no field has
-// included: on the first send after the retrieve (the program learns the card's version
-// from its answer) and once a card has taken format 10 before.
+// and a card ID that fills its 16 elements included: on the first send after the
+// retrieve (the program learns the card's version from its answer) and once a card has
+// taken format 10 before.
 class RetrievedImageTest : public Format10TransfersTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(RetrievedImageTest, GoesBackToOldFirmwareAsItCame) {
@@ -105,10 +107,13 @@ TEST_P(RetrievedImageTest, GoesBackToOldFirmwareAsItCame) {
         SendConfiguration(p.link);
         ASSERT_EQ(p.state.setupVersionZ410, 10);
     }
-    const Bytes image = oldImage();
+    Bytes image = oldImage();
+    const std::string cardId = "STUDIO-7 ENCODER";
+    std::copy(cardId.begin(), cardId.end(), image.begin() + kCardIdElement);
     plug(cardWith([&](CardOptions& o) { o.image = image; }));
     GetClicked(p.link);
     ASSERT_EQ(p.state.transSetup, image);
+    EXPECT_EQ(p.form.txt(3).text(), cardId);
     platform.messageBox.shown.clear();
     p.form.sld(kVideoInvalidSlider).setValue(12);
     plug(cardWith([](CardOptions& o) {
