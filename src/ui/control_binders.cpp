@@ -8,10 +8,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyleOptionFocusRect>
 
 #include "ui/caption_fit.h"
 #include "ui/reading_order.h"
@@ -76,6 +78,7 @@ void ControlBinder::refresh() {
 namespace {
 
 constexpr int kSliderInset = 3;  // pixels
+constexpr int kSwatchFocusInset = 2;  // pixels between a swatch's edge and its focus mark
 
 Qt::Alignment alignmentOf(window::Align align) {
     switch (align) {
@@ -365,13 +368,40 @@ private:
     QLineEdit* m_edit = nullptr;
 };
 
+/// A captionless button that stands for a colour (a region's swatch, the input
+/// selector's marks): painted flat in exactly its background colour, where a style
+/// would shade a gradient over it, inside a thin edge, with the focus mark while it
+/// has the focus.
+class SwatchButtonWidget final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect box = rect();
+        painter.fillRect(box, palette().color(QPalette::Button));
+        painter.setPen(palette().color(isDown() ? QPalette::Dark : QPalette::Shadow));
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        if (!hasFocus()) return;
+        QStyleOptionFocusRect mark;
+        mark.initFrom(this);
+        // The mark shows however the focus came, as the tab strip's does.
+        mark.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+        mark.rect = box.adjusted(kSwatchFocusInset, kSwatchFocusInset, -kSwatchFocusInset, -kSwatchFocusInset);
+        mark.backgroundColor = palette().color(QPalette::Button);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
+    }
+};
+
 class CommandBinder final : public ControlBinder {
 public:
     using ControlBinder::ControlBinder;
 
 protected:
     QWidget* make(QWidget* parent) override {
-        m_button = new QPushButton(parent);
+        // A button without a caption shows nothing but its colour.
+        m_button = model().caption().empty() ? new SwatchButtonWidget(parent) : new QPushButton(parent);
         m_button->setAutoDefault(false);
         QObject::connect(m_button, &QPushButton::clicked, guard(), [this] {
             form().operatorClickCommand(index());

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -171,6 +173,62 @@ TEST_F(MainWindowTest, SwitchingToTheDualInputCardRelaysTheWindow) {
     EXPECT_EQ(widget<QLabel>(Kind::Label, 193)->text(), QStringLiteral("Z411QRL-PX"));
     EXPECT_EQ(widget<QPushButton>(Kind::Command, 10)->palette().color(QPalette::Button), QColor(0, 0, 0));
     EXPECT_EQ(window->statusText(1), QStringLiteral("Z411QRL-PX"));
+}
+
+// What a swatch shows in its middle, away from its edge and focus mark, as "#rrggbb".
+std::string middleOf(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2).name().toStdString();
+}
+
+std::string nameOf(const QColor& colour) { return colour.name().toStdString(); }
+
+TEST_F(MainWindowTest, ColourButtonsShowExactlyTheirRegionsColour) {
+    start();
+    program->form.operatorSelectPage(2);  // Bar Graph Settings
+    struct Case {
+        const char* how;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {"red of a colour code", QColor(191, 0, 0)},   {"black", QColor(0, 0, 0)},
+        {"white", QColor(255, 255, 255)},              {"grey", QColor(111, 111, 111)},
+        {"a custom colour", QColor(18, 52, 86)},       {"green", QColor(0, 191, 0)},
+    };
+    for (int button = 0; button < 6; ++button) {
+        QWidget* swatch = window->controlWidget(Kind::Command, button);
+        ASSERT_NE(swatch, nullptr);
+        ASSERT_TRUE(swatch->isVisible()) << button;
+        for (const Case& c : cases) {
+            program->form.cmd(button).setBackColor(window::rgb(c.colour.red(), c.colour.green(), c.colour.blue()));
+            EXPECT_EQ(middleOf(swatch), nameOf(c.colour)) << "button " << button << ", " << c.how;
+        }
+    }
+    // Chosen through the colour dialog, twice the same: the same pixels each time.
+    QWidget* swatch = window->controlWidget(Kind::Command, 0);
+    for (int time = 0; time < 2; ++time) {
+        colourDialog.next = window::rgb(191, 0, 0);
+        press(swatch);
+        EXPECT_EQ(middleOf(swatch), "#bf0000") << "choice " << time + 1;
+    }
+    // The focus mark stays off the middle.
+    swatch->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(middleOf(swatch), "#bf0000");
+}
+
+TEST_F(MainWindowTest, TheInputButtonsAreFlatBlackOrButtonFace) {
+    settings->write(platform::kFileGroup, "CardType", "2");
+    start();
+    QWidget* inputA = window->controlWidget(Kind::Command, 10);
+    QWidget* inputB = window->controlWidget(Kind::Command, 11);
+    ASSERT_TRUE(inputA->isVisible());
+    const std::string face = nameOf(QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(middleOf(inputA), "#000000");
+    EXPECT_EQ(middleOf(inputB), face);
+    press(inputB);
+    ASSERT_EQ(widget<QLabel>(Kind::Label, 187)->text(), QStringLiteral("Input B"));
+    EXPECT_EQ(middleOf(inputA), face);
+    EXPECT_EQ(middleOf(inputB), "#000000");
 }
 
 TEST_F(MainWindowTest, AboutIsModalAndClosesThroughTheProgram) {
