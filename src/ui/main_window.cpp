@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -47,6 +48,8 @@ constexpr int kToolbarIconSize = 28;
 constexpr qreal kFormFontPoints = 8.0;
 // Arial runs a little wider than the face the positions were measured in.
 constexpr int kFormFontStretch = 94;
+// The sizes a desktop asks of the window's icon (title bar, task bar, switcher).
+constexpr std::array kWindowIconSizes = {16, 24, 32, 48, 64};
 // Tab captions wrap onto two lines; this size keeps the strip above the pages' first
 // controls.
 constexpr qreal kTabFontPoints = 7.0;
@@ -100,6 +103,13 @@ ViewMetrics makeMetrics() {
 
 }  // namespace
 
+QPoint firstPlace(const QRect& frame, const QRect& available) {
+    if (frame.width() > available.width() || frame.height() > available.height()) return available.topLeft();
+    QRect box = frame;
+    box.moveCenter(available.center());
+    return box.topLeft();
+}
+
 MainWindow::MainWindow(app::Program& program) : MainWindow(program, std::make_unique<SplashForm>(program)) {}
 
 MainWindow::MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash)
@@ -108,6 +118,9 @@ MainWindow::MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(fromModel(form.title()));
     setContextMenuPolicy(Qt::NoContextMenu);
+    QIcon icon;
+    for (int size : kWindowIconSizes) icon.addPixmap(emblem(size));
+    setWindowIcon(icon);
 
     const TwipScale& scale = m_metrics.scale;
     m_client = new QWidget(this);
@@ -440,14 +453,10 @@ void MainWindow::refreshWindow() {
     }
     if (isVisible()) return;
     if (!m_placed) {
-        // First showing: in the middle of the screen.
         m_placed = true;
         adjustSize();
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect box = frameGeometry();
-            box.moveCenter(screen->availableGeometry().center());
-            move(box.topLeft());
-        }
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(firstPlace(frameGeometry(), screen->availableGeometry()));
     }
     show();
     raise();

@@ -23,6 +23,12 @@ class QToolBar;
 
 namespace panelsmith::ui {
 
+/// Where the window's frame (`frame`, its size with the title bar) goes when it is
+/// first shown on a screen whose free area is `available`: in the middle of it, or,
+/// where it does not fit, with its top left corner at the area's top left, so that
+/// the menus and the page tabs can always be reached.
+QPoint firstPlace(const QRect& frame, const QRect& available);
+
 class AboutForm;
 class SplashForm;
 class TabStrip;

@@ -20,6 +20,7 @@
 #include "app/startup.h"
 #include "qt_program_fixture.h"
 #include "ui/about_form.h"
+#include "ui/pictures.h"
 #include "ui/splash_form.h"
 #include "ui/tab_strip.h"
 #include "window/frame.h"
@@ -229,6 +230,31 @@ TEST_F(MainWindowTest, TheInputButtonsAreFlatBlackOrButtonFace) {
     ASSERT_EQ(widget<QLabel>(Kind::Label, 187)->text(), QStringLiteral("Input B"));
     EXPECT_EQ(middleOf(inputA), face);
     EXPECT_EQ(middleOf(inputB), "#000000");
+}
+
+TEST(WindowPlaceTest, CentredWhereItFitsElseAtTheFreeAreasTopLeft) {
+    struct Case {
+        const char* screen;
+        QRect frame;
+        QRect available;
+        QPoint place;
+    };
+    const Case cases[] = {
+        {"large screen", QRect(0, 0, 1184, 815), QRect(0, 0, 1920, 1050), QPoint(368, 117)},
+        {"panel on the left", QRect(0, 0, 1184, 815), QRect(64, 0, 1856, 1080), QPoint(400, 132)},
+        {"1024x768 at 1.5, too small both ways", QRect(0, 0, 1184, 815), QRect(0, 0, 683, 512), QPoint(0, 0)},
+        {"too narrow only, panel on top", QRect(0, 0, 1184, 815), QRect(0, 28, 1024, 1000), QPoint(0, 28)},
+        {"too low only, beside a panel", QRect(0, 0, 1184, 815), QRect(48, 0, 1872, 740), QPoint(48, 0)},
+        {"exactly its size", QRect(0, 0, 1184, 815), QRect(10, 20, 1184, 815), QPoint(10, 20)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(firstPlace(c.frame, c.available), c.place) << c.screen;
+}
+
+TEST_F(MainWindowTest, TheWindowCarriesTheProgramsLogo) {
+    start();
+    const QIcon icon = window->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (int size : {16, 32, 48}) EXPECT_EQ(icon.pixmap(size).toImage(), emblem(size).toImage()) << size;
 }
 
 TEST_F(MainWindowTest, AboutIsModalAndClosesThroughTheProgram) {

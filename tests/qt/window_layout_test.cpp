@@ -405,6 +405,43 @@ TEST_F(WindowKeyboardTest, ThePageTabsShowAFocusMark) {
     EXPECT_EQ(page(), 1);
 }
 
+TEST_F(WindowKeyboardTest, ThePageTabsShowTheirFocusMarkHoweverTheFocusCame) {
+    startIn(1);
+    TabStrip* tabs = window->tabStrip();
+    // Whether the current tab looks otherwise than with the focus elsewhere.
+    auto marked = [&] {
+        const QRect current = tabs->tabRect(tabs->current());
+        const QImage with = tabs->grab().toImage().copy(current);
+        tabs->clearFocus();
+        const QImage without = tabs->grab().toImage().copy(current);
+        tabs->setFocus(Qt::OtherFocusReason);
+        return with != without;
+    };
+    struct Step {
+        const char* how;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    };
+    const Step steps[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
+        {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {"Right", Qt::Key_Right, Qt::NoModifier, 3},
+        {"Left", Qt::Key_Left, Qt::NoModifier, 2},
+    };
+    ASSERT_TRUE(tabs->hasFocus()) << "at start-up";
+    ASSERT_FALSE(window->testAttribute(Qt::WA_KeyboardFocusChange));
+    EXPECT_TRUE(marked()) << "at start-up";
+    for (const Step& step : steps) {
+        // As if no Tab had ever been pressed.
+        window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        press(step.key, step.modifiers);
+        ASSERT_EQ(page(), step.page) << step.how;
+        ASSERT_TRUE(tabs->hasFocus()) << step.how;
+        EXPECT_TRUE(marked()) << step.how;
+    }
+}
+
 TEST_F(WindowKeyboardTest, AnOptionPairIsOneStopWhoseArrowKeysChoose) {
     startIn(1);
     ASSERT_EQ(page(), 0);
