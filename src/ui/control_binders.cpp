@@ -13,7 +13,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStyleOptionFocusRect>
 
 #include "ui/caption_fit.h"
 #include "ui/reading_order.h"
@@ -79,6 +78,7 @@ namespace {
 
 constexpr int kSliderInset = 3;  // pixels
 constexpr int kSwatchFocusInset = 2;  // pixels between a swatch's edge and its focus mark
+constexpr int kLightColour = 128;     // lightness from which a colour takes black writing
 
 Qt::Alignment alignmentOf(window::Align align) {
     switch (align) {
@@ -384,13 +384,11 @@ protected:
         painter.setPen(palette().color(isDown() ? QPalette::Dark : QPalette::Shadow));
         painter.drawRect(box.adjusted(0, 0, -1, -1));
         if (!hasFocus()) return;
-        QStyleOptionFocusRect mark;
-        mark.initFrom(this);
-        // The mark shows however the focus came, as the tab strip's does.
-        mark.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
-        mark.rect = box.adjusted(kSwatchFocusInset, kSwatchFocusInset, -kSwatchFocusInset, -kSwatchFocusInset);
-        mark.backgroundColor = palette().color(QPalette::Button);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
+        // A dotted ring that reads on any colour; a style's focus frame would tint the
+        // whole swatch.
+        const QColor colour = palette().color(QPalette::Button);
+        painter.setPen(QPen(colour.lightness() < kLightColour ? Qt::white : Qt::black, 1, Qt::DotLine));
+        painter.drawRect(box.adjusted(kSwatchFocusInset, kSwatchFocusInset, -kSwatchFocusInset - 1, -kSwatchFocusInset - 1));
     }
 };
 
@@ -420,7 +418,7 @@ protected:
                                 static_cast<int>((colour >> 16) & 0xFFu));
         QPalette palette = m_button->palette();
         palette.setColor(QPalette::Button, background);
-        palette.setColor(QPalette::ButtonText, background.lightness() < 128 ? Qt::white : Qt::black);
+        palette.setColor(QPalette::ButtonText, background.lightness() < kLightColour ? Qt::white : Qt::black);
         m_button->setPalette(palette);
     }
 

@@ -430,6 +430,10 @@ void MainWindow::refreshTabs() {
     if (QWidget* focus = focusWidget(); focus && form.tabVisible() && focus != m_tabStrip &&
                                         m_tabControl->isAncestorOf(focus) && !shown->isAncestorOf(focus))
         m_tabStrip->setFocus(Qt::OtherFocusReason);
+    // The pages come after the window may have become active with nothing to take the
+    // focus (start-up shows the window before it lays it out): the page tabs take it,
+    // as they would have on activation.
+    if (form.tabVisible() && isActiveWindow() && !focusWidget()) m_tabStrip->setFocus(Qt::ActiveWindowFocusReason);
     for (int page = 0; page < window::kPageCount; ++page)
         m_pages[static_cast<std::size_t>(page)]->setVisible(page == form.selectedPage());
     focusOrderChanged();

@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTest>
 
 #include "app/startup.h"
 #include "qt_program_fixture.h"
@@ -212,8 +213,13 @@ TEST_F(MainWindowTest, ColourButtonsShowExactlyTheirRegionsColour) {
         press(swatch);
         EXPECT_EQ(middleOf(swatch), "#bf0000") << "choice " << time + 1;
     }
-    // The focus mark stays off the middle.
+    // The focus mark shows, and stays off the middle.
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QImage unfocused = swatch->grab().toImage();
     swatch->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(swatch->hasFocus());
+    EXPECT_NE(swatch->grab().toImage(), unfocused);
     EXPECT_EQ(middleOf(swatch), "#bf0000");
 }
 
