@@ -21,6 +21,7 @@
 #include "app/startup.h"
 #include "qt_program_fixture.h"
 #include "ui/about_form.h"
+#include "ui/caption_fit.h"
 #include "ui/pictures.h"
 #include "ui/splash_form.h"
 #include "ui/tab_strip.h"
@@ -236,6 +237,27 @@ TEST_F(MainWindowTest, TheInputButtonsAreFlatBlackOrButtonFace) {
     ASSERT_EQ(widget<QLabel>(Kind::Label, 187)->text(), QStringLiteral("Input B"));
     EXPECT_EQ(middleOf(inputA), face);
     EXPECT_EQ(middleOf(inputB), "#000000");
+}
+
+TEST_F(MainWindowTest, ALayoutSwitchFitsEachHolderOnceAndShapesNoTextTwice) {
+    start();
+    // Every frame, page and the client area.
+    const long holders = static_cast<long>(program->form.indexes(Kind::Frame).size()) + window::kPageCount + 1;
+    auto switchTo = [&](int cardType) {
+        messageBox.answerNext(platform::MessageAnswer::Yes);
+        menuAction(Menu::CardType, cardType - 1)->trigger();
+        QCoreApplication::sendPostedEvents();
+    };
+    for (int cardType : {2, 1}) {
+        const CaptionFitCounts before = captionFitCounts();
+        switchTo(cardType);
+        EXPECT_LE(captionFitCounts().containersFitted - before.containersFitted, holders) << "to layout " << cardType;
+    }
+    // Both layouts' captions have been measured now: another round shapes no text.
+    const long measured = captionFitCounts().textsMeasured;
+    switchTo(2);
+    switchTo(1);
+    EXPECT_EQ(captionFitCounts().textsMeasured, measured);
 }
 
 TEST(WindowPlaceTest, CentredWhereItFitsElseAtTheFreeAreasTopLeft) {
