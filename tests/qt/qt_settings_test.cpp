@@ -158,6 +158,8 @@ TEST_F(QtSettingsTest, AChangeRewritesOnlyItsLine) {
     QtSettings settings = storeAt(path);
     EXPECT_EQ(settings.read(kPortsGroup, "COM1", ""), "/dev/ttyUSB0");
     EXPECT_EQ(settings.read(kPortsGroup, "COM2", ""), "/dev/ttyUSB1");
+    // A key beyond the program's own is looked for when first asked.
+    EXPECT_EQ(settings.read("Notes", "WHO", ""), "me");
     settings.write(kFileGroup, "CardType", "2");
     settings.write(kFileGroup, "Comm", "1");
     QByteArray expected = before;
@@ -165,6 +167,22 @@ TEST_F(QtSettingsTest, AChangeRewritesOnlyItsLine) {
     expected.replace("load=/srv/cards/\r\n", "load=/srv/cards/\r\nComm=1\r\n");
     EXPECT_EQ(contentsOf(path), expected);
     EXPECT_TRUE(m_reports.empty());
+}
+
+// A file that cannot be made (here in a folder the system will not let anyone make): the
+// values live on for the session, and one line says so however often they change.
+TEST_F(QtSettingsTest, ASaveThatFailsKeepsTheValuesAndSaysSoOnce) {
+    const QString path = QStringLiteral("/proc/self/no-such-folder/Panelsmith.conf");
+    QtSettings settings = storeAt(path);
+    EXPECT_TRUE(m_reports.empty());
+    settings.write(kFileGroup, "CardType", "2");
+    settings.write(kFileGroup, "CardType", "1");
+    settings.write(kFileGroup, "Speed", "1");
+    EXPECT_EQ(settings.read(kFileGroup, "CardType", ""), "1");
+    EXPECT_EQ(settings.read(kFileGroup, "Speed", ""), "1");
+    ASSERT_EQ(m_reports.size(), 1u);
+    EXPECT_NE(m_reports[0].find("could not save the settings to " + str(path)), std::string::npos) << m_reports[0];
+    EXPECT_NE(m_reports[0].find("kept for this session"), std::string::npos) << m_reports[0];
 }
 
 // Every start writes the card type and the speed; with the same values the file is not
