@@ -21,10 +21,6 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 char lowered(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool sameKey(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowered(x) == lowered(y); });
-}
-
 std::string_view trimmedEnd(std::string_view text) {
     while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     return text;
@@ -352,7 +348,7 @@ std::optional<std::vector<IniFound>> readIniValues(const ByteSource& source, std
             sectionWanted = std::any_of(wanted.begin(), wanted.end(), [&](const SettingKey& k) { return k.group == section; });
         } else if (line.kind == LineKind::Entry) {
             for (std::size_t w = 0; w < wanted.size(); ++w) {
-                if (wanted[w].group != section || !sameKey(wanted[w].key, line.name)) continue;
+                if (wanted[w].group != section || !sameIniKey(wanted[w].key, line.name)) continue;
                 ++found[w].lines;
                 found[w].spelling.assign(line.name);
                 found[w].value = iniValueText(line.value);
@@ -445,7 +441,7 @@ bool rewriteIni(const ByteSource& source, const ByteSink& sink, std::span<const 
             case LineKind::Entry: {
                 releaseHeld();
                 std::size_t c = 0;
-                while (c < changes.size() && (changes[c].group != section || !sameKey(changes[c].key, line.name))) ++c;
+                while (c < changes.size() && (changes[c].group != section || !sameIniKey(changes[c].key, line.name))) ++c;
                 if (c == changes.size()) {
                     emit(piece.text);
                 } else if (!done[c]) {
@@ -478,6 +474,10 @@ bool rewriteIni(const ByteSource& source, const ByteSink& sink, std::span<const 
         }
     }
     return ok;
+}
+
+bool sameIniKey(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowered(x) == lowered(y); });
 }
 
 ByteSource textSource(std::string_view text, std::size_t chunk) {

@@ -61,6 +61,9 @@ std::string iniValueText(std::string_view raw);
 /// A value written as QSettings writes it, so that iniValueText (or QSettings) gives it back.
 std::string iniValueLine(std::string_view value);
 
+/// Whether two spellings name the same key: keys match in any case (of ASCII letters).
+bool sameIniKey(std::string_view a, std::string_view b);
+
 /// A source over text in memory, handed out at most `chunk` bytes at a time.
 ByteSource textSource(std::string_view text, std::size_t chunk = 64 * 1024);
 

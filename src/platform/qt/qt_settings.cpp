@@ -21,12 +21,6 @@ namespace {
 /// Links followed before the path counts as a loop, as many as the kernel follows.
 constexpr int kMaxLinks = 40;
 
-char lowered(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameKey(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowered(x) == lowered(y); });
-}
-
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -170,7 +164,7 @@ void QtSettings::readFile(std::span<const SettingKey> keys) const {
 }
 
 QtSettings::Entry& QtSettings::entry(std::string_view group, std::string_view key) const {
-    auto match = [&](const Entry& e) { return e.group == group && sameKey(e.key, key); };
+    auto match = [&](const Entry& e) { return e.group == group && sameIniKey(e.key, key); };
     auto it = std::find_if(m_entries.begin(), m_entries.end(), match);
     if (it != m_entries.end()) return *it;
     m_entries.push_back({std::string(group), std::string(key), std::nullopt, 0});
@@ -193,7 +187,7 @@ void QtSettings::write(std::string_view group, std::string_view key, std::string
     e.value.emplace(value);
     if (m_inMemory) return;
     auto unsaved = std::find_if(m_unsaved.begin(), m_unsaved.end(),
-                                [&](const IniChange& c) { return c.group == group && sameKey(c.key, key); });
+                                [&](const IniChange& c) { return c.group == group && sameIniKey(c.key, key); });
     if (unsaved == m_unsaved.end()) unsaved = m_unsaved.insert(m_unsaved.end(), {std::string(group), {}, {}});
     unsaved->key.assign(key);
     unsaved->value.assign(value);
