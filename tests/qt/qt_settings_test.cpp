@@ -113,23 +113,25 @@ TEST_F(QtSettingsTest, TextIsStoredAsGiven) {
 // operators edit the file by hand: both must read as QSettings reads them, and what the
 // program writes must read back in QSettings.
 TEST_F(QtSettingsTest, ReadsAndWritesAsQSettingsDoes) {
-    const QString path = perUserFile();
-    QDir().mkpath(m_dir.filePath(QStringLiteral("Ombrix")));
+    // QSettings keeps what it parsed of a path while the file's size and time look the
+    // same, which two files written within one tick can: each file gets a path of its own.
+    int files = 0;
+    auto freshPath = [&] { return m_dir.filePath(QStringLiteral("compare-%1.conf").arg(++files)); };
     const std::vector<std::string> values = {
         "2", "", "/srv/cards/", "C:\\Cards\\Studio 2\\", " leading", "trailing ", "a,b", "semi;colon", "eq=ual",
         "quo\"te", "@at", "@@two", "tab\there", "line\nbreak", "\x01" "9a", "del\x7f", "h\xc3\xb6me \xe2\x82\xac", "\\",
     };
     for (const std::string& value : values) {
-        QFile::remove(path);
+        const QString theirsWrote = freshPath();
         {
-            QSettings theirs(path, QSettings::IniFormat);
+            QSettings theirs(theirsWrote, QSettings::IniFormat);
             theirs.setValue(QStringLiteral("File/load"), QString::fromStdString(value));
         }
-        EXPECT_EQ(storeAt(path).read(kFileGroup, "load", "-"), value) << str(QString::fromUtf8(contentsOf(path)));
-        QFile::remove(path);
-        storeAt(path).write(kFileGroup, "load", value);
-        QSettings theirs(path, QSettings::IniFormat);
-        EXPECT_EQ(str(theirs.value(QStringLiteral("File/load")).toString()), value) << str(QString::fromUtf8(contentsOf(path)));
+        EXPECT_EQ(storeAt(theirsWrote).read(kFileGroup, "load", "-"), value) << str(QString::fromUtf8(contentsOf(theirsWrote)));
+        const QString oursWrote = freshPath();
+        storeAt(oursWrote).write(kFileGroup, "load", value);
+        QSettings theirs(oursWrote, QSettings::IniFormat);
+        EXPECT_EQ(str(theirs.value(QStringLiteral("File/load")).toString()), value) << str(QString::fromUtf8(contentsOf(oursWrote)));
     }
     // Hand-written lines, read by both.
     const std::vector<const char*> lines = {
@@ -139,6 +141,7 @@ TEST_F(QtSettingsTest, ReadsAndWritesAsQSettingsDoes) {
         "load=\\x", "load=\\x4", "load=\\0", "load=@@", "load=@", "load=,",
     };
     for (const char* line : lines) {
+        const QString path = freshPath();
         writeFile(path, QByteArray("[File]\n") + line + "\n");
         QSettings theirs(path, QSettings::IniFormat);
         EXPECT_EQ(storeAt(path).read(kFileGroup, "load", "-"),
