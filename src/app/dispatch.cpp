@@ -3,6 +3,7 @@
 #include "app/card_type.h"
 #include "app/layout.h"
 #include "app/program.h"
+#include "app/setting_names.h"
 #include "app/texts.h"
 #include "link/messages.h"
 #include "window/frame.h"
@@ -92,7 +93,9 @@ bool ValidateSetupBeforeSend(Program& program) {
     // Only a complete image of the version the card takes may go out.
     const setup::Built built = CopyGUIToTS(program);
     if (built == ImageResult::Ok) return true;
-    program.message(built.result == ImageResult::Refused ? text::settingCannotBeSent(built.field) : text::kCannotBuild,
+    program.message(built.result == ImageResult::Refused
+                        ? text::settingCannotBeSent(settingName(built.refusal), built.refusal)
+                        : std::string(text::kCannotBuild),
                     platform::MessageIcon::Exclamation);
     return false;
 }

@@ -10,6 +10,7 @@
 #include "app/dispatch.h"
 #include "app/layout.h"
 #include "app/program.h"
+#include "app/setting_names.h"
 #include "app/texts.h"
 #include "files/config_file.h"
 #include "files/qrl_file.h"
@@ -140,7 +141,7 @@ void OpenFileFromDisk(Program& program) {
         case QrlImport::Result::OldFirmware: exclaim(program, text::kOldFirmwareImage); return;
         case QrlImport::Result::NotShown:
             exclaim(program, import.check.result == setup::ImageResult::Refused
-                                 ? text::settingCannotBeShown(import.check.field)
+                                 ? text::settingCannotBeShown(settingName(import.check.refusal), import.check.refusal)
                                  : std::string(text::kLoadFailed));
             return;
     }

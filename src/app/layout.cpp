@@ -1,5 +1,7 @@
 #include "app/layout.h"
 
+#include <optional>
+
 #include "app/card_type.h"
 #include "app/program.h"
 #include "setup/image_shapes.h"
@@ -13,16 +15,14 @@ namespace {
 
 using setup::CardType;
 
-// The old-firmware format of the single-input card, whose image is the longer one.
-constexpr int kFormat10Version = setup::versionRange(CardType::SingleInput).oldest;
-constexpr std::size_t kFormat10ImageSize = *setup::formatSize(CardType::SingleInput, kFormat10Version);
-
-// The image becomes the size of the card type's layout, keeping its contents. A
-// format-10 image is never cut for the single-input card: its applier reads it to the end.
+// The image becomes the size of the card type's layout, keeping its contents; an image
+// that holds a whole image of one of the card type's versions keeps that version's size
+// instead. A format-10 image is never cut, as its applier reads it to the end, and an
+// old dual-input image is not padded, so that the image held always says its own size.
 void resizeSetup(Bytes& image, CardType cardType) {
-    const bool format10 = cardType == CardType::SingleInput && image.size() >= kFormat10ImageSize &&
-                          image[setup::kVersionElement] == kFormat10Version;
-    image.resize(format10 ? kFormat10ImageSize : setup::layoutSize(cardType));
+    std::optional<std::size_t> size;
+    if (image.size() > setup::kVersionElement) size = setup::formatSize(cardType, image[setup::kVersionElement]);
+    image.resize(size && image.size() >= *size ? *size : setup::layoutSize(cardType));
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace panelsmith::app {
 class Program;
 
 /// The layout switch: TransSetup takes the size of `cardType`'s layout, keeping its
-/// contents (a format-10 image stays whole for the single-input card), then the window
+/// contents (an image that holds a whole one of `cardType`'s versions, format 10 or the
+/// old dual-input version, keeps that version's size), then the window
 /// is laid out for `cardType` and its pages are shown. Any other value leaves TransSetup
 /// alone and makes only the writes every layout makes. The caller has made `cardType`
 /// the current card type.

@@ -7,6 +7,7 @@
 #include "app/card_type.h"
 #include "app/dispatch.h"
 #include "app/program.h"
+#include "app/setting_names.h"
 #include "app/texts.h"
 #include "formats/image_formats.h"
 #include "formats/single10/format10.h"
@@ -107,7 +108,7 @@ bool LinkSetup::imageReceived(const link::ReceivedImage& image) {
     if (applied != setup::ImageResult::Ok) {
         state.transSetup = std::move(previous);
         // A value the window cannot show is named; any other refusal is the firmware's.
-        refuse(applied.result == setup::ImageResult::Refused ? text::settingCannotBeShown(applied.field)
+        refuse(applied.result == setup::ImageResult::Refused ? text::settingCannotBeShown(settingName(applied.refusal), applied.refusal)
                                                              : std::string(text::kIncompatibleImage));
         return false;
     }

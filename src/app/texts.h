@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/image_formats.h"
+
 namespace panelsmith::app::text {
 
 // The card link and the transfers.
@@ -48,15 +50,28 @@ inline constexpr const char* kNoConfigurationToSend = "Cannot send configuration
 inline constexpr const char* kSidCardConnected = "QRL configuration Loaded, SID card connected";
 inline constexpr const char* kCannotBuild =
     "Cannot send configuration.  This card's setup format is not supported by this version of QRL Panelsmith.";
-/// The send check: a setting of the window that the card's setup format cannot hold.
-inline std::string settingCannotBeSent(std::string_view field) {
-    return "Cannot send configuration.  The setting " + std::string(field) +
-           " holds a value that this card's setup format cannot store.";
+/// A refused value as the refusal boxes write it: a number, or a text's length.
+inline std::string refusedValue(const setup::Refusal& refusal) {
+    const std::string value = std::to_string(refusal.value);
+    return refusal.characters ? value + " characters" : value;
 }
-/// A setup from the card or a file that holds a value the window cannot show.
-inline std::string settingCannotBeShown(std::string_view field) {
-    return "Configuration not loaded.  The setting " + std::string(field) +
-           " holds a value that QRL Panelsmith cannot show.";
+/// The values that would have done, as the refusal boxes write them.
+inline std::string acceptedValues(const setup::Refusal& refusal) {
+    if (refusal.characters) return "at most " + std::to_string(refusal.highest) + " characters";
+    return std::to_string(refusal.lowest) + " to " + std::to_string(refusal.highest);
+}
+/// The send check: a setting of the window that the card's setup format cannot hold,
+/// named as the window shows it (`setting`).
+inline std::string settingCannotBeSent(std::string_view setting, const setup::Refusal& refusal) {
+    return "Cannot send configuration.  The setting \"" + std::string(setting) + "\" holds a value (" +
+           refusedValue(refusal) + ") that this card's setup format cannot store (it stores " +
+           acceptedValues(refusal) + ").";
+}
+/// A setup from the card or a file that holds a value the window cannot show, the
+/// setting named as the window shows it (`setting`).
+inline std::string settingCannotBeShown(std::string_view setting, const setup::Refusal& refusal) {
+    return "Configuration not loaded.  The setting \"" + std::string(setting) + "\" holds a value (" +
+           refusedValue(refusal) + ") that QRL Panelsmith cannot show (it shows " + acceptedValues(refusal) + ").";
 }
 inline constexpr const char* kSetupNewerThanFirmware =
     "Card setup newer than card firmware.  Please upgrade card firmware.";

@@ -20,25 +20,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace panelsmith::setup {
-
-/// One byte as eight flags; element i stands for bit i (value 2^i).
-using BitArray = std::array<bool, 8>;
-
-/// Every element of `bits` becomes `value`.
-void FillBinaryArray(BitArray& bits, bool value);
-/// The sum of 2^i over the set elements: 0..255.
-int BinaryToDecimal(const BitArray& bits);
-/// The sum of 2^i over the set elements of an array of any length.
-std::uint64_t BinaryToDecimalAnyLength(const std::vector<bool>& bits);
-/// `bits` becomes the eight bits of `value`.
-void DecimalToBinary(BitArray& bits, std::uint8_t value);
-/// Clears `bits`, then sets the low `n` bits of `value` when `value` lies in
-/// 0 .. 2^size-1; any other value leaves every element clear. Setting a bit beyond the
-/// array's end is a caller's bug (std::out_of_range).
-void DecimalToBinaryAnyLength(std::vector<bool>& bits, long long value, int n);
 
 /// The widest numeric field the accessors carry.
 inline constexpr int kMaxFieldWidth = 32;
@@ -106,10 +89,6 @@ constexpr std::uint32_t getField(std::span<const std::uint8_t> image, int b, int
     detail::checkFits(image.size(), b, p, n);
     return static_cast<std::uint32_t>(detail::takeBits(image, detail::firstStreamBit(b, p), n));
 }
-
-/// `bits` becomes 0..n-1 holding the field (b, p, n): element n-1 its most significant
-/// bit, element 0 its least.
-void GetBitsFromTS(std::vector<bool>& bits, std::span<const std::uint8_t> image, int b, int p, int n);
 
 /// Writes `text` as a packed text of bitCount / 7 places from (b, p): each character as
 /// its single-byte code minus 32 (a code below 32 or above 159 stores 0), then the

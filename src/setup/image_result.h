@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "setup/card_type.h"
+
 namespace panelsmith::setup {
 
 /// What became of an image built or applied. The window is left as it was on anything
@@ -19,10 +21,29 @@ enum class ImageResult : std::uint8_t {
     Refused,            ///< a stored value no control can show, or a value no field can hold
 };
 
-/// What an applier did. `field` names the field a refusal is about.
+/// The input whose block of settings holds a field on the dual-input card, which keeps
+/// one block per input under the same field names; Common for every other field.
+enum class InputBlock : std::uint8_t { Common, A, B };
+
+/// What a refusal is about: the field, and the value that could not be shown or stored
+/// beside the values that could. Values are in the control's own terms (a slider's
+/// Value, not the stored byte), so that value and range compare; a text counts its
+/// characters.
+struct Refusal {
+    std::string_view field = {};  ///< the field's name in its format's table
+    CardType cardType = CardType::None;  ///< the card type of the format
+    InputBlock input = InputBlock::Common;
+    long long value = 0;
+    long long lowest = 0;
+    long long highest = 0;
+    bool characters = false;  ///< value and range count a text's characters (lowest is 0)
+    friend constexpr bool operator==(const Refusal&, const Refusal&) = default;
+};
+
+/// What an applier did. `refusal` says what a refusal is about.
 struct Applied {
     ImageResult result = ImageResult::Ok;
-    std::string_view field = {};
+    Refusal refusal = {};
     friend constexpr bool operator==(const Applied& applied, ImageResult result) { return applied.result == result; }
 };
 
@@ -34,8 +55,8 @@ struct Built {
     /// A value was limited to what the format can hold (format 10 and the video invalid
     /// duration); belongs to this image only.
     bool valueClamped = false;
-    /// The field a refusal is about.
-    std::string_view field = {};
+    /// What a refusal is about.
+    Refusal refusal = {};
     friend constexpr bool operator==(const Built& built, ImageResult result) { return built.result == result; }
 };
 

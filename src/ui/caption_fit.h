@@ -24,4 +24,12 @@ void setCaptionHome(QLabel& label, const QPoint& home);
 /// its text or was shown or hidden.
 void fitCaptions(QWidget* container, bool bordered);
 
+/// What fitting has cost since the program started, for tests and measurements:
+/// containers fitted, and texts shaped to measure them (each text once per font).
+struct CaptionFitCounts {
+    long containersFitted = 0;
+    long textsMeasured = 0;
+};
+CaptionFitCounts captionFitCounts();
+
 }  // namespace panelsmith::ui

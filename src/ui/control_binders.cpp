@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -76,6 +77,8 @@ void ControlBinder::refresh() {
 namespace {
 
 constexpr int kSliderInset = 3;  // pixels
+constexpr int kSwatchFocusInset = 2;  // pixels between a swatch's edge and its focus mark
+constexpr int kLightColour = 128;     // lightness from which a colour takes black writing
 
 Qt::Alignment alignmentOf(window::Align align) {
     switch (align) {
@@ -342,7 +345,6 @@ public:
 protected:
     QWidget* make(QWidget* parent) override {
         m_edit = new QLineEdit(parent);
-        m_edit->setMaxLength(static_cast<int>(window::TextBox::kMaxLength));
         QObject::connect(m_edit, &QLineEdit::textEdited, guard(), [this](const QString& text) {
             // One byte per character, as the card keeps it.
             const QByteArray bytes = text.toLatin1();
@@ -352,8 +354,12 @@ protected:
         return m_edit;
     }
     void refreshContent() override {
-        const std::string& text = form().txt(index()).text();
+        const window::TextBox& box = form().txt(index());
+        const std::string& text = box.text();
         const QString wanted = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        // The edit's limit cuts its own text too: it follows the box, so that a text an
+        // image gave the box is shown whole while typing still stops where the box does.
+        m_edit->setMaxLength(static_cast<int>(box.typedLimit()));
         if (m_edit->text() != wanted) {
             const int cursor = m_edit->cursorPosition();
             m_edit->setText(wanted);
@@ -365,13 +371,38 @@ private:
     QLineEdit* m_edit = nullptr;
 };
 
+/// A captionless button that stands for a colour (a region's swatch, the input
+/// selector's marks): painted flat in exactly its background colour, where a style
+/// would shade a gradient over it, inside a thin edge, with the focus mark while it
+/// has the focus.
+class SwatchButtonWidget final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect box = rect();
+        painter.fillRect(box, palette().color(QPalette::Button));
+        painter.setPen(palette().color(isDown() ? QPalette::Dark : QPalette::Shadow));
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        if (!hasFocus()) return;
+        // A dotted ring that reads on any colour; a style's focus frame would tint the
+        // whole swatch.
+        const QColor colour = palette().color(QPalette::Button);
+        painter.setPen(QPen(colour.lightness() < kLightColour ? Qt::white : Qt::black, 1, Qt::DotLine));
+        painter.drawRect(box.adjusted(kSwatchFocusInset, kSwatchFocusInset, -kSwatchFocusInset - 1, -kSwatchFocusInset - 1));
+    }
+};
+
 class CommandBinder final : public ControlBinder {
 public:
     using ControlBinder::ControlBinder;
 
 protected:
     QWidget* make(QWidget* parent) override {
-        m_button = new QPushButton(parent);
+        // A button without a caption shows nothing but its colour.
+        m_button = model().caption().empty() ? new SwatchButtonWidget(parent) : new QPushButton(parent);
         m_button->setAutoDefault(false);
         QObject::connect(m_button, &QPushButton::clicked, guard(), [this] {
             form().operatorClickCommand(index());
@@ -390,7 +421,7 @@ protected:
                                 static_cast<int>((colour >> 16) & 0xFFu));
         QPalette palette = m_button->palette();
         palette.setColor(QPalette::Button, background);
-        palette.setColor(QPalette::ButtonText, background.lightness() < 128 ? Qt::white : Qt::black);
+        palette.setColor(QPalette::ButtonText, background.lightness() < kLightColour ? Qt::white : Qt::black);
         m_button->setPalette(palette);
     }
 

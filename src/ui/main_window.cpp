@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -16,10 +17,10 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 
 #include "app/program.h"
+#include "window/accessibility.h"
 #include "ui/about_form.h"
 #include "ui/caption_fit.h"
 #include "ui/pictures.h"
@@ -47,6 +48,8 @@ constexpr int kToolbarIconSize = 28;
 constexpr qreal kFormFontPoints = 8.0;
 // Arial runs a little wider than the face the positions were measured in.
 constexpr int kFormFontStretch = 94;
+// The sizes a desktop asks of the window's icon (title bar, task bar, switcher).
+constexpr std::array kWindowIconSizes = {16, 24, 32, 48, 64};
 // Tab captions wrap onto two lines; this size keeps the strip above the pages' first
 // controls.
 constexpr qreal kTabFontPoints = 7.0;
@@ -100,6 +103,13 @@ ViewMetrics makeMetrics() {
 
 }  // namespace
 
+QPoint firstPlace(const QRect& frame, const QRect& available) {
+    if (frame.width() > available.width() || frame.height() > available.height()) return available.topLeft();
+    QRect box = frame;
+    box.moveCenter(available.center());
+    return box.topLeft();
+}
+
 MainWindow::MainWindow(app::Program& program) : MainWindow(program, std::make_unique<SplashForm>(program)) {}
 
 MainWindow::MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash)
@@ -108,6 +118,9 @@ MainWindow::MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(fromModel(form.title()));
     setContextMenuPolicy(Qt::NoContextMenu);
+    QIcon icon;
+    for (int size : kWindowIconSizes) icon.addPixmap(emblem(size));
+    setWindowIcon(icon);
 
     const TwipScale& scale = m_metrics.scale;
     m_client = new QWidget(this);
@@ -153,7 +166,7 @@ MainWindow::MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash
     refreshTabs();
     refreshStatus();
     refreshForms();
-    orderTabStops();
+    tidy();
     refreshWindow();
 }
 
@@ -273,9 +286,11 @@ void MainWindow::buildControls() {
         refreshHolder(m_program.form.control(key.first, key.second));
     }
     for (const auto& [key, binder] : m_binders)
-        if (key.first == Kind::Frame) fitCaptions(binder->widget(), bordered(binder->widget()));
-    for (QWidget* page : m_pages) fitCaptions(page, true);
-    fitCaptions(m_client, false);
+        if (key.first == Kind::Frame && binder->widget()) m_unfitted.insert(binder->widget());
+    m_unfitted.insert(m_pages.begin(), m_pages.end());
+    m_unfitted.insert(m_client);
+    for (int frame : window::framesReadByColumn())
+        if (QWidget* widget = controlWidget(Kind::Frame, frame)) m_readByColumn.push_back(widget);
 }
 
 bool MainWindow::bordered(const QWidget* holder) const {
@@ -417,9 +432,14 @@ void MainWindow::refreshTabs() {
     if (QWidget* focus = focusWidget(); focus && form.tabVisible() && focus != m_tabStrip &&
                                         m_tabControl->isAncestorOf(focus) && !shown->isAncestorOf(focus))
         m_tabStrip->setFocus(Qt::OtherFocusReason);
+    // The pages come after the window may have become active with nothing to take the
+    // focus (start-up shows the window before it lays it out): the page tabs take it,
+    // as they would have on activation.
+    if (form.tabVisible() && isActiveWindow() && !focusWidget()) m_tabStrip->setFocus(Qt::ActiveWindowFocusReason);
     for (int page = 0; page < window::kPageCount; ++page)
         m_pages[static_cast<std::size_t>(page)]->setVisible(page == form.selectedPage());
-    focusOrderChanged();
+    m_focusOrderStale = true;
+    tidyLater();
 }
 
 void MainWindow::refreshStatus() {
@@ -440,14 +460,10 @@ void MainWindow::refreshWindow() {
     }
     if (isVisible()) return;
     if (!m_placed) {
-        // First showing: in the middle of the screen.
         m_placed = true;
         adjustSize();
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect box = frameGeometry();
-            box.moveCenter(screen->availableGeometry().center());
-            move(box.topLeft());
-        }
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(firstPlace(frameGeometry(), screen->availableGeometry()));
     }
     show();
     raise();
@@ -474,37 +490,65 @@ void MainWindow::onControlChanged(const window::Control& control) {
     auto it = m_binders.find(std::make_pair(control.kind(), control.index()));
     if (it != m_binders.end()) it->second->refresh();
     refreshHolder(control);
-    if (it != m_binders.end()) fitCaptionsAround(it->second->widget(), control.kind() == Kind::Frame);
-    focusOrderChanged();
+    if (it != m_binders.end()) captionsMayMoveAround(it->second->widget(), control.kind() == Kind::Frame);
+    if (control.kind() == Kind::Label) m_namesStale = true;
+    m_focusOrderStale = true;
+    tidyLater();
 }
 
-void MainWindow::fitCaptionsAround(QWidget* widget, bool frame) {
+void MainWindow::captionsMayMoveAround(QWidget* widget, bool frame) {
     if (!widget) return;
-    // A frame's own captions, then those of every holder up to the page: a control that
+    // A frame's own captions, and those of every holder up to the page: a control that
     // moves or grows may crowd a caption of its frame, and an option pair's frame grows
     // with its buttons.
-    if (frame) fitCaptions(widget, bordered(widget));
+    if (frame) m_unfitted.insert(widget);
     for (QWidget* holder = widget->parentWidget(); holder; holder = holder->parentWidget()) {
-        fitCaptions(holder, bordered(holder));
+        m_unfitted.insert(holder);
         if (holder == m_client || holder->parentWidget() == m_tabControl) break;
     }
 }
 
-void MainWindow::focusOrderChanged() {
-    m_focusOrderStale = true;
-    if (m_focusOrderQueued) return;
-    // Laid once the model's writes are done: a layout switch moves hundreds of
-    // controls in one go. Tab itself never waits for that (focusNextPrevChild).
-    m_focusOrderQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_focusOrderQueued = false;
-        if (m_focusOrderStale) orderTabStops();
-    });
+void MainWindow::tidyLater() {
+    if (m_tidyQueued) return;
+    m_tidyQueued = true;
+    // A posted call, not a timer: it comes before the paint the writes asked for, so
+    // no caption is ever drawn where it meets its neighbour. Tab itself never waits
+    // for it (focusNextPrevChild).
+    QMetaObject::invokeMethod(this, [this] { tidy(); }, Qt::QueuedConnection);
+}
+
+void MainWindow::tidy() {
+    m_tidyQueued = false;
+    if (m_captionFitting)
+        for (QWidget* holder : m_unfitted) fitCaptions(holder, bordered(holder));
+    m_unfitted.clear();
+    if (m_namesStale) nameControls();
+    if (m_focusOrderStale) orderTabStops();
+}
+
+void MainWindow::setCaptionFitting(bool on) {
+    m_captionFitting = on;
+    if (!on) return;
+    for (const auto& [key, binder] : m_binders)
+        if (key.first == Kind::Frame && binder->widget()) m_unfitted.insert(binder->widget());
+    m_unfitted.insert(m_pages.begin(), m_pages.end());
+    m_unfitted.insert(m_client);
+    tidy();
 }
 
 void MainWindow::orderTabStops() {
     m_focusOrderStale = false;
-    applyFocusOrder(focusOrder(m_client));
+    applyFocusOrder(focusOrder(m_client, m_readByColumn));
+}
+
+void MainWindow::nameControls() {
+    m_namesStale = false;
+    for (const window::SpokenName& row : window::spokenNames()) {
+        QWidget* widget = controlWidget(row.kind, row.index);
+        if (!widget) continue;
+        const QString name = plainCaption(window::spokenName(m_program.form, row.kind, row.index));
+        if (widget->accessibleName() != name) widget->setAccessibleName(name);
+    }
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {

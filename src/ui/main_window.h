@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,12 @@ class QMenu;
 class QToolBar;
 
 namespace panelsmith::ui {
+
+/// Where the window's frame (`frame`, its size with the title bar) goes when it is
+/// first shown on a screen whose free area is `available`: in the middle of it, or,
+/// where it does not fit, with its top left corner at the area's top left, so that
+/// the menus and the page tabs can always be reached.
+QPoint firstPlace(const QRect& frame, const QRect& available);
 
 class AboutForm;
 class SplashForm;
@@ -52,6 +59,10 @@ public:
     SplashForm* splashForm() const { return m_splash.get(); }
     AboutForm* aboutForm() const { return m_about; }
 
+    /// For measurements: off, every caption stays where the model puts it, however it
+    /// meets its neighbours; on again, all of them are fitted once more.
+    void setCaptionFitting(bool on);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
@@ -81,12 +92,14 @@ private:
     void onFormChanged(window::FormPart part);
     void onControlChanged(const window::Control& control);
     void refreshHolder(const window::Control& control);
-    void fitCaptionsAround(QWidget* widget, bool frame);
+    void captionsMayMoveAround(QWidget* widget, bool frame);
     bool bordered(const QWidget* holder) const;
     void buildPageKeys();
     void stepPage(int direction);
-    void focusOrderChanged();
+    void tidyLater();
+    void tidy();
     void orderTabStops();
+    void nameControls();
 
     app::Program& m_program;
     ViewMetrics m_metrics;
@@ -103,8 +116,15 @@ private:
     std::unique_ptr<SplashForm> m_splash;
     AboutForm* m_about = nullptr;
     bool m_placed = false;
+    // What waits for the next pass of the event loop (`tidy`): the model's writes come
+    // by the hundred in a layout switch or an Open, and each would move the same
+    // captions and lay the same tab chain again.
+    bool m_tidyQueued = false;
     bool m_focusOrderStale = true;   ///< controls moved, showed or hid since the tab chain was laid
-    bool m_focusOrderQueued = false;
+    bool m_namesStale = true;        ///< a label changed since the controls it names were named
+    std::set<QWidget*> m_unfitted;   ///< holders whose captions may meet their neighbours
+    bool m_captionFitting = true;
+    std::vector<const QWidget*> m_readByColumn;  ///< frames Tab goes through column by column
 };
 
 }  // namespace panelsmith::ui

@@ -20,7 +20,7 @@ bool holdsFocus(const QWidget* widget) {
                        [](const QWidget* child) { return !child->isWindow() && takesFocus(child); });
 }
 
-void collect(QWidget* container, std::vector<QWidget*>& out) {
+void collect(QWidget* container, const std::vector<const QWidget*>& byColumn, std::vector<QWidget*>& out) {
     std::vector<QWidget*> blocks;
     for (QObject* object : container->children()) {
         auto* child = qobject_cast<QWidget*>(object);
@@ -29,12 +29,15 @@ void collect(QWidget* container, std::vector<QWidget*>& out) {
         // the lines of the order about.
         if (takesFocus(child) || holdsFocus(child)) blocks.push_back(child);
     }
-    sortInReadingOrder(blocks);
+    if (std::find(byColumn.begin(), byColumn.end(), container) != byColumn.end())
+        sortInColumns(blocks);
+    else
+        sortInReadingOrder(blocks);
     for (QWidget* block : blocks) {
         if (takesFocus(block))
             out.push_back(block);
         else
-            collect(block, out);
+            collect(block, byColumn, out);
     }
 }
 
@@ -81,9 +84,27 @@ void sortInReadingOrder(std::vector<QWidget*>& siblings) {
     siblings = std::move(sorted);
 }
 
-std::vector<QWidget*> focusOrder(QWidget* root) {
+void sortInColumns(std::vector<QWidget*>& siblings) {
+    std::stable_sort(siblings.begin(), siblings.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    std::vector<QWidget*> sorted;
+    sorted.reserve(siblings.size());
+    auto columnStart = siblings.begin();
+    while (columnStart != siblings.end()) {
+        int right = (*columnStart)->geometry().right();
+        auto columnEnd = columnStart + 1;
+        for (; columnEnd != siblings.end() && (*columnEnd)->x() <= right; ++columnEnd)
+            right = std::max(right, (*columnEnd)->geometry().right());
+        std::vector<QWidget*> column(columnStart, columnEnd);
+        sortInReadingOrder(column);
+        sorted.insert(sorted.end(), column.begin(), column.end());
+        columnStart = columnEnd;
+    }
+    siblings = std::move(sorted);
+}
+
+std::vector<QWidget*> focusOrder(QWidget* root, const std::vector<const QWidget*>& byColumn) {
     std::vector<QWidget*> out;
-    collect(root, out);
+    collect(root, byColumn, out);
     return out;
 }
 

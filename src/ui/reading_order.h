@@ -19,11 +19,17 @@ bool onOneLine(const QRect& a, const QRect& b);
 /// (`onOneLine`) with its topmost widget.
 void sortInReadingOrder(std::vector<QWidget*>& siblings);
 
+/// Sorts sibling widgets column by column: a column holds the widgets whose spans
+/// across the screen overlap, directly or through others; columns go from the left,
+/// each one in reading order (`sortInReadingOrder`), so top to bottom.
+void sortInColumns(std::vector<QWidget*>& siblings);
+
 /// The widgets under `root` that take focus, frame by frame in reading order: a child
 /// that takes focus is one place in the order, and a child that holds such widgets (a
-/// frame, a page) gives all of its own, in the same order, before the next child.
+/// frame, a page) gives all of its own, in the same order, before the next child. The
+/// children of a holder in `byColumn` go column by column (`sortInColumns`) instead.
 /// Hidden widgets keep their place, so the order holds whichever of them are shown.
-std::vector<QWidget*> focusOrder(QWidget* root);
+std::vector<QWidget*> focusOrder(QWidget* root, const std::vector<const QWidget*>& byColumn = {});
 
 /// Makes the focus chain follow `order` (widgets that take no focus are skipped), and
 /// each set of option buttons that share a parent (an option pair) one stop of the

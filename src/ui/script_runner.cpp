@@ -1,8 +1,11 @@
 #include "ui/script_runner.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -62,6 +65,22 @@ void answerBox() {
     if (button) button->click();
 }
 
+/// The screen as it is now (the main window alone where the platform has no screen
+/// to grab), as a PNG file at `path`.
+bool saveShot(const QString& path) {
+    // The window's own tidying (captions, tab chain) comes first.
+    QCoreApplication::sendPostedEvents();
+    QPixmap picture;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) picture = screen->grabWindow(0);
+    if (picture.isNull() || picture.toImage().allGray()) {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("Form1") && widget->isVisible()) picture = widget->grab();
+    }
+    const bool saved = !picture.isNull() && picture.save(path, "PNG");
+    say(QStringLiteral("shot: ") + (saved ? path : QStringLiteral("not saved")));
+    return saved;
+}
+
 bool runCommand(app::Program& program, const QString& line) {
     say(QStringLiteral("script: ") + line);
     const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -76,7 +95,12 @@ bool runCommand(app::Program& program, const QString& line) {
         program.form.operatorSetSlider(words[1].toInt(), words[2].toInt());
     } else if (command == QLatin1String("input") && words.size() == 2 &&
                (words[1] == QLatin1String("A") || words[1] == QLatin1String("B"))) {
-        program.form.operatorClickCommand(words[1] == QLatin1String("A") ? window::names::InputAButton.index : window::names::InputBButton.index);
+        program.form.operatorClickCommand(words[1] == QLatin1String("A") ? window::names::InputAButton.index
+                                                                          : window::names::InputBButton.index);
+    } else if (command == QLatin1String("page") && words.size() == 2) {
+        program.form.operatorSelectPage(words[1].toInt());
+    } else if (command == QLatin1String("shot") && words.size() == 2) {
+        return saveShot(words[1]);
     } else if (command == QLatin1String("get")) {
         program.form.operatorClickMenu(window::Menu::Transfer, 0);
     } else if (command == QLatin1String("send")) {

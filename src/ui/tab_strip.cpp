@@ -87,6 +87,9 @@ void TabStrip::paintEvent(QPaintEvent*) {
             // The focus mark: round the current tab's caption, as a tab bar draws it.
             QStyleOptionFocusRect mark;
             mark.initFrom(this);
+            // Whenever the strip has the focus, however it came (start-up, the page
+            // keys, an arrow key): a style draws the mark only after a Tab otherwise.
+            mark.state |= QStyle::State_KeyboardFocusChange;
             mark.rect = style()->itemTextRect(fontMetrics(), text, Qt::AlignCenter | Qt::TextWordWrap, true, caption(tab))
                             .adjusted(-kFocusMargin, -kFocusMargin, kFocusMargin, kFocusMargin)
                             .intersected(option.rect.adjusted(1, 1, -1, -1));

@@ -139,12 +139,14 @@ void Slider::setLargeChange(int step) {
 }
 
 void TextBox::setText(std::string_view text) {
-    const std::string_view kept = text.substr(0, std::min(text.size(), kMaxLength));
+    const std::string_view kept = text.substr(0, std::min(text.size(), kHeldLength));
     if (m_text == kept) return;
     m_text = std::string(kept);
     changed();
     if (auto* events = form().events()) events->txtTextBox_Change(index());
 }
+
+std::size_t TextBox::typedLimit() const { return std::max(kTypedLength, m_text.size()); }
 
 void CommandButton::setBackColor(std::uint32_t colour) {
     if (m_backColor == colour) return;

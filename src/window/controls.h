@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "setup/bits.h"
+
 namespace panelsmith::window {
 
 class Form;
@@ -186,13 +188,21 @@ private:
 };
 
 /// Single-byte text (one byte per character, Latin-1). Program writes keep at most
-/// 15 characters; Change fires when the text differs.
+/// kHeldLength characters, so a box holds a whole text field of any image; the operator
+/// types at most kTypedLength. Change fires when the text differs.
 class TextBox : public Control {
 public:
-    static constexpr std::size_t kMaxLength = 15;
+    /// A text field of format 10 and of the dual-input image: 16 characters, no zero
+    /// byte needed after the 16th. A format-11 field holds 15.
+    static constexpr std::size_t kHeldLength = setup::kTextFieldBytes;
+    static constexpr std::size_t kTypedLength = 15;
     TextBox(Form& form, int index) : Control(form, Kind::Text, index) {}
     const std::string& text() const { return m_text; }
     void setText(std::string_view text);
+    /// The most characters an operator's edit may leave in the box: kTypedLength, or the
+    /// length of a longer text an image gave it, so that an edit of such a text need not
+    /// cut it but never lengthens it.
+    std::size_t typedLimit() const;
 
 private:
     friend class Form;

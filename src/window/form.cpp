@@ -1,5 +1,6 @@
 #include "window/form.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace panelsmith::window {
@@ -420,7 +421,7 @@ void Form::operatorSelectCombo(int index, int listIndex) {
 void Form::operatorSetText(int index, std::string_view text) {
     TextBox& box = txt(index);
     if (!box.enabled()) return;
-    box.setText(text);
+    box.setText(text.substr(0, std::min(text.size(), box.typedLimit())));
 }
 
 void Form::operatorClickCommand(int index) {

@@ -32,6 +32,7 @@ struct SplitCase {
     std::optional<const char*> load;   // afterwards; nullopt = untouched
     bool fileIsQrl;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class SplitFileNameTest : public ::testing::TestWithParam<SplitCase> {};
 

@@ -9,6 +9,7 @@
 #include "fakes/program_fixture.h"
 #include "setup/bits.h"
 #include "window/defaults.h"
+#include "window/frame.h"
 #include "window/layout.h"
 #include "window/slider_labels.h"
 
@@ -65,7 +66,7 @@ TEST_F(DispatchTest, AnImageTheOtherLayoutCannotShowIsRefusedBeforeTheLayoutSwit
         const setup::Applied applied = CopyTSToGUI(p());
         EXPECT_EQ(applied, ImageResult::Refused) << c.layout << "/" << c.cardType;
         if (!c.field.empty()) {
-            EXPECT_EQ(applied.field, c.field);
+            EXPECT_EQ(applied.refusal.field, c.field);
         }
         EXPECT_EQ(windowChanges, 0);
         EXPECT_EQ(form().fra(59).visible(), c.layout == 2);
@@ -101,18 +102,47 @@ TEST_F(DispatchTest, SendCheckRefusesAQrlFileForASidCard) {
     EXPECT_EQ(p().state.transSetup, image(143, 11));
 }
 
+// The operator is told why nothing went out: the setting as the window shows it (with
+// the shown input on the dual-input card), its value and what the format stores.
 TEST_F(DispatchTest, SendCheckRefusesWhatItCannotBuild) {
-    arrange(2, 2);
-    p().link.state.rxMessage = {0, 0, 0, 23, 3};
-    p().state.transSetup = image(348, 3);
-    // A picture noise level past the card's ten levels has no code.
-    form().sld(51).setMax(11);
-    form().sld(51).setValue(11);
-    EXPECT_FALSE(ValidateSetupBeforeSend(p()));
-    // The operator is told why nothing went out.
-    ASSERT_EQ(fixture.platform.messageBox.shown.size(), 1u);
-    EXPECT_EQ(fixture.platform.messageBox.shown[0].icon, platform::MessageIcon::Exclamation);
-    EXPECT_EQ(p().state.transSetup, image(348, 3));
+    struct Case {
+        const char* name;
+        int cardType;
+        int setupVersion;
+        int inputButton;  // clicked before the build on the dual-input card; -1 none
+        int slider, max, value;
+        const char* box;
+    };
+    const Case cases[] = {
+        // A picture noise level past the card's ten levels has no code.
+        {"DualInputA", 2, 3, -1, 51, 11, 11,
+         "Cannot send configuration.  The setting \"Input A: Picture noise level, Fault Levels and Durations\" holds "
+         "a value (11) that this card's setup format cannot store (it stores 1 to 10)."},
+        {"DualInputB", 2, 3, window::kInputBButton, 51, 11, 11,
+         "Cannot send configuration.  The setting \"Input B: Picture noise level, Fault Levels and Durations\" holds "
+         "a value (11) that this card's setup format cannot store (it stores 1 to 10)."},
+        // A headroom past a byte, for old single-input firmware.
+        {"Format10", 1, 10, -1, 8, 300, 256,
+         "Cannot send configuration.  The setting \"Headroom, Bar Graphs 1 and 2\" holds a value (256) that this "
+         "card's setup format cannot store (it stores 0 to 255)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::ProgramFixture shown;
+        ASSERT_EQ(shown.showDefaults(setup::CardType{c.cardType}), ImageResult::Ok);
+        if (c.inputButton >= 0) shown.form().operatorClickCommand(c.inputButton);
+        Program& program = shown.p();
+        program.link.state.rxMessage = {0, 0, 0, 23, static_cast<std::uint8_t>(c.setupVersion)};
+        (c.cardType == 1 ? program.state.setupVersionZ410 : program.state.setupVersionZ411) = c.setupVersion;
+        const Bytes held = program.state.transSetup;
+        shown.form().sld(c.slider).setMax(c.max);
+        shown.form().sld(c.slider).setValue(c.value);
+        EXPECT_FALSE(ValidateSetupBeforeSend(program));
+        ASSERT_EQ(shown.platform.messageBox.shown.size(), 1u);
+        EXPECT_EQ(shown.platform.messageBox.shown[0].text, c.box);
+        EXPECT_EQ(shown.platform.messageBox.shown[0].icon, platform::MessageIcon::Exclamation);
+        EXPECT_EQ(program.state.transSetup, held);
+    }
 }
 
 TEST_F(DispatchTest, TheLayoutSwitchKeepsTheSelectedPage) {

@@ -16,6 +16,13 @@
 #include "window/defaults.h"
 #include "window/form_snapshot.h"
 
+// Where the printer looks for it: a card type reads as its name, not its bytes.
+namespace panelsmith::setup {
+static void PrintTo(CardType cardType, std::ostream* os) {
+    *os << (cardType == CardType::DualInput ? "dual-input" : "single-input");
+}
+}  // namespace panelsmith::setup
+
 namespace panelsmith::app {
 namespace {
 
@@ -73,6 +80,7 @@ struct Proposal {
     const char* fileName;
     const char* proposed;
 };
+void PrintTo(const Proposal& c, std::ostream* os) { *os << c.fileName; }
 
 class SaveProposalTest : public FileCommandsTest, public ::testing::WithParamInterface<Proposal> {};
 
@@ -252,6 +260,7 @@ struct LoadError {
     const char* path;
     const char* fileNameAfter;
 };
+void PrintTo(const LoadError& c, std::ostream* os) { *os << c.name; }
 
 class OpenLoadErrorTest : public FileCommandsTest, public ::testing::WithParamInterface<LoadError> {};
 
@@ -284,6 +293,7 @@ struct KeptImage {
     std::size_t size;
     std::uint8_t version;
 };
+void PrintTo(const KeptImage& c, std::ostream* os) { *os << c.name; }
 
 class OldFirmwareTest : public FileCommandsTest, public ::testing::WithParamInterface<KeptImage> {};
 
@@ -363,10 +373,17 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(
             RefusedFile{"SingleInputOldFirmware", setup::CardType::SingleInput, {}, 9, kOldFirmwareImage},
             RefusedFile{"DualInputOldFirmware", setup::CardType::DualInput, {}, 1, kOldFirmwareImage},
+            // The box names the setting as the window shows it, with the input on the
+            // dual-input card, the value and the range the window shows.
             RefusedFile{"DualInputVitcLineBelow12", setup::CardType::DualInput, {{47, 0}}, 3,
-                        text::settingCannotBeShown("VitcLine525")},
+                        "Configuration not loaded.  The setting \"Input A: 525 line video, VITC Line Number\" holds "
+                        "a value (0) that QRL Panelsmith cannot show (it shows 12 to 32)."},
+            RefusedFile{"DualInputInputBOverLevelPast80", setup::CardType::DualInput, {{211, 81}}, 3,
+                        "Configuration not loaded.  The setting \"Input B: Audio over level, Fault Levels and "
+                        "Durations\" holds a value (81) that QRL Panelsmith cannot show (it shows 0 to 80)."},
             RefusedFile{"DualInputPollRateZero", setup::CardType::DualInput, {{308, 0}}, 3,
-                        text::settingCannotBeShown("StatusLogPollRate")})),
+                        "Configuration not loaded.  The setting \"Poll rate, Status Log (Inputs A and B)\" holds a "
+                        "value (0) that QRL Panelsmith cannot show (it shows 1 to 60)."})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param) == setup::CardType::DualInput ? "DualLayout" : "SingleLayout") +
                std::get<1>(info.param).name;

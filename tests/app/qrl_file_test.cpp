@@ -95,6 +95,22 @@ TEST_F(ImportQrlTest, FileWithoutCardRecordTakesTheStoredCardType) {
     EXPECT_EQ(storedCardType(), "2");
 }
 
+// The layout follows the setting only once the file's image is held, so the layout
+// switch meets the old image itself: it keeps the size its version says.
+TEST_F(ImportQrlTest, OldDualInputFileWithoutCardRecordKeepsItsSizeThroughTheLayoutSwitch) {
+    fx.platform.settings.write(platform::kFileGroup, "CardType", "2");
+    ASSERT_FALSE(form().fra(59).visible());
+    Bytes picture = dualInput();
+    picture.pop_back();
+    picture[1] = 2;
+    fx.platform.files.files["/old.qcx"] = withoutCardRecord(picture);
+    fx.platform.fileDialogs.nextOpen = "/old.qcx";
+    OpenFileFromDisk(p());
+    EXPECT_TRUE(form().fra(59).visible());
+    EXPECT_EQ(p().state.transSetup.size(), 347u);
+    EXPECT_EQ(p().state.transSetup, picture);
+}
+
 TEST_F(ImportQrlTest, RefusedFileChangesNothing) {
     const auto before = window::testing::formSnapshot(form());
     const auto kept = p().state.transSetup;

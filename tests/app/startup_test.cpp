@@ -45,6 +45,7 @@ struct StoredCardType {
     int cardType;
     const char* storedAfter;
 };
+void PrintTo(const StoredCardType& c, std::ostream* os) { *os << c.name; }
 
 class StoredCardTypeTest : public StartupTest, public ::testing::WithParamInterface<StoredCardType> {};
 

@@ -78,6 +78,7 @@ struct FrameRow {
     Bytes message;
     Bytes wire;
 };
+void PrintTo(const FrameRow& c, std::ostream* os) { *os << c.name; }
 
 class FrameVectorTest : public ::testing::TestWithParam<FrameRow> {};
 

@@ -16,6 +16,9 @@ using testing::hex;
 using testing::LinkFixture;
 
 enum class Feed { Whole, Single, RandomChunks };
+void PrintTo(Feed how, std::ostream* os) {
+    *os << (how == Feed::Whole ? "whole" : how == Feed::Single ? "byte by byte" : "in random chunks");
+}
 
 class ReceiverTest;
 

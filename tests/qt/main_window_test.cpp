@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,10 +16,13 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTest>
 
 #include "app/startup.h"
 #include "qt_program_fixture.h"
 #include "ui/about_form.h"
+#include "ui/caption_fit.h"
+#include "ui/pictures.h"
 #include "ui/splash_form.h"
 #include "ui/tab_strip.h"
 #include "window/frame.h"
@@ -171,6 +176,113 @@ TEST_F(MainWindowTest, SwitchingToTheDualInputCardRelaysTheWindow) {
     EXPECT_EQ(widget<QLabel>(Kind::Label, 193)->text(), QStringLiteral("Z411QRL-PX"));
     EXPECT_EQ(widget<QPushButton>(Kind::Command, 10)->palette().color(QPalette::Button), QColor(0, 0, 0));
     EXPECT_EQ(window->statusText(1), QStringLiteral("Z411QRL-PX"));
+}
+
+// What a swatch shows in its middle, away from its edge and focus mark, as "#rrggbb".
+std::string middleOf(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2).name().toStdString();
+}
+
+std::string nameOf(const QColor& colour) { return colour.name().toStdString(); }
+
+TEST_F(MainWindowTest, ColourButtonsShowExactlyTheirRegionsColour) {
+    start();
+    program->form.operatorSelectPage(2);  // Bar Graph Settings
+    struct Case {
+        const char* how;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {"red of a colour code", QColor(191, 0, 0)},   {"black", QColor(0, 0, 0)},
+        {"white", QColor(255, 255, 255)},              {"grey", QColor(111, 111, 111)},
+        {"a custom colour", QColor(18, 52, 86)},       {"green", QColor(0, 191, 0)},
+    };
+    for (int button = 0; button < 6; ++button) {
+        QWidget* swatch = window->controlWidget(Kind::Command, button);
+        ASSERT_NE(swatch, nullptr);
+        ASSERT_TRUE(swatch->isVisible()) << button;
+        for (const Case& c : cases) {
+            program->form.cmd(button).setBackColor(window::rgb(c.colour.red(), c.colour.green(), c.colour.blue()));
+            EXPECT_EQ(middleOf(swatch), nameOf(c.colour)) << "button " << button << ", " << c.how;
+        }
+    }
+    // Chosen through the colour dialog, twice the same: the same pixels each time.
+    QWidget* swatch = window->controlWidget(Kind::Command, 0);
+    for (int time = 0; time < 2; ++time) {
+        colourDialog.next = window::rgb(191, 0, 0);
+        press(swatch);
+        EXPECT_EQ(middleOf(swatch), "#bf0000") << "choice " << time + 1;
+    }
+    // The focus mark shows, and stays off the middle.
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QImage unfocused = swatch->grab().toImage();
+    swatch->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(swatch->hasFocus());
+    EXPECT_NE(swatch->grab().toImage(), unfocused);
+    EXPECT_EQ(middleOf(swatch), "#bf0000");
+}
+
+TEST_F(MainWindowTest, TheInputButtonsAreFlatBlackOrButtonFace) {
+    settings->write(platform::kFileGroup, "CardType", "2");
+    start();
+    QWidget* inputA = window->controlWidget(Kind::Command, 10);
+    QWidget* inputB = window->controlWidget(Kind::Command, 11);
+    ASSERT_TRUE(inputA->isVisible());
+    const std::string face = nameOf(QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(middleOf(inputA), "#000000");
+    EXPECT_EQ(middleOf(inputB), face);
+    press(inputB);
+    ASSERT_EQ(widget<QLabel>(Kind::Label, 187)->text(), QStringLiteral("Input B"));
+    EXPECT_EQ(middleOf(inputA), face);
+    EXPECT_EQ(middleOf(inputB), "#000000");
+}
+
+TEST_F(MainWindowTest, ALayoutSwitchFitsEachHolderOnceAndShapesNoTextTwice) {
+    start();
+    // Every frame, page and the client area.
+    const long holders = static_cast<long>(program->form.indexes(Kind::Frame).size()) + window::kPageCount + 1;
+    auto switchTo = [&](int cardType) {
+        messageBox.answerNext(platform::MessageAnswer::Yes);
+        menuAction(Menu::CardType, cardType - 1)->trigger();
+        QCoreApplication::sendPostedEvents();
+    };
+    for (int cardType : {2, 1}) {
+        const CaptionFitCounts before = captionFitCounts();
+        switchTo(cardType);
+        EXPECT_LE(captionFitCounts().containersFitted - before.containersFitted, holders) << "to layout " << cardType;
+    }
+    // Both layouts' captions have been measured now: another round shapes no text.
+    const long measured = captionFitCounts().textsMeasured;
+    switchTo(2);
+    switchTo(1);
+    EXPECT_EQ(captionFitCounts().textsMeasured, measured);
+}
+
+TEST(WindowPlaceTest, CentredWhereItFitsElseAtTheFreeAreasTopLeft) {
+    struct Case {
+        const char* screen;
+        QRect frame;
+        QRect available;
+        QPoint place;
+    };
+    const Case cases[] = {
+        {"large screen", QRect(0, 0, 1184, 815), QRect(0, 0, 1920, 1050), QPoint(368, 117)},
+        {"panel on the left", QRect(0, 0, 1184, 815), QRect(64, 0, 1856, 1080), QPoint(400, 132)},
+        {"1024x768 at 1.5, too small both ways", QRect(0, 0, 1184, 815), QRect(0, 0, 683, 512), QPoint(0, 0)},
+        {"too narrow only, panel on top", QRect(0, 0, 1184, 815), QRect(0, 28, 1024, 1000), QPoint(0, 28)},
+        {"too low only, beside a panel", QRect(0, 0, 1184, 815), QRect(48, 0, 1872, 740), QPoint(48, 0)},
+        {"exactly its size", QRect(0, 0, 1184, 815), QRect(10, 20, 1184, 815), QPoint(10, 20)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(firstPlace(c.frame, c.available), c.place) << c.screen;
+}
+
+TEST_F(MainWindowTest, TheWindowCarriesTheProgramsLogo) {
+    start();
+    const QIcon icon = window->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (int size : {16, 32, 48}) EXPECT_EQ(icon.pixmap(size).toImage(), emblem(size).toImage()) << size;
 }
 
 TEST_F(MainWindowTest, AboutIsModalAndClosesThroughTheProgram) {
@@ -378,7 +490,7 @@ TEST_F(ControlBinderTest, SlidersDrawTickMarksOnlyWhereTheModelHasThem) {
     EXPECT_EQ(plain->tickPosition(), QSlider::NoTicks);
 }
 
-TEST_F(ControlBinderTest, TextBoxesCarrySingleByteTextUpToFifteenCharacters) {
+TEST_F(ControlBinderTest, TextBoxesShowWhatTheyHoldAndTakeFifteenTypedCharacters) {
     auto* edit = widget<QLineEdit>(Kind::Text, kI);
     EXPECT_EQ(edit->text(), QStringLiteral("NO SID"));
     EXPECT_EQ(edit->maxLength(), 15);
@@ -393,6 +505,19 @@ TEST_F(ControlBinderTest, TextBoxesCarrySingleByteTextUpToFifteenCharacters) {
     EXPECT_EQ(edit->text(), QStringLiteral("STUDIO ") + QChar(0xC4));
     for (int i = 0; i < 20; ++i) key(edit, Qt::Key_X, QStringLiteral("X"));
     EXPECT_EQ(form().txt(kI).text().size(), 15u);
+
+    // A 16-character text from an image is shown whole; typing never lengthens it, and
+    // once shortened it stops at 15 again.
+    form().txt(kI).setText("STUDIO-7 ENCODER");
+    EXPECT_EQ(edit->text(), QStringLiteral("STUDIO-7 ENCODER"));
+    edit->end(false);
+    key(edit, Qt::Key_X, QStringLiteral("X"));
+    EXPECT_EQ(form().txt(kI).text(), "STUDIO-7 ENCODER");
+    key(edit, Qt::Key_Backspace);
+    key(edit, Qt::Key_X, QStringLiteral("X"));
+    key(edit, Qt::Key_X, QStringLiteral("X"));
+    EXPECT_EQ(form().txt(kI).text(), "STUDIO-7 ENCODE");
+    EXPECT_EQ(edit->text(), QStringLiteral("STUDIO-7 ENCODE"));
 }
 
 TEST_F(ControlBinderTest, CommandButtonsShowTheirBackColour) {

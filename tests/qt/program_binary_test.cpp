@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -74,6 +76,29 @@ TEST(ProgramBinaryTest, StartsAndEndsOnFileExit) {
     QSettings settings(store, QSettings::IniFormat);
     EXPECT_EQ(settings.value(QStringLiteral("File/CardType")).toString(), QStringLiteral("1"));
     EXPECT_EQ(settings.value(QStringLiteral("File/Speed")).toString(), QStringLiteral("0"));
+}
+
+TEST(ProgramBinaryTest, AScriptedRunOpensAPageAndSavesWhatItShows) {
+    QTemporaryDir home;
+    QProcessEnvironment environment = withoutDisplay(home);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString shot = home.filePath(QStringLiteral("shot.png"));
+    {
+        QSettings settings(home.filePath(QStringLiteral("Ombrix/Panelsmith.conf")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Ports/COM1"), home.filePath(QStringLiteral("no-com1")));
+        settings.setValue(QStringLiteral("Ports/COM2"), home.filePath(QStringLiteral("no-com2")));
+    }
+    environment.insert(QStringLiteral("PANELSMITH_SCRIPT"), QStringLiteral("page 2;shot %1;exit").arg(shot));
+    const ProgramRun run = runProgram(environment, 30000);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    // Bar Graph Settings shows its swatches, the error regions' in (191, 0, 0).
+    bool red = false;
+    for (int y = 0; y < image.height() && !red; ++y)
+        for (int x = 0; x < image.width() && !red; ++x) red = image.pixelColor(x, y) == QColor(191, 0, 0);
+    EXPECT_TRUE(red);
 }
 
 }  // namespace

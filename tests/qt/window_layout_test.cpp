@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QTest>
 
 #include "qt_program_fixture.h"
+#include "window/accessibility.h"
 #include "window/frame.h"
 #include "ui/tab_strip.h"
 
@@ -102,6 +104,11 @@ protected:
         return out;
     }
     std::string where(int p) const { return std::string(GetParam().name) + ", page " + std::to_string(p); }
+    bool readByColumn(const QWidget* holder) const {
+        for (int frame : window::framesReadByColumn())
+            if (window->controlWidget(Kind::Frame, frame) == holder) return true;
+        return false;
+    }
 };
 
 // ----- drop-down lists -----
@@ -160,6 +167,13 @@ bool middleWithin(const QRect& a, const QRect& b) { return middle(a) >= b.top() 
 bool readsBefore(const QRect& a, const QRect& b) {
     const bool oneLine = within(a, b) || within(b, a) || (middleWithin(a, b) && middleWithin(b, a));
     return oneLine ? a.left() < b.left() : middle(a) < middle(b);
+}
+
+// Column by column: a box wholly left of another first, else as in reading order.
+bool columnReadsBefore(const QRect& a, const QRect& b) {
+    if (a.right() < b.left()) return true;
+    if (b.right() < a.left()) return false;
+    return readsBefore(a, b);
 }
 
 // The holders of a widget up to (not including) `top`, innermost first.
@@ -227,7 +241,8 @@ TEST_P(WindowLayoutTest, TabGoesFrameByFrameInReadingOrderThroughWhatCanBeUsed) 
                 << where(p) << ": Tab leaves " << frame->objectName().toStdString() << " and comes back";
         }
         // Reading order: of any two stops, the holders in which they part (two frames,
-        // or two controls of one frame) come in reading order.
+        // or two controls of one frame) come in reading order, or column by column in
+        // a frame read that way.
         for (std::size_t i = 0; i < chain.size(); ++i) {
             for (std::size_t j = i + 1; j < chain.size(); ++j) {
                 const std::vector<QWidget*> a = holders(chain[i], pageWidget);
@@ -236,7 +251,9 @@ TEST_P(WindowLayoutTest, TabGoesFrameByFrameInReadingOrderThroughWhatCanBeUsed) 
                 auto bi = b.rbegin();
                 while (ai != a.rend() && bi != b.rend() && *ai == *bi) ++ai, ++bi;
                 ASSERT_TRUE(ai != a.rend() && bi != b.rend());
-                EXPECT_FALSE(readsBefore((*bi)->geometry(), (*ai)->geometry()))
+                const bool byColumn = readByColumn((*ai)->parentWidget());
+                EXPECT_FALSE(byColumn ? columnReadsBefore((*bi)->geometry(), (*ai)->geometry())
+                                      : readsBefore((*bi)->geometry(), (*ai)->geometry()))
                     << where(p) << ": " << chain[i]->objectName().toStdString() << " ("
                     << (*ai)->objectName().toStdString() << ") comes before " << chain[j]->objectName().toStdString()
                     << " (" << (*bi)->objectName().toStdString() << ")";
@@ -405,6 +422,99 @@ TEST_F(WindowKeyboardTest, ThePageTabsShowAFocusMark) {
     EXPECT_EQ(page(), 1);
 }
 
+TEST_F(WindowKeyboardTest, ThePageTabsShowTheirFocusMarkHoweverTheFocusCame) {
+    startIn(1);
+    TabStrip* tabs = window->tabStrip();
+    // Whether the current tab looks otherwise than with the focus elsewhere.
+    auto marked = [&] {
+        const QRect current = tabs->tabRect(tabs->current());
+        const QImage with = tabs->grab().toImage().copy(current);
+        tabs->clearFocus();
+        const QImage without = tabs->grab().toImage().copy(current);
+        tabs->setFocus(Qt::OtherFocusReason);
+        return with != without;
+    };
+    struct Step {
+        const char* how;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    };
+    const Step steps[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
+        {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {"Right", Qt::Key_Right, Qt::NoModifier, 3},
+        {"Left", Qt::Key_Left, Qt::NoModifier, 2},
+    };
+    ASSERT_TRUE(tabs->hasFocus()) << "at start-up";
+    ASSERT_FALSE(window->testAttribute(Qt::WA_KeyboardFocusChange));
+    EXPECT_TRUE(marked()) << "at start-up";
+    for (const Step& step : steps) {
+        // As if no Tab had ever been pressed.
+        window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        press(step.key, step.modifiers);
+        ASSERT_EQ(page(), step.page) << step.how;
+        ASSERT_TRUE(tabs->hasFocus()) << step.how;
+        EXPECT_TRUE(marked()) << step.how;
+    }
+}
+
+TEST_F(WindowKeyboardTest, TheDualInputStatusWindowGoesThroughItsPositionThenWhatItDisplays) {
+    startIn(2);
+    program->form.operatorSelectPage(4);  // Window Settings
+    // Position, enable and mode down the left; the ten "Display in status window:"
+    // boxes down the right.
+    std::vector<QWidget*> expected = {window->controlWidget(Kind::Slider, 28), window->controlWidget(Kind::Slider, 29),
+                                      window->controlWidget(Kind::Combo, 9), window->controlWidget(Kind::Option, 22)};
+    for (int box = 42; box <= 51; ++box) expected.push_back(window->controlWidget(Kind::Check, box));
+    ASSERT_TRUE(expected.back()->isVisible());
+    expected.front()->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> chain = {QApplication::focusWidget()};
+    while (chain.size() < expected.size()) {
+        press(Qt::Key_Tab);
+        chain.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(names(std::set<QWidget*>(chain.begin(), chain.end())), names(std::set<QWidget*>(expected.begin(), expected.end())));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(chain[i], expected[i]) << "stop " << i << ": " << chain[i]->objectName().toStdString();
+    // And back the same way.
+    for (std::size_t i = expected.size() - 1; i > 0; --i) {
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), expected[i - 1]) << "back to stop " << i - 1;
+    }
+}
+
+TEST_F(WindowKeyboardTest, ScreenReadersHearEachRowsCaption) {
+    startIn(2);
+    struct Case {
+        Kind kind;
+        int index;
+        const char* name;
+    };
+    const Case cases[] = {
+        {Kind::Command, window::kInputAButton, "Input A"},
+        {Kind::Command, window::kInputBButton, "Input B"},
+        {Kind::Command, 0, "OK region colour"},
+        {Kind::Command, 2, "Error region colour"},
+        {Kind::Command, 5, "Error region colour"},
+        {Kind::Slider, 10, "Error region"},
+        {Kind::Slider, 28, "Horizontal"},
+        {Kind::Slider, 29, "Vertical"},
+        {Kind::Slider, 61, "Video invalid duration"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(window->controlWidget(c.kind, c.index)->accessibleName(), QString::fromLatin1(c.name)) << c.name;
+    // Every slider and swatch has a name; the caption of its row changes with the layout.
+    for (const window::SpokenName& row : window::spokenNames())
+        EXPECT_FALSE(window->controlWidget(row.kind, row.index)->accessibleName().isEmpty()) << row.index;
+    const QString dual = window->controlWidget(Kind::Slider, 8)->accessibleName();
+    messageBox.answerNext(platform::MessageAnswer::Yes);
+    window->menuAction(window::Menu::CardType, 0)->trigger();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window->controlWidget(Kind::Slider, 8)->accessibleName(), QStringLiteral("Headroom"));
+    EXPECT_NE(dual, QStringLiteral("Headroom"));
+}
+
 TEST_F(WindowKeyboardTest, AnOptionPairIsOneStopWhoseArrowKeysChoose) {
     startIn(1);
     ASSERT_EQ(page(), 0);
@@ -445,9 +555,13 @@ TEST_F(WindowKeyboardTest, ACaptionMovedForItsNeighbourGoesBackWhenTheNeighbourG
     QWidget* caption = window->controlWidget(Kind::Label, 36);
     const int home = scale.px(program->form.lbl(36).geometry().left);
     EXPECT_LT(caption->x(), home);
+    // Captions are fitted once the model's writes are done, in the next pass of the
+    // event loop.
     program->form.lbl(79).setVisible(false);
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(caption->x(), home);
     program->form.lbl(79).setVisible(true);
+    QCoreApplication::sendPostedEvents();
     EXPECT_LT(caption->x(), home);
     // The model's positions stay as they were.
     EXPECT_EQ(program->form.lbl(36).geometry().left, 600);

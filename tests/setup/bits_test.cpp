@@ -25,6 +25,7 @@ struct BitsCase {
     int b, p, n;
     Bytes after;
 };
+void PrintTo(const BitsCase& c, std::ostream* os) { *os << c.name; }
 
 class CopyBitsToTSTest : public ::testing::TestWithParam<BitsCase> {};
 
@@ -71,17 +72,6 @@ TEST(FieldAccessors, ReadBackWhatWasWrittenAtEveryPositionAndWidth) {
     }
 }
 
-TEST(FieldAccessors, GetBitsFromTSHoldsTheMostSignificantBitLast) {
-    Bytes bytes = image(8, {{5, 0xFF}, {6, 0xFF}});
-    CopyBitsToTS(bytes, 421, 4, 3, 9);
-    std::vector<bool> bits{true, true};
-    GetBitsFromTS(bits, bytes, 4, 3, 9);
-    ASSERT_EQ(bits.size(), 9u);
-    EXPECT_EQ(BinaryToDecimalAnyLength(bits), 421u);
-    EXPECT_TRUE(bits[8]);   // 421 = 1 1010 0101
-    EXPECT_FALSE(bits[1]);
-}
-
 TEST(FieldAccessors, AFieldBeyondTheImageFailsBeforeWritingAnything) {
     Bytes bytes = image(6, {{5, 0x55}});
     EXPECT_THROW(CopyBitsToTS(bytes, 0x1FF, 4, 3, 9), std::out_of_range);
@@ -110,6 +100,7 @@ struct TextCase {
     bool written;
     Bytes elements5on;  // expected elements from 5 on
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class CopyStringToTSTest : public ::testing::TestWithParam<TextCase> {};
 
@@ -156,28 +147,6 @@ TEST(PackedText, ZeroBitsReadAsSpacesAndCodesAbove126AddNothing) {
     // Code 127 is stored as the filler.
     ASSERT_TRUE(CopyStringToTS(bytes, "a\x7F" "b", 4, 7, kTextFieldBits));
     EXPECT_EQ(GetStringFromTS(bytes, 4, 7), "ab");
-}
-
-TEST(BitArrays, ConvertBytesBothWays) {
-    BitArray bits{};
-    DecimalToBinary(bits, 0xA5);
-    EXPECT_EQ(bits, (BitArray{true, false, true, false, false, true, false, true}));
-    EXPECT_EQ(BinaryToDecimal(bits), 0xA5);
-    FillBinaryArray(bits, true);
-    EXPECT_EQ(BinaryToDecimal(bits), 255);
-    FillBinaryArray(bits, false);
-    EXPECT_EQ(BinaryToDecimal(bits), 0);
-}
-
-TEST(BitArrays, AnyLengthTakesOnlyValuesTheArrayHolds) {
-    std::vector<bool> bits(3, true);
-    DecimalToBinaryAnyLength(bits, 5, 3);
-    EXPECT_EQ(bits, (std::vector<bool>{true, false, true}));
-    DecimalToBinaryAnyLength(bits, 8, 3);
-    EXPECT_EQ(bits, std::vector<bool>(3, false));
-    bits.assign(3, true);
-    DecimalToBinaryAnyLength(bits, -3, 3);
-    EXPECT_EQ(bits, std::vector<bool>(3, false));
 }
 
 TEST(ColourParts, SplitRedGreenBlue) {

@@ -134,11 +134,37 @@ TEST_F(FormTest, ListIndexWritesRaiseNoEventAndStayInRange) {
     EXPECT_TRUE(recorder.events.empty());
 }
 
-TEST_F(FormTest, TextWritesKeepFifteenCharactersAndFireOnDifference) {
+// A program write keeps a whole 16-byte text field; the operator types 15 characters.
+TEST_F(FormTest, TextWritesKeepSixteenCharactersAndFireOnDifference) {
     form.txt(2).setText("ABCDEFGHIJKLMNOPQRST");
-    EXPECT_EQ(form.txt(2).text(), "ABCDEFGHIJKLMNO");
-    form.txt(2).setText("ABCDEFGHIJKLMNOXYZ");  // same first 15: no change
+    EXPECT_EQ(form.txt(2).text(), "ABCDEFGHIJKLMNOP");
+    form.txt(2).setText("ABCDEFGHIJKLMNOPXYZ");  // same first 16: no change
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"text 2"}));
+}
+
+// An edit never makes a text longer than 15 characters, nor longer than it was: a
+// 16-character text from an image can be edited in place without losing its end.
+TEST_F(FormTest, TypingAndPastingStopAtFifteenCharacters) {
+    struct Case {
+        const char* held;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"NO SID", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNO"},
+        {"NO SID", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOP"},
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGH-JKLMNOP", "ABCDEFGH-JKLMNOP"},
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},
+    };
+    for (const Case& c : cases) {
+        form.txt(2).setText(c.held);
+        form.operatorSetText(2, c.typed);
+        EXPECT_EQ(form.txt(2).text(), c.kept) << c.held << " + " << c.typed;
+    }
+    // Once shortened, it stays within 15.
+    form.operatorSetText(2, "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(form.txt(2).text(), "ABCDEFGHIJKLMNO");
 }
 
 TEST_F(FormTest, WithdrawnPageCannotBeOpenedByTheOperator) {

@@ -72,12 +72,16 @@ std::optional<SliderValue> sliderValue(std::span<const std::uint8_t> image, cons
 }
 
 // A value its slider cannot show would be moved to the nearer end and stored back
-// changed: such an image is refused.
-bool showable(const Form& form, std::span<const std::uint8_t> image, const Field& f) {
+// changed: such an image is refused, and the refusal names the value and the slider's
+// range.
+std::optional<Refusal> unshowable(const Form& form, std::span<const std::uint8_t> image, const Field& f,
+                                  InputBlock input) {
     const std::optional<SliderValue> v = sliderValue(image, f);
-    if (!v) return true;
+    if (!v) return std::nullopt;
     const window::Slider& slider = form.sld(v->slider);
-    return v->value >= slider.min() && v->value <= slider.max();
+    if (v->value >= slider.min() && v->value <= slider.max()) return std::nullopt;
+    return Refusal{.field = f.name, .cardType = CardType::DualInput, .input = input, .value = v->value,
+                   .lowest = slider.min(), .highest = slider.max()};
 }
 
 struct Context {
@@ -177,10 +181,13 @@ Applied applyImage(std::span<const std::uint8_t> image, Form& form) {
     if (image.size() > kImageSize) return {ImageResult::WrongSize};
 
     // Both blocks are checked: the one not shown now is shown at the next switch.
-    for (std::span<const Field> fields :
-         {std::span<const Field>(kInputA), std::span<const Field>(kInputB), std::span<const Field>(kCommon)}) {
-        for (const Field& f : fields)
-            if (carried(f, version) && !showable(form, image, f)) return {ImageResult::Refused, f.name};
+    for (const auto& [fields, input] : {std::pair{std::span<const Field>(kInputA), InputBlock::A},
+                                         std::pair{std::span<const Field>(kInputB), InputBlock::B},
+                                         std::pair{std::span<const Field>(kCommon), InputBlock::Common}}) {
+        for (const Field& f : fields) {
+            if (!carried(f, version)) continue;
+            if (auto refusal = unshowable(form, image, f, input)) return {ImageResult::Refused, *refusal};
+        }
     }
 
     Context context{form, image};

@@ -166,6 +166,37 @@ static_assert(kBuilders.back() != nullptr);
 
 bool carried(const Field& f, int version) { return version >= f.sinceVersion; }
 
+// The values a field stores, in its control's terms: what a refusal names beside the
+// control's value.
+struct Storable {
+    int lowest;
+    int highest;
+};
+
+constexpr Storable storable(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Text: return {0, kTextBytes};
+        case Encoding::SilenceLevel: return {kLowestSilenceLevel, 0};
+        case Encoding::Word: return {0, kLargestWord};
+        case Encoding::NoiseLevel:
+            return {kNoiseLevelLowest, kNoiseLevelLowest + static_cast<int>(kNoiseLevelCodes.size()) - 1};
+        default: return {0, kLargestByte};
+    }
+}
+
+Refusal buildRefusal(const Form& form, const Field& f, InputBlock input) {
+    const Storable range = storable(f.encoding);
+    Refusal refusal{.field = f.name, .cardType = CardType::DualInput, .input = input, .lowest = range.lowest,
+                    .highest = range.highest};
+    if (f.encoding == Encoding::Text) {
+        refusal.value = static_cast<long long>(form.txt(f.control).text().size());
+        refusal.characters = true;
+    } else {
+        refusal.value = form.sld(f.encoding == Encoding::Latch ? f.slider : f.control).value();
+    }
+    return refusal;
+}
+
 // The own elements of `fields` start from 0, so that no bit of the previous image
 // survives where no field stands. Shared elements keep the other input's bits, and a
 // field that may keep its element keeps it whole.
@@ -180,20 +211,25 @@ void clearOwnElements(std::span<std::uint8_t> image, std::span<const Field> fiel
 }  // namespace
 
 Built buildImage(const Form& form, std::span<const std::uint8_t> previous, int version) {
-    if (!fitsByte(version)) return {.result = ImageResult::Refused, .field = kVersionField};
+    if (!fitsByte(version))
+        return {.result = ImageResult::Refused,
+                .refusal = {.field = kVersionField, .cardType = CardType::DualInput, .value = version, .lowest = 0, .highest = kLargestByte}};
     Bytes image(previous.begin(), previous.end());
     image.resize(imageSizeOf(version), 0);
     image[0] = kSetupImageType;
     image[kVersionElement] = static_cast<std::uint8_t>(version);
 
-    const std::span<const Field> block = blockOf(shownInput(form));
+    const Input shown = shownInput(form);
+    const std::span<const Field> block = blockOf(shown);
     clearOwnElements(image, block, version);
     clearOwnElements(image, kCommon, version);
-    for (std::span<const Field> fields : {block, std::span<const Field>(kCommon)}) {
+    const InputBlock shownBlock = shown == Input::B ? InputBlock::B : InputBlock::A;
+    for (const auto& [fields, input] :
+         {std::pair{block, shownBlock}, std::pair{std::span<const Field>(kCommon), InputBlock::Common}}) {
         for (const Field& f : fields) {
             if (!carried(f, version)) continue;
             if (!kBuilders[static_cast<std::size_t>(f.encoding)](image, form, f))
-                return {.result = ImageResult::Refused, .field = f.name};
+                return {.result = ImageResult::Refused, .refusal = buildRefusal(form, f, input)};
         }
     }
     return {.result = ImageResult::Ok, .image = std::move(image)};

@@ -75,6 +75,35 @@ inline constexpr int kOpacityTop = 64;
 inline constexpr int kOpacityTopByte = 255;
 inline constexpr int kOpacityStep = 4;
 
+inline constexpr int kLargestByte = 255;
+inline constexpr int kSmallestSigned = -128;
+inline constexpr int kLargestSigned = 127;
+
+/// The values a field stores, in its control's terms (a slider's Value, a text's
+/// length); the build refuses any other.
+struct Storable {
+    int lowest;
+    int highest;
+    constexpr bool holds(int value) const { return value >= lowest && value <= highest; }
+};
+
+constexpr Storable storable(const Field& f) {
+    switch (f.encoding) {
+        case Encoding::Byte: return {-f.k, kLargestByte - f.k};
+        case Encoding::SignedByte: return {kSmallestSigned, kLargestSigned};
+        case Encoding::OverLevel: return {kSmallestSigned, 0};
+        case Encoding::Opacity: return {0, kOpacityTop};
+        case Encoding::NoiseLevel: return {1, static_cast<int>(kNoiseLevelBytes.size())};
+        // A longer duration is stored as the limit rather than refused.
+        case Encoding::VideoInvalid: return {0, kVideoInvalidLimit};
+        // 0 stands for the stop option, so a counted duration runs from 1.
+        case Encoding::Latched: return {1, kLargestByte};
+        // A text of 16 characters fills its field without a zero.
+        case Encoding::Text: return {0, kTextElements};
+        default: return {0, (1 << f.width) - 1};
+    }
+}
+
 namespace codes {
 inline constexpr int kPlain2[] = {0, 1};
 inline constexpr int kPlain3[] = {0, 1, 2};

@@ -17,9 +17,7 @@ namespace {
 
 using window::Form;
 
-constexpr int kLargestByte = 255;
 constexpr int kLargestSigned = 127;
-constexpr int kSmallestSigned = -128;
 constexpr int kOptionChosen = 1;
 constexpr int kOptionOther = 0;
 constexpr int kTicked = 1;
@@ -48,52 +46,57 @@ struct BuildContext {
     bool clamped = false;
 };
 
-// Stores a value that must fit a whole element.
+// The slider a field takes its value from.
+int sliderOf(const Field& f) { return f.encoding == Encoding::Latched ? f.slider : f.control; }
+
+// Stores a value that fits a whole element.
 bool storeByte(BuildContext& c, const Field& f, int value) {
-    if (value < 0 || value > kLargestByte) return false;
     put(c.image, f, value);
     return true;
 }
 
-int sliderValue(const BuildContext& c, int index) { return c.form.sld(index).value(); }
+// The field's slider value, when the field can store it.
+std::optional<int> storableValue(const BuildContext& c, const Field& f) {
+    const int value = c.form.sld(sliderOf(f)).value();
+    if (f.encoding == Encoding::VideoInvalid ? value < 0 : !storable(f).holds(value)) return std::nullopt;
+    return value;
+}
 
 bool buildConstant(BuildContext& c, const Field& f) { return storeByte(c, f, f.k); }
 
-bool buildByte(BuildContext& c, const Field& f) { return storeByte(c, f, sliderValue(c, f.control) + f.k); }
+bool buildByte(BuildContext& c, const Field& f) {
+    const auto value = storableValue(c, f);
+    return value && storeByte(c, f, *value + f.k);
+}
 
 bool buildSignedByte(BuildContext& c, const Field& f) {
-    const int value = sliderValue(c, f.control);
-    if (value < kSmallestSigned || value > kLargestSigned) return false;
-    return storeByte(c, f, value < 0 ? SignedToByte(value) : value);
+    const auto value = storableValue(c, f);
+    return value && storeByte(c, f, *value < 0 ? SignedToByte(*value) : *value);
 }
 
 // 0 stands for itself; only negative levels carry the two's complement.
 bool buildOverLevel(BuildContext& c, const Field& f) {
-    const int value = sliderValue(c, f.control);
-    if (value == 0) return storeByte(c, f, 0);
-    if (value < kSmallestSigned || value > 0) return false;
-    return storeByte(c, f, SignedToByte(value));
+    const auto value = storableValue(c, f);
+    return value && storeByte(c, f, *value == 0 ? 0 : SignedToByte(*value));
 }
 
 bool buildOpacity(BuildContext& c, const Field& f) {
-    const int value = sliderValue(c, f.control);
-    if (value < 0 || value > kOpacityTop) return false;
-    return storeByte(c, f, value == kOpacityTop ? kOpacityTopByte : value * kOpacityStep);
+    const auto value = storableValue(c, f);
+    return value && storeByte(c, f, *value == kOpacityTop ? kOpacityTopByte : *value * kOpacityStep);
 }
 
 bool buildNoiseLevel(BuildContext& c, const Field& f) {
-    const int level = sliderValue(c, f.control);
-    if (level < 1 || level > static_cast<int>(kNoiseLevelBytes.size())) return false;
-    return storeByte(c, f, kNoiseLevelBytes[static_cast<std::size_t>(level - 1)]);
+    const auto level = storableValue(c, f);
+    return level && storeByte(c, f, kNoiseLevelBytes[static_cast<std::size_t>(*level - 1)]);
 }
 
 // The old firmware takes no longer duration than the limit; the build says when it
 // stored the limit, the limit itself included.
 bool buildVideoInvalid(BuildContext& c, const Field& f) {
-    const int value = sliderValue(c, f.control);
-    if (value < 0) return false;
-    c.clamped = value >= kVideoInvalidLimit;
-    return storeByte(c, f, std::min(value, kVideoInvalidLimit));
+    const auto value = storableValue(c, f);
+    if (!value) return false;
+    c.clamped = *value >= kVideoInvalidLimit;
+    return storeByte(c, f, std::min(*value, kVideoInvalidLimit));
 }
 
 bool buildList(BuildContext& c, const Field& f) {
@@ -111,11 +114,10 @@ bool buildCheck(BuildContext& c, const Field& f) {
     return true;
 }
 
-// 0 stands for the stop option, so a counted duration runs from 1.
 bool buildLatched(BuildContext& c, const Field& f) {
     if (c.form.opt(f.control).value()) return storeByte(c, f, 0);
-    const int count = sliderValue(c, f.slider);
-    return count >= 1 && storeByte(c, f, count);
+    const auto count = storableValue(c, f);
+    return count && storeByte(c, f, *count);
 }
 
 bool buildColourCode(BuildContext& c, const Field& f) {
@@ -134,10 +136,10 @@ bool buildCustomColour(BuildContext& c, const Field& f) {
     return true;
 }
 
-// At most 15 characters, so that at least one zero ends the text within its field.
+// A text of 16 characters fills its field without a zero, as the card itself may hold it.
 bool buildText(BuildContext& c, const Field& f) {
     const std::string& text = c.form.txt(f.control).text();
-    if (text.size() >= static_cast<std::size_t>(kTextElements) || text.find('\0') != std::string::npos) return false;
+    if (!storable(f).holds(static_cast<int>(text.size())) || text.find('\0') != std::string::npos) return false;
     std::copy(text.begin(), text.end(), c.image.begin() + f.element);
     return true;
 }
@@ -240,8 +242,7 @@ void applyColourCode(ApplyContext& c, const Field& f) {
     if (colour) button.setBackColor(*colour);
 }
 
-// The text ends at its first zero, and never runs past its own 16 elements; the box
-// keeps what it can hold.
+// The text ends at its first zero, and never runs past its own 16 elements.
 void applyText(ApplyContext& c, const Field& f) { c.form.txt(f.control).setText(zeroEndedText(c.image, f.element)); }
 
 // Runs at the 3,4 bit, the last of the three: the 1,2 and 3,4 bits decide first, the
@@ -289,12 +290,25 @@ static_assert(kHandlers.size() == static_cast<std::size_t>(Encoding::Kept) + 1);
 
 const Handler& handler(const Field& f) { return kHandlers[static_cast<std::size_t>(f.encoding)]; }
 
+// What the build of `f` refused: the control's value beside what the field stores.
+Refusal buildRefusal(const Form& form, const Field& f) {
+    const Storable range = storable(f);
+    Refusal refusal{.field = f.name, .cardType = CardType::SingleInput, .lowest = range.lowest, .highest = range.highest};
+    if (f.encoding == Encoding::Text) {
+        refusal.value = static_cast<long long>(form.txt(f.control).text().size());
+        refusal.characters = true;
+    } else {
+        refusal.value = form.sld(sliderOf(f)).value();
+    }
+    return refusal;
+}
+
 }  // namespace
 
 Built CopyGUIToTSFormat10(const Form& form, std::span<const std::uint8_t> previous, int) {
     BuildContext context{form, previous, Bytes(kImageSize, 0)};
     for (const Field& f : kFields)
-        if (!handler(f).build(context, f)) return {.result = ImageResult::Refused, .field = f.name};
+        if (!handler(f).build(context, f)) return {.result = ImageResult::Refused, .refusal = buildRefusal(form, f)};
     return {.result = ImageResult::Ok, .image = std::move(context.image), .valueClamped = context.clamped};
 }
 
@@ -307,7 +321,9 @@ Applied CopyTSToGUIFormat10(std::span<const std::uint8_t> image, Form& form) {
         if (!write) continue;
         const window::Slider& slider = form.sld(write->slider);
         if (write->value < slider.min() || write->value > slider.max())
-            return {.result = ImageResult::Refused, .field = f.name};
+            return {.result = ImageResult::Refused,
+                    .refusal = {.field = f.name, .cardType = CardType::SingleInput, .value = write->value,
+                                .lowest = slider.min(), .highest = slider.max()}};
     }
     ApplyContext context{form, image};
     for (const Field& f : kFields) handler(f).apply(context, f);

@@ -51,6 +51,26 @@ struct Field {
     constexpr int streamStart() const { return (element - kFirstStreamElement) * 8 + (7 - bit); }
 };
 
+inline constexpr int kTextCharacterBits = 7;
+
+/// The values a field stores, in its control's terms (a slider's Value, a latch's
+/// count, a text's length).
+struct Storable {
+    int lowest;
+    int highest;
+};
+
+constexpr Storable storable(const Field& f) {
+    const int top = f.encoding == Encoding::Text ? 0 : (1 << f.width) - 1;
+    switch (f.encoding) {
+        case Encoding::Offset: return {-f.k, top - f.k};
+        // 0 stands for the stop option, so a counted duration runs from 1.
+        case Encoding::Latched: return {1, top};
+        case Encoding::Text: return {0, f.width / kTextCharacterBits};
+        default: return {0, top};
+    }
+}
+
 namespace codes {
 inline constexpr int kPlain2[] = {0, 1};
 inline constexpr int kPlain3[] = {0, 1, 2};

@@ -1,44 +1,251 @@
 #include "platform/qt/qt_settings.h"
 
-#include <QSettings>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include <QDir>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace panelsmith::platform::qt {
 
 namespace {
 
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+/// Links followed before the path counts as a loop, as many as the kernel follows.
+constexpr int kMaxLinks = 40;
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string errorText(int error) { return std::strerror(error); }
+
+// What is at a path that is not a regular file, to follow "is".
+std::string describe(mode_t mode) {
+    if (S_ISFIFO(mode)) return "is a named pipe (FIFO), not a regular file";
+    if (S_ISCHR(mode)) return "is a character device, not a regular file";
+    if (S_ISBLK(mode)) return "is a block device, not a regular file";
+    if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+    if (S_ISDIR(mode)) return "is a folder, not a regular file";
+    return "is not a regular file";
+}
+
+enum class PlaceKind { Regular, Absent, Unusable };
+
+// Where the settings file really is: its path after symbolic links, and what is there.
+struct Place {
+    PlaceKind kind = PlaceKind::Unusable;
+    std::string path;          // after links
+    bool throughLink = false;
+    std::string why;           // Unusable: what the path leads to, said of the path given
+};
+
+// Follows the path's links one at a time with lstat, never opening anything, so that a
+// named pipe cannot block and a device is never touched.
+Place locate(const std::string& given) {
+    Place place{PlaceKind::Unusable, given, false, {}};
+    auto unusable = [&](const std::string& what) {
+        place.why = place.throughLink ? "is a link to " + place.path + ", which " + what : what;
+        return place;
+    };
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat info {};
+        if (::lstat(place.path.c_str(), &info) != 0) {
+            if (errno == ENOENT) {
+                place.kind = PlaceKind::Absent;
+                return place;
+            }
+            return unusable("cannot be looked at (" + errorText(errno) + ")");
+        }
+        if (S_ISREG(info.st_mode)) {
+            place.kind = PlaceKind::Regular;
+            return place;
+        }
+        if (!S_ISLNK(info.st_mode)) return unusable(describe(info.st_mode));
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(place.path.c_str(), target.data(), target.size());
+        if (length < 0) return unusable("cannot be looked at (" + errorText(errno) + ")");
+        target.resize(static_cast<std::size_t>(length));
+        place.path = target.starts_with('/') ? target : folderOf(place.path) + "/" + target;
+        place.throughLink = true;
+    }
+    place.why = "is a chain of symbolic links that does not end";
+    return place;
+}
+
+// A regular file opened for reading, or why not. Opened without blocking and checked again
+// once open, in case something else took the path's place since it was looked at.
+struct Opened {
+    int fd = -1;
+    bool absent = false;
+    std::string why;
+};
+
+Opened openRegular(const std::string& path) {
+    Opened opened;
+    opened.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (opened.fd < 0) {
+        opened.absent = errno == ENOENT;
+        opened.why = "cannot be read (" + errorText(errno) + ")";
+        return opened;
+    }
+    struct stat info {};
+    if (::fstat(opened.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        opened.why = describe(info.st_mode);
+        ::close(opened.fd);
+        opened.fd = -1;
+    }
+    return opened;
+}
+
+// Reads the file behind `fd`; `error` holds errno after a failure.
+ByteSource fileSource(int fd, int& error) {
+    return [fd, &error](std::span<char> buffer) -> std::ptrdiff_t {
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+            if (got >= 0) return got;
+            if (errno == EINTR) continue;
+            error = errno;
+            return -1;
+        }
+    };
+}
+
+void toStandardError(std::string_view line) {
+    std::fprintf(stderr, "qrl-panelsmith: %.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+QString perUserFile() {
+    // Where QSettings keeps organisation "Ombrix", application "Panelsmith": the files of
+    // earlier versions of the program are found where they are.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Ombrix/Panelsmith.conf");
+}
 
 }  // namespace
 
-QtSettings::QtSettings() : m_store(std::make_unique<QSettings>(QStringLiteral("Ombrix"), QStringLiteral("Panelsmith"))) {}
+QtSettings::QtSettings() : QtSettings(perUserFile()) {}
 
-QtSettings::QtSettings(const QString& iniFile) : m_store(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
+QtSettings::QtSettings(const QString& iniFile, Report report, std::span<const SettingKey> known)
+    : m_path(iniFile.toStdString()), m_report(report ? std::move(report) : Report(toStandardError)) {
+    for (const SettingKey& k : known) m_entries.push_back({std::string(k.group), std::string(k.key), std::nullopt, 0});
+    readFile(known);
+    m_starting = false;
+}
 
-QtSettings::~QtSettings() = default;
+void QtSettings::readFile(std::span<const SettingKey> keys) const {
+    if (m_inMemory) return;
+    const Place place = locate(m_path);
+    if (place.kind == PlaceKind::Absent) return;
+    if (place.kind == PlaceKind::Unusable) return useMemoryOnly(place.why);
+    const Opened file = openRegular(place.path);
+    if (file.absent) return;
+    if (file.fd < 0) return useMemoryOnly(place.throughLink ? "is a link to " + place.path + ", which " + file.why : file.why);
+    int error = 0;
+    const auto found = readIniValues(fileSource(file.fd, error), keys);
+    ::close(file.fd);
+    if (!found) return useMemoryOnly("cannot be read (" + errorText(error) + ")");
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if ((*found)[k].lines == 0) continue;
+        Entry& e = entry(keys[k].group, keys[k].key);
+        e.key = (*found)[k].spelling;
+        e.value = (*found)[k].value;
+        e.lines = (*found)[k].lines;
+    }
+}
+
+QtSettings::Entry& QtSettings::entry(std::string_view group, std::string_view key) const {
+    auto match = [&](const Entry& e) { return e.group == group && sameIniKey(e.key, key); };
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), match);
+    if (it != m_entries.end()) return *it;
+    m_entries.push_back({std::string(group), std::string(key), std::nullopt, 0});
+    const SettingKey wanted{group, key};
+    readFile(std::span<const SettingKey>(&wanted, 1));
+    return *std::find_if(m_entries.begin(), m_entries.end(), match);
+}
 
 std::string QtSettings::read(std::string_view group, std::string_view key, std::string_view fallback) const {
-    m_store->beginGroup(text(group));
-    const QString wanted = text(key);
-    std::string result(fallback);
-    for (const QString& stored : m_store->childKeys()) {
-        if (stored.compare(wanted, Qt::CaseInsensitive) == 0) {
-            result = m_store->value(stored).toString().toStdString();
-            break;
-        }
-    }
-    m_store->endGroup();
-    return result;
+    const Entry& e = entry(group, key);
+    return e.value ? *e.value : std::string(fallback);
 }
 
 void QtSettings::write(std::string_view group, std::string_view key, std::string_view value) {
-    m_store->beginGroup(text(group));
-    const QString wanted = text(key);
-    // One value per key whatever its spelling: another spelling of the same key goes.
-    for (const QString& stored : m_store->childKeys())
-        if (stored != wanted && stored.compare(wanted, Qt::CaseInsensitive) == 0) m_store->remove(stored);
-    m_store->setValue(wanted, text(value));
-    m_store->endGroup();
-    m_store->sync();
+    Entry& e = entry(group, key);
+    // A start-up writes the same few values every time; the file changes only when one of
+    // them does (or a key is spelt twice in it).
+    if (e.value == value && e.key == key && (m_inMemory || e.lines == 1)) return;
+    e.key.assign(key);
+    e.value.emplace(value);
+    if (m_inMemory) return;
+    auto unsaved = std::find_if(m_unsaved.begin(), m_unsaved.end(),
+                                [&](const IniChange& c) { return c.group == group && sameIniKey(c.key, key); });
+    if (unsaved == m_unsaved.end()) unsaved = m_unsaved.insert(m_unsaved.end(), {std::string(group), {}, {}});
+    unsaved->key.assign(key);
+    unsaved->value.assign(value);
+    save();
+}
+
+void QtSettings::save() {
+    const Place place = locate(m_path);
+    if (place.kind == PlaceKind::Unusable) return useMemoryOnly(place.why);
+    Opened old;
+    if (place.kind == PlaceKind::Regular) {
+        old = openRegular(place.path);
+        // Without the old text the other settings in it would be lost.
+        if (old.fd < 0 && !old.absent)
+            return useMemoryOnly(place.throughLink ? "is a link to " + place.path + ", which " + old.why : old.why);
+    } else {
+        QDir().mkpath(QString::fromStdString(folderOf(place.path)));
+    }
+    QSaveFile file(QString::fromStdString(place.path));
+    std::string failure;
+    if (file.open(QIODevice::WriteOnly)) {
+        int error = 0;
+        const ByteSource source = old.fd >= 0 ? fileSource(old.fd, error) : textSource({});
+        const ByteSink sink = [&file](std::string_view bytes) {
+            return file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+        };
+        // As with the configuration files: every error must show before the commit, which
+        // would replace the old file whatever the writing met.
+        const bool written = rewriteIni(source, sink, m_unsaved);
+        if (!written && error != 0) {
+            failure = "cannot be read (" + errorText(error) + ")";
+        } else if (!written || !file.flush() || ::fsync(file.handle()) != 0) {
+            failure = file.errorString().toStdString();
+        }
+        if (!failure.empty()) file.cancelWriting();
+        if (!file.commit() && failure.empty()) failure = file.errorString().toStdString();
+    } else {
+        failure = file.errorString().toStdString();
+    }
+    if (old.fd >= 0) ::close(old.fd);
+    if (!failure.empty()) {
+        // Kept to be saved with the next change; the file may take it by then.
+        reportOnce("could not save the settings to " + m_path + " (" + failure + "); the changes are kept for this session");
+        return;
+    }
+    for (const IniChange& change : m_unsaved) entry(change.group, change.key).lines = 1;
+    m_unsaved.clear();
+}
+
+void QtSettings::useMemoryOnly(const std::string& why) const {
+    m_inMemory = true;
+    reportOnce("settings file " + m_path + " " + why + (m_starting ? "; it is left alone: the program starts from the default settings and keeps changes for this session only" : "; it is left alone from now on: changes are kept for this session only"));
+}
+
+void QtSettings::reportOnce(const std::string& line) const {
+    if (line == m_lastReport) return;
+    m_lastReport = line;
+    m_report(line);
 }
 
 }  // namespace panelsmith::platform::qt

@@ -179,6 +179,9 @@ const BuildCase kBuildCases[] = {
      {}, {{307, 0x1C}}},
     {"CardIds", Input::B, [](Form& f) { f.txt(3).setText("ABC"), f.txt(4).setText("ABCDEFGHIJKLMNO"); }, {},
      join(text(309, "ABC"), text(325, "ABCDEFGHIJKLMNO"))},
+    {"TextsOf16FillTheirFields", Input::B,
+     [](Form& f) { f.txt(1).setText("ABCDEFGHIJKLMNOP"), f.txt(4).setText("abcdefghijklmnop"); }, {},
+     join(text(194, "ABCDEFGHIJKLMNOP"), text(325, "abcdefghijklmnop"))},
     {"ColourTriplesAndConstantCodes", Input::A,
      [](Form& f) { f.cmd(0).setBackColor(0x00112233u), f.cmd(5).setBackColor(window::kButtonFace); },
      {{243, 0}, {244, 0xFF}, {245, 0}, {246, 0}},
@@ -246,24 +249,34 @@ struct BuildRefusal {
     const char* name;
     Setup setup;
     int version;
-    std::string_view field;
+    Refusal refusal;  // the field, the shown block, the control's value and what the field stores
 };
+
+constexpr Refusal unstorable(std::string_view field, InputBlock input, int value, int lowest, int highest) {
+    return {.field = field, .cardType = CardType::DualInput, .input = input, .value = value, .lowest = lowest,
+            .highest = highest};
+}
 
 TEST(DualInputBuild, RefusesWhatNoFieldCanHold) {
     const BuildRefusal cases[] = {
         {"NoiseLevelPastTheTable", [](Form& f) { f.sld(51).setMax(11), f.sld(51).setValue(11); }, 3,
-         "PictureNoiseLevel"},
+         unstorable("PictureNoiseLevel", InputBlock::A, 11, 1, 10)},
+        {"NoiseLevelOfInputB",
+         [](Form& f) { f.operatorClickCommand(kInputBButton), f.sld(51).setMax(11), f.sld(51).setValue(11); }, 3,
+         unstorable("PictureNoiseLevel", InputBlock::B, 11, 1, 10)},
         {"SilenceLevelBelow16Bits", [](Form& f) { f.sld(45).setMin(-300), f.sld(45).setValue(-257); }, 3,
-         "AudioSilenceLevel"},
-        {"SilenceLevelAboveZero", [](Form& f) { f.sld(45).setMax(5), f.sld(45).setValue(1); }, 3, "AudioSilenceLevel"},
+         unstorable("AudioSilenceLevel", InputBlock::A, -257, -256, 0)},
+        {"SilenceLevelAboveZero", [](Form& f) { f.sld(45).setMax(5), f.sld(45).setValue(1); }, 3,
+         unstorable("AudioSilenceLevel", InputBlock::A, 1, -256, 0)},
         {"DurationPast16Bits", [](Form& f) { f.sld(49).setMax(70000), f.sld(49).setValue(65536); }, 3,
-         "LossOfClosedCaptioningDuration"},
+         unstorable("LossOfClosedCaptioningDuration", InputBlock::A, 65536, 0, 65535)},
         {"OpacityPastAByte", [](Form& f) { f.sld(37).setMax(300), f.sld(37).setValue(256); }, 3,
-         "TextWindowBackgroundOpacity"},
+         unstorable("TextWindowBackgroundOpacity", InputBlock::A, 256, 0, 255)},
         {"LatchPastAByte", [](Form& f) { f.opt(41).setValue(true), f.sld(54).setMax(300), f.sld(54).setValue(256); }, 3,
-         "Fault1Duration"},
-        {"PollRatePastAByte", [](Form& f) { f.sld(60).setMax(300), f.sld(60).setValue(256); }, 3, "StatusLogPollRate"},
-        {"VersionPastAByte", [](Form&) {}, 256, "FormatVersion"},
+         unstorable("Fault1Duration", InputBlock::A, 256, 0, 255)},
+        {"PollRatePastAByte", [](Form& f) { f.sld(60).setMax(300), f.sld(60).setValue(256); }, 3,
+         unstorable("StatusLogPollRate", InputBlock::Common, 256, 0, 255)},
+        {"VersionPastAByte", [](Form&) {}, 256, unstorable("FormatVersion", InputBlock::Common, 256, 0, 255)},
     };
     for (const BuildRefusal& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,7 +284,7 @@ TEST(DualInputBuild, RefusesWhatNoFieldCanHold) {
         c.setup(w.form());
         const Built built = buildImage(w.form(), w.image(), c.version);
         EXPECT_EQ(built.result, ImageResult::Refused);
-        EXPECT_EQ(built.field, c.field);
+        EXPECT_EQ(built.refusal, c.refusal);
         EXPECT_TRUE(built.image.empty());
     }
 }
@@ -507,7 +520,7 @@ const ApplyCase kApplyCases[] = {
     {"VideoInputReadsBit0", Input::A, [](Form& f) { f.opt(73).setValue(true); }, {{347, 0xFE}}, {opt(72)}},
     {"CardIdEmpty", Input::A, none, {{309, 0}}, {txt(3, "")}},
     {"CardIdWithoutItsZero", Input::A, none, text(309, "ABCDEFGHIJKLMNOP"),
-     {txt(3, "ABCDEFGHIJKLMNO"), txt(4, "Z411QRL-PX (B)")}},
+     {txt(3, "ABCDEFGHIJKLMNOP"), txt(4, "Z411QRL-PX (B)")}},
     {"NeitherInputOnlyCommonPart", Input::None, [](Form& f) { f.sld(35).setValue(9); }, {{3, 5}, {25, 6}, {308, 42}},
      {sld(35, 9), sld(60, 42)}},
 };
@@ -539,7 +552,7 @@ TEST(DualInputApply, VersionTwoLeavesTheVideoInputMode) {
     image[1] = kOldVersion;
     ASSERT_EQ(w.apply(image), ImageResult::Ok);
     EXPECT_TRUE(w.form().opt(73).value());
-    // The layout switch pads an old image to the layout's size; the pad is not read.
+    // A byte after the end of an old image is not read.
     image.push_back(0);
     ASSERT_EQ(w.apply(image), ImageResult::Ok);
     EXPECT_TRUE(w.form().opt(73).value());
@@ -561,24 +574,34 @@ struct ApplyRefusal {
     int version;
     Edits edits;
     ImageResult result;
-    std::string_view field;
+    Refusal refusal;  // the field, its block, the value read and the slider's range
 };
+
+constexpr Refusal refused(std::string_view field, InputBlock input, int value, int lowest, int highest) {
+    return {.field = field, .cardType = CardType::DualInput, .input = input, .value = value, .lowest = lowest,
+            .highest = highest};
+}
 
 // The whole image is checked before any control changes, the block not shown included.
 TEST(DualInputApply, RefusesAnImageItCannotShowBeforeChangingAnything) {
     const ApplyRefusal cases[] = {
-        {"TooShortForAnyVersion", 346, 2, {}, ImageResult::TooShort, ""},
-        {"Version3Without347", 347, 3, {}, ImageResult::TooShort, ""},
-        {"LongerThanTheLayout", 349, 3, {}, ImageResult::WrongSize, ""},
-        {"OpacityOfInputBPast64", 348, 3, {{295, 65}}, ImageResult::Refused, "TextWindowBackgroundOpacity"},
-        {"VitcLineBelow12", 348, 3, {{47, 0}}, ImageResult::Refused, "VitcLine525"},
-        {"LatchPast254", 348, 3, {{144, 255}}, ImageResult::Refused, "Fault1Duration"},
-        {"SilenceLevelBelowMinus240", 347, 2, {{219, 255}, {220, 15}}, ImageResult::Refused, "AudioSilenceLevel"},
-        {"ClosedCaptioningZero", 348, 3, {{233, 0}, {234, 0}}, ImageResult::Refused, "LossOfClosedCaptioningDuration"},
+        {"TooShortForAnyVersion", 346, 2, {}, ImageResult::TooShort, {}},
+        {"Version3Without347", 347, 3, {}, ImageResult::TooShort, {}},
+        {"LongerThanTheLayout", 349, 3, {}, ImageResult::WrongSize, {}},
+        {"OpacityOfInputBPast64", 348, 3, {{295, 65}}, ImageResult::Refused,
+         refused("TextWindowBackgroundOpacity", InputBlock::B, 65, 0, 64)},
+        {"VitcLineBelow12", 348, 3, {{47, 0}}, ImageResult::Refused, refused("VitcLine525", InputBlock::A, 0, 12, 32)},
+        {"LatchPast254", 348, 3, {{144, 255}}, ImageResult::Refused,
+         refused("Fault1Duration", InputBlock::B, 255, 1, 254)},
+        {"SilenceLevelBelowMinus240", 347, 2, {{219, 255}, {220, 15}}, ImageResult::Refused,
+         refused("AudioSilenceLevel", InputBlock::B, -241, -240, 0)},
+        {"ClosedCaptioningZero", 348, 3, {{233, 0}, {234, 0}}, ImageResult::Refused,
+         refused("LossOfClosedCaptioningDuration", InputBlock::A, 0, 1, 256)},
         {"ClosedCaptioningHigh128ReadUnsigned", 348, 3, {{235, 128}, {236, 0}}, ImageResult::Refused,
-         "LossOfClosedCaptioningDuration"},
-        {"VideoInvalidPast30", 348, 3, {{212, 31}}, ImageResult::Refused, "VideoInvalidDuration"},
-        {"PollRateZero", 348, 3, {{308, 0}}, ImageResult::Refused, "StatusLogPollRate"},
+         refused("LossOfClosedCaptioningDuration", InputBlock::B, 32768, 1, 256)},
+        {"VideoInvalidPast30", 348, 3, {{212, 31}}, ImageResult::Refused,
+         refused("VideoInvalidDuration", InputBlock::A, 31, 0, 30)},
+        {"PollRateZero", 348, 3, {{308, 0}}, ImageResult::Refused, refused("StatusLogPollRate", InputBlock::Common, 0, 1, 60)},
     };
     for (const ApplyRefusal& c : cases) {
         SCOPED_TRACE(c.name);
@@ -592,7 +615,7 @@ TEST(DualInputApply, RefusesAnImageItCannotShowBeforeChangingAnything) {
         const Applied applied = w.apply(image);
         w.form().onControlChanged = nullptr;
         EXPECT_EQ(applied.result, c.result);
-        EXPECT_EQ(applied.field, c.field);
+        EXPECT_EQ(applied.refusal, c.refusal);
         EXPECT_EQ(changes, 0);
         EXPECT_TRUE(w.boxes().empty());
     }

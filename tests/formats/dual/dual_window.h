@@ -52,7 +52,7 @@ public:
     /// The window built over `previous` in `version`; a refusal fails the test.
     Bytes build(const Bytes& previous, int version = kCurrentVersion) {
         Built built = buildImage(form(), previous, version);
-        if (built.result != ImageResult::Ok) throw std::logic_error("build refused at " + std::string(built.field));
+        if (built.result != ImageResult::Ok) throw std::logic_error("build refused at " + std::string(built.refusal.field));
         return built.image;
     }
     Applied apply(const Bytes& image) { return applyImage(image, form()); }

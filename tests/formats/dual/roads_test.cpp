@@ -9,6 +9,7 @@
 
 #include "app/card_type.h"
 #include "app/texts.h"
+#include "files/config_file.h"
 #include "link/program/dialogue_fixture.h"
 #include "formats/dual/dual_window.h"
 
@@ -121,8 +122,88 @@ TEST_F(DualInputRoads, OldFirmwareImagesComeAndGoInVersion2) {
     EXPECT_EQ(p.state.setupVersionZ411, kOldVersion);
 }
 
+// Texts that fill their 16-byte fields, on both inputs and in both card IDs, go through
+// the window whole: back to the card, into a file and out of it, byte for byte.
+TEST_F(DualInputRoads, SixteenCharacterTextsComeBackWhole) {
+    Bytes image = drawn(kCurrentVersion);
+    int next = 0;
+    using Table = std::span<const Field>;
+    for (Table table : {Table(kInputA), Table(kInputB), Table(kCommon)}) {
+        for (const Field& f : table) {
+            if (f.encoding != Encoding::Text) continue;
+            for (int i = 0; i < kTextBytes; ++i)
+                image.at(static_cast<std::size_t>(f.element + i)) = static_cast<std::uint8_t>('!' + next++ % 94);
+        }
+    }
+    cardsim::Card& card = plugDualInput(image);
+    link::GetClicked(p.link);
+    EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kRetrieved}) << transcript();
+    EXPECT_EQ(p.form.txt(3).text().size(), 16u);
+    // The switch builds Input A from the window and shows Input B; the send builds B.
+    p.form.operatorClickCommand(kInputBButton);
+    EXPECT_EQ(p.state.transSetup, image);
+    link::SendConfiguration(p.link);
+    ASSERT_TRUE(card.receivedImage().has_value()) << transcript();
+    EXPECT_EQ(*card.receivedImage(), image);
+
+    platform.fileDialogs.nextSave = "/data/texts.qcx";
+    p.form.operatorClickMenu(window::Menu::File, 3);
+    const Bytes& file = platform.files.files.at("/data/texts.qcx");
+    EXPECT_EQ(Bytes(file.end() - static_cast<long>(image.size()), file.end()), image);
+    for (int box = 0; box <= 4; ++box) p.form.operatorSetText(box, "");
+    platform.messageBox.shown.clear();
+    platform.fileDialogs.nextOpen = "/data/texts.qcx";
+    p.form.operatorClickMenu(window::Menu::File, 1);
+    EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kUnsavedChangesQuestion});
+    // Each input in turn is built from the window again.
+    p.form.operatorClickCommand(kInputAButton);
+    p.form.operatorClickCommand(kInputBButton);
+    EXPECT_EQ(p.state.transSetup, image);
+}
+
+// Characters outside 32..126 in several texts of an image, Input B's card ID among them:
+// each box drops them through its own change event, and every pass that removed something
+// warns once while the image is shown, whether it came from the card or from a file. A
+// character repeated in one text goes in one pass; two different ones side by side take two.
+TEST_F(DualInputRoads, BadCharactersInSeveralTextsWarnOncePerPassOfEachBox) {
+    Bytes image = drawn(kCurrentVersion);
+    const auto put = [&](int element, std::string_view characters) {
+        for (int i = 0; i < kTextBytes; ++i)
+            image.at(static_cast<std::size_t>(element + i)) =
+                i < static_cast<int>(characters.size()) ? static_cast<std::uint8_t>(characters[i]) : 0;
+    };
+    put(56, "SID\x01\x02" "A");      // default SID message: two passes
+    put(146, "VID\x07" "EO");         // fault 1 message: one pass
+    put(309, "CARD\x80" "A");         // Input A's card ID: one pass
+    put(325, "CARD\x09" "B\x09");     // Input B's card ID: one pass for both tabs
+    const std::vector<std::string> kept = {"VIDEO", "SIDA", "CARDA", "CARDB"};
+    const auto shownTexts = [&] {
+        return std::vector<std::string>{p.form.txt(0).text(), p.form.txt(2).text(), p.form.txt(3).text(),
+                                        p.form.txt(4).text()};
+    };
+    const std::vector<std::string> warnings(5, app::text::kInvalidCharacter);
+
+    plugDualInput(image);
+    platform.messageBox.shown.clear();
+    link::GetClicked(p.link);
+    std::vector<std::string> expected = warnings;
+    expected.push_back(app::text::kRetrieved);
+    EXPECT_EQ(boxes(), expected) << transcript();
+    EXPECT_EQ(shownTexts(), kept);
+
+    for (int box = 0; box <= 4; ++box) p.form.operatorSetText(box, "");
+    platform.files.files["/data/bad.qcx"] = files::encodeConfigFile(setup::CardType::DualInput, image);
+    platform.messageBox.shown.clear();
+    platform.fileDialogs.nextOpen = "/data/bad.qcx";
+    p.form.operatorClickMenu(window::Menu::File, 1);
+    expected = {app::text::kUnsavedChangesQuestion};
+    expected.insert(expected.end(), warnings.begin(), warnings.end());
+    EXPECT_EQ(boxes(), expected);
+    EXPECT_EQ(shownTexts(), kept);
+}
+
 // A Z411QRL-PX answering while the window shows the single-input card: the window is
-// laid out for the dual-input card, which pads an old image to its layout's size.
+// laid out for the dual-input card, and the image held keeps the size of its version.
 TEST_F(DualInputRoads, RetrieveFromTheOtherLayoutSwitchesTheLayout) {
     for (int version : {kCurrentVersion, kOldVersion}) {
         SCOPED_TRACE(version);
@@ -134,8 +215,8 @@ TEST_F(DualInputRoads, RetrieveFromTheOtherLayoutSwitchesTheLayout) {
         link::GetClicked(p.link);
         EXPECT_EQ(boxes().back(), app::text::kRetrieved) << transcript();
         EXPECT_TRUE(p.form.fra(59).visible());
-        EXPECT_EQ(Bytes(p.state.transSetup.begin(), p.state.transSetup.begin() + static_cast<long>(image.size())),
-                  image);
+        EXPECT_EQ(p.state.transSetup.size(), image.size());
+        EXPECT_EQ(p.state.transSetup, image);
         EXPECT_EQ(buildImage(p.form, p.state.transSetup, version).image, image);
     }
 }

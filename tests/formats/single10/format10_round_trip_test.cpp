@@ -35,7 +35,7 @@ TEST(Format10RoundTrip, WindowImageWindowGivesEverySettingBack) {
         Window original;
         randomise(original.form(), random);
         const Built built = original.build();
-        ASSERT_EQ(built.result, ImageResult::Ok) << built.field;
+        ASSERT_EQ(built.result, ImageResult::Ok) << built.refusal.field;
         Window copy;
         randomise(copy.form(), random);  // whatever it showed before
         ASSERT_EQ(copy.apply(built.image), ImageResult::Ok);
@@ -167,17 +167,18 @@ TEST(Format10RoundTrip, AValueItsFieldCannotStoreRefusesTheBuild) {
     struct Case {
         int slider, min, max, value;
         const char* field;
+        int lowest, highest;  // what the field stores, in the slider's terms
     };
     const Case cases[] = {
-        {2, -200, 127, -129, "FineAdjustLevel1"},          // below a signed byte
-        {8, 0, 300, 256, "Headroom12"},                    // above a byte
-        {10, -20, 5, 0, "ErrorRegionLevel12"},             // a region level of 0 has no byte
-        {43, -120, 5, 1, "AudioOverLevel"},                // a positive over level
-        {37, 0, 65, 65, "TextWindowBackgroundOpacity"},    // above the opacity scale
-        {51, 0, 10, 0, "PictureNoiseLevel"},               // outside the noise table
-        {54, 0, 254, 0, "Fault1Duration"},                 // a count of 0 reads as "Until reset"
-        {49, 0, 256, 0, "LossOfClosedCaptioningDuration"}, // below the stored 0
-        {61, -5, 900, -1, "VideoInvalidDuration"},
+        {2, -200, 127, -129, "FineAdjustLevel1", -128, 127},               // below a signed byte
+        {8, 0, 300, 256, "Headroom12", 0, 255},                            // above a byte
+        {10, -20, 5, 0, "ErrorRegionLevel12", -256, -1},                   // a region level of 0 has no byte
+        {43, -120, 5, 1, "AudioOverLevel", -128, 0},                       // a positive over level
+        {37, 0, 65, 65, "TextWindowBackgroundOpacity", 0, 64},             // above the opacity scale
+        {51, 0, 10, 0, "PictureNoiseLevel", 1, 10},                        // outside the noise table
+        {54, 0, 254, 0, "Fault1Duration", 1, 255},                         // a count of 0 reads as "Until reset"
+        {49, 0, 256, 0, "LossOfClosedCaptioningDuration", 1, 256},         // below the stored 0
+        {61, -5, 900, -1, "VideoInvalidDuration", 0, kVideoInvalidLimit},  // a longer one is limited, not refused
     };
     for (const Case& c : cases) {
         Window w;
@@ -189,7 +190,8 @@ TEST(Format10RoundTrip, AValueItsFieldCannotStoreRefusesTheBuild) {
         slider.setValue(c.value);
         const Built built = w.build();
         EXPECT_EQ(built, ImageResult::Refused) << c.field;
-        EXPECT_EQ(built.field, c.field);
+        EXPECT_EQ(built.refusal, (Refusal{.field = c.field, .cardType = CardType::SingleInput, .value = c.value,
+                                          .lowest = c.lowest, .highest = c.highest}));
         EXPECT_TRUE(built.image.empty()) << c.field;
         EXPECT_FALSE(built.valueClamped) << c.field;
     }

@@ -21,6 +21,7 @@ namespace {
 using formats::single10::kImageSize;
 
 constexpr int kVideoInvalidSlider = 61;
+constexpr int kCardIdElement = 134;
 // A flash-write result the program shows no box for.
 constexpr std::uint8_t kNoFlashReport = 4;
 const std::string kRetrievedOld = std::string(app::text::kRetrievedOldFirmwareHead) + app::text::kMakerWebAddress +
@@ -82,7 +83,9 @@ TEST_F(Format10TransfersTest, RetrieveOfAnImageTheWindowCannotShowChangesNoContr
     const int peak = p.form.sld(0).value();
     plug(cardWith([&](CardOptions& o) { o.image = image; }));
     GetClicked(p.link);
-    EXPECT_EQ(boxes(), std::vector<std::string>{app::text::settingCannotBeShown("PictureFreezeDuration")})
+    EXPECT_EQ(boxes(), std::vector<std::string>{
+                           "Configuration not loaded.  The setting \"Picture freeze duration, Fault Levels and "
+                           "Durations\" holds a value (0) that QRL Panelsmith cannot show (it shows 1 to 225)."})
         << transcript();
     EXPECT_EQ(p.form.sld(0).value(), peak);
     // TransSetup again matches what the window shows.
@@ -90,8 +93,9 @@ TEST_F(Format10TransfersTest, RetrieveOfAnImageTheWindowCannotShowChangesNoContr
 }
 
 // A retrieved image goes back out to old firmware as it came, the bytes no field has
-// included: on the first send after the retrieve (the program learns the card's version
-// from its answer) and once a card has taken format 10 before.
+// and a card ID that fills its 16 elements included: on the first send after the
+// retrieve (the program learns the card's version from its answer) and once a card has
+// taken format 10 before.
 class RetrievedImageTest : public Format10TransfersTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(RetrievedImageTest, GoesBackToOldFirmwareAsItCame) {
@@ -103,10 +107,13 @@ TEST_P(RetrievedImageTest, GoesBackToOldFirmwareAsItCame) {
         SendConfiguration(p.link);
         ASSERT_EQ(p.state.setupVersionZ410, 10);
     }
-    const Bytes image = oldImage();
+    Bytes image = oldImage();
+    const std::string cardId = "STUDIO-7 ENCODER";
+    std::copy(cardId.begin(), cardId.end(), image.begin() + kCardIdElement);
     plug(cardWith([&](CardOptions& o) { o.image = image; }));
     GetClicked(p.link);
     ASSERT_EQ(p.state.transSetup, image);
+    EXPECT_EQ(p.form.txt(3).text(), cardId);
     platform.messageBox.shown.clear();
     p.form.sld(kVideoInvalidSlider).setValue(12);
     plug(cardWith([](CardOptions& o) {

@@ -59,7 +59,7 @@ TEST(Format10Window, EveryControlOfTheTableExistsAndFitsItsField) {
             case Encoding::CustomColour: EXPECT_TRUE(form.has(Kind::Command, f.control)); break;
             case Encoding::Text:
                 ASSERT_TRUE(form.has(Kind::Text, f.control));
-                EXPECT_LT(window::TextBox::kMaxLength, static_cast<std::size_t>(kTextElements));
+                EXPECT_EQ(window::TextBox::kHeldLength, static_cast<std::size_t>(kTextElements));
                 break;
             default: break;  // checked above, or no controls
         }
@@ -84,6 +84,7 @@ struct BuildVector {
     std::vector<Set> set;
     std::vector<std::pair<int, int>> elements;  // element, byte
 };
+void PrintTo(const BuildVector& c, std::ostream* os) { *os << c.name; }
 
 class Format10Builds : public ::testing::TestWithParam<BuildVector> {};
 
@@ -225,6 +226,7 @@ struct ApplyVector {
     std::vector<std::pair<int, int>> elements;
     std::vector<Set> shown;
 };
+void PrintTo(const ApplyVector& c, std::ostream* os) { *os << c.name; }
 
 class Format10Applies : public ::testing::TestWithParam<ApplyVector> {};
 
@@ -380,7 +382,7 @@ TEST(Format10Window, TheRefusedValuesAreExactlyThoseNoSliderShows) {
                 const Applied applied = w.apply(image);
                 if (listed(r, byte)) {
                     ASSERT_EQ(applied, ImageResult::Refused) << "element " << element << " = " << byte;
-                    EXPECT_EQ(applied.field, fieldAt(element).name);
+                    EXPECT_EQ(applied.refusal.field, fieldAt(element).name);
                     ASSERT_EQ(changes, before) << "element " << element << " = " << byte << " changed the window";
                 } else {
                     ASSERT_EQ(applied, ImageResult::Ok) << "element " << element << " = " << byte;
@@ -413,7 +415,7 @@ TEST(Format10Window, ARefusedImageChangesNoControlBeforeTheFaultyField) {
     const int source = w.form().cbo(0).listIndex();
     const Applied applied = w.apply(image);
     EXPECT_EQ(applied, ImageResult::Refused);
-    EXPECT_EQ(applied.field, "PictureFreezeDuration");
+    EXPECT_EQ(applied.refusal.field, "PictureFreezeDuration");
     EXPECT_EQ(w.form().cbo(0).listIndex(), source);
     EXPECT_EQ(w.form().txt(0).text(), before);
 }
@@ -451,7 +453,8 @@ TEST(Format10Window, ATextEndsAtItsFirstZero) {
 
 // A field without a zero is read within its own 16 elements, and the box keeps its 15
 // characters; the next field is a text of its own.
-TEST(Format10Window, AnUnterminatedTextStaysInItsField) {
+// A text of 16 characters fills its field with no zero after it, and comes back whole.
+TEST(Format10Window, AnUnterminatedTextStaysInItsFieldAndIsBuiltBackWhole) {
     Window w;
     Bytes image = w.image();
     for (int i = 0; i < kTextElements; ++i) image[static_cast<std::size_t>(99 + i)] = static_cast<std::uint8_t>('a' + i);
@@ -461,10 +464,10 @@ TEST(Format10Window, AnUnterminatedTextStaysInItsField) {
     // The default SID message is the last text: nothing after it is read either.
     for (int i = 0; i < kTextElements; ++i) image[static_cast<std::size_t>(150 + i)] = 'Z';
     ASSERT_EQ(w.apply(image), ImageResult::Ok);
-    EXPECT_EQ(w.form().txt(0).text(), "abcdefghijklmno");
+    EXPECT_EQ(w.form().txt(0).text(), "abcdefghijklmnop");
     EXPECT_EQ(w.form().txt(1).text(), "NEXT");
-    EXPECT_EQ(w.form().txt(2).text(), std::string(15, 'Z'));
-    EXPECT_EQ(w.image()[114], 0);
+    EXPECT_EQ(w.form().txt(2).text(), std::string(16, 'Z'));
+    EXPECT_EQ(w.image(), image);
 }
 
 // The box's own event filters what it cannot hold and tells the operator.

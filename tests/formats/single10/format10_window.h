@@ -42,7 +42,7 @@ public:
     /// The image of the window; a refusal fails the test.
     Bytes image(std::span<const std::uint8_t> previous = {}) {
         Built built = build(previous);
-        EXPECT_EQ(built.result, ImageResult::Ok) << built.field;
+        EXPECT_EQ(built.result, ImageResult::Ok) << built.refusal.field;
         return built.image;
     }
     Applied apply(std::span<const std::uint8_t> image) { return CopyTSToGUIFormat10(image, form()); }

@@ -135,6 +135,7 @@ struct Probe {
     const char* field;
     std::uint32_t stored;
 };
+void PrintTo(const Probe& c, std::ostream* os) { *os << c.name; }
 
 class Format11Probe : public ::testing::TestWithParam<Probe> {};
 
@@ -284,6 +285,7 @@ struct LossCase {
     int item;
     int pairs, ch12, ch34;
 };
+void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
 
 class Format11LossOfAudio : public ::testing::TestWithParam<LossCase> {};
 
@@ -380,6 +382,7 @@ struct TextCase {
     std::string text;
     std::string shown;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class Format11Text : public ::testing::TestWithParam<TextCase> {};
 

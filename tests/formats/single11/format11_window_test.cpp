@@ -224,6 +224,7 @@ struct Clamp {
     int shown;
     long long rebuilt;
 };
+void PrintTo(const Clamp& c, std::ostream* os) { *os << c.name; }
 
 class Format11Clamp : public ::testing::TestWithParam<Clamp> {};
 

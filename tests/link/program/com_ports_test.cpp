@@ -44,6 +44,7 @@ struct MenuCase {
     int comPort;
     std::optional<std::string> commAfter;
 };
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
 
 struct ComPortMenuTest : ComPortsTest, ::testing::WithParamInterface<MenuCase> {};
 

@@ -28,6 +28,7 @@ struct EndCase {
     std::optional<CloseReason> closeReason;  // of the close that closed the port; nullopt: closed otherwise
     Millis within;  // the transfer has ended by then (virtual time from its start)
 };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 struct ConnectionEndTest : DialogueTest, ::testing::WithParamInterface<EndCase> {};
 
@@ -159,6 +160,7 @@ struct TransferWatchdogCase {
     bool commandsEnabledAfter;
     bool stillOn;
 };
+void PrintTo(const TransferWatchdogCase& c, std::ostream* os) { *os << c.name; }
 struct TransferWatchdogTest : DialogueTest, ::testing::WithParamInterface<TransferWatchdogCase> {};
 
 TEST_P(TransferWatchdogTest, EnablesTheCommandsOnlyWhenNothingRuns) {

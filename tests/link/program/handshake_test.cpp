@@ -48,6 +48,7 @@ struct MessageCase {
     std::function<std::vector<Bytes>(MessageTest&)> answers;
     std::function<void(MessageTest&)> check;
 };
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
 
 struct MessageTableTest : MessageTest, ::testing::WithParamInterface<MessageCase> {};
 

@@ -94,6 +94,7 @@ std::string caseName(const FaultCase& c) {
     else if (c.fault.count > 1) name += "Times" + std::to_string(c.fault.count);
     return name;
 }
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << caseName(c); }
 
 std::vector<FaultCase> faultCases() {
     // The card's messages of each transfer, the offer among them, and the program's
@@ -151,6 +152,7 @@ struct EveryByteCase {
     Transfer transfer;
     Break how;
 };
+void PrintTo(const EveryByteCase& c, std::ostream* os) { *os << (c.transfer == Transfer::Retrieve ? "retrieve" : "send") << (c.how == Break::PortVanishes ? ", the port vanishes" : ", the card falls silent"); }
 
 struct EveryByteTest : OutcomeTest, ::testing::WithParamInterface<EveryByteCase> {};
 
@@ -193,6 +195,7 @@ struct RefusalCase {
     Transfer transfer;
     UnderTheBox what;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 struct RefusalTest : OutcomeTest, ::testing::WithParamInterface<RefusalCase> {};
 

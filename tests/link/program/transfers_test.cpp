@@ -122,6 +122,7 @@ struct FlashCase {
     std::uint8_t result;
     const char* box;  // nullptr: none
 };
+void PrintTo(const FlashCase& c, std::ostream* os) { *os << "result " << static_cast<int>(c.result); }
 struct FlashResultTest : TransfersTest, ::testing::WithParamInterface<FlashCase> {};
 
 TEST_P(FlashResultTest, ReportsTheFlashWrite) {
@@ -162,6 +163,7 @@ struct VerdictCase {
     int z410, z411;  // setup versions after the verdict
     bool refused;
 };
+void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.name; }
 
 struct VerdictTest : TransfersTest, ::testing::WithParamInterface<VerdictCase> {};
 
