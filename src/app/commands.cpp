@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "app/dispatch.h"
 #include "app/file_commands.h"
 #include "app/layout.h"

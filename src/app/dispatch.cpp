@@ -1,6 +1,6 @@
 #include "app/dispatch.h"
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "app/layout.h"
 #include "app/program.h"
 #include "app/setting_names.h"

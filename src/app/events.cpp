@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "app/dispatch.h"
 #include "app/layout.h"
 #include "app/program.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "app/dispatch.h"
 #include "app/layout.h"
 #include "app/program.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "app/program.h"
 #include "setup/image_shapes.h"
 #include "window/defaults.h"

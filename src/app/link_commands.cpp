@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "link/com_ports.h"
+#include "link/port_choice.h"
 #include "platform/serial_port.h"
 
 namespace panelsmith::app {

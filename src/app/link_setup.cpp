@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "app/dispatch.h"
 #include "app/program.h"
 #include "app/setting_names.h"

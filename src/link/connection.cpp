@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "link/com_ports.h"
+#include "link/port_choice.h"
 #include "link/framer.h"
 #include "link/link.h"
 #include "link/pump.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "fakes/program_fixture.h"
 #include "setup/bits.h"
 #include "window/defaults.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "app/texts.h"
 #include "fakes/program_fixture.h"
 #include "files/config_file.h"

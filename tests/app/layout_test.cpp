@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "app/program.h"
 #include "fakes/program_fixture.h"
 #include "window/defaults.h"

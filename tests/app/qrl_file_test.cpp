@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "fakes/program_fixture.h"
 #include "files/config_file.h"
 #include "formats/single10/format10.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "app/startup.h"
 #include "fakes/program_fixture.h"
 #include "window/frame.h"

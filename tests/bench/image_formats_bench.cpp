@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "app/dispatch.h"
 #include "app/layout.h"
 #include "app/program.h"

@@ -1,6 +1,6 @@
 #include "fakes/program_fixture.h"
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "app/dispatch.h"
 #include "app/layout.h"
 #include "app/startup.h"

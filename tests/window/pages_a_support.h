@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "app/layout.h"
 #include "app/program.h"
 #include "fakes/program_fixture.h"

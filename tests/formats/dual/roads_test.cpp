@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "app/texts.h"
 #include "files/config_file.h"
 #include "link/program/dialogue_fixture.h"

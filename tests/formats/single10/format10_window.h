@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "app/layout.h"
 #include "fakes/program_fixture.h"
 #include "formats/single_input_controls.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "setup/bits.h"
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "app/layout.h"
 #include "app/dispatch.h"
 #include "fakes/program_fixture.h"

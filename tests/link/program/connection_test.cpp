@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "app/startup.h"
 #include "app/texts.h"
 #include "dialogue_fixture.h"

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "app/texts.h"
 #include "dialogue_fixture.h"
 #include "link/messages.h"

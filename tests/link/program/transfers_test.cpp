@@ -1,7 +1,7 @@
 // Retrieve and send against the simulated card on the virtual clock.
 #include <gtest/gtest.h>
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "app/layout.h"
 #include "app/dispatch.h"
 #include "app/startup.h"

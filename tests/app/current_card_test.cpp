@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/card_type.h"
+#include "app/current_card.h"
 #include "fakes/program_fixture.h"
 
 namespace panelsmith::app {

@@ -1,4 +1,4 @@
-#include "app/card_type.h"
+#include "app/current_card.h"
 
 #include <algorithm>
 #include <charconv>

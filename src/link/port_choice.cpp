@@ -1,8 +1,8 @@
-#include "link/com_ports.h"
+#include "link/port_choice.h"
 
 #include "link/connection.h"
 #include "link/link.h"
-#include "platform/com_ports.h"
+#include "platform/port_devices.h"
 
 namespace panelsmith::link {
 

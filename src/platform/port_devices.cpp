@@ -1,4 +1,4 @@
-#include "platform/com_ports.h"
+#include "platform/port_devices.h"
 
 namespace panelsmith::platform {
 

@@ -7,7 +7,7 @@
 #include "app/link_commands.h"
 #include "app/program.h"
 #include "fakes/fakes.h"
-#include "link/com_ports.h"
+#include "link/port_choice.h"
 #include "link/link.h"
 
 namespace panelsmith::link {
