@@ -61,7 +61,7 @@ TEST(SpokenNamesTest, NamesFollowTheRowsCaptionAsTheLayoutHasIt) {
         {Kind::Slider, 10, "Error region"},        {Kind::Slider, 28, "Horizontal"},
         {Kind::Slider, 29, "Vertical"},            {Kind::Slider, 60, "Poll rate"},
         {Kind::Command, kInputAButton, "Input A"}, {Kind::Command, kInputBButton, "Input B"},
-        {Kind::Command, kRestoreDefaultsButton, ""},  // its caption speaks for it
+        {Kind::Command, names::RestoreDefaultsButton.index, ""},  // its caption speaks for it
         {Kind::Check, 42, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(spokenName(form, c.kind, c.index), c.name) << c.index;
