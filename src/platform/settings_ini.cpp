@@ -484,7 +484,7 @@ ByteSource textSource(std::string_view text, std::size_t chunk) {
     assert(chunk > 0);
     return [text, chunk, offset = std::size_t{0}](std::span<char> buffer) mutable -> std::ptrdiff_t {
         const std::size_t count = std::min({chunk, buffer.size(), text.size() - offset});
-        std::memcpy(buffer.data(), text.data() + offset, count);
+        std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(offset), count, buffer.begin());
         offset += count;
         return static_cast<std::ptrdiff_t>(count);
     };

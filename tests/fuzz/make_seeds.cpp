@@ -83,6 +83,7 @@ Bytes cardPieces(const fs::path& record) {
     long lineAt = 0;
     long since = 0;
     long programWroteAt = -1;
+    long stepAt = 0;  // the moment of the operator's last step
     const auto flush = [&] {
         if (line.empty()) return;
         long delay = std::min(lineAt - since + (programWroteAt == lineAt ? 1 : 0), kLongestDelay);
@@ -102,11 +103,13 @@ Bytes cardPieces(const fs::path& record) {
     for (std::string text; std::getline(in, text);) {
         const std::size_t first = text.find_first_not_of(' ');
         if (first == std::string::npos) continue;
-        // A timed line starts with its moment and two spaces; a line going on with bytes
-        // holds them one space apart.
+        // A timed line starts with its moment ("+1020": milliseconds after the operator's
+        // step above it; a step's own, after the step before) and two spaces; a line going
+        // on with bytes holds them one space apart.
         const std::size_t word = text.find(' ', first);
-        const bool timed = word != std::string::npos && text.compare(word, 2, "  ") == 0 &&
-                           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(first),
+        const bool timed = word != std::string::npos && word > first + 1 && text[first] == '+' &&
+                           text.compare(word, 2, "  ") == 0 &&
+                           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(first + 1),
                                        text.begin() + static_cast<std::ptrdiff_t>(word),
                                        [](unsigned char c) { return std::isdigit(c); });
         if (!timed) {
@@ -116,8 +119,10 @@ Bytes cardPieces(const fs::path& record) {
         }
         flush();
         std::size_t end = 0;
-        const long at = std::stol(text.substr(first), &end);
-        const std::string_view rest = std::string_view(text).substr(text.find_first_not_of(' ', first + end));
+        const long after = std::stol(text.substr(first + 1), &end);
+        const std::string_view rest = std::string_view(text).substr(text.find_first_not_of(' ', first + 1 + end));
+        if (rest.starts_with(kOperator)) stepAt += after;
+        const long at = rest.starts_with(kOperator) ? stepAt : stepAt + after;
         inCardLine = rest.starts_with(kCardSent);
         if (inCardLine) {
             lineAt = at;
