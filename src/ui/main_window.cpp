@@ -1,7 +1,6 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
-#include <optional>
 
 #include <QAction>
 #include <QCloseEvent>

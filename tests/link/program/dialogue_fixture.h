@@ -76,7 +76,7 @@ protected:
         return out;
     }
     /// The transfer-sensitive commands are all enabled (checked on the Transfer menu and
-    /// the toolbar's "get").
+    /// the toolbar's Get).
     bool commandsEnabled() {
         return p.form.menuItem(window::MenuItem::TransferGet).enabled && p.form.menuItem(window::MenuItem::TransferSend).enabled &&
                p.form.toolbarButton(window::ToolbarButton::Get).enabled;
