@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
 
     // For scripted runs: File > Exit as soon as start-up is done.
     if (qEnvironmentVariableIntValue("PANELSMITH_EXIT_AFTER_START") == 1) {
-        QTimer::singleShot(0, &window, [&program] { program.form.operatorClickMenu(panelsmith::window::Menu::File, 6); });
+        QTimer::singleShot(0, &window, [&program] { program.form.operatorClickMenu(panelsmith::window::MenuItem::FileExit); });
     }
     // For whole-program tests: the commands of PANELSMITH_SCRIPT, e.g. "get;send;exit".
     panelsmith::ui::startScriptFromEnvironment(program, &window);

@@ -15,37 +15,39 @@ namespace panelsmith::app {
 
 namespace {
 
-using window::Menu;
+using window::MenuItem;
+using window::ToolbarButton;
 
 using Command = void (*)(Program&);
 
-struct FileMenuCommand {
-    int index;
+struct MenuCommand {
+    MenuItem item;
     Command run;
 };
 constexpr std::array kFileMenu = {
-    FileMenuCommand{0, &NewConfiguration},
-    FileMenuCommand{1, &OpenFileFromDisk},
-    FileMenuCommand{3, &SaveFileToDisk},  // Save
-    FileMenuCommand{4, &SaveFileToDisk},  // Save As: the same
-    FileMenuCommand{6, &ExitProgram},
+    MenuCommand{MenuItem::FileNew, &NewConfiguration},
+    MenuCommand{MenuItem::FileOpen, &OpenFileFromDisk},
+    MenuCommand{MenuItem::FileSave, &SaveFileToDisk},
+    MenuCommand{MenuItem::FileSaveAs, &SaveFileToDisk},  // the same as Save
+    MenuCommand{MenuItem::FileExit, &ExitProgram},
 };
 
-constexpr std::array<Command, 2> kTransferMenu = {&GetClicked, &SendConfiguration};
-
-constexpr int kAboutItem = 1;
+constexpr std::array kTransferMenu = {
+    MenuCommand{MenuItem::TransferGet, &GetClicked},
+    MenuCommand{MenuItem::TransferSend, &SendConfiguration},
+};
 
 struct ToolbarCommand {
-    std::string_view key;
+    ToolbarButton button;
     Command run;
-    bool clearsStatus;  // "get" leaves the link's "Retrieving..." in panel 2
+    bool clearsStatus;  // Get leaves the link's "Retrieving..." in panel 2
 };
 constexpr std::array kToolbar = {
-    ToolbarCommand{"new", &NewConfiguration, false},
-    ToolbarCommand{"open", &OpenFileFromDisk, false},
-    ToolbarCommand{"save", &SaveFileToDisk, false},
-    ToolbarCommand{"get", &GetClicked, false},
-    ToolbarCommand{"send", &SendConfiguration, true},
+    ToolbarCommand{ToolbarButton::New, &NewConfiguration, false},
+    ToolbarCommand{ToolbarButton::Open, &OpenFileFromDisk, false},
+    ToolbarCommand{ToolbarButton::Save, &SaveFileToDisk, false},
+    ToolbarCommand{ToolbarButton::Get, &GetClicked, false},
+    ToolbarCommand{ToolbarButton::Send, &SendConfiguration, true},
 };
 
 constexpr int kTransferStatusPanel = 2;
@@ -55,48 +57,51 @@ bool commandsAllowed(const Program& program) { return program.state.started; }
 
 }  // namespace
 
-void menuClick(Program& program, Menu menu, int index) {
-    if (menu == Menu::Help) {
-        mnuHelpContents_Click(program, index);
+void menuClick(Program& program, MenuItem item) {
+    const window::Menu menu = window::menuItemRow(item).menu;
+    if (menu == window::Menu::Help) {
+        mnuHelpContents_Click(program, item);
         return;
     }
     if (!commandsAllowed(program)) return;
     switch (menu) {
-        case Menu::File: mnuFileContents_Click(program, index); break;
-        case Menu::Transfer: mnuTransferContents_Click(program, index); break;
-        case Menu::CardType: mnuOptionsCardTypeContents_Click(program, index); break;
-        case Menu::ComPort: mnuOptionsComPortContents_Click(program, index); break;
-        case Menu::Speed: mnuOptionsSpeedContents_Click(program, index); break;
-        case Menu::Headings:
-        case Menu::Options:
-        case Menu::Help: break;
+        case window::Menu::File: mnuFileContents_Click(program, item); break;
+        case window::Menu::Transfer: mnuTransferContents_Click(program, item); break;
+        case window::Menu::CardType: mnuOptionsCardTypeContents_Click(program, item); break;
+        case window::Menu::ComPort: mnuOptionsComPortContents_Click(program, item); break;
+        case window::Menu::Speed: mnuOptionsSpeedContents_Click(program, item); break;
+        case window::Menu::Headings:
+        case window::Menu::Options:
+        case window::Menu::Help: break;
     }
 }
 
-void toolbarClick(Program& program, std::string_view key) {
+void toolbarClick(Program& program, ToolbarButton button) {
     if (!commandsAllowed(program)) return;
-    Toolbar1_ButtonClick(program, key);
+    Toolbar1_ButtonClick(program, button);
 }
 
-void mnuFileContents_Click(Program& program, int index) {
-    for (const FileMenuCommand& command : kFileMenu) {
-        if (command.index == index) command.run(program);
+void mnuFileContents_Click(Program& program, MenuItem item) {
+    for (const MenuCommand& command : kFileMenu) {
+        if (command.item == item) command.run(program);
     }
 }
 
-void mnuTransferContents_Click(Program& program, int index) {
-    if (index < 0 || index >= static_cast<int>(kTransferMenu.size())) return;
-    kTransferMenu[static_cast<std::size_t>(index)](program);
-    program.form.setStatusPanel(kTransferStatusPanel, "");
+void mnuTransferContents_Click(Program& program, MenuItem item) {
+    for (const MenuCommand& command : kTransferMenu) {
+        if (command.item != item) continue;
+        command.run(program);
+        program.form.setStatusPanel(kTransferStatusPanel, "");
+    }
 }
 
-void mnuHelpContents_Click(Program& program, int index) {
-    if (index == kAboutItem) ShowAbout(program);
+void mnuHelpContents_Click(Program& program, MenuItem item) {
+    if (item == MenuItem::HelpAbout) ShowAbout(program);
 }
 
-void Toolbar1_ButtonClick(Program& program, std::string_view key) {
+void Toolbar1_ButtonClick(Program& program, ToolbarButton button) {
     for (const ToolbarCommand& command : kToolbar) {
-        if (command.key != key) continue;
+        if (command.button != button) continue;
         command.run(program);
         if (command.clearsStatus) program.form.setStatusPanel(kTransferStatusPanel, "");
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "window/form.h"
 
 namespace panelsmith::app {
@@ -10,19 +8,19 @@ class Program;
 
 /// The menu commands (File, Transfer, Options, Help). Every command but Help runs
 /// only once start-up has finished.
-void menuClick(Program& program, window::Menu menu, int index);
-/// The toolbar's buttons, by key; nothing runs before start-up has finished.
-void toolbarClick(Program& program, std::string_view key);
+void menuClick(Program& program, window::MenuItem item);
+/// The toolbar's buttons; nothing runs before start-up has finished.
+void toolbarClick(Program& program, window::ToolbarButton button);
 
-/// File menu: New, Open, Save, Save As, Exit (indexes 2 and 5 are separators).
-void mnuFileContents_Click(Program& program, int index);
+/// File menu: New, Open, Save, Save As (the same as Save), Exit.
+void mnuFileContents_Click(Program& program, window::MenuItem item);
 /// Transfer menu: Get and Send Configuration; status panel 2 is emptied after either.
-void mnuTransferContents_Click(Program& program, int index);
+void mnuTransferContents_Click(Program& program, window::MenuItem item);
 /// Help menu: About.
-void mnuHelpContents_Click(Program& program, int index);
-/// The toolbar: "new", "open", "save", "get", "send" (after "send" status panel 2 is
-/// emptied; after "get" it keeps the link's text).
-void Toolbar1_ButtonClick(Program& program, std::string_view key);
+void mnuHelpContents_Click(Program& program, window::MenuItem item);
+/// The toolbar: New, Open, Save, Get, Send (after Send status panel 2 is emptied;
+/// after Get it keeps the link's text).
+void Toolbar1_ButtonClick(Program& program, window::ToolbarButton button);
 
 /// File > New: after the unsaved-changes question (asked while pages are shown), the
 /// current card type's layout and factory defaults. Keeps the card type, the file name

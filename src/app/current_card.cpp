@@ -59,19 +59,20 @@ void SetCurrentCardType(Program& program, setup::CardType cardType) {
 void UpdateMenuCardTypeCheckboxes(Program& program) {
     const setup::CardType cardType = GetCurrentCardType(program);
     program.svc.settings.write(platform::kFileGroup, kCardTypeKey, std::to_string(setup::cardTypeNumber(cardType)));
-    program.form.setMenuChecked(window::Menu::CardType, 0, cardType == setup::CardType::SingleInput);
-    program.form.setMenuChecked(window::Menu::CardType, 1, cardType == setup::CardType::DualInput);
+    program.form.setMenuChecked(window::MenuItem::CardTypeZ410, cardType == setup::CardType::SingleInput);
+    program.form.setMenuChecked(window::MenuItem::CardTypeZ411, cardType == setup::CardType::DualInput);
 }
 
-void mnuOptionsCardTypeContents_Click(Program& program, int index) {
-    if (index < 0 || index > 1) return;
-    if (program.form.menuItem(window::Menu::CardType, index).checked) {
-        program.message(index == 0 ? text::kAlreadySingleInput : text::kAlreadyDualInput,
+void mnuOptionsCardTypeContents_Click(Program& program, window::MenuItem item) {
+    if (item != window::MenuItem::CardTypeZ410 && item != window::MenuItem::CardTypeZ411) return;
+    const bool singleInput = item == window::MenuItem::CardTypeZ410;
+    if (program.form.menuItem(item).checked) {
+        program.message(singleInput ? text::kAlreadySingleInput : text::kAlreadyDualInput,
                         platform::MessageIcon::Information);
         return;
     }
     if (!PromptUserFileNotSaved(program)) return;
-    SetCurrentCardType(program, index == 0 ? setup::CardType::SingleInput : setup::CardType::DualInput);
+    SetCurrentCardType(program, singleInput ? setup::CardType::SingleInput : setup::CardType::DualInput);
     UpdateMenuCardTypeCheckboxes(program);
     ChangeGUIType(program, GetCurrentCardType(program));
     SetDefaultValues(program);

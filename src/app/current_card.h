@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "setup/card_type.h"
+#include "window/menu_names.h"
 
 namespace panelsmith::app {
 
@@ -26,6 +27,6 @@ void SetCurrentCardType(Program& program, setup::CardType cardType);
 /// Ticks the Configuration Type item of the current card type and stores it.
 void UpdateMenuCardTypeCheckboxes(Program& program);
 /// Options > Configuration Type.
-void mnuOptionsCardTypeContents_Click(Program& program, int index);
+void mnuOptionsCardTypeContents_Click(Program& program, window::MenuItem item);
 
 }  // namespace panelsmith::app

@@ -11,14 +11,14 @@ namespace panelsmith::app {
 
 class Program;
 
-/// File > Open and the toolbar's "open": after the unsaved-changes question, reads the
+/// File > Open and the toolbar's Open: after the unsaved-changes question, reads the
 /// chosen file, lays the window out for its card type and shows its image. A cancel
 /// changes nothing. Every failure shows one message: a refused file changes nothing
 /// but the file name; a file read but not shown (old firmware, an image the window
 /// cannot take) puts the image held before back whole, with the layout, the menu check
 /// mark and the "CardType" setting of its card type.
 void OpenFileFromDisk(Program& program);
-/// File > Save, Save As and the toolbar's "save": writes the window's setup, built in
+/// File > Save, Save As and the toolbar's Save: writes the window's setup, built in
 /// the newest image versions, as a configuration file. A cancel changes nothing; a
 /// failure leaves any old file untouched and shows "Error during save, save aborted!".
 void SaveFileToDisk(Program& program);

@@ -1,5 +1,6 @@
 #include "app/link_commands.h"
 
+#include <array>
 #include <string>
 
 #include "app/program.h"
@@ -10,17 +11,16 @@ namespace panelsmith::app {
 
 namespace {
 
-using window::Menu;
+using window::MenuItem;
 
-constexpr int kCom1Item = 0;
-constexpr int kCom2Item = 1;
-constexpr int kSeparatorItem = 2;
-constexpr int kRefreshItem = 3;
+// The Com Port menu's item of each port, from platform::kFirstComPort.
+constexpr std::array kPortItems = {MenuItem::ComPort1, MenuItem::ComPort2};
+static_assert(kPortItems.size() == platform::kLastComPort - platform::kFirstComPort + 1);
 constexpr std::string_view kCommKey = "Comm";
 constexpr std::string_view kNoPortStored = "-1";
 constexpr std::string_view kSpeedKey = "Speed";
 
-int itemOf(int port) { return port - platform::kFirstComPort; }
+MenuItem itemOf(int port) { return kPortItems[static_cast<std::size_t>(port - platform::kFirstComPort)]; }
 
 }  // namespace
 
@@ -28,30 +28,30 @@ int portreset(Program& program, const link::ComPortChoice& ports) {
     window::Form& form = program.form;
     platform::Settings& settings = program.svc.settings;
 
-    form.setMenuVisible(Menu::ComPort, kSeparatorItem, true);
+    form.setMenuVisible(MenuItem::ComPortSeparator, true);
     int chosen = 0;
     const std::string stored = settings.read(platform::kFileGroup, kCommKey, kNoPortStored);
     for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
-        const int item = itemOf(port);
+        const MenuItem item = itemOf(port);
         if (!ports.available[static_cast<std::size_t>(port)]) {
-            form.setMenuVisible(Menu::ComPort, item, false);
+            form.setMenuVisible(item, false);
             continue;
         }
-        form.setMenuVisible(Menu::ComPort, item, true);
-        form.setMenuChecked(Menu::ComPort, item, false);
+        form.setMenuVisible(item, true);
+        form.setMenuChecked(item, false);
         if (chosen == 0 && stored == std::to_string(port)) {
-            form.setMenuChecked(Menu::ComPort, item, true);
+            form.setMenuChecked(item, true);
             chosen = port;
         }
     }
     for (int port = platform::kFirstComPort; chosen == 0 && port <= platform::kLastComPort; ++port) {
         if (!ports.available[static_cast<std::size_t>(port)]) continue;
         settings.write(platform::kFileGroup, kCommKey, std::to_string(port));
-        form.setMenuChecked(Menu::ComPort, itemOf(port), true);
+        form.setMenuChecked(itemOf(port), true);
         chosen = port;
     }
     if (chosen == 0) {
-        form.setMenuVisible(Menu::ComPort, kSeparatorItem, false);
+        form.setMenuVisible(MenuItem::ComPortSeparator, false);
         chosen = platform::kFirstComPort;
     }
     return chosen;
@@ -61,8 +61,8 @@ void SetComMenu(Program& program, std::uint8_t port, bool alreadyChecked) {
     if (alreadyChecked) return;
     if (port != 1 && port != 2) return;
     window::Form& form = program.form;
-    form.setMenuChecked(Menu::ComPort, kCom1Item, port == 1);
-    form.setMenuChecked(Menu::ComPort, kCom2Item, port == 2);
+    form.setMenuChecked(MenuItem::ComPort1, port == 1);
+    form.setMenuChecked(MenuItem::ComPort2, port == 2);
     link::chooseComPort(program.link, port);
     program.svc.settings.write(platform::kFileGroup, kCommKey, std::to_string(port));
 }
@@ -71,24 +71,23 @@ void GetClicked(Program& program) { link::GetClicked(program.link); }
 
 void SendConfiguration(Program& program) { link::SendConfiguration(program.link); }
 
-void mnuOptionsComPortContents_Click(Program& program, int index) {
-    switch (index) {
-        case kCom1Item:
-        case kCom2Item:
-            SetComMenu(program, static_cast<std::uint8_t>(index + 1), program.form.menuItem(Menu::ComPort, index).checked);
-            break;
-        case kRefreshItem: link::refreshComPorts(program.link); break;
+void mnuOptionsComPortContents_Click(Program& program, MenuItem item) {
+    switch (item) {
+        case MenuItem::ComPort1: SetComMenu(program, 1, program.form.menuItem(item).checked); break;
+        case MenuItem::ComPort2: SetComMenu(program, 2, program.form.menuItem(item).checked); break;
+        case MenuItem::ComPortRefresh: link::refreshComPorts(program.link); break;
         default: break;
     }
 }
 
-void mnuOptionsSpeedContents_Click(Program& program, int index) {
-    if (index != 0 && index != 1) return;
+void mnuOptionsSpeedContents_Click(Program& program, MenuItem item) {
+    if (item != MenuItem::Speed1200 && item != MenuItem::Speed9600) return;
+    const bool slow = item == MenuItem::Speed1200;
     window::Form& form = program.form;
-    if (form.menuItem(Menu::Speed, index).checked) return;
-    form.setMenuChecked(Menu::Speed, index, true);
-    form.setMenuChecked(Menu::Speed, 1 - index, false);
-    program.svc.settings.write(platform::kFileGroup, kSpeedKey, index == 0 ? "0" : "1");
+    if (form.menuItem(item).checked) return;
+    form.setMenuChecked(item, true);
+    form.setMenuChecked(slow ? MenuItem::Speed9600 : MenuItem::Speed1200, false);
+    program.svc.settings.write(platform::kFileGroup, kSpeedKey, slow ? "0" : "1");
 }
 
 }  // namespace panelsmith::app

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "window/menu_names.h"
+
 namespace panelsmith::link {
 struct ComPortChoice;
 }
@@ -10,9 +12,9 @@ namespace panelsmith::app {
 
 class Program;
 
-/// Transfer > Get Configuration (and the toolbar's "get"): the retrieve.
+/// Transfer > Get Configuration (and the toolbar's Get): the retrieve.
 void GetClicked(Program& program);
-/// Transfer > Send Configuration (and the toolbar's "send"): the send.
+/// Transfer > Send Configuration (and the toolbar's Send): the send.
 void SendConfiguration(Program& program);
 /// Rebuilds the Com Port menu from the last probe (`ports.available`) and chooses the
 /// port of the next connection: the one stored under "Comm" when it is usable, else the
@@ -23,9 +25,9 @@ int portreset(Program& program, const link::ComPortChoice& ports);
 void SetComMenu(Program& program, std::uint8_t port, bool alreadyChecked);
 /// A click on an item of the Com Port menu: COM1, COM2 (choosing the port unless its
 /// item is checked already) or Refresh (probing the ports again).
-void mnuOptionsComPortContents_Click(Program& program, int index);
+void mnuOptionsComPortContents_Click(Program& program, window::MenuItem item);
 /// A click on an item of the (hidden) Speed menu: moves the check and stores the choice;
 /// the line speed does not change.
-void mnuOptionsSpeedContents_Click(Program& program, int index);
+void mnuOptionsSpeedContents_Click(Program& program, window::MenuItem item);
 
 }  // namespace panelsmith::app

@@ -37,14 +37,14 @@ void Program::sldSlider_Scroll(int index) { app::sldSlider_Scroll(*this, index);
 void Program::txtTextBox_Change(int index) { app::txtTextBox_Change(*this, index); }
 void Program::cmdCommandButton_Click(int index) { app::cmdCommandButton_Click(*this, index); }
 
-void Program::menuClick(window::Menu menu, int index) {
+void Program::menuClick(window::MenuItem item) {
     if (m_ended) return;
-    app::menuClick(*this, menu, index);
+    app::menuClick(*this, item);
 }
 
-void Program::toolbarClick(std::string_view key) {
+void Program::toolbarClick(window::ToolbarButton button) {
     if (m_ended) return;
-    app::toolbarClick(*this, key);
+    app::toolbarClick(*this, button);
 }
 
 void Program::closeRequested() { Form_Unload(*this); }

@@ -90,8 +90,8 @@ public:
     void sldSlider_Scroll(int index) override;
     void txtTextBox_Change(int index) override;
     void cmdCommandButton_Click(int index) override;
-    void menuClick(window::Menu menu, int index) override;
-    void toolbarClick(std::string_view key) override;
+    void menuClick(window::MenuItem item) override;
+    void toolbarClick(window::ToolbarButton button) override;
     void closeRequested() override;
 
     /// Shows a message box with the program title.

@@ -1,7 +1,6 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
-#include <optional>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -53,29 +52,6 @@ constexpr std::array kWindowIconSizes = {16, 24, 32, 48, 64};
 // Tab captions wrap onto two lines; this size keeps the strip above the pages' first
 // controls.
 constexpr qreal kTabFontPoints = 7.0;
-
-// Which menu each heading opens, and which items open a submenu.
-constexpr std::array<Menu, 4> kHeadingMenus = {Menu::File, Menu::Transfer, Menu::Options, Menu::Help};
-struct SubmenuRow {
-    Menu menu;
-    int index;
-    Menu submenu;
-};
-constexpr std::array kSubmenus = {
-    SubmenuRow{Menu::Options, 0, Menu::CardType},
-    SubmenuRow{Menu::Options, 1, Menu::ComPort},
-    SubmenuRow{Menu::Options, 4, Menu::Speed},
-};
-
-std::optional<Menu> submenuOf(Menu menu, int index) {
-    if (menu == Menu::Headings) {
-        if (index >= 0 && index < static_cast<int>(kHeadingMenus.size())) return kHeadingMenus[static_cast<std::size_t>(index)];
-        return std::nullopt;
-    }
-    for (const SubmenuRow& row : kSubmenus)
-        if (row.menu == menu && row.index == index) return row.submenu;
-    return std::nullopt;
-}
 
 // The page keys of a tabbed dialog; Shift+Tab arrives as Backtab on some platforms.
 constexpr std::array kNextPageKeys = {QKeyCombination(Qt::ControlModifier, Qt::Key_Tab),
@@ -188,16 +164,16 @@ void MainWindow::buildToolbar() {
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolbar->setGeometry(0, 0, m_metrics.scale.px(kClientWidth), m_metrics.scale.px(kToolbarHeight));
     for (int number = 1; number <= window::kToolbarButtons; ++number) {
-        const window::ToolbarButton& button = form.toolbarButton(number);
+        const window::ToolbarEntry& entry = form.toolbarButton(number);
         QAction* action = nullptr;
-        if (button.separator()) {
+        if (const auto button = window::toolbarButtonAt(number); !button) {
             action = m_toolbar->addSeparator();
         } else {
             // The text shows as the button's tool tip; the picture is the button.
-            action = m_toolbar->addAction(toolbarIcon(button.key), fromModel(button.text));
-            action->setToolTip(fromModel(button.text));
-            connect(action, &QAction::triggered, this, [this, number] {
-                m_program.form.operatorClickToolbar(number);
+            action = m_toolbar->addAction(toolbarIcon(*button), fromModel(entry.text));
+            action->setToolTip(fromModel(entry.text));
+            connect(action, &QAction::triggered, this, [this, button = *button] {
+                m_program.form.operatorClickToolbar(button);
                 refreshToolbar();
             });
         }
@@ -333,7 +309,7 @@ void MainWindow::stepPage(int direction) {
 
 void MainWindow::rebuildMenu(Menu menu) {
     MenuView& view = m_menus[static_cast<std::size_t>(menu)];
-    const std::vector<window::MenuItem>& items = m_program.form.menu(menu);
+    const std::vector<window::MenuEntry>& items = m_program.form.menu(menu);
     std::vector<std::string> structure;
     for (const auto& item : items) structure.push_back(item.caption + '\t' + item.shortcut);
     if (!view.actions.empty() && structure == view.structure) return;
@@ -344,14 +320,14 @@ void MainWindow::rebuildMenu(Menu menu) {
     for (std::size_t i = 0; i < view.actions.size(); ++i) {
         QAction* action = view.actions[i];
         holder->removeAction(action);
-        if (!submenuOf(menu, static_cast<int>(i))) action->deleteLater();
+        if (!window::submenuAt(menu, static_cast<int>(i))) action->deleteLater();
     }
     view.actions.clear();
 
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        const window::MenuItem& item = items[static_cast<std::size_t>(i)];
+        const window::MenuEntry& item = items[static_cast<std::size_t>(i)];
         QAction* action = nullptr;
-        if (const auto sub = submenuOf(menu, i)) {
+        if (const auto sub = window::submenuAt(menu, i)) {
             QMenu* child = m_menus[static_cast<std::size_t>(*sub)].menu;
             child->setTitle(fromModel(item.caption));
             action = child->menuAction();
@@ -384,12 +360,12 @@ void MainWindow::refreshMenus() {
         const MenuView& view = m_menus[static_cast<std::size_t>(m)];
         const auto& items = m_program.form.menu(menu);
         for (std::size_t i = 0; i < items.size() && i < view.actions.size(); ++i) {
-            const window::MenuItem& item = items[i];
+            const window::MenuEntry& item = items[i];
             QAction* action = view.actions[i];
             const QSignalBlocker blocker(action);
             action->setVisible(item.visible);
             action->setEnabled(item.enabled);
-            if (!item.separator() && !submenuOf(menu, static_cast<int>(i))) {
+            if (!item.separator() && !window::submenuAt(menu, static_cast<int>(i))) {
                 action->setCheckable(item.checked);
                 action->setChecked(item.checked);
             }
@@ -410,9 +386,13 @@ void MainWindow::refreshToolbar() {
         m_toolbarActions[static_cast<std::size_t>(number - 1)]->setEnabled(m_program.form.toolbarButton(number).enabled);
 }
 
-QAction* MainWindow::toolbarAction(int number) const {
-    if (number < 1 || number > window::kToolbarButtons) return nullptr;
-    return m_toolbarActions[static_cast<std::size_t>(number - 1)];
+QAction* MainWindow::menuAction(window::MenuItem item) const {
+    const window::MenuItemRow& row = window::menuItemRow(item);
+    return menuAction(row.menu, row.position);
+}
+
+QAction* MainWindow::toolbarAction(window::ToolbarButton button) const {
+    return m_toolbarActions[static_cast<std::size_t>(window::toolbarButtonRow(button).number - 1)];
 }
 
 void MainWindow::refreshTabs() {

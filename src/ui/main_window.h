@@ -54,7 +54,8 @@ public:
     TabStrip* tabStrip() const { return m_tabStrip; }
     QWidget* tabControl() const { return m_tabControl; }
     QAction* menuAction(window::Menu menu, int index) const;
-    QAction* toolbarAction(int number) const;
+    QAction* menuAction(window::MenuItem item) const;
+    QAction* toolbarAction(window::ToolbarButton button) const;
     QString statusText(int panel) const;
     SplashForm* splashForm() const { return m_splash.get(); }
     AboutForm* aboutForm() const { return m_about; }

@@ -91,27 +91,25 @@ void drawArrow(QPainter& p, QPointF from, QPointF to, const QColor& colour) {
 
 }  // namespace
 
-QIcon toolbarIcon(std::string_view key) {
+QIcon toolbarIcon(window::ToolbarButton button) {
     QPixmap picture(kIconSize, kIconSize);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
-    if (key == "new") {
-        drawSheet(p);
-    } else if (key == "open") {
-        drawFolder(p);
-    } else if (key == "save") {
-        drawDisk(p);
-    } else if (key == "get") {
-        // From the card into the program.
-        drawCard(p, QRectF(2, 2, 24, 9));
-        drawArrow(p, QPointF(14, 14), QPointF(14, 23), QColor(30, 90, 200));
-    } else if (key == "send") {
-        // From the program to the card.
-        drawCard(p, QRectF(2, 2, 24, 9));
-        drawArrow(p, QPointF(14, 25), QPointF(14, 16), QColor(200, 80, 20));
-    } else {
-        return {};
+    switch (button) {
+        case window::ToolbarButton::New: drawSheet(p); break;
+        case window::ToolbarButton::Open: drawFolder(p); break;
+        case window::ToolbarButton::Save: drawDisk(p); break;
+        case window::ToolbarButton::Get:
+            // From the card into the program.
+            drawCard(p, QRectF(2, 2, 24, 9));
+            drawArrow(p, QPointF(14, 14), QPointF(14, 23), QColor(30, 90, 200));
+            break;
+        case window::ToolbarButton::Send:
+            // From the program to the card.
+            drawCard(p, QRectF(2, 2, 24, 9));
+            drawArrow(p, QPointF(14, 25), QPointF(14, 16), QColor(200, 80, 20));
+            break;
     }
     p.end();
     return QIcon(picture);

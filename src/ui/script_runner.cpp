@@ -87,10 +87,10 @@ bool runCommand(app::Program& program, const QString& line) {
     const QString command = words.value(0);
     if (command == QLatin1String("save") && words.size() == 2) {
         pendingPath() = words[1].toStdString();
-        program.form.operatorClickMenu(window::Menu::File, 4);
+        program.form.operatorClickMenu(window::MenuItem::FileSaveAs);
     } else if (command == QLatin1String("open") && words.size() == 2) {
         pendingPath() = words[1].toStdString();
-        program.form.operatorClickMenu(window::Menu::File, 1);
+        program.form.operatorClickMenu(window::MenuItem::FileOpen);
     } else if (command == QLatin1String("slider") && words.size() == 3) {
         program.form.operatorSetSlider(words[1].toInt(), words[2].toInt());
     } else if (command == QLatin1String("input") && words.size() == 2 &&
@@ -102,11 +102,11 @@ bool runCommand(app::Program& program, const QString& line) {
     } else if (command == QLatin1String("shot") && words.size() == 2) {
         return saveShot(words[1]);
     } else if (command == QLatin1String("get")) {
-        program.form.operatorClickMenu(window::Menu::Transfer, 0);
+        program.form.operatorClickMenu(window::MenuItem::TransferGet);
     } else if (command == QLatin1String("send")) {
-        program.form.operatorClickMenu(window::Menu::Transfer, 1);
+        program.form.operatorClickMenu(window::MenuItem::TransferSend);
     } else if (command == QLatin1String("exit")) {
-        program.form.operatorClickMenu(window::Menu::File, 6);
+        program.form.operatorClickMenu(window::MenuItem::FileExit);
     } else {
         say(QStringLiteral("script: unknown command ") + command);
         return false;
@@ -138,7 +138,7 @@ void startScriptFromEnvironment(app::Program& program, QObject* context) {
             if (program.ended()) return;
             if (!runCommand(program, command.trimmed())) {
                 // A script that went wrong must not leave the program running.
-                program.form.operatorClickMenu(window::Menu::File, 6);
+                program.form.operatorClickMenu(window::MenuItem::FileExit);
                 return;
             }
         }

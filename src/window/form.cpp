@@ -52,13 +52,15 @@ constexpr MenuRow kMenuRows[] = {
     {Menu::Help, "&About"},
 };
 
-const std::array<ToolbarButton, kToolbarButtons> kToolbarDesign = {{
-    {"new", "New"},
-    {"open", "Open"},
-    {"save", "Save"},
+std::string keyOf(ToolbarButton button) { return std::string(toolbarButtonRow(button).key); }
+
+const std::array<ToolbarEntry, kToolbarButtons> kToolbarDesign = {{
+    {keyOf(ToolbarButton::New), "New"},
+    {keyOf(ToolbarButton::Open), "Open"},
+    {keyOf(ToolbarButton::Save), "Save"},
     {"", ""},
-    {"get", "Get Configuration"},
-    {"send", "Send Configuration"},
+    {keyOf(ToolbarButton::Get), "Get Configuration"},
+    {keyOf(ToolbarButton::Send), "Send Configuration"},
 }};
 
 constexpr std::string_view kArrayNames[] = {"lblLabel",    "fraFrame",  "optOptionButton", "chkCheckBox",
@@ -76,7 +78,7 @@ Form::Form() : m_title("Ombrix QRL Panelsmith"), m_tabGeometry{0, 0, 11835, 6930
         m_pageAvailable[static_cast<std::size_t>(page)] = true;
     }
     for (const MenuRow& row : kMenuRows) {
-        MenuItem item;
+        MenuEntry item;
         item.caption = std::string(row.caption);
         item.shortcut = std::string(row.shortcut);
         item.visible = row.visible;
@@ -319,47 +321,66 @@ void Form::selectPage(int page) {
     notifyForm(FormPart::Tabs);
 }
 
-MenuItem& Form::menuItem(Menu which, int index) {
+MenuEntry& Form::menuItem(Menu which, int index) {
     auto& items = menu(which);
     if (index < 0 || index >= static_cast<int>(items.size()))
         throw std::logic_error("no menu item " + std::to_string(index));
     return items[static_cast<std::size_t>(index)];
 }
 
-void Form::setMenuChecked(Menu which, int index, bool on) {
-    MenuItem& item = menuItem(which, index);
+const MenuEntry& Form::menuItem(Menu which, int index) const {
+    return const_cast<Form*>(this)->menuItem(which, index);
+}
+
+MenuEntry& Form::menuItem(MenuItem item) {
+    const MenuItemRow& row = menuItemRow(item);
+    return menuItem(row.menu, row.position);
+}
+
+const MenuEntry& Form::menuItem(MenuItem item) const { return const_cast<Form*>(this)->menuItem(item); }
+
+bool Form::has(MenuItem item) const {
+    const MenuItemRow& row = menuItemRow(item);
+    return row.position < static_cast<int>(menu(row.menu).size());
+}
+
+void Form::setMenuChecked(MenuItem which, bool on) {
+    MenuEntry& item = menuItem(which);
     if (item.checked == on) return;
     item.checked = on;
     notifyForm(FormPart::Menus);
 }
 
-void Form::setMenuEnabled(Menu which, int index, bool on) {
-    MenuItem& item = menuItem(which, index);
+void Form::setMenuEnabled(MenuItem which, bool on) {
+    MenuEntry& item = menuItem(which);
     if (item.enabled == on) return;
     item.enabled = on;
     notifyForm(FormPart::Menus);
 }
 
-void Form::setMenuVisible(Menu which, int index, bool on) {
-    MenuItem& item = menuItem(which, index);
+void Form::setMenuVisible(MenuItem which, bool on) {
+    MenuEntry& item = menuItem(which);
     if (item.visible == on) return;
     item.visible = on;
     notifyForm(FormPart::Menus);
 }
 
-void Form::setMenuItems(Menu which, std::vector<MenuItem> items) {
+void Form::setMenuItems(Menu which, std::vector<MenuEntry> items) {
     menu(which) = std::move(items);
     notifyForm(FormPart::Menus);
 }
 
-const ToolbarButton& Form::toolbarButton(int number) const {
+const ToolbarEntry& Form::toolbarButton(int number) const {
     if (number < 1 || number > kToolbarButtons) throw std::logic_error("no toolbar button " + std::to_string(number));
     return m_toolbar[static_cast<std::size_t>(number - 1)];
 }
 
-void Form::setToolbarEnabled(int number, bool on) {
-    if (number < 1 || number > kToolbarButtons) throw std::logic_error("no toolbar button " + std::to_string(number));
-    auto& button = m_toolbar[static_cast<std::size_t>(number - 1)];
+const ToolbarEntry& Form::toolbarButton(ToolbarButton button) const {
+    return toolbarButton(toolbarButtonRow(button).number);
+}
+
+void Form::setToolbarEnabled(ToolbarButton which, bool on) {
+    auto& button = m_toolbar[static_cast<std::size_t>(toolbarButtonRow(which).number - 1)];
     if (button.enabled == on) return;
     button.enabled = on;
     notifyForm(FormPart::Toolbar);
@@ -435,16 +456,20 @@ void Form::operatorSelectPage(int page) {
     selectPage(page);
 }
 
-void Form::operatorClickMenu(Menu which, int index) {
-    const MenuItem& item = menuItem(which, index);
+void Form::operatorClickMenu(MenuItem which) {
+    const MenuEntry& item = menuItem(which);
     if (!item.enabled || !item.visible || item.separator()) return;
-    if (m_events) m_events->menuClick(which, index);
+    if (m_events) m_events->menuClick(which);
 }
 
-void Form::operatorClickToolbar(int number) {
-    const ToolbarButton& button = toolbarButton(number);
-    if (!button.enabled || button.separator()) return;
-    if (m_events) m_events->toolbarClick(button.key);
+void Form::operatorClickMenu(Menu which, int index) {
+    menuItem(which, index);  // a position off the menu is the caller's error
+    if (const auto item = menuItemAt(which, index)) operatorClickMenu(*item);
+}
+
+void Form::operatorClickToolbar(ToolbarButton which) {
+    if (!toolbarButton(which).enabled) return;
+    if (m_events) m_events->toolbarClick(which);
 }
 
 void Form::operatorClose() {

@@ -11,23 +11,12 @@
 
 #include "window/control_names.h"
 #include "window/controls.h"
+#include "window/menu_names.h"
 
 namespace panelsmith::window {
 
-/// Menus of the main window: the headings and the control arrays of their items.
-enum class Menu : std::uint8_t {
-    Headings,  ///< mnuMenuHeadings: File, Transfer, Options, Help
-    File,      ///< mnuFileContents
-    Transfer,  ///< mnuTransferContents
-    Options,   ///< mnuOptionsContents
-    CardType,  ///< mnuOptionsCardTypeContents
-    ComPort,   ///< mnuOptionsComPortContents
-    Speed,     ///< mnuOptionsSpeedContents
-    Help,      ///< mnuHelpContents
-};
-inline constexpr int kMenuCount = 8;
-
-struct MenuItem {
+/// One item of a menu as the form holds it.
+struct MenuEntry {
     std::string caption;   ///< "-" marks a separator
     std::string shortcut;  ///< "Ctrl+N", "F4", or empty
     bool checked = false;
@@ -36,9 +25,10 @@ struct MenuItem {
     bool separator() const { return caption == "-"; }
 };
 
-/// Toolbar1's buttons, numbered from 1 as on the form; button 4 is the separator.
-struct ToolbarButton {
-    std::string key;   ///< "new", "open", "save", "", "get", "send"
+/// One of Toolbar1's buttons as the form holds it, numbered from 1 as on the form;
+/// button 4 is the separator.
+struct ToolbarEntry {
+    std::string key;   ///< the button's key from kToolbarButtonRows; empty for the separator
     std::string text;  ///< "New", ...
     bool enabled = true;
     bool separator() const { return key.empty(); }
@@ -109,8 +99,8 @@ public:
     virtual void txtTextBox_Change(int /*index*/) {}
     virtual void cmdCommandButton_Click(int /*index*/) {}
     virtual void cboComboBox_Click(int /*index*/) {}
-    virtual void menuClick(Menu /*menu*/, int /*index*/) {}
-    virtual void toolbarClick(std::string_view /*key*/) {}
+    virtual void menuClick(MenuItem /*item*/) {}
+    virtual void toolbarClick(ToolbarButton /*button*/) {}
     /// The operator closed the window (close box or system menu): Form_Unload.
     virtual void closeRequested() {}
 };
@@ -189,18 +179,25 @@ public:
     int selectedPage() const { return m_selectedPage; }
     void selectPage(int page);
 
-    // Menus.
-    std::vector<MenuItem>& menu(Menu menu) { return m_menus[static_cast<int>(menu)]; }
-    const std::vector<MenuItem>& menu(Menu menu) const { return m_menus[static_cast<int>(menu)]; }
-    MenuItem& menuItem(Menu menu, int index);
-    void setMenuChecked(Menu menu, int index, bool on);
-    void setMenuEnabled(Menu menu, int index, bool on);
-    void setMenuVisible(Menu menu, int index, bool on);
-    void setMenuItems(Menu menu, std::vector<MenuItem> items);
+    // Menus. The views and the records walk them by position; the program names the
+    // item. A named item that is not in its menu (the Com Port menu may be rebuilt
+    // shorter) is a programming error: it throws std::logic_error.
+    std::vector<MenuEntry>& menu(Menu menu) { return m_menus[static_cast<int>(menu)]; }
+    const std::vector<MenuEntry>& menu(Menu menu) const { return m_menus[static_cast<int>(menu)]; }
+    MenuEntry& menuItem(Menu menu, int index);
+    const MenuEntry& menuItem(Menu menu, int index) const;
+    MenuEntry& menuItem(MenuItem item);
+    const MenuEntry& menuItem(MenuItem item) const;
+    bool has(MenuItem item) const;
+    void setMenuChecked(MenuItem item, bool on);
+    void setMenuEnabled(MenuItem item, bool on);
+    void setMenuVisible(MenuItem item, bool on);
+    void setMenuItems(Menu menu, std::vector<MenuEntry> items);
 
-    // Toolbar1, buttons 1 to 6.
-    const ToolbarButton& toolbarButton(int number) const;
-    void setToolbarEnabled(int number, bool on);
+    // Toolbar1: by number (1 to 6, for the views that lay it out) or by name.
+    const ToolbarEntry& toolbarButton(int number) const;
+    const ToolbarEntry& toolbarButton(ToolbarButton button) const;
+    void setToolbarEnabled(ToolbarButton button, bool on);
 
     // StatusBar1, panels 1 and 2.
     const std::string& statusPanel(int number) const;
@@ -225,9 +222,13 @@ public:
     void operatorClickCommand(int index);
     /// Ignored for a page that is withdrawn.
     void operatorSelectPage(int page);
-    /// Ignored for a disabled, hidden or separator item.
+    /// Ignored for a disabled or hidden item.
+    void operatorClickMenu(MenuItem item);
+    /// The same by position, for the view that lays the menus out; ignored for a
+    /// separator or any other position without a named item.
     void operatorClickMenu(Menu menu, int index);
-    void operatorClickToolbar(int number);
+    /// Ignored for a disabled button.
+    void operatorClickToolbar(ToolbarButton button);
     void operatorClose();
 
     /// Tells the view that something outside the form's own parts changed (the splash
@@ -264,8 +265,8 @@ private:
     std::array<std::string, kPageCount> m_pageCaptions;
     std::array<bool, kPageCount> m_pageAvailable;
     int m_selectedPage = 0;
-    std::array<std::vector<MenuItem>, kMenuCount> m_menus;
-    std::array<ToolbarButton, kToolbarButtons> m_toolbar;
+    std::array<std::vector<MenuEntry>, kMenuCount> m_menus;
+    std::array<ToolbarEntry, kToolbarButtons> m_toolbar;
     std::array<std::string, 2> m_status;
     FormEvents* m_events = nullptr;
 };

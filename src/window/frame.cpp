@@ -23,16 +23,12 @@ constexpr std::array kFrameCatalogue = {
 };
 
 // The transfer-sensitive commands.
-constexpr std::array kSensitiveToolbarButtons = {1, 2, 3, 5, 6};
-struct MenuCommand {
-    Menu menu;
-    int index;
-};
+constexpr std::array kSensitiveToolbarButtons = {ToolbarButton::New, ToolbarButton::Open, ToolbarButton::Save,
+                                                 ToolbarButton::Get, ToolbarButton::Send};
 constexpr std::array kSensitiveMenuItems = {
-    MenuCommand{Menu::File, 0},     MenuCommand{Menu::File, 1},     MenuCommand{Menu::File, 3},
-    MenuCommand{Menu::File, 4},     MenuCommand{Menu::File, 6},     MenuCommand{Menu::Transfer, 0},
-    MenuCommand{Menu::Transfer, 1}, MenuCommand{Menu::CardType, 0}, MenuCommand{Menu::CardType, 1},
-    MenuCommand{Menu::ComPort, 0},  MenuCommand{Menu::ComPort, 1},  MenuCommand{Menu::ComPort, 3},
+    MenuItem::FileNew,      MenuItem::FileOpen,     MenuItem::FileSave,     MenuItem::FileSaveAs,
+    MenuItem::FileExit,     MenuItem::TransferGet,  MenuItem::TransferSend, MenuItem::CardTypeZ410,
+    MenuItem::CardTypeZ411, MenuItem::ComPort1,     MenuItem::ComPort2,     MenuItem::ComPortRefresh,
 };
 constexpr int kCardTypePanel = 1;
 
@@ -41,7 +37,7 @@ constexpr int kCardTypePanel = 1;
 std::span<const CatalogueRow> frameCatalogue() { return kFrameCatalogue; }
 
 void InitDisableControls(Form& form) {
-    form.setMenuVisible(Menu::Help, 0, false);
+    form.setMenuVisible(MenuItem::HelpContents, false);
     if (form.has(names::UpgradeButton)) form.cmd(names::UpgradeButton).setVisible(false);
 }
 
@@ -57,10 +53,10 @@ void EnableGUI(Form& form, bool shown) {
 }
 
 void EnableCommunicationsGUI(Form& form, bool enabled) {
-    for (int number : kSensitiveToolbarButtons) form.setToolbarEnabled(number, enabled);
-    for (const MenuCommand& item : kSensitiveMenuItems) {
+    for (ToolbarButton button : kSensitiveToolbarButtons) form.setToolbarEnabled(button, enabled);
+    for (MenuItem item : kSensitiveMenuItems) {
         // The Com Port menu is rebuilt from the ports found; items it lacks need nothing.
-        if (item.index < static_cast<int>(form.menu(item.menu).size())) form.setMenuEnabled(item.menu, item.index, enabled);
+        if (form.has(item)) form.setMenuEnabled(item, enabled);
     }
     if (form.has(names::RestoreDefaultsButton)) form.cmd(names::RestoreDefaultsButton).setEnabled(enabled);
 }

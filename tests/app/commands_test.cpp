@@ -18,7 +18,8 @@ using platform::MessageAnswer;
 using window::Form;
 using window::kBlack;
 using window::kButtonFace;
-using window::Menu;
+using window::MenuItem;
+using window::ToolbarButton;
 
 constexpr const char* kUnsavedQuestion = "Any unsaved changes will be lost.  Proceed?";
 
@@ -81,7 +82,7 @@ TEST_F(CommandsTest, NewAnsweredNoChangesNothing) {
     p().state.transSetup[5] = 77;
     const auto image = p().state.transSetup;
     boxes().answerNext(MessageAnswer::No);
-    form().operatorClickMenu(Menu::File, 0);
+    form().operatorClickMenu(MenuItem::FileNew);
     EXPECT_EQ(boxes().texts(), std::vector<std::string>{kUnsavedQuestion});
     EXPECT_EQ(boxes().shown[0].icon, platform::MessageIcon::Question);
     EXPECT_EQ(boxes().shown[0].buttons, platform::MessageButtons::YesNo);
@@ -90,7 +91,7 @@ TEST_F(CommandsTest, NewAnsweredNoChangesNothing) {
 }
 
 TEST_F(CommandsTest, NewOnTheDualInputLayoutShowsInputAOnPage1) {
-    form().operatorClickMenu(Menu::CardType, 1);
+    form().operatorClickMenu(MenuItem::CardTypeZ411);
     // Input B shown, another page selected.
     form().cmd(10).setBackColor(kButtonFace);
     form().cmd(11).setBackColor(kBlack);
@@ -98,7 +99,7 @@ TEST_F(CommandsTest, NewOnTheDualInputLayoutShowsInputAOnPage1) {
     form().operatorSelectPage(6);
     boxes().shown.clear();
 
-    form().operatorClickToolbar(1);  // "new"
+    form().operatorClickToolbar(ToolbarButton::New);
 
     EXPECT_EQ(boxes().texts(), std::vector<std::string>{kUnsavedQuestion});
     EXPECT_EQ(form().cmd(10).backColor(), kBlack);
@@ -109,47 +110,48 @@ TEST_F(CommandsTest, NewOnTheDualInputLayoutShowsInputAOnPage1) {
 }
 
 TEST_F(CommandsTest, NewAsksEveryTimeWhilePagesAreShownOnly) {
-    form().operatorClickMenu(Menu::File, 0);
-    form().operatorClickMenu(Menu::File, 0);
+    form().operatorClickMenu(MenuItem::FileNew);
+    form().operatorClickMenu(MenuItem::FileNew);
     EXPECT_EQ(boxes().shown.size(), 2u);
     form().setTabVisible(false);
-    form().operatorClickMenu(Menu::File, 0);
+    form().operatorClickMenu(MenuItem::FileNew);
     EXPECT_EQ(boxes().shown.size(), 2u);
     EXPECT_TRUE(form().tabVisible());
 }
 
 TEST_F(CommandsTest, TransferMenuEmptiesPanel2ButToolbarGetKeepsIt) {
     struct Row {
-        bool menu;
-        const char* key;  // toolbar key, or the menu index as text
+        std::optional<MenuItem> item;  // else the toolbar's button
+        ToolbarButton button;
         bool emptied;
     };
     // A transfer already runs, so the commands start none: only their own handling shows.
     p().link.session.transfer.kind = link::TransferKind::Retrieve;
-    for (const Row& row : {Row{true, "0", true}, Row{true, "1", true}, Row{false, "get", false},
-                           Row{false, "send", true}}) {
+    for (const Row& row : {Row{MenuItem::TransferGet, {}, true}, Row{MenuItem::TransferSend, {}, true},
+                           Row{std::nullopt, ToolbarButton::Get, false}, Row{std::nullopt, ToolbarButton::Send, true}}) {
         form().setStatusPanel(2, "Retrieving card configuration...");
-        if (row.menu)
-            form().operatorClickMenu(Menu::Transfer, std::stoi(row.key));
+        if (row.item)
+            form().operatorClickMenu(*row.item);
         else
-            p().toolbarClick(row.key);
-        EXPECT_EQ(form().statusPanel(2).empty(), row.emptied) << row.key;
+            p().toolbarClick(row.button);
+        const std::string_view what = row.item ? "menu" : window::toolbarButtonRow(row.button).key;
+        EXPECT_EQ(form().statusPanel(2).empty(), row.emptied) << what << " " << static_cast<int>(row.item.value_or(MenuItem{}));
     }
     p().link.session.transfer.kind = link::TransferKind::None;
 }
 
 TEST_F(CommandsTest, AboutShowsTheAboutForm) {
-    form().operatorClickMenu(Menu::Help, 1);
+    form().operatorClickMenu(MenuItem::HelpAbout);
     EXPECT_TRUE(p().about.visible);
 }
 
 TEST_F(CommandsTest, ConfigurationTypeItemsReachTheCardTypeCommand) {
-    form().operatorClickMenu(Menu::CardType, 0);
+    form().operatorClickMenu(MenuItem::CardTypeZ410);
     EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Already using Z410QRL card configuration."});
 }
 
 TEST_F(CommandsTest, ExitClosesAndEndsTheProgram) {
-    form().operatorClickMenu(Menu::File, 6);
+    form().operatorClickMenu(MenuItem::FileExit);
     EXPECT_TRUE(p().ended());
     EXPECT_TRUE(fx.platform.clock.shuttingDown());
     EXPECT_FALSE(fx.platform.serial.isOpen());
@@ -161,14 +163,17 @@ TEST_F(CommandsTest, ExitClosesAndEndsTheProgram) {
 
 TEST(CommandsBeforeStartTest, OnlyAboutRuns) {
     fakes::ProgramFixture fx;
-    for (int item : {0, 1, 3, 4, 6}) fx.p().menuClick(Menu::File, item);
-    for (int item : {0, 1}) fx.p().menuClick(Menu::Transfer, item);
-    fx.p().menuClick(Menu::CardType, 1);
-    for (const char* key : {"new", "open", "save", "get", "send"}) toolbarClick(fx.p(), key);
+    for (MenuItem item : {MenuItem::FileNew, MenuItem::FileOpen, MenuItem::FileSave, MenuItem::FileSaveAs,
+                          MenuItem::FileExit, MenuItem::TransferGet, MenuItem::TransferSend})
+        fx.p().menuClick(item);
+    fx.p().menuClick(MenuItem::CardTypeZ411);
+    for (ToolbarButton button : {ToolbarButton::New, ToolbarButton::Open, ToolbarButton::Save, ToolbarButton::Get,
+                                 ToolbarButton::Send})
+        toolbarClick(fx.p(), button);
     EXPECT_TRUE(fx.platform.messageBox.shown.empty());
     EXPECT_EQ(fx.platform.fileDialogs.opens + fx.platform.fileDialogs.saves, 0);
     EXPECT_FALSE(fx.p().ended());
-    fx.p().menuClick(Menu::Help, 1);
+    fx.p().menuClick(MenuItem::HelpAbout);
     EXPECT_TRUE(fx.p().about.visible);
 }
 

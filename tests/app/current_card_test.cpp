@@ -8,7 +8,7 @@ namespace {
 
 using fakes::ProgramFixture;
 using platform::MessageAnswer;
-using window::Menu;
+using window::MenuItem;
 
 class CardTypeTest : public ::testing::Test, public ProgramFixture {};
 
@@ -40,7 +40,7 @@ TEST_F(CardTypeTest, SetIgnoresUnknownTypes) {
 TEST_F(CardTypeTest, ClickingTheTickedItemOnlyTellsSo) {
     start();
     const auto setup = p().state.transSetup;
-    form().operatorClickMenu(Menu::CardType, 0);
+    form().operatorClickMenu(MenuItem::CardTypeZ410);
     ASSERT_EQ(platform.messageBox.shown.size(), 1u);
     EXPECT_EQ(platform.messageBox.shown[0].text, "Already using Z410QRL card configuration.");
     EXPECT_EQ(platform.messageBox.shown[0].icon, platform::MessageIcon::Information);
@@ -51,21 +51,21 @@ TEST_F(CardTypeTest, ClickingTheTickedItemOnlyTellsSo) {
 TEST_F(CardTypeTest, AnsweringNoChangesNothing) {
     start();
     platform.messageBox.answerNext(MessageAnswer::No);
-    form().operatorClickMenu(Menu::CardType, 1);
+    form().operatorClickMenu(MenuItem::CardTypeZ411);
     ASSERT_EQ(platform.messageBox.shown.size(), 1u);
     EXPECT_EQ(platform.messageBox.shown[0].text, "Any unsaved changes will be lost.  Proceed?");
     EXPECT_EQ(platform.messageBox.shown[0].icon, platform::MessageIcon::Question);
-    EXPECT_TRUE(form().menuItem(Menu::CardType, 0).checked);
-    EXPECT_FALSE(form().menuItem(Menu::CardType, 1).checked);
+    EXPECT_TRUE(form().menuItem(MenuItem::CardTypeZ410).checked);
+    EXPECT_FALSE(form().menuItem(MenuItem::CardTypeZ411).checked);
     EXPECT_EQ(platform.settings.read("File", "CardType", ""), "1");
     EXPECT_FALSE(form().fra(59).visible());
 }
 
 TEST_F(CardTypeTest, AnsweringYesSwitchesLayoutMenuAndSetting) {
     start();
-    form().operatorClickMenu(Menu::CardType, 1);
-    EXPECT_FALSE(form().menuItem(Menu::CardType, 0).checked);
-    EXPECT_TRUE(form().menuItem(Menu::CardType, 1).checked);
+    form().operatorClickMenu(MenuItem::CardTypeZ411);
+    EXPECT_FALSE(form().menuItem(MenuItem::CardTypeZ410).checked);
+    EXPECT_TRUE(form().menuItem(MenuItem::CardTypeZ411).checked);
     EXPECT_EQ(platform.settings.read("File", "CardType", ""), "2");
     EXPECT_TRUE(form().fra(59).visible());
     EXPECT_EQ(form().statusPanel(1), "Z411QRL-PX");

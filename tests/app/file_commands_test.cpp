@@ -33,11 +33,8 @@ using platform::MessageIcon;
 using text::kLoadFailed;
 using text::kOldFirmwareImage;
 using text::kSaveFailed;
-using window::Menu;
+using window::MenuItem;
 
-constexpr int kFileOpen = 1;
-constexpr int kFileSave = 3;
-constexpr int kFileSaveAs = 4;
 
 Bytes image(std::size_t size, std::uint8_t version) {
     Bytes bytes(size, 0);
@@ -58,16 +55,16 @@ protected:
     window::testing::Snapshot snapshot() { return window::testing::formSnapshot(form()); }
     std::string storedCardType() { return platform().settings.read(platform::kFileGroup, "CardType", "?"); }
 
-    void save(std::optional<std::string> path, int item = kFileSave) {
+    void save(std::optional<std::string> path, MenuItem item = MenuItem::FileSave) {
         platform().fileDialogs.nextSave = std::move(path);
-        form().operatorClickMenu(Menu::File, item);
+        form().operatorClickMenu(item);
     }
     void open(std::optional<std::string> path) {
         platform().fileDialogs.nextOpen = std::move(path);
-        form().operatorClickMenu(Menu::File, kFileOpen);
+        form().operatorClickMenu(MenuItem::FileOpen);
     }
     void switchToDualInput() {
-        form().operatorClickMenu(Menu::CardType, 1);
+        form().operatorClickMenu(MenuItem::CardTypeZ411);
         boxes().shown.clear();
     }
 
@@ -108,12 +105,12 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveProposalTest,
                          });
 
 TEST_F(FileCommandsTest, SaveSaveAsAndToolbarSaveAskAlike) {
-    save(std::nullopt, kFileSave);
+    save(std::nullopt, MenuItem::FileSave);
     const auto first = platform().fileDialogs.lastProposedName;
-    save(std::nullopt, kFileSaveAs);
+    save(std::nullopt, MenuItem::FileSaveAs);
     EXPECT_EQ(platform().fileDialogs.lastProposedName, first);
     platform().fileDialogs.nextSave = std::nullopt;
-    form().operatorClickToolbar(3);
+    form().operatorClickToolbar(window::ToolbarButton::Save);
     EXPECT_EQ(platform().fileDialogs.saves, 3);
     EXPECT_EQ(platform().fileDialogs.lastProposedName, first);
 }
@@ -317,8 +314,8 @@ TEST_P(OldFirmwareTest, RefusesTheFileAndLeavesTheWindowExactlyAsItWas) {
     EXPECT_EQ(boxes().shown[1].title, platform::kProgramTitle);
     EXPECT_EQ(p().state.transSetup, keptImage);
     EXPECT_FALSE(form().fra(59).visible());
-    EXPECT_TRUE(form().menuItem(Menu::CardType, 0).checked);
-    EXPECT_FALSE(form().menuItem(Menu::CardType, 1).checked);
+    EXPECT_TRUE(form().menuItem(MenuItem::CardTypeZ410).checked);
+    EXPECT_FALSE(form().menuItem(MenuItem::CardTypeZ411).checked);
     EXPECT_EQ(storedCardType(), "1");
     EXPECT_EQ(form().selectedPage(), 4);
     EXPECT_EQ(snapshot(), before);

@@ -61,32 +61,32 @@ TEST_F(ImportQrlTest, DualInputFileSwitchesLayoutMenuAndSetting) {
     EXPECT_EQ(p().state.transSetup, picture);
     EXPECT_TRUE(form().fra(59).visible());
     EXPECT_EQ(form().statusPanel(1), "Z411QRL-PX");
-    EXPECT_TRUE(form().menuItem(window::Menu::CardType, 1).checked);
-    EXPECT_FALSE(form().menuItem(window::Menu::CardType, 0).checked);
+    EXPECT_TRUE(form().menuItem(window::MenuItem::CardTypeZ411).checked);
+    EXPECT_FALSE(form().menuItem(window::MenuItem::CardTypeZ410).checked);
     EXPECT_EQ(storedCardType(), "2");
     EXPECT_TRUE(p().link.state.cardIsQrl);
 }
 
 TEST_F(ImportQrlTest, Format10ImageIsNotCutByTheLayoutSwitch) {
     const Bytes picture = format10(form());
-    form().operatorClickMenu(window::Menu::CardType, 1);
+    form().operatorClickMenu(window::MenuItem::CardTypeZ411);
     EXPECT_EQ(import(encodeConfigFile(setup::CardType::SingleInput, picture)), ImportResult::Loaded);
     EXPECT_EQ(p().state.transSetup, picture);
 }
 
 TEST_F(ImportQrlTest, BareImageLoadsAsSingleInputWithoutMarkingTheCard) {
     const Bytes picture = format10(form());
-    form().operatorClickMenu(window::Menu::CardType, 1);
+    form().operatorClickMenu(window::MenuItem::CardTypeZ411);
     EXPECT_EQ(import(picture), ImportResult::Loaded);
     EXPECT_EQ(p().state.transSetup, picture);
     EXPECT_FALSE(form().fra(59).visible());
-    EXPECT_TRUE(form().menuItem(window::Menu::CardType, 0).checked);
+    EXPECT_TRUE(form().menuItem(window::MenuItem::CardTypeZ410).checked);
     EXPECT_EQ(storedCardType(), "1");
     EXPECT_FALSE(p().link.state.cardIsQrl);
 }
 
 TEST_F(ImportQrlTest, FileWithoutCardRecordTakesTheStoredCardType) {
-    form().operatorClickMenu(window::Menu::CardType, 1);
+    form().operatorClickMenu(window::MenuItem::CardTypeZ411);
     EXPECT_EQ(import(withoutCardRecord(image(143, 11))), ImportResult::Damaged);
     const Bytes picture = dualInput();
     EXPECT_EQ(import(withoutCardRecord(picture)), ImportResult::Loaded);

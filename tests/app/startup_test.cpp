@@ -12,7 +12,7 @@ namespace {
 
 using fakes::ProgramFixture;
 using platform::Millis;
-using window::Menu;
+using window::MenuItem;
 
 class StartupTest : public ::testing::Test, public ProgramFixture {
 protected:
@@ -34,8 +34,8 @@ TEST_F(StartupTest, FirstRunLaysOutCardTypeOneAndStoresSettings) {
     EXPECT_EQ(p().state.setupVersionZ410, 11);
     EXPECT_EQ(p().state.setupVersionZ411, 3);
     EXPECT_EQ(p().state.fileName, "untitled");
-    EXPECT_TRUE(form().menuItem(Menu::CardType, 0).checked);
-    EXPECT_FALSE(form().menuItem(Menu::CardType, 1).checked);
+    EXPECT_TRUE(form().menuItem(MenuItem::CardTypeZ410).checked);
+    EXPECT_FALSE(form().menuItem(MenuItem::CardTypeZ411).checked);
     EXPECT_TRUE(p().state.started);
 }
 
@@ -92,14 +92,14 @@ TEST_F(StartupTest, NoPagesAndNoCommandsUntilTheLayoutIsDone) {
         EXPECT_FALSE(form().fra(59).visible());
         EXPECT_FALSE(form().lbl(193).visible());
         EXPECT_EQ(form().statusPanel(1), "No configuration loaded");
-        EXPECT_FALSE(form().menuItem(Menu::File, 0).enabled);
-        EXPECT_FALSE(form().toolbarButton(5).enabled);
+        EXPECT_FALSE(form().menuItem(MenuItem::FileNew).enabled);
+        EXPECT_FALSE(form().toolbarButton(window::ToolbarButton::Get).enabled);
     });
     probe->setEnabled(true);
     start();
     EXPECT_TRUE(checked);
-    EXPECT_TRUE(form().menuItem(Menu::File, 0).enabled);
-    EXPECT_TRUE(form().toolbarButton(5).enabled);
+    EXPECT_TRUE(form().menuItem(MenuItem::FileNew).enabled);
+    EXPECT_TRUE(form().toolbarButton(window::ToolbarButton::Get).enabled);
 }
 
 TEST_F(StartupTest, FixedMessagesAndCrcTable) {
@@ -149,7 +149,7 @@ TEST_F(StartupTest, ExitWithoutConnectionEndsQuietly) {
     start();
     bool ended = false;
     p().onEnded = [&] { ended = true; };
-    form().operatorClickMenu(Menu::File, 6);
+    form().operatorClickMenu(MenuItem::FileExit);
     EXPECT_TRUE(ended);
     EXPECT_FALSE(form().shown());
     EXPECT_TRUE(platform.messageBox.shown.empty());
@@ -174,7 +174,7 @@ TEST_F(StartupTest, CloseBoxStopsEveryTimerAndEndsWaits) {
 
 TEST_F(StartupTest, AboutFormCaptionsAndSystemInformation) {
     start();
-    form().operatorClickMenu(Menu::Help, 1);
+    form().operatorClickMenu(MenuItem::HelpAbout);
     EXPECT_TRUE(p().about.visible);
     EXPECT_EQ(p().about.formCaption, "About Ombrix QRL Panelsmith");
     EXPECT_EQ(p().about.title, "Ombrix QRL Panelsmith (Release 1.1.6)");
@@ -193,8 +193,8 @@ TEST_F(StartupTest, AboutFormCaptionsAndSystemInformation) {
 
 TEST_F(StartupTest, HelpContentsAndSpeedMenuAreNeverOffered) {
     start();
-    EXPECT_FALSE(form().menuItem(Menu::Help, 0).visible);
-    EXPECT_FALSE(form().menuItem(Menu::Options, 4).visible);
+    EXPECT_FALSE(form().menuItem(MenuItem::HelpContents).visible);
+    EXPECT_FALSE(form().menuItem(MenuItem::OptionsSpeed).visible);
 }
 
 }  // namespace

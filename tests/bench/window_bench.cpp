@@ -47,7 +47,7 @@ std::unique_ptr<QtProgramFixture> startIn(int cardType, bool fitting) {
 
 void chooseCardType(QtProgramFixture& fixture, int cardType) {
     fixture.messageBox.answerNext(platform::MessageAnswer::Yes);  // "Any unsaved changes will be lost.  Proceed?"
-    fixture.window->menuAction(Menu::CardType, cardType - 1)->trigger();
+    fixture.window->menuAction(cardType == 1 ? window::MenuItem::CardTypeZ410 : window::MenuItem::CardTypeZ411)->trigger();
     settle();
 }
 

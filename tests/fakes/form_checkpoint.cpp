@@ -103,7 +103,7 @@ FormPartsState formPartsState(const Form& form) {
     s.selectedPage = form.selectedPage();
     for (window::Menu menu : kMenus) {
         auto& items = s.menus.emplace_back();
-        for (const window::MenuItem& item : form.menu(menu))
+        for (const window::MenuEntry& item : form.menu(menu))
             items.emplace_back(item.caption, item.shortcut, item.checked, item.enabled, item.visible);
     }
     for (int number = 1; number <= window::kToolbarButtons; ++number)
@@ -171,13 +171,13 @@ void FormCheckpoint::restore() {
             m_form.setPageAvailable(page, s.pageAvailable[static_cast<std::size_t>(page)]);
         m_form.selectPage(s.selectedPage);
         for (std::size_t m = 0; m < kMenus.size(); ++m) {
-            std::vector<window::MenuItem> items;
+            std::vector<window::MenuEntry> items;
             for (const auto& [caption, shortcut, checked, enabled, visible] : s.menus[m])
                 items.push_back({caption, shortcut, checked, enabled, visible});
             m_form.setMenuItems(kMenus[m], std::move(items));
         }
-        for (int number = 1; number <= window::kToolbarButtons; ++number)
-            m_form.setToolbarEnabled(number, s.toolbarEnabled[static_cast<std::size_t>(number - 1)]);
+        for (const window::ToolbarButtonRow& row : window::kToolbarButtonRows)
+            m_form.setToolbarEnabled(row.button, s.toolbarEnabled[static_cast<std::size_t>(row.number - 1)]);
         m_form.setStatusPanel(1, s.status[0]);
         m_form.setStatusPanel(2, s.status[1]);
     }

@@ -262,18 +262,16 @@ std::string GoldenRun::sharedStartUp() {
            "# their \"> start-up\" step.\n\n" + plainStart().startUp;
 }
 
-void GoldenRun::clickMenu(window::Menu menu, int index) {
-    const auto& items = form().menu(menu);
-    const std::string item = index >= 0 && index < static_cast<int>(items.size())
-                                 ? plainCaption(items[static_cast<std::size_t>(index)].caption)
-                                 : "item " + std::to_string(index);
-    step("menu " + std::string(menuName(menu)) + " > " + item);
-    m_fixture->form().operatorClickMenu(menu, index);
+void GoldenRun::clickMenu(window::MenuItem item) {
+    const window::Menu menu = window::menuItemRow(item).menu;
+    step("menu " + std::string(menuName(menu)) + " > " + plainCaption(form().menuItem(item).caption));
+    m_fixture->form().operatorClickMenu(item);
 }
 
-void GoldenRun::clickToolbar(int number) {
-    step("toolbar " + std::to_string(number) + " " + form().toolbarButton(number).key);
-    m_fixture->form().operatorClickToolbar(number);
+void GoldenRun::clickToolbar(window::ToolbarButton button) {
+    const window::ToolbarButtonRow& row = window::toolbarButtonRow(button);
+    step("toolbar " + std::to_string(row.number) + " " + std::string(row.key));
+    m_fixture->form().operatorClickToolbar(button);
 }
 
 void GoldenRun::clickCommand(int index) {

@@ -84,8 +84,8 @@ public:
     static std::string sharedStartUp();
 
     // The operator's actions. Each is logged as a step, then run.
-    void clickMenu(window::Menu menu, int index);
-    void clickToolbar(int number);
+    void clickMenu(window::MenuItem item);
+    void clickToolbar(window::ToolbarButton button);
     void clickCommand(int index);
     void setSlider(int index, int value);
     void setCheck(int index, int value);

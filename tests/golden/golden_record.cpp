@@ -340,7 +340,7 @@ std::vector<CommandItem> menuState(const window::Form& form) {
         const auto menu = static_cast<window::Menu>(m);
         const auto& items = form.menu(menu);
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const window::MenuItem& item = items[i];
+            const window::MenuEntry& item = items[i];
             const std::string position = "[" + std::to_string(i) + "]";
             const std::string caption = item.separator() ? "-" : plainCaption(item.caption);
             std::string state = item.enabled ? "enabled" : "disabled";
@@ -356,7 +356,7 @@ std::vector<CommandItem> menuState(const window::Form& form) {
 std::vector<CommandItem> toolbarState(const window::Form& form) {
     std::vector<CommandItem> out;
     for (int number = 1; number <= window::kToolbarButtons; ++number) {
-        const window::ToolbarButton& button = form.toolbarButton(number);
+        const window::ToolbarEntry& button = form.toolbarButton(number);
         if (button.separator()) continue;
         out.push_back({"toolbar " + std::to_string(number) + " " + button.key, "toolbar", word(button.key),
                        button.enabled ? "enabled" : "disabled", {}});

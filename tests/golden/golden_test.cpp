@@ -40,26 +40,9 @@ using cardsim::CardOptions;
 using cardsim::Fault;
 using cardsim::FaultKind;
 using platform::MessageAnswer;
-using window::Menu;
 
-// Menu items and toolbar buttons by position.
-constexpr int kFileNew = 0;
-constexpr int kFileOpen = 1;
-constexpr int kFileSave = 3;
-constexpr int kFileSaveAs = 4;
-constexpr int kFileExit = 6;
-constexpr int kGet = 0;
-constexpr int kSend = 1;
-constexpr int kSingleInputType = 0;
-constexpr int kDualInputType = 1;
-constexpr int kComPort1 = 0;
-constexpr int kComPort2 = 1;
-constexpr int kRefreshPorts = 3;
-constexpr int kToolbarNew = 1;
-constexpr int kToolbarOpen = 2;
-constexpr int kToolbarSave = 3;
-constexpr int kToolbarGet = 5;
-constexpr int kToolbarSend = 6;
+using window::MenuItem;
+using window::ToolbarButton;
 // Controls the scenarios touch.
 constexpr int kRestoreDefaultsButton = 8;
 constexpr int kProbeSlider = 2;
@@ -126,16 +109,16 @@ void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.nam
 Steps retrieveFrom(CardOptions card) {
     return [card](GoldenRun& r) {
         r.plugCard(card);
-        r.clickMenu(Menu::Transfer, kGet);
+        r.clickMenu(MenuItem::TransferGet);
     };
 }
 Steps sendTo(CardOptions card) {
     return [card](GoldenRun& r) {
         r.plugCard(card);
-        r.clickMenu(Menu::Transfer, kSend);
+        r.clickMenu(MenuItem::TransferSend);
     };
 }
-void toDualInput(GoldenRun& r) { r.clickMenu(Menu::CardType, kDualInputType); }
+void toDualInput(GoldenRun& r) { r.clickMenu(MenuItem::CardTypeZ411); }
 
 /// A few of the operator's edits on the single-input layout's pages.
 void editSomeControls(GoldenRun& r) {
@@ -144,13 +127,13 @@ void editSomeControls(GoldenRun& r) {
     r.setSlider(kVideoInvalidDurationSlider, 45);
 }
 
-void saveAs(GoldenRun& r, std::optional<std::string> path, int item = kFileSave) {
+void saveAs(GoldenRun& r, std::optional<std::string> path, MenuItem item = MenuItem::FileSave) {
     r.platform().fileDialogs.nextSave = std::move(path);
-    r.clickMenu(Menu::File, item);
+    r.clickMenu(item);
 }
 void openPath(GoldenRun& r, std::optional<std::string> path) {
     r.platform().fileDialogs.nextOpen = std::move(path);
-    r.clickMenu(Menu::File, kFileOpen);
+    r.clickMenu(MenuItem::FileOpen);
 }
 Steps openFile(std::string path, Bytes bytes) {
     return [path, bytes](GoldenRun& r) {
@@ -180,8 +163,8 @@ std::vector<Scenario> startUpScenarios() {
          [](GoldenRun& r) { r.platform().serial.devices = {"/dev/elsewhere"}; }},
         {"about_and_exit", "Help > About, then File > Exit.",
          [](GoldenRun& r) {
-             r.clickMenu(Menu::Help, 1);
-             r.clickMenu(Menu::File, kFileExit);
+             r.clickMenu(MenuItem::HelpAbout);
+             r.clickMenu(MenuItem::FileExit);
          }},
     };
 }
@@ -194,18 +177,18 @@ std::vector<Scenario> retrieveScenarios() {
         {"retrieve_by_toolbar", "The toolbar's get from a Z410 card.",
          [](GoldenRun& r) {
              r.plugCard();
-             r.clickToolbar(kToolbarGet);
+             r.clickToolbar(ToolbarButton::Get);
          }},
         {"retrieve_round_trip",
          "Edits sent to a card, File > New, then the card's image retrieved: the edits come back.",
          [](GoldenRun& r) {
              cardsim::Card& first = r.plugCard();
              editSomeControls(r);
-             r.clickMenu(Menu::Transfer, kSend);
+             r.clickMenu(MenuItem::TransferSend);
              const Bytes received = first.receivedImage().value_or(Bytes{});
-             r.clickMenu(Menu::File, kFileNew);
+             r.clickMenu(MenuItem::FileNew);
              r.plugCard(cardWith([&](CardOptions& o) { o.image = received; }));
-             r.clickMenu(Menu::Transfer, kGet);
+             r.clickMenu(MenuItem::TransferGet);
          }},
         {"retrieve_image_version_10", "The card serves a 191-byte image of version 10.",
          retrieveFrom(cardWith([](CardOptions& o) { o.image = cardsim::defaultImage(CardModel::Z410, 10); }))},
@@ -254,14 +237,14 @@ std::vector<Scenario> retrieveScenarios() {
         {"retrieve_other_device", "Another device on the line sends text every half second.",
          [](GoldenRun& r) {
              r.plugTalker(text("$GPGGA,1,2*7F\r\n"), kTalkerPeriod);
-             r.clickMenu(Menu::Transfer, kGet);
+             r.clickMenu(MenuItem::TransferGet);
          }},
         {"retrieve_no_card", "Nothing answers on the line: the watchdog gives up.",
-         [](GoldenRun& r) { r.clickMenu(Menu::Transfer, kGet); }},
+         [](GoldenRun& r) { r.clickMenu(MenuItem::TransferGet); }},
         {"retrieve_no_usable_port", "No port can be opened.",
          [](GoldenRun& r) {
              r.platform().serial.devices = {"/dev/elsewhere"};
-             r.clickMenu(Menu::Transfer, kGet);
+             r.clickMenu(MenuItem::TransferGet);
          }},
         {"retrieve_app_id_request_withheld", "The card never asks for the application id.",
          retrieveFrom(withFault(FaultKind::Withhold, kAppIdRequest))},
@@ -271,22 +254,22 @@ std::vector<Scenario> retrieveScenarios() {
          [](GoldenRun& r) {
              r.plugCard();
              r.whileNextBoxShown("Send, then Get, under the box", [&r] {
-                 r.clickToolbar(kToolbarSend);
-                 r.clickToolbar(kToolbarGet);
+                 r.clickToolbar(ToolbarButton::Send);
+                 r.clickToolbar(ToolbarButton::Get);
              });
-             r.clickMenu(Menu::Transfer, kGet);
+             r.clickMenu(MenuItem::TransferGet);
          }},
         {"retrieve_window_closed_while_waiting", "The window is closed while the retrieve waits for the image.",
          [](GoldenRun& r) {
              r.plugCard(withFault(FaultKind::Withhold, kSetupImage));
              r.after(kCloseDuringTransfer, "8 s into the retrieve", [&r] { r.closeWindow(); });
-             r.clickMenu(Menu::Transfer, kGet);
+             r.clickMenu(MenuItem::TransferGet);
          }},
         {"retrieve_twice", "Two retrieves one after the other from the same card.",
          [](GoldenRun& r) {
              r.plugCard();
-             r.clickMenu(Menu::Transfer, kGet);
-             r.clickToolbar(kToolbarGet);
+             r.clickMenu(MenuItem::TransferGet);
+             r.clickToolbar(ToolbarButton::Get);
          }},
     };
 }
@@ -297,13 +280,13 @@ std::vector<Scenario> sendScenarios() {
         {"send_by_toolbar", "The toolbar's send to a Z410 card.",
          [](GoldenRun& r) {
              r.plugCard();
-             r.clickToolbar(kToolbarSend);
+             r.clickToolbar(ToolbarButton::Send);
          }},
         {"send_edited", "Edits on several pages sent to a Z410 card.",
          [](GoldenRun& r) {
              r.plugCard();
              editSomeControls(r);
-             r.clickMenu(Menu::Transfer, kSend);
+             r.clickMenu(MenuItem::TransferSend);
          }},
         {"send_flash_result_late", "The flash-write result comes after the send has closed.",
          sendTo(cardWith([](CardOptions& o) { o.flashResultDelay = kLateFlashResult; }))},
@@ -314,7 +297,7 @@ std::vector<Scenario> sendScenarios() {
          [](GoldenRun& r) {
              r.plugCard(cardWith([](CardOptions& o) { o.setupVersion = 10; }));
              r.setSlider(kVideoInvalidDurationSlider, 45);
-             r.clickMenu(Menu::Transfer, kSend);
+             r.clickMenu(MenuItem::TransferSend);
          }},
         {"send_version_9", "The card answers setup version 9: refused.",
          sendTo(cardWith([](CardOptions& o) { o.setupVersion = 9; }))},
@@ -341,30 +324,30 @@ std::vector<Scenario> sendScenarios() {
          sendTo(withFault(FaultKind::VanishBefore, kResult))},
         {"send_serial_request_withheld", "The card never asks for the serial number.",
          sendTo(withFault(FaultKind::Withhold, kSerialRequest))},
-        {"send_no_card", "Nothing answers on the line.", [](GoldenRun& r) { r.clickMenu(Menu::Transfer, kSend); }},
+        {"send_no_card", "Nothing answers on the line.", [](GoldenRun& r) { r.clickMenu(MenuItem::TransferSend); }},
         {"send_no_usable_port", "No port can be opened.",
          [](GoldenRun& r) {
              r.platform().serial.devices = {"/dev/elsewhere"};
-             r.clickMenu(Menu::Transfer, kSend);
+             r.clickMenu(MenuItem::TransferSend);
          }},
         {"send_window_closed_while_waiting", "The window is closed while the send waits for the card's answer.",
          [](GoldenRun& r) {
              r.plugCard(withFault(FaultKind::Withhold, kSetupVersion));
              r.after(kCloseDuringTransfer, "8 s into the send", [&r] { r.closeWindow(); });
-             r.clickMenu(Menu::Transfer, kSend);
+             r.clickMenu(MenuItem::TransferSend);
          }},
         {"send_after_refusal", "A refused send, then a send to a card that never answers.",
          [](GoldenRun& r) {
              r.plugCard(cardWith([](CardOptions& o) { o.setupVersion = 9; }));
-             r.clickMenu(Menu::Transfer, kSend);
+             r.clickMenu(MenuItem::TransferSend);
              r.plugCard(withFault(FaultKind::Withhold, kSetupVersion));
-             r.clickMenu(Menu::Transfer, kSend);
+             r.clickMenu(MenuItem::TransferSend);
          }},
         {"send_after_save_as", "The flash-write box names the file saved before.",
          [](GoldenRun& r) {
-             saveAs(r, "/data/studio.qcx", kFileSaveAs);
+             saveAs(r, "/data/studio.qcx", MenuItem::FileSaveAs);
              r.plugCard();
-             r.clickMenu(Menu::Transfer, kSend);
+             r.clickMenu(MenuItem::TransferSend);
          }},
     };
     for (std::uint8_t result = 0; result <= kHighestFlashResult; ++result)
@@ -426,10 +409,10 @@ std::vector<Scenario> windowScenarios() {
          [](GoldenRun& r) {
              r.selectPage(3);
              toDualInput(r);
-             r.clickMenu(Menu::CardType, kSingleInputType);
+             r.clickMenu(MenuItem::CardTypeZ410);
          }},
         {"card_type_already_chosen", "Options > Configuration Type: the type already in use.",
-         [](GoldenRun& r) { r.clickMenu(Menu::CardType, kSingleInputType); }},
+         [](GoldenRun& r) { r.clickMenu(MenuItem::CardTypeZ410); }},
         {"card_type_switch_answered_no", "Options > Configuration Type, the unsaved-changes question answered No.",
          [](GoldenRun& r) {
              editSomeControls(r);
@@ -438,17 +421,17 @@ std::vector<Scenario> windowScenarios() {
          }},
         {"com_port_2_then_retrieve", "Options > Com Port > Com 2, then Get Configuration on it.",
          [](GoldenRun& r) {
-             r.clickMenu(Menu::ComPort, kComPort2);
+             r.clickMenu(MenuItem::ComPort2);
              r.plugCard();
-             r.clickMenu(Menu::Transfer, kGet);
-             r.clickMenu(Menu::ComPort, kComPort1);
+             r.clickMenu(MenuItem::TransferGet);
+             r.clickMenu(MenuItem::ComPort1);
          },
          [](GoldenRun& r) { r.platform().serial.devices = {kCardDevice, kSecondDevice}; }},
         {"com_port_refresh", "Options > Com Port > Refresh after COM2 appeared, with a card on the line.",
          [](GoldenRun& r) {
              r.plugCard();
              r.platform().serial.devices = {kCardDevice, kSecondDevice};
-             r.clickMenu(Menu::ComPort, kRefreshPorts);
+             r.clickMenu(MenuItem::ComPortRefresh);
          }},
     };
 }
@@ -459,19 +442,19 @@ std::vector<Scenario> fileScenarios() {
          [](GoldenRun& r) {
              r.selectPage(3);
              editSomeControls(r);
-             r.clickMenu(Menu::File, kFileNew);
+             r.clickMenu(MenuItem::FileNew);
          }},
         {"file_new_no", "File > New after edits, answered No.",
          [](GoldenRun& r) {
              editSomeControls(r);
              r.platform().messageBox.answerNext(MessageAnswer::No);
-             r.clickMenu(Menu::File, kFileNew);
+             r.clickMenu(MenuItem::FileNew);
          }},
         {"file_new_dual_input_by_toolbar", "The toolbar's new on the dual-input layout.",
          [](GoldenRun& r) {
              toDualInput(r);
              r.selectPage(6);
-             r.clickToolbar(kToolbarNew);
+             r.clickToolbar(ToolbarButton::New);
          }},
         {"file_save", "File > Save to a new file.",
          [](GoldenRun& r) {
@@ -482,17 +465,17 @@ std::vector<Scenario> fileScenarios() {
          [](GoldenRun& r) {
              r.platform().files.files["/data/site.qcx"] = {1, 2, 3};
              r.platform().fileDialogs.nextSave = "/data/site.qcx";
-             r.clickToolbar(kToolbarSave);
+             r.clickToolbar(ToolbarButton::Save);
          }},
         {"file_save_cancelled", "File > Save, the dialog cancelled.", [](GoldenRun& r) { saveAs(r, std::nullopt); }},
         {"file_save_as", "File > Save As after a save, under another name.",
          [](GoldenRun& r) {
              saveAs(r, "/data/site.qcx");
              r.setSlider(kStatusLogPollSlider, 12);
-             saveAs(r, "/data/other.QCX", kFileSaveAs);
+             saveAs(r, "/data/other.QCX", MenuItem::FileSaveAs);
          }},
         {"file_save_as_cancelled", "File > Save As, the dialog cancelled.",
-         [](GoldenRun& r) { saveAs(r, std::nullopt, kFileSaveAs); }},
+         [](GoldenRun& r) { saveAs(r, std::nullopt, MenuItem::FileSaveAs); }},
         {"file_save_write_fails", "File > Save over an old file, the write failing.",
          [](GoldenRun& r) {
              r.platform().files.files["/data/site.qcx"] = {1, 2, 3};
@@ -513,7 +496,7 @@ std::vector<Scenario> fileScenarios() {
          [](GoldenRun& r) {
              r.platform().files.files["/data/plain.qcx"] = files::encodeConfigFile(setup::CardType::SingleInput, image(143, 11));
              r.platform().fileDialogs.nextOpen = "/data/plain.qcx";
-             r.clickToolbar(kToolbarOpen);
+             r.clickToolbar(ToolbarButton::Open);
          }},
         {"file_open_dual_input_file", "File > Open of a dual-input file.",
          openFile("/data/dual.qcx", files::encodeConfigFile(setup::CardType::DualInput, image(348, 3)))},

@@ -32,10 +32,13 @@ namespace {
 
 using window::Kind;
 using window::Menu;
+using window::MenuItem;
+using window::ToolbarButton;
 
 class MainWindowTest : public ::testing::Test, public QtProgramFixture {
 protected:
     QAction* menuAction(Menu menu, int index) { return window->menuAction(menu, index); }
+    QAction* menuAction(MenuItem item) { return window->menuAction(item); }
     template <class W>
     W* widget(Kind kind, int index) {
         return qobject_cast<W*>(window->controlWidget(kind, index));
@@ -61,7 +64,7 @@ TEST_F(MainWindowTest, StartsShowsTheWindowAndEndsOnFileExit) {
     EXPECT_FALSE(window->controlWidget(Kind::Frame, 59)->isVisible());
     EXPECT_EQ(window->controlWidget(Kind::Frame, 62)->parentWidget(), window->centralWidget());
 
-    menuAction(Menu::File, 6)->trigger();
+    menuAction(MenuItem::FileExit)->trigger();
     EXPECT_TRUE(program->ended());
     EXPECT_EQ(endings, 1);
     EXPECT_FALSE(window->isVisible());
@@ -78,16 +81,16 @@ TEST_F(MainWindowTest, TheCloseBoxEndsTheProgram) {
 
 TEST_F(MainWindowTest, MenusShowTheModelAndNeverTickThemselves) {
     start();
-    EXPECT_EQ(menuAction(Menu::Headings, 0)->text(), QStringLiteral("&File"));
-    EXPECT_EQ(menuAction(Menu::File, 0)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-    EXPECT_EQ(menuAction(Menu::Transfer, 1)->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(menuAction(MenuItem::FileHeading)->text(), QStringLiteral("&File"));
+    EXPECT_EQ(menuAction(MenuItem::FileNew)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(menuAction(MenuItem::TransferSend)->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_TRUE(menuAction(Menu::File, 2)->isSeparator());
-    EXPECT_FALSE(menuAction(Menu::Help, 0)->isVisible());     // Contents
-    EXPECT_FALSE(menuAction(Menu::Options, 4)->isVisible());  // Speed
-    EXPECT_EQ(menuAction(Menu::Options, 1)->menu()->actions().size(), 4);
+    EXPECT_FALSE(menuAction(MenuItem::HelpContents)->isVisible());
+    EXPECT_FALSE(menuAction(MenuItem::OptionsSpeed)->isVisible());
+    EXPECT_EQ(menuAction(MenuItem::OptionsComPort)->menu()->actions().size(), 4);
 
-    QAction* z410 = menuAction(Menu::CardType, 0);
-    QAction* z411 = menuAction(Menu::CardType, 1);
+    QAction* z410 = menuAction(MenuItem::CardTypeZ410);
+    QAction* z411 = menuAction(MenuItem::CardTypeZ411);
     EXPECT_TRUE(z410->isChecked());
     EXPECT_FALSE(z411->isChecked());
     // Choosing the ticked item again only says so; its tick stays.
@@ -97,13 +100,13 @@ TEST_F(MainWindowTest, MenusShowTheModelAndNeverTickThemselves) {
 
     // Transfer-sensitive commands grey out and come back; About never does.
     window::EnableCommunicationsGUI(program->form, false);
-    EXPECT_FALSE(menuAction(Menu::File, 0)->isEnabled());
+    EXPECT_FALSE(menuAction(MenuItem::FileNew)->isEnabled());
     EXPECT_FALSE(z411->isEnabled());
-    EXPECT_FALSE(window->toolbarAction(5)->isEnabled());
-    EXPECT_TRUE(menuAction(Menu::Help, 1)->isEnabled());
+    EXPECT_FALSE(window->toolbarAction(ToolbarButton::Get)->isEnabled());
+    EXPECT_TRUE(menuAction(MenuItem::HelpAbout)->isEnabled());
     window::EnableCommunicationsGUI(program->form, true);
-    EXPECT_TRUE(menuAction(Menu::File, 0)->isEnabled());
-    EXPECT_TRUE(window->toolbarAction(5)->isEnabled());
+    EXPECT_TRUE(menuAction(MenuItem::FileNew)->isEnabled());
+    EXPECT_TRUE(window->toolbarAction(ToolbarButton::Get)->isEnabled());
 
     // Hovering an item never writes over the status panels.
     QStatusTipEvent tip(QStringLiteral("hover"));
@@ -114,14 +117,14 @@ TEST_F(MainWindowTest, MenusShowTheModelAndNeverTickThemselves) {
 
 TEST_F(MainWindowTest, AReplacedMenuIsRebuiltAndItsOldItemsStaySafe) {
     start();
-    QAction* old = menuAction(Menu::ComPort, 0);
-    std::vector<window::MenuItem> items(3);
+    QAction* old = menuAction(MenuItem::ComPort1);
+    std::vector<window::MenuEntry> items(3);
     items[0].caption = "Com &2";
     items[0].checked = true;
     items[1].caption = "-";
     items[2].caption = "&Refresh Available Com Ports...";
     program->form.setMenuItems(Menu::ComPort, items);
-    QMenu* ports = menuAction(Menu::Options, 1)->menu();
+    QMenu* ports = menuAction(MenuItem::OptionsComPort)->menu();
     ASSERT_EQ(ports->actions().size(), 3);
     EXPECT_EQ(ports->actions()[0]->text(), QStringLiteral("Com &2"));
     EXPECT_TRUE(ports->actions()[0]->isChecked());
@@ -164,9 +167,9 @@ TEST_F(MainWindowTest, TabsOpenOnlyWhatTheModelAllows) {
 TEST_F(MainWindowTest, SwitchingToTheDualInputCardRelaysTheWindow) {
     start();
     messageBox.answerNext(platform::MessageAnswer::Yes);
-    menuAction(Menu::CardType, 1)->trigger();
-    EXPECT_TRUE(menuAction(Menu::CardType, 1)->isChecked());
-    EXPECT_FALSE(menuAction(Menu::CardType, 0)->isChecked());
+    menuAction(MenuItem::CardTypeZ411)->trigger();
+    EXPECT_TRUE(menuAction(MenuItem::CardTypeZ411)->isChecked());
+    EXPECT_FALSE(menuAction(MenuItem::CardTypeZ410)->isChecked());
     EXPECT_EQ(messageBox.texts(), std::vector<std::string>{"Any unsaved changes will be lost.  Proceed?"});
     for (int page = 0; page < window::kPageCount; ++page)
         EXPECT_EQ(window->tabStrip()->available(page), program->form.pageAvailable(page)) << page;
@@ -245,7 +248,7 @@ TEST_F(MainWindowTest, ALayoutSwitchFitsEachHolderOnceAndShapesNoTextTwice) {
     const long holders = static_cast<long>(program->form.indexes(Kind::Frame).size()) + window::kPageCount + 1;
     auto switchTo = [&](int cardType) {
         messageBox.answerNext(platform::MessageAnswer::Yes);
-        menuAction(Menu::CardType, cardType - 1)->trigger();
+        menuAction(cardType == 1 ? MenuItem::CardTypeZ410 : MenuItem::CardTypeZ411)->trigger();
         QCoreApplication::sendPostedEvents();
     };
     for (int cardType : {2, 1}) {
@@ -287,7 +290,7 @@ TEST_F(MainWindowTest, TheWindowCarriesTheProgramsLogo) {
 
 TEST_F(MainWindowTest, AboutIsModalAndClosesThroughTheProgram) {
     start();
-    menuAction(Menu::Help, 1)->trigger();
+    menuAction(MenuItem::HelpAbout)->trigger();
     AboutForm* about = window->aboutForm();
     ASSERT_TRUE(about->isVisible());
     EXPECT_EQ(about->windowModality(), Qt::ApplicationModal);
@@ -309,7 +312,7 @@ TEST_F(MainWindowTest, AboutIsModalAndClosesThroughTheProgram) {
     EXPECT_FALSE(about->isVisible());
 
     // Escape (or the close box) unloads it the same way.
-    menuAction(Menu::Help, 1)->trigger();
+    menuAction(MenuItem::HelpAbout)->trigger();
     ASSERT_TRUE(about->isVisible());
     about->reject();
     EXPECT_FALSE(program->about.visible);

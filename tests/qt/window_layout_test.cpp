@@ -72,7 +72,7 @@ protected:
         start();
         if (c.switchTo != 0) {
             messageBox.answerNext(platform::MessageAnswer::Yes);
-            window->menuAction(window::Menu::CardType, c.switchTo - 1)->trigger();
+            window->menuAction(c.switchTo == 1 ? window::MenuItem::CardTypeZ410 : window::MenuItem::CardTypeZ411)->trigger();
         }
         ASSERT_EQ(window->statusText(1), QString::fromLatin1(c.layout == 1 ? "Z410QRL" : "Z411QRL-PX"));
         // Keys and focus go to the active window only.
@@ -509,7 +509,7 @@ TEST_F(WindowKeyboardTest, ScreenReadersHearEachRowsCaption) {
         EXPECT_FALSE(window->controlWidget(row.kind, row.index)->accessibleName().isEmpty()) << row.index;
     const QString dual = window->controlWidget(Kind::Slider, 8)->accessibleName();
     messageBox.answerNext(platform::MessageAnswer::Yes);
-    window->menuAction(window::Menu::CardType, 0)->trigger();
+    window->menuAction(window::MenuItem::CardTypeZ410)->trigger();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(window->controlWidget(Kind::Slider, 8)->accessibleName(), QStringLiteral("Headroom"));
     EXPECT_NE(dual, QStringLiteral("Headroom"));

@@ -87,7 +87,7 @@ inline Snapshot formSnapshot(const Form& form) {
     out["status(1)"] = form.statusPanel(1);
     out["status(2)"] = form.statusPanel(2);
     for (Menu menu : {Menu::File, Menu::Transfer, Menu::CardType}) {
-        const std::vector<MenuItem>& items = form.menu(menu);
+        const std::vector<MenuEntry>& items = form.menu(menu);
         for (std::size_t i = 0; i < items.size(); ++i) {
             const std::string name = "menu(" + std::to_string(static_cast<int>(menu)) + "," + std::to_string(i) + ")";
             out[name + ".caption"] = items[i].caption;

@@ -22,24 +22,31 @@ TEST_F(FrameTest, ShowingIsNotTheReverseOfHiding) {
     EXPECT_FALSE(form().lbl(193).visible());
 }
 
+constexpr std::array kEveryToolbarButton = {ToolbarButton::New, ToolbarButton::Open, ToolbarButton::Save,
+                                           ToolbarButton::Get, ToolbarButton::Send};
+constexpr std::array kFileCommands = {MenuItem::FileNew, MenuItem::FileOpen, MenuItem::FileSave, MenuItem::FileSaveAs,
+                                      MenuItem::FileExit};
+
 TEST_F(FrameTest, CommunicationsGroupIsExactlyTheTransferSensitiveCommands) {
     start();
     EnableCommunicationsGUI(form(), false);
-    for (int number : {1, 2, 3, 5, 6}) EXPECT_FALSE(form().toolbarButton(number).enabled) << number;
-    for (int index : {0, 1, 3, 4, 6}) EXPECT_FALSE(form().menuItem(Menu::File, index).enabled) << index;
-    for (int index : {0, 1}) {
-        EXPECT_FALSE(form().menuItem(Menu::Transfer, index).enabled);
-        EXPECT_FALSE(form().menuItem(Menu::CardType, index).enabled);
-    }
+    for (ToolbarButton button : kEveryToolbarButton)
+        EXPECT_FALSE(form().toolbarButton(button).enabled) << toolbarButtonRow(button).key;
+    for (MenuItem item : kFileCommands) EXPECT_FALSE(form().menuItem(item).enabled) << static_cast<int>(item);
+    for (MenuItem item : {MenuItem::TransferGet, MenuItem::TransferSend, MenuItem::CardTypeZ410, MenuItem::CardTypeZ411,
+                          MenuItem::ComPort1, MenuItem::ComPort2, MenuItem::ComPortRefresh})
+        EXPECT_FALSE(form().menuItem(item).enabled) << static_cast<int>(item);
     // Never touched: the separator, Help > About, the menu headings, the input selector.
     EXPECT_TRUE(form().toolbarButton(4).enabled);
-    EXPECT_TRUE(form().menuItem(Menu::Help, 1).enabled);
-    for (int index = 0; index < 4; ++index) EXPECT_TRUE(form().menuItem(Menu::Headings, index).enabled);
+    EXPECT_TRUE(form().menuItem(MenuItem::HelpAbout).enabled);
+    for (MenuItem item : {MenuItem::FileHeading, MenuItem::TransferHeading, MenuItem::OptionsHeading, MenuItem::HelpHeading})
+        EXPECT_TRUE(form().menuItem(item).enabled) << static_cast<int>(item);
     EXPECT_TRUE(form().cmd(10).enabled());
     EXPECT_TRUE(form().cmd(11).enabled());
     EnableCommunicationsGUI(form(), true);
-    for (int number : {1, 2, 3, 5, 6}) EXPECT_TRUE(form().toolbarButton(number).enabled) << number;
-    for (int index : {0, 1, 3, 4, 6}) EXPECT_TRUE(form().menuItem(Menu::File, index).enabled) << index;
+    for (ToolbarButton button : kEveryToolbarButton)
+        EXPECT_TRUE(form().toolbarButton(button).enabled) << toolbarButtonRow(button).key;
+    for (MenuItem item : kFileCommands) EXPECT_TRUE(form().menuItem(item).enabled) << static_cast<int>(item);
 }
 
 TEST_F(FrameTest, QuadrantSelectorStartsOnInputA) {

@@ -56,7 +56,7 @@ TEST(DualInputStart, TheProgramStartsOnTheDefaultsWithInputAShown) {
 struct DualInputRoads : link::testing::DialogueTest {
     DualInputRoads() {
         // The card-type command, answered Yes.
-        p.form.operatorClickMenu(window::Menu::CardType, 1);
+        p.form.operatorClickMenu(window::MenuItem::CardTypeZ411);
         platform.messageBox.shown.clear();
     }
     cardsim::Card& plugDualInput(const Bytes& image, int version = kCurrentVersion) {
@@ -147,13 +147,13 @@ TEST_F(DualInputRoads, SixteenCharacterTextsComeBackWhole) {
     EXPECT_EQ(*card.receivedImage(), image);
 
     platform.fileDialogs.nextSave = "/data/texts.qcx";
-    p.form.operatorClickMenu(window::Menu::File, 3);
+    p.form.operatorClickMenu(window::MenuItem::FileSave);
     const Bytes& file = platform.files.files.at("/data/texts.qcx");
     EXPECT_EQ(Bytes(file.end() - static_cast<long>(image.size()), file.end()), image);
     for (int box = 0; box <= 4; ++box) p.form.operatorSetText(box, "");
     platform.messageBox.shown.clear();
     platform.fileDialogs.nextOpen = "/data/texts.qcx";
-    p.form.operatorClickMenu(window::Menu::File, 1);
+    p.form.operatorClickMenu(window::MenuItem::FileOpen);
     EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kUnsavedChangesQuestion});
     // Each input in turn is built from the window again.
     p.form.operatorClickCommand(kInputAButton);
@@ -195,7 +195,7 @@ TEST_F(DualInputRoads, BadCharactersInSeveralTextsWarnOncePerPassOfEachBox) {
     platform.files.files["/data/bad.qcx"] = files::encodeConfigFile(setup::CardType::DualInput, image);
     platform.messageBox.shown.clear();
     platform.fileDialogs.nextOpen = "/data/bad.qcx";
-    p.form.operatorClickMenu(window::Menu::File, 1);
+    p.form.operatorClickMenu(window::MenuItem::FileOpen);
     expected = {app::text::kUnsavedChangesQuestion};
     expected.insert(expected.end(), warnings.begin(), warnings.end());
     EXPECT_EQ(boxes(), expected);
@@ -208,7 +208,7 @@ TEST_F(DualInputRoads, RetrieveFromTheOtherLayoutSwitchesTheLayout) {
     for (int version : {kCurrentVersion, kOldVersion}) {
         SCOPED_TRACE(version);
         const Bytes image = drawn(version, static_cast<unsigned>(version));
-        p.form.operatorClickMenu(window::Menu::CardType, 0);
+        p.form.operatorClickMenu(window::MenuItem::CardTypeZ410);
         ASSERT_FALSE(p.form.fra(59).visible());
         plugDualInput(image, version);
         platform.messageBox.shown.clear();

@@ -70,7 +70,7 @@ TEST_F(Format10TransfersTest, RetrieveUnderTheDualInputLayoutSwitchesAndShowsThe
     GetClicked(p.link);
     EXPECT_EQ(boxes(), (std::vector<std::string>{kRetrievedOld, app::text::kRetrieved})) << transcript();
     EXPECT_FALSE(p.form.fra(59).visible());
-    EXPECT_TRUE(p.form.menuItem(window::Menu::CardType, 0).checked);
+    EXPECT_TRUE(p.form.menuItem(window::MenuItem::CardTypeZ410).checked);
     EXPECT_EQ(p.form.sld(0).value(), 20);
     EXPECT_EQ(p.form.sld(kVideoInvalidSlider).value(), 200);
     EXPECT_EQ(p.state.transSetup, image);

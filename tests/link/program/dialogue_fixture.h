@@ -76,10 +76,10 @@ protected:
         return out;
     }
     /// The transfer-sensitive commands are all enabled (checked on the Transfer menu and
-    /// the toolbar's "get").
+    /// the toolbar's Get).
     bool commandsEnabled() {
-        return p.form.menuItem(window::Menu::Transfer, 0).enabled && p.form.menuItem(window::Menu::Transfer, 1).enabled &&
-               p.form.toolbarButton(5).enabled;
+        return p.form.menuItem(window::MenuItem::TransferGet).enabled && p.form.menuItem(window::MenuItem::TransferSend).enabled &&
+               p.form.toolbarButton(window::ToolbarButton::Get).enabled;
     }
     Millis now() const { return platform.clock.now(); }
 

@@ -204,7 +204,7 @@ TEST_P(RefusalTest, AddsNoSecondOutcome) {
     if (c.transfer == Transfer::Send) {
         // The dual-input window with a noise level its setup format cannot store: the
         // send check refuses once the card has answered its version.
-        p.form.operatorClickMenu(window::Menu::CardType, 1);
+        p.form.operatorClickMenu(window::MenuItem::CardTypeZ411);
         plug(cardWith([](CardOptions& o) { o.model = CardModel::Z411; }));
         p.form.sld(51).setMax(11);
         p.form.sld(51).setValue(11);

@@ -13,7 +13,7 @@
 namespace panelsmith::link {
 namespace {
 
-using window::Menu;
+using window::MenuItem;
 
 constexpr const char* kCom1 = "/dev/test-com1";
 constexpr const char* kCom2 = "/dev/test-com2";
@@ -31,7 +31,7 @@ struct ComPortsTest : ::testing::Test {
         // exists nowhere stands for "none".
         platform.serial.devices = devices.empty() ? std::set<std::string>{"/dev/none"} : devices;
     }
-    const window::MenuItem& item(int index) { return program.form.menuItem(Menu::ComPort, index); }
+    const window::MenuEntry& item(window::MenuItem name) { return program.form.menuItem(name); }
     std::optional<std::string> storedComm() { return platform.settings.stored(platform::kFileGroup, "Comm"); }
 };
 
@@ -55,12 +55,12 @@ TEST_P(ComPortMenuTest, ShowsUsablePortsAndKeepsTheChoice) {
 
     com_start(program.link);
 
-    EXPECT_EQ(item(0).visible, c.com1Shown);
-    EXPECT_EQ(item(1).visible, c.com2Shown);
-    EXPECT_EQ(item(2).visible, c.separatorShown);
-    EXPECT_TRUE(item(3).visible);
-    EXPECT_EQ(item(0).checked, c.com1Checked);
-    EXPECT_EQ(item(1).checked, c.com2Checked);
+    EXPECT_EQ(item(MenuItem::ComPort1).visible, c.com1Shown);
+    EXPECT_EQ(item(MenuItem::ComPort2).visible, c.com2Shown);
+    EXPECT_EQ(item(MenuItem::ComPortSeparator).visible, c.separatorShown);
+    EXPECT_TRUE(item(MenuItem::ComPortRefresh).visible);
+    EXPECT_EQ(item(MenuItem::ComPort1).checked, c.com1Checked);
+    EXPECT_EQ(item(MenuItem::ComPort2).checked, c.com2Checked);
     EXPECT_EQ(program.link.session.ports.comPort, c.comPort);
     EXPECT_EQ(storedComm(), c.commAfter);
     // A probe leaves no port open and shows nothing.
@@ -82,15 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ComPortsTest, ClickingAPortMovesTheCheckAndStoresIt) {
     usable({kCom1, kCom2});
     com_start(program.link);
-    ASSERT_TRUE(item(0).checked);
+    ASSERT_TRUE(item(MenuItem::ComPort1).checked);
 
     platform.settings.values.erase("File/Comm");
-    app::mnuOptionsComPortContents_Click(program, 0);  // already checked: nothing
+    app::mnuOptionsComPortContents_Click(program, MenuItem::ComPort1);  // already checked: nothing
     EXPECT_EQ(storedComm(), std::nullopt);
 
-    app::mnuOptionsComPortContents_Click(program, 1);
-    EXPECT_FALSE(item(0).checked);
-    EXPECT_TRUE(item(1).checked);
+    app::mnuOptionsComPortContents_Click(program, MenuItem::ComPort2);
+    EXPECT_FALSE(item(MenuItem::ComPort1).checked);
+    EXPECT_TRUE(item(MenuItem::ComPort2).checked);
     EXPECT_EQ(program.link.session.ports.comPort, 2);
     EXPECT_EQ(storedComm(), "2");
     EXPECT_EQ(chosenPortDevice(program.link), kCom2);
@@ -112,13 +112,13 @@ TEST_F(ComPortsTest, RefreshProbesAgainAndOpensNothing) {
     usable({kCom1, kCom2});
     platform.settings.write(platform::kFileGroup, "Comm", "2");
 
-    app::mnuOptionsComPortContents_Click(program, 3);
+    app::mnuOptionsComPortContents_Click(program, MenuItem::ComPortRefresh);
 
     // Two probes of both ports, and no connection.
     EXPECT_EQ(platform.serial.opened, (std::vector<std::string>{kCom1, kCom2, kCom1, kCom2}));
     EXPECT_FALSE(platform.serial.isOpen());
-    EXPECT_TRUE(item(1).visible);
-    EXPECT_TRUE(item(1).checked);
+    EXPECT_TRUE(item(MenuItem::ComPort2).visible);
+    EXPECT_TRUE(item(MenuItem::ComPort2).checked);
     EXPECT_FALSE(program.link.state.refreshingComPorts);
     EXPECT_FALSE(program.link.timers.timeComCon->enabled());
     EXPECT_TRUE(platform.serial.written.empty());
@@ -127,37 +127,37 @@ TEST_F(ComPortsTest, RefreshProbesAgainAndOpensNothing) {
 
 TEST_F(ComPortsTest, RefreshWithNoPortSaysSo) {
     usable({});
-    app::mnuOptionsComPortContents_Click(program, 3);
+    app::mnuOptionsComPortContents_Click(program, MenuItem::ComPortRefresh);
     ASSERT_EQ(platform.messageBox.shown.size(), 1u);
     EXPECT_EQ(platform.messageBox.shown[0].text,
               "All Com ports are currently connected to other programs or are not available.\n\n"
               "QRL Panelsmith requires an available Com port to communicate with Ombrix QRL cards.  "
               "Ensure at least one Com port is free and try again.");
     EXPECT_EQ(platform.messageBox.shown[0].icon, platform::MessageIcon::Exclamation);
-    EXPECT_FALSE(item(0).visible);
-    EXPECT_FALSE(item(2).visible);
+    EXPECT_FALSE(item(MenuItem::ComPort1).visible);
+    EXPECT_FALSE(item(MenuItem::ComPortSeparator).visible);
 }
 
 TEST_F(ComPortsTest, RefreshDoesNothingWhileATransferRuns) {
     usable({kCom1, kCom2});
     program.link.session.transfer.kind = TransferKind::Send;
-    app::mnuOptionsComPortContents_Click(program, 3);
+    app::mnuOptionsComPortContents_Click(program, MenuItem::ComPortRefresh);
     EXPECT_TRUE(platform.serial.opened.empty());
 }
 
 TEST_F(ComPortsTest, SpeedMenuTogglesAndStoresButChangesNoSpeed) {
-    app::mnuOptionsSpeedContents_Click(program, 1);
-    EXPECT_TRUE(program.form.menuItem(Menu::Speed, 1).checked);
-    EXPECT_FALSE(program.form.menuItem(Menu::Speed, 0).checked);
+    app::mnuOptionsSpeedContents_Click(program, MenuItem::Speed9600);
+    EXPECT_TRUE(program.form.menuItem(MenuItem::Speed9600).checked);
+    EXPECT_FALSE(program.form.menuItem(MenuItem::Speed1200).checked);
     EXPECT_EQ(platform.settings.stored(platform::kFileGroup, "Speed"), "1");
 
     platform.settings.values.erase("File/Speed");
-    app::mnuOptionsSpeedContents_Click(program, 1);  // the checked item: nothing
+    app::mnuOptionsSpeedContents_Click(program, MenuItem::Speed9600);  // the checked item: nothing
     EXPECT_EQ(platform.settings.stored(platform::kFileGroup, "Speed"), std::nullopt);
 
-    app::mnuOptionsSpeedContents_Click(program, 0);
-    EXPECT_TRUE(program.form.menuItem(Menu::Speed, 0).checked);
-    EXPECT_FALSE(program.form.menuItem(Menu::Speed, 1).checked);
+    app::mnuOptionsSpeedContents_Click(program, MenuItem::Speed1200);
+    EXPECT_TRUE(program.form.menuItem(MenuItem::Speed1200).checked);
+    EXPECT_FALSE(program.form.menuItem(MenuItem::Speed9600).checked);
     EXPECT_EQ(platform.settings.stored(platform::kFileGroup, "Speed"), "0");
 }
 
