@@ -191,6 +191,12 @@ void timeComCon_Timer(Link& link) {
         tellFailure(link, Notice::PortUnexpectedlyClosed);
         return;
     }
+    if (cardFrameArriving(link) && !cardSilentTooLong(link)) {
+        // Nothing goes out over the card's frame: the tick waits for its end.
+        state.keepAliveHeld = true;
+        return;
+    }
+    if (!serial.isOpen() || !timers.timeComCon->enabled()) return;
     if (state.ackModeActive) {
         // Keep-alive: counts the tick, waits for a frame still out, sends the serial number.
         sendKeepAlive(link);

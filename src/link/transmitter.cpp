@@ -26,6 +26,7 @@
 #include "link/framer.h"
 #include "link/link.h"
 #include "link/pump.h"
+#include "link/receiver.h"
 
 namespace panelsmith::link {
 
@@ -49,11 +50,9 @@ bool writeFrame(Link& link, FrameKind kind, std::span<const std::uint8_t> messag
 /// left the line and the retransmit interval has passed, or earlier, when the card's
 /// silence reaches its limit first.
 void armRetransmit(Link& link) {
-    const LinkState& state = link.state;
     // Whatever the counters say, a card not heard for the limit is not waited for longer.
-    const platform::Millis silentUntil = state.lastHeard + kCardSilenceLimit;
     const platform::Millis wait = std::min(lineBusyFor(link) + kRetransmitInterval,
-                                           std::max(platform::Millis{0}, silentUntil - link.svc.clock.now()));
+                                           std::max(platform::Millis{0}, silenceDeadline(link) - link.svc.clock.now()));
     platform::Timer& retran = *link.timers.RetranTimer;
     retran.setInterval(wait);
     retran.setEnabled(true);
@@ -120,7 +119,48 @@ platform::Millis lineBusyFor(const Link& link) {
     return std::chrono::ceil<platform::Millis>(link.state.lineFreeAt - now);
 }
 
-bool cardSilentTooLong(const Link& link) { return link.svc.clock.now() - link.state.lastHeard >= kCardSilenceLimit; }
+platform::Millis longestFrameTime(const Link& link) {
+    // STX and ETX around the longest run of raw bytes.
+    constexpr std::size_t kFramingBytes = 2;
+    return std::chrono::ceil<platform::Millis>(
+        platform::wireTime(kMaxRawFrame + kFramingBytes, link.svc.serial.baudRate()));
+}
+
+platform::Millis silenceDeadline(const Link& link) {
+    const platform::Millis limit = link.state.lastHeard + kCardSilenceLimit;
+    return link.state.assembler.inFrame() ? limit + longestFrameTime(link) : limit;
+}
+
+bool cardSilentTooLong(const Link& link) { return link.svc.clock.now() >= silenceDeadline(link); }
+
+bool cardFrameArriving(Link& link) {
+    if (link.svc.serial.isOpen() && link.svc.serial.bytesAvailable() > 0) ReceiveBytes(link);
+    return link.state.assembler.inFrame();
+}
+
+void cardFrameEnded(Link& link) {
+    LinkState& state = link.state;
+    if (state.repeatHeld) {
+        state.repeatHeld = false;
+        if (link.timers.RetranTimer->enabled()) armRetransmit(link);
+    }
+    if (state.keepAliveHeld) {
+        state.keepAliveHeld = false;
+        platform::Timer& keepAlive = *link.timers.timeComCon;
+        if (keepAlive.enabled()) {
+            keepAlive.setEnabled(false);
+            keepAlive.setEnabled(true);
+        }
+    }
+}
+
+bool waitWhileCardHeard(Link& link, const std::function<bool()>& done) {
+    for (;;) {
+        const platform::Millis left = silenceDeadline(link) - link.svc.clock.now();
+        if (pumpUntil(link, done, std::max(left, platform::Millis{0}))) return true;
+        if (link.svc.events.shuttingDown() || cardSilentTooLong(link)) return false;
+    }
+}
 
 SendOutcome SendFrame(Link& link, std::span<const std::uint8_t> message, SendKind kind) {
     LinkState& state = link.state;
@@ -240,8 +280,20 @@ SendOutcome sendKeepAlive(Link& link) {
 
 void RetranTimer_Timer(Link& link) {
     LinkState& state = link.state;
-    link.timers.RetranTimer->setEnabled(false);
+    platform::Timer& retran = *link.timers.RetranTimer;
+    retran.setEnabled(false);
     if (state.ackReceived) return;
+    const bool arriving = cardFrameArriving(link);
+    // What the bytes just read did stands: an acknowledgement, a refusal's repeat.
+    if (state.ackReceived || retran.enabled()) return;
+    if (arriving && !cardSilentTooLong(link)) {
+        // No repeat over the card's frame (it may be the answer): it waits for the frame's
+        // end, or for the silence limit when the frame never ends.
+        state.repeatHeld = true;
+        retran.setInterval(silenceDeadline(link) - link.svc.clock.now());
+        retran.setEnabled(true);
+        return;
+    }
     if (state.retryTickCount > kMaxKeepAliveTicks || state.retryCount > kMaxNaksBeforeTimeout ||
         state.unansweredRepeats >= kMaxUnansweredRepeats || cardSilentTooLong(link)) {
         giveUpSending(link);

@@ -45,10 +45,11 @@ public:
         return std::chrono::ceil<Millis>(platform::wireTime(1, kConnectionBaud) + kLineSettleMargin);
     }
 
-    /// The card sends a byte that means nothing (0x06, which the receiver drops) every
-    /// second: the line is alive, whatever else the card does.
+    /// The card sends a whole frame that answers nothing of the program's (an ACK of
+    /// sequence 1 while the program's frame is number 0) every second: the card is heard,
+    /// whatever else it does.
     void keepLineAlive() {
-        m_alive = clock.create(Millis{1000}, [this] { deliver({kAckByte}); });
+        m_alive = clock.create(Millis{1000}, [this] { deliver(cardAck(1)); });
         m_alive->setEnabled(true);
     }
 
