@@ -185,18 +185,22 @@ void timeComCon_Timer(Link& link) {
         timers.timeComCon->setEnabled(false);
         return;
     }
+    // Bytes waiting are read first: they may be a frame of the card's now arriving, and a
+    // port that fails the read is lost like one found closed.
+    const bool arriving = cardFrameArriving(link);
     if (!serial.isOpen()) {
         timers.timeComCon->setEnabled(false);
         notePortLoss(link);
         tellFailure(link, Notice::PortUnexpectedlyClosed);
         return;
     }
-    if (cardFrameArriving(link) && !cardSilentTooLong(link)) {
+    if (arriving && !cardSilentTooLong(link)) {
         // Nothing goes out over the card's frame: the tick waits for its end.
         state.keepAliveHeld = true;
         return;
     }
-    if (!serial.isOpen() || !timers.timeComCon->enabled()) return;
+    // What the bytes read did may have ended the connection's keep-alives.
+    if (!timers.timeComCon->enabled()) return;
     if (state.ackModeActive) {
         // Keep-alive: counts the tick, waits for a frame still out, sends the serial number.
         sendKeepAlive(link);

@@ -79,6 +79,10 @@ struct LinkState {
     /// connection's opening counts as heard. Bytes of a frame not yet ended do not count:
     /// a line that babbles without ever ending a frame is silence.
     std::chrono::milliseconds lastHeard{0};
+    /// When the last message came from the card (clock time): a data frame, not an
+    /// acknowledgement. A transfer waiting for the card's answer counts its silence from
+    /// here, so a card that acknowledges keep-alives but never answers is still given up.
+    std::chrono::milliseconds lastMessageHeard{0};
     /// The last frame handed on, unescaped: type byte, the two header bytes when
     /// sequenced, the message, then the check bytes.
     std::vector<std::uint8_t> rxMessage;

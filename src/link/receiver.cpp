@@ -213,6 +213,7 @@ void ClassifyFrameType(LinkState& state) {
 
 void HandleReceivedPacket(Link& link, std::vector<std::uint8_t> unstuffed) {
     LinkState& state = link.state;
+    state.lastMessageHeard = link.svc.clock.now();
     state.rxMessage = unstuffed;
     ClassifyFrameType(state);
     const std::size_t start = state.sequencedMode ? kMessageStartSequenced : kMessageStartPlain;

@@ -134,8 +134,11 @@ platform::Millis silenceDeadline(const Link& link) {
 bool cardSilentTooLong(const Link& link) { return link.svc.clock.now() >= silenceDeadline(link); }
 
 bool cardFrameArriving(Link& link) {
-    if (link.svc.serial.isOpen() && link.svc.serial.bytesAvailable() > 0) ReceiveBytes(link);
-    return link.state.assembler.inFrame();
+    platform::SerialPort& port = link.svc.serial;
+    if (port.isOpen() && port.bytesAvailable() > 0) ReceiveBytes(link);
+    // A port that failed (perhaps in the read just now) brings no more of the frame: what
+    // was due goes ahead and finds the port closed.
+    return port.isOpen() && link.state.assembler.inFrame();
 }
 
 void cardFrameEnded(Link& link) {
@@ -155,10 +158,18 @@ void cardFrameEnded(Link& link) {
 }
 
 bool waitWhileCardHeard(Link& link, const std::function<bool()>& done) {
+    // The request counts as the card's last word: its silence is counted from the later
+    // of the two.
+    const platform::Millis askedAt = link.svc.clock.now();
+    const auto deadline = [&] {
+        const platform::Millis limit = std::max(askedAt, link.state.lastMessageHeard) + kCardSilenceLimit;
+        return link.state.assembler.inFrame() ? limit + longestFrameTime(link) : limit;
+    };
     for (;;) {
-        const platform::Millis left = silenceDeadline(link) - link.svc.clock.now();
-        if (pumpUntil(link, done, std::max(left, platform::Millis{0}))) return true;
-        if (link.svc.events.shuttingDown() || cardSilentTooLong(link)) return false;
+        const platform::Millis left = deadline() - link.svc.clock.now();
+        if (left <= platform::Millis{0}) return done();
+        if (pumpUntil(link, done, left)) return true;
+        if (link.svc.events.shuttingDown()) return false;
     }
 }
 

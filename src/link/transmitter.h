@@ -68,8 +68,11 @@ bool cardFrameArriving(Link& link);
 /// keep-alive held back for it get their timers started again from now.
 void cardFrameEnded(Link& link);
 /// Lets events run until `done()` holds, the card's silence reaches its limit or shut-down
-/// begins; every complete frame of the card's moves the limit on, so a card that goes on
-/// answering is never cut off. Returns true when `done()` held.
+/// begins. The silence is counted from the call or the card's last message, whichever is
+/// later, and a frame still arriving at the limit is given one longest frame's line time
+/// to end: every message of the card's moves the limit on, so a card that goes on
+/// answering is never cut off, while acknowledgements alone (of keep-alives) do not hold
+/// the wait. Returns true when `done()` held.
 bool waitWhileCardHeard(Link& link, const std::function<bool()>& done);
 
 /// Sends `message` (its first byte the message type; not changed, not kept) as a frame
