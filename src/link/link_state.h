@@ -54,7 +54,11 @@ struct LinkState {
     /// When the last byte the program wrote will have crossed the line (clock time, at
     /// the speed it was written at); the line is idle from then on.
     std::chrono::microseconds lineFreeAt{0};
-    /// The close is letting the last bytes cross the line: nothing received is handled.
+    /// The card has answered the last frame written (acknowledged or refused it), so
+    /// nothing of the program's is on the line; the next write clears it.
+    bool lineConfirmedFree = false;
+    /// A close or a speed change is letting the last bytes cross the line: nothing
+    /// received is handled meanwhile.
     bool closing = false;
     /// A repeat, or a keep-alive, fell due while a frame of the card's was arriving: it
     /// waits for the end of that frame, and its timer starts again from there.

@@ -74,7 +74,10 @@ bool countStray(Link& link) {
         tellFailure(link, Notice::UnknownDevice);
         return false;
     }
-    // Bytes garbled by a speed mismatch: back to the connection speed.
+    // Bytes garbled by a speed mismatch: back to the connection speed, once what was
+    // written at this one has crossed.
+    letLineDrain(link);
+    if (!port.isOpen()) return false;
     port.setBaudRate(kConnectionBaud);
     return true;
 }

@@ -110,6 +110,7 @@ bool writeToLine(Link& link, std::span<const std::uint8_t> bytes) {
     }
     const auto now = std::chrono::duration_cast<std::chrono::microseconds>(link.svc.clock.now());
     state.lineFreeAt = std::max(state.lineFreeAt, now) + platform::wireTime(bytes.size(), baud);
+    state.lineConfirmedFree = false;
     return true;
 }
 
@@ -251,11 +252,22 @@ void giveUpSending(Link& link) {
     state.retryTickCount = 0;
 }
 
+namespace {
+
+/// The card answered the frame out, so it has all of it, and the frame was the last
+/// thing written: nothing of the program's is left on the line, whatever the estimate
+/// said (a line that carries bytes faster than their speed answers early).
+void lineFreedByCard(Link& link) {
+    LinkState& state = link.state;
+    state.lineFreeAt = std::min(state.lineFreeAt, std::chrono::duration_cast<std::chrono::microseconds>(link.svc.clock.now()));
+    state.lineConfirmedFree = true;
+}
+
+}  // namespace
+
 void acknowledgeOutstanding(Link& link) {
     LinkState& state = link.state;
-    // The card has all of the frame, and the frame was the last thing written: nothing
-    // of the program's is left on the line.
-    state.lineFreeAt = std::min(state.lineFreeAt, std::chrono::duration_cast<std::chrono::microseconds>(link.svc.clock.now()));
+    lineFreedByCard(link);
     state.ackReceived = true;
     state.retryCount = 0;
     state.unansweredRepeats = 0;
@@ -265,6 +277,7 @@ void acknowledgeOutstanding(Link& link) {
 
 void refuseOutstanding(Link& link) {
     LinkState& state = link.state;
+    lineFreedByCard(link);
     ++state.retryCount;
     state.unansweredRepeats = 0;
     state.ackReceived = false;
