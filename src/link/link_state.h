@@ -87,6 +87,8 @@ struct LinkState {
     /// acknowledgement. A transfer waiting for the card's answer counts its silence from
     /// here, so a card that acknowledges keep-alives but never answers is still given up.
     std::chrono::milliseconds lastMessageHeard{0};
+    /// When the frame of the card's now arriving began (clock time): its first STX.
+    std::chrono::milliseconds frameBegan{0};
     /// The last frame handed on, unescaped: type byte, the two header bytes when
     /// sequenced, the message, then the check bytes.
     std::vector<std::uint8_t> rxMessage;

@@ -123,7 +123,9 @@ void ReceiveBytes(Link& link) {
             return;
         }
         if (!judgeOpeningRun(link, *byte)) return;
+        const bool inFrameBefore = state.assembler.inFrame();
         FrameAssembler::Result result = state.assembler.feed(*byte);
+        if (!inFrameBefore && state.assembler.inFrame()) state.frameBegan = link.svc.clock.now();
         switch (result.event) {
             case FrameAssembler::Event::Frame:
                 state.lastHeard = link.svc.clock.now();

@@ -127,9 +127,22 @@ platform::Millis longestFrameTime(const Link& link) {
         platform::wireTime(kMaxRawFrame + kFramingBytes, link.svc.serial.baudRate()));
 }
 
+namespace {
+
+/// The silence limit that falls at `limit`, moved on while a frame of the card's that
+/// began before it is arriving: such a frame may take the longest frame's line time
+/// from its start to end. A frame begun later, or one that outlasts that time (a line
+/// that babbles), moves nothing.
+platform::Millis letFrameEnd(const Link& link, platform::Millis limit) {
+    const LinkState& state = link.state;
+    if (!state.assembler.inFrame() || state.frameBegan >= limit) return limit;
+    return std::max(limit, state.frameBegan + longestFrameTime(link));
+}
+
+}  // namespace
+
 platform::Millis silenceDeadline(const Link& link) {
-    const platform::Millis limit = link.state.lastHeard + kCardSilenceLimit;
-    return link.state.assembler.inFrame() ? limit + longestFrameTime(link) : limit;
+    return letFrameEnd(link, link.state.lastHeard + kCardSilenceLimit);
 }
 
 bool cardSilentTooLong(const Link& link) { return link.svc.clock.now() >= silenceDeadline(link); }
@@ -163,8 +176,7 @@ bool waitWhileCardHeard(Link& link, const std::function<bool()>& done) {
     // of the two.
     const platform::Millis askedAt = link.svc.clock.now();
     const auto deadline = [&] {
-        const platform::Millis limit = std::max(askedAt, link.state.lastMessageHeard) + kCardSilenceLimit;
-        return link.state.assembler.inFrame() ? limit + longestFrameTime(link) : limit;
+        return letFrameEnd(link, std::max(askedAt, link.state.lastMessageHeard) + kCardSilenceLimit);
     };
     for (;;) {
         const platform::Millis left = deadline() - link.svc.clock.now();

@@ -55,9 +55,10 @@ platform::Millis lineBusyFor(const Link& link);
 /// ETX) takes to cross the line at the port's speed.
 platform::Millis longestFrameTime(const Link& link);
 /// When the card's silence reaches its limit (clock time): kCardSilenceLimit after the
-/// last complete frame heard from it (or the connection's opening), and one longest
-/// frame's line time later while a frame of the card's is arriving, so that a frame
-/// begun in time may end. A frame that never ends holds nothing beyond that.
+/// last complete frame heard from it (or the connection's opening); while a frame of the
+/// card's begun before then is arriving, no earlier than one longest frame's line time
+/// after its start, so that a frame begun in time may end. A frame that never ends
+/// holds nothing beyond that.
 platform::Millis silenceDeadline(const Link& link);
 /// True once silenceDeadline has passed: the link gives up waiting for the card.
 bool cardSilentTooLong(const Link& link);
@@ -69,8 +70,8 @@ bool cardFrameArriving(Link& link);
 void cardFrameEnded(Link& link);
 /// Lets events run until `done()` holds, the card's silence reaches its limit or shut-down
 /// begins. The silence is counted from the call or the card's last message, whichever is
-/// later, and a frame still arriving at the limit is given one longest frame's line time
-/// to end: every message of the card's moves the limit on, so a card that goes on
+/// later, and a frame begun before the limit is given one longest frame's line time from
+/// its start to end: every message of the card's moves the limit on, so a card that goes on
 /// answering is never cut off, while acknowledgements alone (of keep-alives) do not hold
 /// the wait. Returns true when `done()` held.
 bool waitWhileCardHeard(Link& link, const std::function<bool()>& done);

@@ -18,10 +18,6 @@
 namespace panelsmith::link::testing {
 namespace {
 
-/// The longest frame the card can send, at the speed a QRL card's transfers run at.
-const Millis kLongestFrameAtLowSpeed =
-    std::chrono::ceil<Millis>(platform::wireTime(kMaxRawFrame + 2, kLowSpeedBaud));
-
 enum class Transfer { Retrieve, Send };
 
 struct EndCase {
@@ -100,9 +96,8 @@ std::vector<EndCase> endCases() {
         // last heard (the keep-alive it no longer answers must not stretch that).
         {"CardFallsSilentAfterTheRequest", Transfer::Retrieve, withFault(FaultKind::QuietBefore, 24),
          {kDataNotTransmittedBox}, CloseReason::GivenUp, Millis{25000}},
-        // A frame begun in time is given the longest frame's line time to end.
         {"CardFallsSilentInTheMiddleOfItsImage", Transfer::Retrieve, withFault(FaultKind::CutShort, 24),
-         {kDataNotTransmittedBox}, CloseReason::GivenUp, Millis{25000} + kLongestFrameAtLowSpeed},
+         {kDataNotTransmittedBox}, CloseReason::GivenUp, Millis{25000}},
         {"CardFallsSilentBeforeTheVersionAnswer", Transfer::Send, withFault(FaultKind::QuietBefore, 23),
          {kDataNotTransmittedBox}, CloseReason::GivenUp, Millis{25000}},
         {"PortVanishesBeforeTheImage", Transfer::Retrieve, withFault(FaultKind::VanishBefore, 24),
