@@ -26,15 +26,14 @@ using Micros = std::chrono::microseconds;
 
 Micros nowMicros(const Link& link) { return std::chrono::duration_cast<Micros>(link.svc.clock.now()); }
 
-/// Lets the bytes written cross the line before the port goes: closing puts back the
-/// port's old settings, which would garble a byte still on its way (the SYN that tells
-/// the card to hang up, the last ACK). Waits, letting events run, until the port and the
-/// system have handed everything to the line and its time on the line is over; at most
-/// that time and kCloseDrainLimit. What comes in meanwhile is not handled.
+}  // namespace
+
 void letLineDrain(Link& link) {
     platform::SerialPort& serial = link.svc.serial;
     LinkState& state = link.state;
-    const Micros settledAt = state.lineFreeAt + kLineSettleMargin;
+    // The card's answer to the last frame written says it has all of it: nothing of the
+    // program's is on the line, and no margin is owed.
+    const Micros settledAt = state.lineConfirmedFree ? state.lineFreeAt : state.lineFreeAt + kLineSettleMargin;
     const platform::Millis deadline = link.svc.clock.now() + lineBusyFor(link) + kCloseDrainLimit;
     const auto drained = [&] {
         return !serial.isOpen() ||
@@ -51,8 +50,6 @@ void letLineDrain(Link& link) {
     }
     state.closing = false;
 }
-
-}  // namespace
 
 void setStatus(Link& link, Status status) { link.operatorSide.showStatus(status); }
 
@@ -185,12 +182,22 @@ void timeComCon_Timer(Link& link) {
         timers.timeComCon->setEnabled(false);
         return;
     }
+    // Bytes waiting are read first: they may be a frame of the card's now arriving, and a
+    // port that fails the read is lost like one found closed.
+    const bool arriving = cardFrameArriving(link);
     if (!serial.isOpen()) {
         timers.timeComCon->setEnabled(false);
         notePortLoss(link);
         tellFailure(link, Notice::PortUnexpectedlyClosed);
         return;
     }
+    if (arriving && !cardSilentTooLong(link)) {
+        // Nothing goes out over the card's frame: the tick waits for its end.
+        state.keepAliveHeld = true;
+        return;
+    }
+    // What the bytes read did may have ended the connection's keep-alives.
+    if (!timers.timeComCon->enabled()) return;
     if (state.ackModeActive) {
         // Keep-alive: counts the tick, waits for a frame still out, sends the serial number.
         sendKeepAlive(link);
@@ -198,6 +205,7 @@ void timeComCon_Timer(Link& link) {
     }
     // The card has neither asked for nor sent a serial number: not our card. The port
     // is closed before the notice so that nothing goes on under it.
+    letLineDrain(link);
     serial.close();
     link.session.portInUse = false;
     timers.timeComCon->setEnabled(false);

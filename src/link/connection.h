@@ -43,6 +43,14 @@ enum class Connection {
 /// change), when the wait gave up, when no port is usable, or at once while the port
 /// list is being refreshed.
 Connection OpenComPort(Link& link);
+/// Lets the bytes written cross the line before the port's settings change (a close puts
+/// back the port's old settings, a speed change garbles a byte still on its way: the SYN
+/// that tells the card to hang up, the last ACK). Waits through the event loop, never
+/// blocking the window, until the port and the system have handed everything to the
+/// line and its time on the line (the link's own estimate, cut back when the card
+/// answers) and kLineSettleMargin are over; at most that time and 2 s more. What comes
+/// in meanwhile stays unread.
+void letLineDrain(Link& link);
 /// Shows the transfer status to the operator.
 void setStatus(Link& link, Status status);
 /// True once the program has begun to shut down: a transfer then stops where it is,

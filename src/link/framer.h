@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "link/crc.h"
+#include "setup/image_shapes.h"
 
 namespace panelsmith::link {
 
@@ -37,9 +39,17 @@ inline constexpr std::uint8_t kTypeCrc16 = 0xC6;
 inline constexpr std::uint8_t kTypeAck = 0x42;
 inline constexpr std::uint8_t kTypeNak = 0x82;
 
-/// A received frame never holds more raw bytes than this between STX and ETX; a longer
-/// run is dropped. The largest message, a setup image, stays far below it even escaped.
-inline constexpr std::size_t kMaxRawFrame = 4096;
+/// The longest message the card sends: its largest setup image.
+inline constexpr std::size_t kLongestCardMessage =
+    std::ranges::max(setup::kImageShapes, {}, &setup::ImageShape::size).size;
+/// What a numbered CRC-16 frame adds to its message: the type byte, two sequence bytes
+/// and two check bytes.
+inline constexpr std::size_t kFrameOverhead = 5;
+/// A received frame never holds more raw bytes than this between STX and ETX: the
+/// longest message in the longest frame, every byte escaped. A longer run is no frame of
+/// the card's and is dropped, so a line that babbles cannot keep a frame open for longer
+/// than this many bytes take to cross.
+inline constexpr std::size_t kMaxRawFrame = 2 * (kLongestCardMessage + kFrameOverhead);
 
 /// The card's escaping: True for the eight values that travel as 0x10, value Xor 0xA0.
 bool NeedsEscape(std::uint8_t byte);

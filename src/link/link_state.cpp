@@ -32,8 +32,13 @@ void resetOnClose(LinkState& link) {
 
 void connectionOpened(LinkState& link, std::chrono::milliseconds now) {
     link.strayByteCount = 0;
+    link.awaitingFirstFrame = true;
+    link.repeatHeld = false;
+    link.keepAliveHeld = false;
+    link.openingRunLength = 0;
     link.assembler.reset();
     link.lastHeard = now;
+    link.lastMessageHeard = now;
 }
 
 int settingsBaud(std::string_view settings) {

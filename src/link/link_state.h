@@ -54,8 +54,16 @@ struct LinkState {
     /// When the last byte the program wrote will have crossed the line (clock time, at
     /// the speed it was written at); the line is idle from then on.
     std::chrono::microseconds lineFreeAt{0};
-    /// The close is letting the last bytes cross the line: nothing received is handled.
+    /// The card has answered the last frame written (acknowledged or refused it), so
+    /// nothing of the program's is on the line; the next write clears it.
+    bool lineConfirmedFree = false;
+    /// A close or a speed change is letting the last bytes cross the line: nothing
+    /// received is handled meanwhile.
     bool closing = false;
+    /// A repeat, or a keep-alive, fell due while a frame of the card's was arriving: it
+    /// waits for the end of that frame, and its timer starts again from there.
+    bool repeatHeld = false;
+    bool keepAliveHeld = false;
     /// The last new data message sent in sequenced mode: what a repeat sends.
     std::vector<std::uint8_t> lastTxData;
     TransmitEvents events;
@@ -64,9 +72,23 @@ struct LinkState {
     FrameAssembler assembler;
     /// Bytes received outside frames since the last speed decision.
     int strayByteCount = 0;
-    /// When the last byte came from the card (clock time); the connection's opening
-    /// counts as heard.
+    /// No STX or ETX has come since the port opened: the bytes outside frames may be the
+    /// tail of a frame the opening cut in two (see ReceiveBytes).
+    bool awaitingFirstFrame = false;
+    /// Bytes outside frames held back while awaitingFirstFrame, not yet counted as strays,
+    /// and when the first of them came (clock time).
+    int openingRunLength = 0;
+    std::chrono::milliseconds openingRunStart{0};
+    /// When the last complete frame (or SYN) came from the card (clock time); the
+    /// connection's opening counts as heard. Bytes of a frame not yet ended do not count:
+    /// a line that babbles without ever ending a frame is silence.
     std::chrono::milliseconds lastHeard{0};
+    /// When the last message came from the card (clock time): a data frame, not an
+    /// acknowledgement. A transfer waiting for the card's answer counts its silence from
+    /// here, so a card that acknowledges keep-alives but never answers is still given up.
+    std::chrono::milliseconds lastMessageHeard{0};
+    /// When the frame of the card's now arriving began (clock time): its first STX.
+    std::chrono::milliseconds frameBegan{0};
     /// The last frame handed on, unescaped: type byte, the two header bytes when
     /// sequenced, the message, then the check bytes.
     std::vector<std::uint8_t> rxMessage;
@@ -105,9 +127,9 @@ void resetOnSyn(LinkState& link);
 /// and the receiver's buffers carry over.
 void resetOnClose(LinkState& link);
 
-/// A connection was just opened at `now`: bytes outside frames are counted afresh, no
-/// half-received frame of an earlier connection is finished, and the card's silence is
-/// counted from now.
+/// A connection was just opened at `now`: bytes outside frames are counted afresh (the
+/// first of them may be the tail of a cut frame), no half-received frame of an earlier
+/// connection is finished, and the card's silence is counted from now.
 void connectionOpened(LinkState& link, std::chrono::milliseconds now = std::chrono::milliseconds{0});
 
 /// The speed of a settings text such as "9600,N,8,2"; 0 when it names none.

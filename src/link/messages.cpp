@@ -125,6 +125,8 @@ void appIdRequest(Link& link) {
     // nothing acknowledges it and the card changes as soon as it has it.
     const SendOutcome speedMessage = SendFrame(link, state.baudRateMessage, SendKind::NewData);
     if (speedMessage != SendOutcome::Acknowledged && speedMessage != SendOutcome::Written) return;
+    letLineDrain(link);
+    if (!serial.isOpen() || shuttingDown(link)) return;
     serial.setBaudRate(kLowSpeedBaud);
 }
 

@@ -2,6 +2,24 @@
 // frame is moved out before it is handled, so the passes that run nested inside the
 // handling (a wait for an acknowledgement, a message box) read the following bytes into
 // a clean assembler and the outer pass reads on afterwards.
+//
+// Bytes outside frames are strays: three of them mean another device on the line (at the
+// connection speed) or the wrong speed (at any other). One run of them is forgiven: the
+// port may open in the middle of a frame of the card's (a link-mode offer goes out about
+// once a second while nothing runs), whose tail then comes before any STX. So until the
+// first STX or ETX since the port opened, bytes outside frames are held back, not counted:
+//
+//      held run --ETX--> the tail of a cut frame: forgotten
+//      held run --STX--> strays after all: counted, with the decision they lead to
+//      held run --a byte once the run has lasted longer than the longest frame of the
+//                 card's takes to cross--> strays after all, counted (the card sends a
+//                 frame's bytes back to back, so its tail takes no longer)
+//      held run --byte number kMaxRawFrame + 1--> the oldest byte held is a stray (no frame
+//                 of the card's is that long), counted (bytes that came all at once)
+//
+// From the first STX or ETX on, every byte outside a frame counts at once: strays after
+// a cut frame, or before a frame, are decided as ever. A held run that neither ends nor
+// grows decides nothing; the connection's own watchdog ends that connection.
 #include "link/receiver.h"
 
 #include <array>
@@ -56,8 +74,36 @@ bool countStray(Link& link) {
         tellFailure(link, Notice::UnknownDevice);
         return false;
     }
-    // Bytes garbled by a speed mismatch: back to the connection speed.
+    // Bytes garbled by a speed mismatch: back to the connection speed, once what was
+    // written at this one has crossed.
+    letLineDrain(link);
+    if (!port.isOpen()) return false;
     port.setBaudRate(kConnectionBaud);
+    return true;
+}
+
+/// Ends the run held back since the open (see the top of this file): forgotten as the
+/// tail of a cut frame, or counted as strays. Returns false when the pass must end (the
+/// strays closed the connection).
+bool endOpeningRun(Link& link, bool cutFrame) {
+    LinkState& state = link.state;
+    const int held = state.openingRunLength;
+    state.awaitingFirstFrame = false;
+    state.openingRunLength = 0;
+    if (cutFrame) return true;
+    for (int i = 0; i < held; ++i)
+        if (!countStray(link)) return false;
+    return true;
+}
+
+/// Decides the held run at `byte`, when the byte decides it. False when the pass must end.
+bool judgeOpeningRun(Link& link, std::uint8_t byte) {
+    LinkState& state = link.state;
+    if (!state.awaitingFirstFrame) return true;
+    if (byte == kEtx) return endOpeningRun(link, true);
+    if (byte == kStx) return endOpeningRun(link, false);
+    if (state.openingRunLength > 0 && link.svc.clock.now() - state.openingRunStart > longestFrameTime(link))
+        return endOpeningRun(link, false);
     return true;
 }
 
@@ -76,11 +122,18 @@ void ReceiveBytes(Link& link) {
             dropFailedPort(link);
             return;
         }
-        state.lastHeard = link.svc.clock.now();
+        if (!judgeOpeningRun(link, *byte)) return;
+        const bool inFrameBefore = state.assembler.inFrame();
         FrameAssembler::Result result = state.assembler.feed(*byte);
+        if (!inFrameBefore && state.assembler.inFrame()) state.frameBegan = link.svc.clock.now();
         switch (result.event) {
-            case FrameAssembler::Event::Frame: ProcessReceivedFrame(link, result.frame); break;
+            case FrameAssembler::Event::Frame:
+                state.lastHeard = link.svc.clock.now();
+                cardFrameEnded(link);
+                ProcessReceivedFrame(link, result.frame);
+                break;
             case FrameAssembler::Event::Syn:
+                state.lastHeard = link.svc.clock.now();
                 if (state.cardConnected) {
                     CloseConnection(link, CloseReason::SynReceived);
                     return;
@@ -88,9 +141,14 @@ void ReceiveBytes(Link& link) {
                 answerSyn(link);
                 break;
             case FrameAssembler::Event::Stray:
+                if (state.awaitingFirstFrame) {
+                    if (state.openingRunLength == 0) state.openingRunStart = link.svc.clock.now();
+                    if (++state.openingRunLength <= static_cast<int>(kMaxRawFrame)) break;
+                    --state.openingRunLength;
+                }
                 if (!countStray(link)) return;
                 break;
-            case FrameAssembler::Event::Overflow:
+            case FrameAssembler::Event::Overflow: cardFrameEnded(link); break;
             case FrameAssembler::Event::None: break;
         }
     }
@@ -160,6 +218,7 @@ void ClassifyFrameType(LinkState& state) {
 
 void HandleReceivedPacket(Link& link, std::vector<std::uint8_t> unstuffed) {
     LinkState& state = link.state;
+    state.lastMessageHeard = link.svc.clock.now();
     state.rxMessage = unstuffed;
     ClassifyFrameType(state);
     const std::size_t start = state.sequencedMode ? kMessageStartSequenced : kMessageStartPlain;

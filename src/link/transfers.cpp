@@ -134,7 +134,7 @@ void RetrieveConfiguration(Link& link) {
         setStatus(link, Status::Idle);
         return;
     }
-    pumpUntil(link, [&] { return transfer.imageHandled || !serial.isOpen(); }, kCardAnswerWaitLimit);
+    waitWhileCardHeard(link, [&] { return transfer.imageHandled || !serial.isOpen(); });
     if (shuttingDown(link)) return;
     if (!transfer.imageHandled) {
         reportLostPort(link);
@@ -236,8 +236,7 @@ void SendConfiguration(Link& link) {
         setStatus(link, Status::Idle);
         return;
     }
-    pumpUntil(
-        link, [&] { return transfer.verdict != Verdict::Pending || !serial.isOpen(); }, kCardAnswerWaitLimit);
+    waitWhileCardHeard(link, [&] { return transfer.verdict != Verdict::Pending || !serial.isOpen(); });
     if (shuttingDown(link)) return;
     if (transfer.verdict != Verdict::Accepted) {
         // A refusal has closed and told the operator; a close underneath was reported

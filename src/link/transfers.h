@@ -2,24 +2,27 @@
 
 // The two transfers. Each runs in one call, one at a time:
 //
-//   retrieve: connect -> [21,0] -> wait for the image (20 s) -> image handled, closed
-//   send:     build -> connect -> [22] -> wait for the verdict [23,v] (20 s)
+//   retrieve: connect -> [21,0] -> wait for the image -> image handled, closed
+//   send:     build -> connect -> [22] -> wait for the verdict [23,v]
 //             -> build in the card's version -> [24,...] acknowledged -> closed -> notices
 //
-// The card's answers are handled by the message dispatcher, nested in the waits.
+// The card's answers are handled by the message dispatcher, nested in the waits. A wait
+// gives up once the card has been silent for 20 s (no complete frame heard), however
+// long ago the request went out.
 
 #include <cstdint>
 #include <span>
 
+#include "link/link.h"
 #include "platform/timer.h"
 
 namespace panelsmith::link {
 
 class Link;
 
-/// How long a transfer waits for the card's image or its setup-version answer: the
-/// transfer watchdog's period.
-inline constexpr platform::Millis kCardAnswerWaitLimit{20000};
+/// How long a transfer waits for the card's image or its setup-version answer since it
+/// last heard a complete frame from the card: the card's silence limit.
+inline constexpr platform::Millis kCardAnswerWaitLimit = kCardSilenceLimit;
 
 /// Asks the card for its setup image and hands it to the setup side; returns when the
 /// image has been handled or the transfer gave up.

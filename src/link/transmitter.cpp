@@ -26,6 +26,7 @@
 #include "link/framer.h"
 #include "link/link.h"
 #include "link/pump.h"
+#include "link/receiver.h"
 
 namespace panelsmith::link {
 
@@ -49,11 +50,9 @@ bool writeFrame(Link& link, FrameKind kind, std::span<const std::uint8_t> messag
 /// left the line and the retransmit interval has passed, or earlier, when the card's
 /// silence reaches its limit first.
 void armRetransmit(Link& link) {
-    const LinkState& state = link.state;
     // Whatever the counters say, a card not heard for the limit is not waited for longer.
-    const platform::Millis silentUntil = state.lastHeard + kCardSilenceLimit;
     const platform::Millis wait = std::min(lineBusyFor(link) + kRetransmitInterval,
-                                           std::max(platform::Millis{0}, silentUntil - link.svc.clock.now()));
+                                           std::max(platform::Millis{0}, silenceDeadline(link) - link.svc.clock.now()));
     platform::Timer& retran = *link.timers.RetranTimer;
     retran.setInterval(wait);
     retran.setEnabled(true);
@@ -111,6 +110,7 @@ bool writeToLine(Link& link, std::span<const std::uint8_t> bytes) {
     }
     const auto now = std::chrono::duration_cast<std::chrono::microseconds>(link.svc.clock.now());
     state.lineFreeAt = std::max(state.lineFreeAt, now) + platform::wireTime(bytes.size(), baud);
+    state.lineConfirmedFree = false;
     return true;
 }
 
@@ -120,7 +120,71 @@ platform::Millis lineBusyFor(const Link& link) {
     return std::chrono::ceil<platform::Millis>(link.state.lineFreeAt - now);
 }
 
-bool cardSilentTooLong(const Link& link) { return link.svc.clock.now() - link.state.lastHeard >= kCardSilenceLimit; }
+platform::Millis longestFrameTime(const Link& link) {
+    // STX and ETX around the longest run of raw bytes.
+    constexpr std::size_t kFramingBytes = 2;
+    return std::chrono::ceil<platform::Millis>(
+        platform::wireTime(kMaxRawFrame + kFramingBytes, link.svc.serial.baudRate()));
+}
+
+namespace {
+
+/// The silence limit that falls at `limit`, moved on while a frame of the card's that
+/// began before it is arriving: such a frame may take the longest frame's line time
+/// from its start to end. A frame begun later, or one that outlasts that time (a line
+/// that babbles), moves nothing.
+platform::Millis letFrameEnd(const Link& link, platform::Millis limit) {
+    const LinkState& state = link.state;
+    if (!state.assembler.inFrame() || state.frameBegan >= limit) return limit;
+    return std::max(limit, state.frameBegan + longestFrameTime(link));
+}
+
+}  // namespace
+
+platform::Millis silenceDeadline(const Link& link) {
+    return letFrameEnd(link, link.state.lastHeard + kCardSilenceLimit);
+}
+
+bool cardSilentTooLong(const Link& link) { return link.svc.clock.now() >= silenceDeadline(link); }
+
+bool cardFrameArriving(Link& link) {
+    platform::SerialPort& port = link.svc.serial;
+    if (port.isOpen() && port.bytesAvailable() > 0) ReceiveBytes(link);
+    // A port that failed (perhaps in the read just now) brings no more of the frame: what
+    // was due goes ahead and finds the port closed.
+    return port.isOpen() && link.state.assembler.inFrame();
+}
+
+void cardFrameEnded(Link& link) {
+    LinkState& state = link.state;
+    if (state.repeatHeld) {
+        state.repeatHeld = false;
+        if (link.timers.RetranTimer->enabled()) armRetransmit(link);
+    }
+    if (state.keepAliveHeld) {
+        state.keepAliveHeld = false;
+        platform::Timer& keepAlive = *link.timers.timeComCon;
+        if (keepAlive.enabled()) {
+            keepAlive.setEnabled(false);
+            keepAlive.setEnabled(true);
+        }
+    }
+}
+
+bool waitWhileCardHeard(Link& link, const std::function<bool()>& done) {
+    // The request counts as the card's last word: its silence is counted from the later
+    // of the two.
+    const platform::Millis askedAt = link.svc.clock.now();
+    const auto deadline = [&] {
+        return letFrameEnd(link, std::max(askedAt, link.state.lastMessageHeard) + kCardSilenceLimit);
+    };
+    for (;;) {
+        const platform::Millis left = deadline() - link.svc.clock.now();
+        if (left <= platform::Millis{0}) return done();
+        if (pumpUntil(link, done, left)) return true;
+        if (link.svc.events.shuttingDown()) return false;
+    }
+}
 
 SendOutcome SendFrame(Link& link, std::span<const std::uint8_t> message, SendKind kind) {
     LinkState& state = link.state;
@@ -200,11 +264,22 @@ void giveUpSending(Link& link) {
     state.retryTickCount = 0;
 }
 
+namespace {
+
+/// The card answered the frame out, so it has all of it, and the frame was the last
+/// thing written: nothing of the program's is left on the line, whatever the estimate
+/// said (a line that carries bytes faster than their speed answers early).
+void lineFreedByCard(Link& link) {
+    LinkState& state = link.state;
+    state.lineFreeAt = std::min(state.lineFreeAt, std::chrono::duration_cast<std::chrono::microseconds>(link.svc.clock.now()));
+    state.lineConfirmedFree = true;
+}
+
+}  // namespace
+
 void acknowledgeOutstanding(Link& link) {
     LinkState& state = link.state;
-    // The card has all of the frame, and the frame was the last thing written: nothing
-    // of the program's is left on the line.
-    state.lineFreeAt = std::min(state.lineFreeAt, std::chrono::duration_cast<std::chrono::microseconds>(link.svc.clock.now()));
+    lineFreedByCard(link);
     state.ackReceived = true;
     state.retryCount = 0;
     state.unansweredRepeats = 0;
@@ -214,6 +289,7 @@ void acknowledgeOutstanding(Link& link) {
 
 void refuseOutstanding(Link& link) {
     LinkState& state = link.state;
+    lineFreedByCard(link);
     ++state.retryCount;
     state.unansweredRepeats = 0;
     state.ackReceived = false;
@@ -240,8 +316,20 @@ SendOutcome sendKeepAlive(Link& link) {
 
 void RetranTimer_Timer(Link& link) {
     LinkState& state = link.state;
-    link.timers.RetranTimer->setEnabled(false);
+    platform::Timer& retran = *link.timers.RetranTimer;
+    retran.setEnabled(false);
     if (state.ackReceived) return;
+    const bool arriving = cardFrameArriving(link);
+    // What the bytes just read did stands: an acknowledgement, a refusal's repeat.
+    if (state.ackReceived || retran.enabled()) return;
+    if (arriving && !cardSilentTooLong(link)) {
+        // No repeat over the card's frame (it may be the answer): it waits for the frame's
+        // end, or for the silence limit when the frame never ends.
+        state.repeatHeld = true;
+        retran.setInterval(silenceDeadline(link) - link.svc.clock.now());
+        retran.setEnabled(true);
+        return;
+    }
     if (state.retryTickCount > kMaxKeepAliveTicks || state.retryCount > kMaxNaksBeforeTimeout ||
         state.unansweredRepeats >= kMaxUnansweredRepeats || cardSilentTooLong(link)) {
         giveUpSending(link);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "platform/timer.h"
@@ -50,9 +51,30 @@ inline constexpr platform::Millis kAckWaitLimit{(kMaxUnansweredRepeats + 5) * 10
 bool writeToLine(Link& link, std::span<const std::uint8_t> bytes);
 /// How long the bytes written so far still take to cross the line; 0 when it is idle.
 platform::Millis lineBusyFor(const Link& link);
-/// True when the card has not been heard for kCardSilenceLimit (counted from the
-/// connection's opening at the earliest): the link gives up waiting for it.
+/// How long the longest frame the card can send (kMaxRawFrame bytes between STX and
+/// ETX) takes to cross the line at the port's speed.
+platform::Millis longestFrameTime(const Link& link);
+/// When the card's silence reaches its limit (clock time): kCardSilenceLimit after the
+/// last complete frame heard from it (or the connection's opening); while a frame of the
+/// card's begun before then is arriving, no earlier than one longest frame's line time
+/// after its start, so that a frame begun in time may end. A frame that never ends
+/// holds nothing beyond that.
+platform::Millis silenceDeadline(const Link& link);
+/// True once silenceDeadline has passed: the link gives up waiting for the card.
 bool cardSilentTooLong(const Link& link);
+/// True while a frame of the card's is arriving (bytes waiting at the port are read
+/// first, so a frame begun just now counts): nothing of the program's goes out over it.
+bool cardFrameArriving(Link& link);
+/// A frame of the card's has ended (or was dropped as overlong): the repeat and the
+/// keep-alive held back for it get their timers started again from now.
+void cardFrameEnded(Link& link);
+/// Lets events run until `done()` holds, the card's silence reaches its limit or shut-down
+/// begins. The silence is counted from the call or the card's last message, whichever is
+/// later, and a frame begun before the limit is given one longest frame's line time from
+/// its start to end: every message of the card's moves the limit on, so a card that goes on
+/// answering is never cut off, while acknowledgements alone (of keep-alives) do not hold
+/// the wait. Returns true when `done()` held.
+bool waitWhileCardHeard(Link& link, const std::function<bool()>& done);
 
 /// Sends `message` (its first byte the message type; not changed, not kept) as a frame
 /// of `kind` in the current link mode, written whole in one call.

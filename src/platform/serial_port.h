@@ -19,13 +19,13 @@ public:
     /// Opens `device` (a path such as /dev/ttyS0, or COM1 on Windows) and clears stale
     /// input. Returns false when the port cannot be opened; the port is then closed.
     virtual bool open(const std::string& device, int baud) = 0;
-    /// Drains the output (at most a short bound, blocking), then closes and puts back the
-    /// line settings the port had before it was opened. Harmless when closed.
+    /// Closes at once and puts back the line settings the port had before it was opened;
+    /// bytes not yet on the line are lost, so a caller lets them cross first. Never
+    /// waits. Harmless when closed.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-    /// Changes the speed of an open port once the bytes written at the old speed have
-    /// crossed the line (blocking, for at most a short bound); false when the port
-    /// refuses.
+    /// Changes the speed of an open port at once (a byte still on its way is garbled, so
+    /// a caller lets them cross first); never waits. False when the port refuses.
     virtual bool setBaudRate(int baud) = 0;
     virtual int baudRate() const = 0;
 

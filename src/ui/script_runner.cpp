@@ -1,6 +1,7 @@
 #include "ui/script_runner.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPixmap>
@@ -9,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,6 +26,8 @@ namespace panelsmith::ui {
 namespace {
 
 constexpr int kBoxPollMs = 50;
+/// The latency probe's period: short against the 100 ms an operator notices.
+constexpr int kProbeMs = 10;
 
 void say(const QString& line) {
     std::fputs(line.toUtf8().constData(), stdout);
@@ -114,6 +119,26 @@ bool runCommand(app::Program& program, const QString& line) {
     return true;
 }
 
+/// With PANELSMITH_PROBE_LATENCY=1, measures how late the event loop comes round to a
+/// timer due every kProbeMs (a menu click waits just as long) and prints the worst
+/// delay on leaving: "latency: worst N ms".
+void startLatencyProbe(QObject* context) {
+    if (qEnvironmentVariableIntValue("PANELSMITH_PROBE_LATENCY") != 1) return;
+    auto* probe = new QTimer(context);
+    probe->setTimerType(Qt::PreciseTimer);
+    auto* since = new QElapsedTimer;
+    auto worst = std::make_shared<qint64>(0);
+    since->start();
+    QObject::connect(probe, &QTimer::timeout, probe, [since, worst] {
+        *worst = std::max(*worst, since->restart() - kProbeMs);
+    });
+    QObject::connect(probe, &QObject::destroyed, [since, worst] {
+        say(QStringLiteral("latency: worst %1 ms").arg(*worst));
+        delete since;
+    });
+    probe->start(kProbeMs);
+}
+
 }  // namespace
 
 bool scriptRequested() { return !qEnvironmentVariable("PANELSMITH_SCRIPT").isEmpty(); }
@@ -131,6 +156,7 @@ void startScriptFromEnvironment(app::Program& program, QObject* context) {
     auto* boxes = new QTimer(context);
     QObject::connect(boxes, &QTimer::timeout, boxes, &answerBox);
     boxes->start(kBoxPollMs);
+    startLatencyProbe(context);
 
     QTimer::singleShot(0, context, [&program, commands] {
         // Each command returns when its transfer has ended; boxes are answered meanwhile.

@@ -42,6 +42,7 @@ run() {
     kill "$card_pid" 2>/dev/null || true
     wait "$card_pid" 2>/dev/null || true
     close_pty_pair
+    report_latency "$name"
 }
 
 boxes() { grep -c '^box: ' "$work/$1.log" || true; }

@@ -72,6 +72,17 @@ std::vector<Row> ReceiverTest::rows() {
     using F = ReceiverTest;
     // The plain start of a connection: no check, not numbered.
     auto none = [](F& f) { resetOnSyn(f.link.state); };
+    // The same once a frame has ended since the open: bytes outside frames count at once.
+    auto heard = [](F& f) {
+        resetOnSyn(f.link.state);
+        f.link.state.awaitingFirstFrame = false;
+    };
+    auto offer = [](F& f) { return f.plainFrame(CrcMode::None, {0, 6, 6}); };
+    // The offer as a port that opened two bytes into it receives it.
+    auto cutOffer = [offer](F& f) {
+        const Bytes whole = offer(f);
+        return Bytes(whole.begin() + 2, whole.end());
+    };
     auto linked = [](F& f) {
         f.linkUp();
         f.link.state.txSequence = 0;  // the program's current frame is number 0
@@ -132,11 +143,11 @@ std::vector<Row> ReceiverTest::rows() {
         {"SynDuringAConnectionClosesItSilently", linked,
          [](F& f) { return join({Bytes{0x16}, f.cardData(0, 1, {24, 11})}); }, {}, nullptr,
          false},
-        {"ThreeStraysAtTheConnectionSpeedMeanAnotherDevice", none,
+        {"ThreeStraysAtTheConnectionSpeedMeanAnotherDevice", heard,
          [](F&) { return Bytes{0x41, 0x42, 0x43}; }, {}, nullptr, false, {app::text::kUnknownDevice}},
         {"ThreeStraysAtAnotherSpeedBringTheConnectionSpeedBack",
-         [](F& f) {
-             resetOnSyn(f.link.state);
+         [heard](F& f) {
+             heard(f);
              f.port.setBaudRate(kLowSpeedBaud);
          },
          [](F&) { return Bytes{0x41, 0x42, 0x43}; }, {}, nothing, true, {},
@@ -146,7 +157,22 @@ std::vector<Row> ReceiverTest::rows() {
              return join({Bytes{0x41}, f.plainFrame(CrcMode::None, {1}), Bytes{0x42}, Bytes{0x43}});
          },
          {{1}}, nullptr, false, {app::text::kUnknownDevice}},
-        {"TwoStraysAreNotYetADecision", none, [](F&) { return Bytes{0x41, 0x42}; }, {}, nothing, true, {},
+        {"TwoStraysAreNotYetADecision", heard, [](F&) { return Bytes{0x41, 0x42}; }, {}, nothing, true, {},
+         [](F& f) { EXPECT_EQ(f.link.state.strayByteCount, 2); }},
+        {"TailOfAFrameCutByTheOpenIsNoStray", none,
+         [=](F& f) { return join({cutOffer(f), offer(f)}); }, {{0, 6, 6}}, nothing, true, {},
+         [](F& f) { EXPECT_EQ(f.link.state.strayByteCount, 0); }},
+        {"StraysBeforeTheFirstFrameAreCountedAtItsStx", none,
+         [=](F& f) { return join({Bytes{0x41, 0x42, 0x43}, offer(f)}); }, {}, nullptr, false,
+         {app::text::kUnknownDevice}},
+        {"StraysAfterACutFrameCount", none,
+         [=](F& f) { return join({cutOffer(f), Bytes{0x41, 0x42, 0x43}, offer(f)}); }, {}, nullptr, false,
+         {app::text::kUnknownDevice}},
+        {"StraysBeforeACutFrameLongerThanAnyFrameCount", none,
+         [=](F& f) { return join({Bytes(3, 0x41), Bytes(kMaxRawFrame, 0x42), cutOffer(f), offer(f)}); }, {},
+         nullptr, false, {app::text::kUnknownDevice}},
+        {"OneStrayBeforeTheFirstFrameIsNoDecisionYet", none,
+         [=](F& f) { return join({Bytes{0x41}, offer(f), Bytes{0x42}}); }, {{0, 6, 6}}, nothing, true, {},
          [](F& f) { EXPECT_EQ(f.link.state.strayByteCount, 2); }},
         {"GoodDataFrameIsAcknowledgedAndHandedOn", linked,
          [](F& f) { return f.cardData(0, 1, {24, 11, 0x02}); }, {{24, 11, 0x02}}, ackOf(1), true,
@@ -258,6 +284,49 @@ INSTANTIATE_TEST_SUITE_P(Streams, ReceiverTest,
                                             ::testing::Values(Feed::Whole, Feed::Single, Feed::RandomChunks)),
                          streamName);
 
+class CutFrameTest : public LinkFixture {};
+
+// Whatever frame of the card's the open cuts, and wherever: its tail is no stray, and the
+// card's next offer is taken as if the port had opened between frames. The link state
+// carries over from case to case, so a stray counted anywhere would add up.
+TEST_F(CutFrameTest, ATailOfEveryFrameOfTheCardsCutAtEveryByteIsForgotten) {
+    const Bytes image = [] {
+        Bytes bytes(kLongestCardMessage, 0x10);  // every byte escaped: the longest frame
+        bytes[0] = 24;
+        bytes[1] = 3;
+        return bytes;
+    }();
+    const std::vector<std::pair<const char*, Bytes>> frames = {
+        {"link-mode offer", plainFrame(CrcMode::None, {0, 6, 6})},
+        {"serial-number request", cardData(0, 0, {1})},
+        {"serial number", cardData(0, 1, {2, 0x5A, 0x34, 0x31, 0x00, 0x2A})},
+        {"identity request", cardData(1, 0, {3})},
+        {"identity", cardData(1, 1, {4, 'Z', '4', '1', '0', 0, 0, 0, 0, 0, 0})},
+        {"ACK", cardAck(1)},
+        {"NAK", cardNak(0)},
+        {"setup-version answer", cardData(0, 1, {23, 3})},
+        {"setup image", cardData(0, 0, image)},
+        {"flash-write result", cardData(1, 0, {25, 0})},
+    };
+    const Bytes offer = plainFrame(CrcMode::None, {0, 6, 6});
+    for (const auto& [name, frame] : frames) {
+        for (std::size_t cut = 1; cut < frame.size(); ++cut) {
+            SCOPED_TRACE(std::string(name) + " cut after byte " + std::to_string(cut));
+            resetOnSyn(link.state);
+            connectionOpened(link.state);
+            handed.clear();
+            deliver(Bytes(frame.begin() + static_cast<std::ptrdiff_t>(cut), frame.end()));
+            clock.processEvents();
+            deliver(offer);
+            clock.processEvents();
+            ASSERT_EQ(handed, (std::vector<Bytes>{{0, 6, 6}}));
+            ASSERT_TRUE(port.isOpen());
+            ASSERT_EQ(link.state.strayByteCount, 0);
+        }
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 class ReceiverNestingTest : public LinkFixture {};
 
 TEST_F(ReceiverNestingTest, FramesArrivingDuringAHandlersWaitAreReadThereAndNoneIsCut) {
@@ -300,6 +369,7 @@ TEST_F(ReceiverNestingTest, APortThatFailsUnderAReadIsClosedAndTheWaitDoesNotSpi
 
 TEST_F(ReceiverNestingTest, StrayCountStartsAfreshWithEachConnection) {
     resetOnSyn(link.state);
+    link.state.awaitingFirstFrame = false;
     deliver({0x41, 0x42});
     clock.processEvents();
     EXPECT_EQ(link.state.strayByteCount, 2);

@@ -45,10 +45,11 @@ public:
         return std::chrono::ceil<Millis>(platform::wireTime(1, kConnectionBaud) + kLineSettleMargin);
     }
 
-    /// The card sends a byte that means nothing (0x06, which the receiver drops) every
-    /// second: the line is alive, whatever else the card does.
+    /// The card sends a whole frame that answers nothing of the program's (an ACK of
+    /// sequence 1 while the program's frame is number 0) every second: the card is heard,
+    /// whatever else it does.
     void keepLineAlive() {
-        m_alive = clock.create(Millis{1000}, [this] { deliver({kAckByte}); });
+        m_alive = clock.create(Millis{1000}, [this] { deliver(cardAck(1)); });
         m_alive->setEnabled(true);
     }
 
@@ -118,10 +119,10 @@ TEST_F(TransmitterTest, AfterNaksASilentSecondRepeatsOrGivesUp) {
         t.boxes.whileShown = [&t, &boxAt] { boxAt = t.clock.now(); };
         EXPECT_EQ(t.send({22}), row.outcome);
         EXPECT_EQ(t.dataFrames().size(), row.frames);
-        // The first frame and one repeat per NAK went out back to back at time 0; the
-        // silent second counts from the moment the last of them had left the line.
-        const std::size_t burst = static_cast<std::size_t>(row.naks) + 1;
-        const Millis silentSecondEnds = lineTime(burst * t.seen[0].wire.size()) + kRetransmitInterval;
+        // The first frame and one repeat per NAK went out at time 0, each NAK saying the
+        // card had all of the frame before: the silent second counts from the moment the
+        // last repeat alone had left the line.
+        const Millis silentSecondEnds = lineTime(t.seen[0].wire.size()) + kRetransmitInterval;
         if (row.outcome == SendOutcome::GivenUp) {
             // The close lets its SYN cross the line before the box.
             EXPECT_EQ(boxAt, silentSecondEnds + closeTime());
@@ -145,10 +146,9 @@ TEST_F(TransmitterTest, ANakStormGivesUpWithoutRecursion) {
     EXPECT_EQ(send({22}), SendOutcome::GivenUp);
     EXPECT_EQ(dataFrames().size(), static_cast<std::size_t>(kMaxNaks + 1));
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{app::text::kDataNotTransmitted});
-    // No wait of its own: time passed only for the close, which let the repeats and its
-    // SYN cross the line.
-    EXPECT_EQ(clock.now(), std::chrono::ceil<Millis>(platform::wireTime(rawWritten.size(), kConnectionBaud) +
-                                                     kLineSettleMargin));
+    // No wait of its own: time passed only for the close, which let its SYN cross the
+    // line (the last NAK said the card had all of the repeats).
+    EXPECT_EQ(clock.now(), std::chrono::ceil<Millis>(platform::wireTime(1, kConnectionBaud) + kLineSettleMargin));
 }
 
 TEST_F(TransmitterTest, KeepAliveCountAtTheEndOfASilentSecond) {

@@ -109,26 +109,34 @@ TEST_F(QtSerialPortTest, BytesCrossInBothDirectionsAtBothSpeeds) {
     EXPECT_EQ(receive(m_card, 1), Bytes{0x16});
 }
 
-// An acknowledgement still crossing when the speed changes must not be garbled by it.
-TEST_F(QtSerialPortTest, ASpeedChangeWaitsForTheBytesStillOnTheLine) {
-    ASSERT_TRUE(m_program.open(m_programEnd, 9600));
-    ASSERT_TRUE(m_card.open(m_cardEnd, 9600));
-    const Bytes last = frame(100, 3);
+// The port never waits on the window's thread: a close and a speed change take effect at
+// once, however much the estimate says is still on the line (the link lets the bytes
+// cross first, through the event loop).
+TEST_F(QtSerialPortTest, CloseAndSpeedChangeNeverWait) {
+    ASSERT_TRUE(m_program.open(m_programEnd, 1200));
+    ASSERT_TRUE(m_card.open(m_cardEnd, 1200));
+    // Seconds of line time at 1200 baud; a pty takes it at once.
+    const Bytes block = frame(1000, 3);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(m_program.write(last));
-    ASSERT_TRUE(m_program.setBaudRate(1200));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, wireTime(last.size(), 9600));
-    EXPECT_EQ(receive(m_card, last.size()), last);
+    ASSERT_TRUE(m_program.write(block));
+    ASSERT_TRUE(m_program.setBaudRate(9600));
+    ASSERT_TRUE(m_program.write(block));
+    m_program.close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, wireTime(block.size(), 1200) / 2);
+    EXPECT_FALSE(m_program.isOpen());
 }
 
-TEST_F(QtSerialPortTest, CloseDrainsWhatWasWrittenFirst) {
+// What a caller does before closing: wait through the event loop until the port has
+// handed everything to the system; then nothing written is lost.
+TEST_F(QtSerialPortTest, WhatLeftThePortBeforeTheCloseArrives) {
     ASSERT_TRUE(m_program.open(m_programEnd, 9600));
     ASSERT_TRUE(m_card.open(m_cardEnd, 9600));
-    // More than a pty takes at once, so part of it is still queued when close comes
+    // More than a pty takes at once, so part of it is still queued after the write
     // (but not so much that the unread far end's buffers fill up).
     const Bytes block = frame(20000, 1);
     ASSERT_TRUE(m_program.write(block));
     ASSERT_GT(m_program.bytesToWrite(), 0u);
+    ASSERT_TRUE(m_pump.waitUntil([this] { return m_program.bytesToWrite() == 0; }, milliseconds(5000)));
     m_program.close();
     EXPECT_FALSE(m_program.isOpen());
     EXPECT_EQ(receive(m_card, block.size()), block);

@@ -397,7 +397,7 @@ void Card::actOn(const Bytes& message) {
             }
             return;
         case kGetConfig:
-            if (identified) answer(m_options.image);
+            if (identified) answer(m_options.image, m_options.imageDelay);
             return;
         case kSendConfig:
             if (identified) answer({kSetupVersion, static_cast<std::uint8_t>(m_options.setupVersion)});
@@ -417,12 +417,13 @@ void Card::queue(Bytes message) {
     sendNext();
 }
 
-void Card::answer(Bytes message) {
-    if (m_options.replyDelay.count() <= 0) {
+void Card::answer(Bytes message, Millis extraDelay) {
+    const Millis delay = m_options.replyDelay + extraDelay;
+    if (delay.count() <= 0) {
         queue(std::move(message));
         return;
     }
-    m_delayed.push_back({m_clock.now() + m_options.replyDelay, std::move(message)});
+    m_delayed.push_back({m_clock.now() + delay, std::move(message)});
 }
 
 void Card::sendNext() {

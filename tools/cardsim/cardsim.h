@@ -86,6 +86,8 @@ struct CardOptions {
     /// Pause between the acknowledged identity and the card's serial number (a card that
     /// sends it at once is not waited for by the program).
     Millis serialDelay{200};
+    /// Further pause before the image, on top of replyDelay (a card slow to start it).
+    Millis imageDelay{0};
     /// Pause between acknowledging a received image and sending the flash-write result.
     Millis flashResultDelay{0};
     /// Link-mode offers repeat this often until one is answered.
@@ -186,7 +188,7 @@ private:
     void handleProgramData(const Bytes& unstuffed, bool sequenced, std::size_t checkBytes);
     void actOn(const Bytes& message);
     void queue(Bytes message);
-    void answer(Bytes message);
+    void answer(Bytes message, Millis extraDelay = Millis{0});
     void sendNext();
     void writeOutstanding(bool repeat);
     void ackProgram(std::uint8_t seq);

@@ -51,6 +51,7 @@ const char* const kUsage =
     "  --serial-first              send the card's serial number instead of asking\n"
     "  --serial-delay MS           pause before the serial number after the identity (200)\n"
     "  --result-delay MS           pause before the flash-write result (0)\n"
+    "  --image-delay MS            further pause before the image of a retrieve (0)\n"
     "  --fault KIND:TYPE[:COUNT]   inject a fault; repeatable. KIND: nak dropack ignore\n"
     "                              withhold corrupt wrongseq wrongversion syn stray vanish\n"
     "                              quiet cut;\n"
@@ -134,6 +135,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--result-delay") {
             if (!parseNumber(value, number) || number < 0) return bad();
             options.flashResultDelay = Millis{number};
+        } else if (arg == "--image-delay") {
+            if (!parseNumber(value, number) || number < 0) return bad();
+            options.imageDelay = Millis{number};
         } else if (arg == "--fault") {
             const auto fault = panelsmith::cardsim::parseFault(value);
             if (!fault) return bad();

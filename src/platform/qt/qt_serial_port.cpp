@@ -1,10 +1,5 @@
 #include "platform/qt/qt_serial_port.h"
 
-#include <algorithm>
-#include <chrono>
-#include <thread>
-
-#include <QDeadlineTimer>
 #include <QSerialPort>
 
 #if defined(__linux__)
@@ -14,24 +9,8 @@
 
 namespace panelsmith::platform::qt {
 
-namespace {
-
-// Long enough for a whole frame at 1200 baud (about 120 bytes a second) to leave Qt's
-// buffer, short enough that a port that stopped taking bytes cannot hold the program.
-constexpr std::chrono::milliseconds kDrainLimit{2000};
-/// How often the close looks at the system's output queue while it waits for the line.
-constexpr std::chrono::milliseconds kLinePollInterval{2};
-
-}  // namespace
-
 QtSerialPort::QtSerialPort() : m_port(std::make_unique<QSerialPort>()) {
     QObject::connect(m_port.get(), &QSerialPort::readyRead, [this] {
-        // Bytes taken in while draining are announced once the drain is over, so the
-        // receive handler never runs inside a close or a speed change.
-        if (m_draining) {
-            m_announceLater = true;
-            return;
-        }
         if (onReadyRead) onReadyRead();
     });
     QObject::connect(m_port.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError error) {
@@ -67,57 +46,17 @@ bool QtSerialPort::open(const std::string& device, int baud) {
     return true;
 }
 
-void QtSerialPort::drainOutput() {
-    const QDeadlineTimer deadline(kDrainLimit);
-    m_draining = true;
-    while (m_port->isOpen() && m_port->bytesToWrite() > 0 && !deadline.hasExpired()) {
-        if (!m_port->waitForBytesWritten(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) break;
-    }
-    m_draining = false;
-    if (m_announceLater) {
-        m_announceLater = false;
-        QMetaObject::invokeMethod(
-            m_port.get(),
-            [this] {
-                if (m_port->isOpen() && m_port->bytesAvailable() > 0 && onReadyRead) onReadyRead();
-            },
-            Qt::QueuedConnection);
-    }
-}
-
-void QtSerialPort::waitForLine() {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + kDrainLimit;
-    while (m_port->isOpen() && Clock::now() < deadline) {
-        const Clock::time_point now = Clock::now();
-        if (bytesQueuedBySystem() == 0 && now >= m_lineFreeAt) return;
-        // Sleep to the end of the line's time, or a short while when only the system's
-        // queue is left to empty.
-        const Clock::duration left = m_lineFreeAt - now;
-        const Clock::duration poll = kLinePollInterval;
-        std::this_thread::sleep_for(left > Clock::duration::zero() ? std::min(left, poll) : poll);
-    }
-}
-
 void QtSerialPort::close() {
-    if (!m_port->isOpen()) return;
-    // The last bytes of a connection (the card's signal to hang up among them) must
-    // cross the line at its speed before the port's old settings come back. The link
-    // waits for that without blocking the window; this is for a close that did not.
-    drainOutput();
-    waitForLine();
-    m_port->close();
+    // Whoever closes has let the last bytes cross first (the link waits for that through
+    // the event loop); the port itself never waits on the window's thread.
+    if (m_port->isOpen()) m_port->close();
 }
 
 bool QtSerialPort::isOpen() const { return m_port->isOpen(); }
 
 bool QtSerialPort::setBaudRate(int baud) {
-    if (!m_port->isOpen()) return false;
-    // Bytes queued at the old speed go out at the old speed: the system must have let
-    // them go and their time on the line be over, or the last of them would be garbled.
-    drainOutput();
-    waitForLine();
-    if (!m_port->setBaudRate(baud)) return false;
+    // The caller has let the bytes written at the old speed cross the line.
+    if (!m_port->isOpen() || !m_port->setBaudRate(baud)) return false;
     m_baud = baud;
     return true;
 }
@@ -151,7 +90,6 @@ bool QtSerialPort::write(std::span<const std::uint8_t> bytes) {
     if (!m_port->isOpen()) return false;
     const auto size = static_cast<qint64>(bytes.size());
     if (m_port->write(reinterpret_cast<const char*>(bytes.data()), size) != size) return false;
-    m_lineFreeAt = std::max(m_lineFreeAt, std::chrono::steady_clock::now()) + wireTime(bytes.size(), m_baud);
     // Start sending now rather than at the next event pass.
     m_port->flush();
     return m_port->isOpen();

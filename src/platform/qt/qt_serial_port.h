@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
 
 #include "platform/serial_port.h"
@@ -29,17 +28,8 @@ public:
     bool write(std::span<const std::uint8_t> bytes) override;
 
 private:
-    /// Hands Qt's queued output to the operating system, waiting at most the bound.
-    void drainOutput();
-    /// Blocks, at most the bound, until the bytes written have crossed the line: the
-    /// system's queue is empty and their time on the line at the port's speed is over.
-    void waitForLine();
     std::unique_ptr<QSerialPort> m_port;
     int m_baud = 9600;
-    /// When the last byte written will have crossed the line, at the speed it went at.
-    std::chrono::steady_clock::time_point m_lineFreeAt{};
-    bool m_draining = false;
-    bool m_announceLater = false;
 };
 
 }  // namespace panelsmith::platform::qt

@@ -24,6 +24,9 @@ e2e_begin() {
     trap e2e_cleanup EXIT
 
     export QT_QPA_PLATFORM=offscreen
+    # The program prints how late its event loop came round at worst (a measurement,
+    # shown by report_latency, never a verdict: a loaded machine is late too).
+    export PANELSMITH_PROBE_LATENCY=1
     export XDG_CONFIG_HOME=$work/config
     mkdir -p "$XDG_CONFIG_HOME/Ombrix"
 }
@@ -138,4 +141,12 @@ expect_whole_box() {
 }
 expect_no_box() {
     if grep -qF "box: $2" "$work/$1.log"; then fail "$1: unexpected box \"$2\""; fi
+}
+
+# report_latency NAME: prints the worst delay of the program's event loop in the run NAME
+# (how long a menu click would have waited at worst).
+report_latency() {
+    local line
+    line=$(grep -m1 '^latency: ' "$work/$1.log" || true)
+    echo "e2e: $1: ${line:-latency: not measured}"
 }

@@ -9,6 +9,7 @@
 #include "dialogue_fixture.h"
 #include "link/connection.h"
 #include "link/transmitter.h"
+#include "formats/dual/dual_input.h"
 #include "formats/single11/format11.h"
 #include "window/defaults.h"
 #include "window/layout.h"
@@ -246,6 +247,146 @@ TEST_F(TransfersTest, ASecondSendWaitsForItsOwnAnswer) {
     EXPECT_GE(now() - start, kCardAnswerWaitLimit);
     EXPECT_FALSE(card().receivedImage().has_value());
 }
+
+
+// ---- The card's silence, and nothing sent over its frames ----
+
+/// What the line saw, from the program's side: when the request went out, and every
+/// write of the program made while a frame of the card's was crossing.
+struct LineWatch {
+    std::optional<Millis> requestAt;
+    int writesOverCardFrames = 0;
+    bool cardFrameOpen = false;
+};
+
+/// The dual-input format the card's default answer to a send announces.
+constexpr int kDualVersion = 3;
+
+/// How the card treats the image request.
+enum class Answer : std::uint8_t {
+    Image,    ///< sends its image after the delay
+    Silent,   ///< says nothing more
+    Babbles,  ///< says nothing more, while the line carries bytes that never end a frame
+};
+
+struct SilenceCase {
+    const char* name;
+    Answer answer;
+    Millis imageDelay;
+    bool retrieved;
+};
+
+struct SilenceTest : TransfersTest, ::testing::WithParamInterface<SilenceCase> {
+    LineWatch watch;
+
+    /// Watches the program's writes and the card's bytes as they arrive.
+    void watchLine() {
+        platform.serial.peer = [this](std::span<const std::uint8_t> bytes, int) {
+            // The SYN of a close that gives up goes out whatever the line carries.
+            const bool syn = bytes.size() == 1 && bytes[0] == kSyn;
+            if (watch.cardFrameOpen && !syn) ++watch.writesOverCardFrames;
+            // A frame is written whole: STX, the numbered frame, ETX.
+            if (bytes.size() > 2 && !watch.requestAt) {
+                const auto frame = unstuffBytes(bytes.subspan(1, bytes.size() - 2));
+                const Bytes request = {21, 0};
+                if (frame && frame->size() > 5 && std::equal(request.begin(), request.end(), frame->begin() + 3))
+                    watch.requestAt = now();
+            }
+        };
+        platform.serial.onDelivered = [this](std::span<const std::uint8_t> bytes) {
+            for (const std::uint8_t byte : bytes) {
+                if (byte == kStx) watch.cardFrameOpen = true;
+                if (byte == kEtx) watch.cardFrameOpen = false;
+            }
+        };
+    }
+};
+
+/// A line that carries bytes at 1200 baud but never ends a frame: STX and a run of
+/// text, again and again.
+struct Babble {
+    explicit Babble(fakes::FakeSerialPort& port, fakes::VirtualClock& clock) : port(port) {
+        timer = clock.create(kTick, [this] {
+            Bytes chunk(kChunk, 'A');
+            if (chunks++ % kChunksPerFrame == 0) chunk.front() = kStx;
+            this->port.deliver(chunk);
+        });
+    }
+    static constexpr Millis kTick{92};  // ten bytes at 1200 baud
+    static constexpr std::size_t kChunk = 10;
+    static constexpr int kChunksPerFrame = 20;
+    fakes::FakeSerialPort& port;
+    std::unique_ptr<platform::Timer> timer;
+    int chunks = 0;
+};
+
+TEST_P(SilenceTest, TheCardIsHeardOutAndNothingCrossesItsFrames) {
+    const SilenceCase& c = GetParam();
+    app::SetCurrentCardType(p, setup::CardType::DualInput);
+    app::UpdateMenuCardTypeCheckboxes(p);
+    app::ChangeGUIType(p, setup::CardType::DualInput);
+    watchLine();
+    const setup::Built built = formats::dual::buildImage(p.form, {}, kDualVersion);
+    ASSERT_EQ(built.result, setup::ImageResult::Ok);
+    plug(cardWith([&](CardOptions& o) {
+        o.model = CardModel::Z411;
+        o.image = built.image;
+        o.imageDelay = c.imageDelay;
+        if (c.answer != Answer::Image) o.faults.push_back(Fault{FaultKind::QuietBefore, 24, 1});
+    }));
+    Babble babble(platform.serial, platform.clock);
+    // The babble starts once the card has gone quiet instead of sending its image.
+    auto starter = platform.clock.create(Millis{100}, [&] {
+        if (c.answer == Answer::Babbles && watch.requestAt && now() > *watch.requestAt + Millis{500})
+            babble.timer->setEnabled(true);
+    });
+    starter->setEnabled(true);
+
+    GetClicked(p.link);
+    const Millis ended = now();
+
+    ASSERT_TRUE(watch.requestAt.has_value()) << transcript();
+    const Millis took = ended - *watch.requestAt;
+    if (c.retrieved) {
+        // The image was handed on: the setup side's word on it is the only box (the
+        // window's own default image is one it cannot show).
+        EXPECT_EQ(boxes().size(), 1u) << transcript();
+        EXPECT_NE(boxes().front(), app::text::kDataNotTransmitted);
+        EXPECT_NE(boxes().front(), app::text::kPortUnexpectedlyClosed);
+        // The image went out once: nothing the program sent made the card repeat it.
+        EXPECT_EQ(card().repeatsSent(), 0) << transcript();
+        EXPECT_EQ(sent(21).size(), 1u);
+    } else {
+        EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kDataNotTransmitted}) << transcript();
+    }
+    EXPECT_EQ(watch.writesOverCardFrames, 0) << transcript();
+    // The silence limit, one longest frame's line time on top for a frame left open, and
+    // the close's own moment.
+    // The silence is counted from the request's acknowledgement; the close's SYN
+    // crosses before the port goes.
+    constexpr Millis kAcknowledgedAndClosed{300};
+    const Millis longestFrame = std::chrono::ceil<Millis>(platform::wireTime(kMaxRawFrame + 2, kLowSpeedBaud));
+    if (c.answer == Answer::Silent) {
+        EXPECT_GE(took, kCardSilenceLimit - Millis{1000});
+        EXPECT_LE(took, kCardSilenceLimit + kAcknowledgedAndClosed);
+    }
+    if (c.answer == Answer::Babbles) EXPECT_LE(took, kCardSilenceLimit + longestFrame + kAcknowledgedAndClosed);
+    EXPECT_FALSE(platform.serial.isOpen());
+    EXPECT_TRUE(commandsEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SilenceTest,
+    ::testing::Values(
+        SilenceCase{"ImageAtOnce", Answer::Image, Millis{0}, true},
+        // The 10 s keep-alive falls due while the image crosses, or just before it starts.
+        SilenceCase{"ImageAfterNineSeconds", Answer::Image, Millis{9000}, true},
+        SilenceCase{"ImageAfterTenSeconds", Answer::Image, Millis{9900}, true},
+        // Two keep-alives acknowledged meanwhile; the image still crosses at 20 s.
+        SilenceCase{"ImageAfterNineteenSeconds", Answer::Image, Millis{19000}, true},
+        SilenceCase{"SilentCard", Answer::Silent, Millis{0}, false},
+        SilenceCase{"LineThatNeverEndsAFrame", Answer::Babbles, Millis{0}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace panelsmith::link::testing
