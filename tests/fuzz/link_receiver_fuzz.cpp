@@ -25,12 +25,14 @@
 // After a transfer, whatever the card did, the program must be back where an operator
 // can go on: the port closed, the transfer commands enabled, exactly one outcome told,
 // and the window's card type as before unless the card's image was shown. Nothing may be
-// told afterwards.
+// told afterwards. PANELSMITH_FUZZ_TRACE=1 prints what an input made the link do.
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
@@ -100,12 +102,34 @@ int newestVersion(CardType cardType) {
     return newest;
 }
 
+/// With PANELSMITH_FUZZ_TRACE set, every box and every call of the setup side is printed,
+/// to read back what a crashing input made the link do.
+bool tracing() {
+    static const bool on = std::getenv("PANELSMITH_FUZZ_TRACE") != nullptr;
+    return on;
+}
+
+void trace(const char* text) {
+    if (tracing()) std::fputs(text, stderr);
+}
+
+template <typename... Args>
+void trace(const char* format, Args... args) {
+    if (tracing()) std::fprintf(stderr, format, args...);  // NOLINT: the callers' literals
+}
+
 /// The operator: keeps the boxes shown and the commands' state.
 class CountingOperator final : public link::OperatorSide {
 public:
     void showStatus(link::Status) override {}
-    void notify(link::Notice notice) override { notices.push_back(notice); }
-    void enableCommands(bool enabled) override { commandsEnabled = enabled; }
+    void notify(link::Notice notice) override {
+        trace("box %d\n", static_cast<int>(notice));
+        notices.push_back(notice);
+    }
+    void enableCommands(bool enabled) override {
+        trace("commands %s\n", enabled ? "enabled" : "disabled");
+        commandsEnabled = enabled;
+    }
     int choosePort(const link::ComPortChoice&) override { return 1; }
 
     std::vector<link::Notice> notices;
@@ -129,15 +153,18 @@ public:
     }
     void restoreLayoutCardType() override { current = layout; }
     void cardIdentified(std::span<const std::uint8_t> modelName) override {
+        trace("cardIdentified %zu bytes\n", modelName.size());
         current = modelName.empty() ? layout : m_card;
     }
     bool prepareSend() override { return true; }
     void versionAnswered(CardType cardType, int version) override {
+        trace("versionAnswered card type %d version %d\n", static_cast<int>(cardType), version);
         FUZZ_CHECK(cardType == current);
         FUZZ_CHECK(documentedSize(cardType, version).has_value() && version <= newestVersion(cardType));
         m_answered = version;
     }
     std::optional<link::OutgoingImage> imageToSend() override {
+        trace("imageToSend%s\n", m_imageWithheld ? " withheld" : "");
         if (m_imageWithheld) {
             ++outcomes;
             return std::nullopt;
@@ -149,11 +176,20 @@ public:
         std::vector<std::uint8_t> bytes(size, 0);
         bytes[0] = kSetupImageType;
         bytes[1] = static_cast<std::uint8_t>(*m_answered);
+        m_imageOut = true;
         return link::OutgoingImage{bytes};
     }
-    void sendFinished(bool, bool) override { ++outcomes; }
-    void flashWriteResult(std::uint8_t) override {}
+    void sendFinished(bool oldFirmware, bool) override {
+        trace("sendFinished old firmware %d\n", oldFirmware ? 1 : 0);
+        ++outcomes;
+    }
+    void flashWriteResult(std::uint8_t result) override {
+        trace("flashWriteResult %d\n", result);
+        // The card reports a flash write only for an image the program sent.
+        FUZZ_CHECK(m_imageOut);
+    }
     bool imageReceived(const link::ReceivedImage& received) override {
+        trace("imageReceived %zu bytes\n", received.bytes.size());
         // An image of the card type talked to, in the size its version comes in.
         FUZZ_CHECK(received.cardType == current);
         FUZZ_CHECK(received.bytes.size() > 1);
@@ -166,7 +202,10 @@ public:
         layout = received.cardType;
         return true;
     }
-    void imageRefused() override { ++outcomes; }
+    void imageRefused() override {
+        trace("imageRefused\n");
+        ++outcomes;
+    }
 
     CardType layout;
     CardType current;
@@ -178,6 +217,7 @@ private:
     bool m_imageWithheld;
     bool m_imageNotShown;
     std::optional<int> m_answered;
+    bool m_imageOut = false;
 };
 
 /// Every message handed on must be long enough for what its type's handling reads.
@@ -189,9 +229,13 @@ public:
     }
 };
 
-/// The outcomes among the operator's boxes: every box but the warning that the card's
-/// firmware is newer (the send goes on after it) and the box after a refused version
-/// that says why this setup cannot go to this card at all (part of that refusal).
+/// The final outcomes among the operator's boxes. A transfer tells exactly one final
+/// outcome: how it ended (its success through the setup side, or the one failure that
+/// ended it). Boxes that are no final outcome: the warning that the card's firmware is
+/// newer (the send goes on after it) and the box after a refused version that says why
+/// this setup cannot go to this card at all (part of that refusal). The card's
+/// flash-write result is its own report, not the send's: it comes through the setup side
+/// and may stand beside the send's final notice.
 int outcomesTold(const std::vector<link::Notice>& notices) {
     using link::Notice;
     int told = 0;
@@ -239,6 +283,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LinkOnFakes host((setUp & kRecorderBit) != 0, layout, card, (setUp & kImageWithheldBit) != 0,
                      (setUp & kImageNotShownBit) != 0);
     link::Link& theLink = *host.theLink;
+    if (tracing()) {
+        const auto bytes = [&](const char* who, std::span<const std::uint8_t> seen) {
+            std::fprintf(stderr, "%6lld ms %s", static_cast<long long>(host.clock.now().count()), who);
+            for (const std::uint8_t byte : seen) std::fprintf(stderr, " %02x", byte);
+            std::fprintf(stderr, "\n");
+        };
+        host.port.onPortEvent = [&](const std::string& event) {
+            std::fprintf(stderr, "%6lld ms port %s\n", static_cast<long long>(host.clock.now().count()),
+                         event.c_str());
+        };
+        host.port.onDelivered = [=](std::span<const std::uint8_t> seen) { bytes("card", seen); };
+        host.port.peer = [=](std::span<const std::uint8_t> seen, int) { bytes("program", seen); };
+    }
 
     // The card: a timer that delivers each piece when its delay after the piece before
     // is over; the port vanishes in place of the chosen piece.
