@@ -1,5 +1,6 @@
 // Writes the fuzzers' seed corpora from the worked material of the tests: the card's
-// side of every golden record's conversation, and a few with the card's first frame cut
+// side of every golden record's conversation, again with the setup side refusing and
+// (a send) with a card of the other type, and a few with the card's first frame cut
 // by the opening of the port (link_receiver), configuration files of
 // each format's factory defaults and a bare image (config_file), and each format's
 // factory-default image (image_codecs).
@@ -45,6 +46,10 @@ constexpr std::uint8_t kRetrieve = 0x04;
 constexpr std::uint8_t kSend = 0x08;
 constexpr std::uint8_t kDualLayout = 0x10;
 constexpr std::uint8_t kOtherCard = 0x20;
+// ...and what the setup side does: withholds the image to send (bit 6), or cannot show
+// the card's image (bit 7).
+constexpr std::uint8_t kImageWithheld = 0x40;
+constexpr std::uint8_t kImageNotShown = 0x80;
 // The link fuzzer's second byte: the piece the port vanishes in place of (bits 6-0),
 // closed by the system as the platform does (bit 7); 0 for a port that stays.
 constexpr std::uint8_t kPortStays = 0x00;
@@ -245,6 +250,17 @@ int main(int argc, char** argv) {
                                            : static_cast<std::uint8_t>(conversation.vanishAt | kSystemCloses);
             write(output / "link_receiver" / name, {setUp, vanishing}, conversation.pieces);
             ++conversations;
+            // The same conversation where the setup side says no, and a send to a card
+            // of the other type (with a refused version: the mismatch box after it).
+            if (contains("retrieve"))
+                write(output / "link_receiver" / (name + "_image_not_shown"),
+                      {static_cast<std::uint8_t>(setUp | kImageNotShown), vanishing}, conversation.pieces);
+            if (contains("send")) {
+                write(output / "link_receiver" / (name + "_image_withheld"),
+                      {static_cast<std::uint8_t>(setUp | kImageWithheld), vanishing}, conversation.pieces);
+                write(output / "link_receiver" / (name + "_card_of_the_other_type"),
+                      {static_cast<std::uint8_t>(setUp ^ kOtherCard), vanishing}, conversation.pieces);
+            }
             if (std::find(kCutAtOpen.begin(), kCutAtOpen.end(), name) == kCutAtOpen.end()) continue;
             for (std::size_t cut = 1;; ++cut) {
                 const Bytes cutShort = cutAtOpen(conversation.pieces, cut);
