@@ -116,5 +116,35 @@ TEST_F(FuzzFindingsTest, SendClosedByTheWatchdogTellsOneOutcome) {
     EXPECT_FALSE(port.isOpen());
 }
 
+// The same card, whose version answer comes after the announcement's acknowledgement:
+// the image goes out and is repeated unacknowledged until, ten seconds on, one read
+// brings stray bytes and, after the third of them, the image's acknowledgement. The
+// strays end the connection with "Unknown device." and that is the send's outcome; an
+// acknowledgement read after that close must not make it "sent" as well.
+TEST_F(FuzzFindingsTest, AcknowledgementReadAfterTheStrayBytesCloseTellsNoSecondOutcome) {
+    const std::vector<CardBytes> card = {
+        {Millis{1000}, {0x02, 0xc4, 0x00, 0x10, 0xa6, 0x10, 0xa6, 0x03}},  // offer [0, 6, 6]
+        {Millis{1020}, {0x02, 0xc2, 0x00, 0x00, 0x01, 0xf4, 0xf7, 0x03}},  // [1]
+        {Millis{1021}, {0x02, 0x42, 0x00, 0x00, 0xa4, 0x1a, 0x03}},
+        {Millis{1041}, {0x02, 0xc2, 0x00, 0x01, 0x10, 0xa3, 0xf5, 0xf5, 0x03}},  // [3]
+        {Millis{1042}, {0x02, 0x42, 0x01, 0x00, 0xa5, 0x1a, 0x03}},
+        {Millis{1043}, {0x02, 0x42, 0x00, 0x00, 0xa4, 0x1a, 0x03}},
+        // [4, "Z410SID"]
+        {Millis{1063}, {0x02, 0xc2, 0x00, 0x00, 0x04, 0x5a, 0x34, 0x31, 0x30, 0x53, 0x49, 0x44, 0x00, 0x00, 0x00,
+                        0x4c, 0xcc, 0x03}},
+        {Millis{1114}, {0x02, 0x42, 0x01, 0x00, 0xa5, 0x1a, 0x03}},             // ACK of [22]
+        {Millis{1134}, {0x02, 0xc2, 0x01, 0x01, 0x17, 0x0b, 0x6d, 0x80, 0x03}},  // [23, 11]
+        // Strays, an ACK 0, more strays, then the ACK of the image (sequence 1).
+        {Millis{10606}, {0x07, 0x02, 0x42, 0x00, 0x00, 0xa4, 0x1a, 0x03, 0x00, 0x01, 0x09, 0x00, 0x01, 0x07,
+                         0x02, 0x42, 0x01, 0x00, 0xa5, 0x1a, 0x03}},
+    };
+    sendWhileCardSays(card);
+
+    EXPECT_EQ(operatorSide.notices, std::vector<Notice>{Notice::UnknownDevice});
+    EXPECT_EQ(setupSide.finished, 0);
+    EXPECT_TRUE(operatorSide.commandsEnabled);
+    EXPECT_FALSE(port.isOpen());
+}
+
 }  // namespace
 }  // namespace panelsmith::link::testing
