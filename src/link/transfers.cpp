@@ -261,7 +261,9 @@ void SendConfiguration(Link& link) {
 
     // A refusal is this send's outcome, told by the setup side in a box of its own while
     // the connection is still up; nothing the line does under that box may add another.
-    // An image comes back without a box, and then nothing has been told yet.
+    // An image comes back without a box, and then only what was told before it stands
+    // (the watchdog may already have closed the connection and said why).
+    const bool toldBefore = transfer.outcomeTold;
     outcomeTold(link);
     const std::optional<OutgoingImage> image = link.setupSide.imageToSend();
     if (!image) {
@@ -270,12 +272,19 @@ void SendConfiguration(Link& link) {
         setStatus(link, Status::Idle);
         return;
     }
-    transfer.outcomeTold = false;
+    transfer.outcomeTold = toldBefore;
     link.svc.events.processEvents();
     if (shuttingDown(link)) return;
     transfer.imageOut = true;
     const SendOutcome sent = SendFrame(link, image->bytes, SendKind::NewData);
     if (shuttingDown(link)) return;
+    if (transfer.outcomeTold) {
+        // A close that told the operator why (stray bytes, the watchdog) is this send's
+        // outcome, whatever the line brought after it.
+        endConnection(link);
+        setStatus(link, Status::Idle);
+        return;
+    }
     // The card reports its flash write only for an image it received.
     const bool delivered = sent == SendOutcome::Acknowledged || transfer.flashResultReported;
     if (!delivered) {

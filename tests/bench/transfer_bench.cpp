@@ -5,25 +5,31 @@
 //   transfer_bench PATH-OF-qrl-panelsmith
 //
 // The span measured is the line's: from the card's link-mode offer that the program
-// answers to the program's SYN, as the card hears them. Its bound is every byte heard
-// in that span at 11 bits at the speed it crossed at, plus the pauses the link mandates:
-// the card's reply and serial-number delays and the program's 50 ms pause after its own
-// acknowledgements before a new message, all one after the other (the card's
-// acknowledgements cross during its reply delays, so a transfer may come in under the
-// bound; anything the program adds shows above it). CPU time is the program's (all its threads)
-// over the same span. Targets: wall within 1.05 of the bound, no repeated frame, CPU
-// under 3 % of wall; the exit status is 1 when a transfer misses one.
+// answers to the program's SYN, as the card hears them. Its bound is the critical path
+// of the conversation through that span (criticalPath below): the line carries both
+// directions at once, so a frame waits only for what it answers, for the bytes ahead of
+// it in its own direction (11 bits each at the speed in force) and for the pauses the
+// link mandates (the card's reply, serial-number and flash-result delays, the program's
+// 50 ms after its own acknowledgement once the card is identified). What crosses while
+// another frame is on the critical path (the card's acknowledgements beside the
+// program's next frame, its flash-write result beside the closing SYN, a keep-alive)
+// adds nothing, so no correct program can come in under the bound: a ratio below 1.0
+// is a fault of the bound. CPU time is the program's (all its threads) over the same
+// span. Targets: wall within 1.05 of the bound, no repeated frame, CPU under 3 % of
+// wall; the exit status is 1 when a transfer misses one.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -51,8 +57,20 @@ constexpr double kWallTarget = 1.05;
 constexpr double kCpuTarget = 0.03;
 constexpr int kHighSpeed = 9600;
 constexpr Millis kProgramLimit{60000};
-/// The program's pause after its own ACK or NAK before a new message.
+/// The program's pause after its own ACK or NAK before a new message, once the card has
+/// identified itself (before that new messages do not wait for it).
 constexpr Millis kAckPause = panelsmith::link::kAckPauseInterval;
+/// The card counts its delays in whole milliseconds of its clock, so each may end up to
+/// this much early.
+constexpr Micros kCardClockStep{1000};
+/// A moment on the critical path that has not come: before every other, so it delays nothing.
+constexpr Micros kNotYet = Micros::min();
+// Message types the critical path tells apart.
+constexpr int kSerialRequest = 1;
+constexpr int kSerialNumber = 2;
+constexpr int kIdentity = 4;
+constexpr int kSetupImage = 24;
+constexpr int kFlashResult = 25;
 
 class BenchClock : public panelsmith::platform::Clock {
 public:
@@ -116,6 +134,154 @@ struct Result {
     /// The image the card received (a send).
     std::vector<std::uint8_t> received;
 };
+
+/// What a transcript entry of the span is, for the critical path.
+enum class Frame { Other, Offer, CardAck, CardData, ProgramUnnumbered, ProgramAck, ProgramData, Syn };
+
+Frame frameOf(const TranscriptEntry& entry) {
+    const std::string& note = entry.note;
+    const bool repeat = note.starts_with("repeat ") || note.find("(repeat)") != std::string::npos;
+    if (entry.bytes.empty() || repeat) return Frame::Other;
+    const bool ack = note.starts_with("ACK ") || note.starts_with("NAK ");
+    if (entry.direction == Direction::ToProgram) {
+        if (note.starts_with("link-mode offer")) return Frame::Offer;
+        if (ack) return Frame::CardAck;
+        if (note.starts_with("data ")) return Frame::CardData;
+        return Frame::Other;
+    }
+    if (note.starts_with("unnumbered [")) return Frame::ProgramUnnumbered;
+    if (ack && note.find("bad check") == std::string::npos) return Frame::ProgramAck;
+    if (note.starts_with("data ")) return Frame::ProgramData;
+    if (note.starts_with("SYN: the program closes")) return Frame::Syn;
+    return Frame::Other;
+}
+
+/// The message type in a transcript note ("data 0/1 [24 11 0 ...]"); -1 without one.
+int messageTypeOf(const std::string& note) {
+    const std::size_t open = note.find('[');
+    return open == std::string::npos ? -1 : std::atoi(note.c_str() + open + 1);
+}
+
+/// The shortest time the conversation heard in [start, end] can take on the line: every
+/// frame that the transfer needs, at the earliest moment the protocol lets it start.
+///
+/// Each direction carries one frame at a time, at the speed in force (11 bits a byte).
+/// The card acknowledges a numbered frame once it has all of it; it replies to what it
+/// heard after its reply delay, sends its serial number its serial delay after the
+/// program acknowledged its identity, and has one data frame out at a time. The program
+/// acknowledges the card's data frame once it has all of it, answers the card's frame
+/// (the last one that reached it before it wrote), and sends a numbered frame only once
+/// its previous numbered frame was acknowledged and, after the card's identity, no sooner
+/// than 50 ms after its own last acknowledgement was written. It closes once it has the
+/// card's image (a retrieve) or the acknowledgement of its own (a send). Repeats,
+/// keep-alives and the card's flash-write result during a send are not needed and
+/// cross beside the path. Times count from the offer's start.
+Micros criticalPath(const std::vector<TranscriptEntry>& heard, Micros start, Micros end, const CardOptions& options,
+                    bool send) {
+    using panelsmith::platform::wireTime;
+    struct CardData {
+        Micros reached;      // at the program, on the path
+        Micros reachedReal;  // at the program, as it happened
+        int type;
+    };
+    const auto after = [](Millis delay) { return std::max(Micros{0}, Micros{delay} - kCardClockStep); };
+
+    const auto later = [](Micros moment, Micros delay) { return moment == kNotYet ? kNotYet : moment + delay; };
+
+    int baud = kHighSpeed;
+    Micros cardFree{0}, programFree{0};  // when each direction is free on the path
+    Micros cardFreeReal{0};
+    std::vector<CardData> cardData;
+    Micros lastFromCard{0};              // the card's last frame on the path, at the program
+    Micros programFrame = kNotYet;       // the program's last frame on the path, at the card
+    bool programFrameNumbered = false;
+    bool programFrameUnacked = false;
+    Micros cardAckedProgram = kNotYet;   // the card's ACK of that frame, at the program
+    bool cardDataUnacked = false;
+    Micros programAckedCard = kNotYet;   // the program's ACK of the card's last data frame, at the card
+    Micros ackWritten = kNotYet;         // when the program's last ACK could be written
+    bool identified = false;
+    for (const TranscriptEntry& entry : heard) {
+        if (entry.note.starts_with("line now at")) baud = std::atoi(entry.note.c_str() + 12);
+        const auto at = std::chrono::duration_cast<Micros>(entry.at);
+        if (at < start || at > end) continue;
+        const Micros wire = wireTime(entry.bytes.size(), baud);
+        if (entry.direction == Direction::ToProgram && !entry.bytes.empty())
+            cardFreeReal = std::max(cardFreeReal, at - start) + wire;
+        const auto cardSends = [&](Micros ready) {
+            cardFree = std::max(ready, cardFree) + wire;
+            lastFromCard = cardFree;
+            return cardFree;
+        };
+        const auto programSends = [&](Micros ready) {
+            programFree = std::max(ready, programFree) + wire;
+            return programFree;
+        };
+        switch (frameOf(entry)) {
+            case Frame::Offer: cardSends(Micros{0}); break;
+            case Frame::CardAck:
+                if (!programFrameUnacked) break;
+                programFrameUnacked = false;
+                cardAckedProgram = cardSends(programFrame);
+                break;
+            case Frame::CardData: {
+                const int type = messageTypeOf(entry.note);
+                if (send && type == kFlashResult) break;
+                const bool serialAfterIdentity =
+                    type == kSerialNumber && !cardData.empty() && cardData.back().type == kIdentity;
+                Micros ready = serialAfterIdentity ? later(programAckedCard, after(options.serialDelay))
+                                                   : later(programFrame, after(options.replyDelay));
+                if (!cardData.empty()) ready = std::max(ready, programAckedCard);
+                cardData.push_back({cardSends(ready), cardFreeReal, type});
+                cardDataUnacked = true;
+                break;
+            }
+            case Frame::ProgramUnnumbered:
+                programFrame = programSends(lastFromCard);
+                programFrameNumbered = false;
+                programFrameUnacked = false;
+                break;
+            case Frame::ProgramAck:
+                if (!cardDataUnacked) break;
+                cardDataUnacked = false;
+                ackWritten = cardData.back().reached;
+                if (cardData.back().type == kIdentity) identified = true;
+                programAckedCard = programSends(ackWritten);
+                break;
+            case Frame::ProgramData: {
+                // The card's frame this one answers: the last that had reached the program
+                // before the program wrote this one (at the latest its line time before the
+                // card had all of it).
+                const Micros written = at - start - wire;
+                const CardData* answered = nullptr;
+                for (const CardData& data : cardData)
+                    if (data.reachedReal <= written) answered = &data;
+                const int type = messageTypeOf(entry.note);
+                // The program's serial number answers the card's request or its serial
+                // number; any other is a keep-alive.
+                const bool keepAlive = type == kSerialNumber && (!answered || (answered->type != kSerialRequest &&
+                                                                               answered->type != kSerialNumber));
+                if (keepAlive) break;
+                Micros ready = answered ? answered->reached : Micros{0};
+                if (programFrameNumbered) ready = std::max(ready, cardAckedProgram);
+                if (identified) ready = std::max(ready, later(ackWritten, Micros{kAckPause}));
+                programFrame = programSends(ready);
+                programFrameNumbered = true;
+                programFrameUnacked = true;
+                cardAckedProgram = kNotYet;
+                break;
+            }
+            case Frame::Syn: {
+                Micros closesOn = send ? cardAckedProgram : kNotYet;
+                if (!send && !cardData.empty() && cardData.back().type == kSetupImage)
+                    closesOn = cardData.back().reached;
+                return programSends(closesOn);
+            }
+            case Frame::Other: break;
+        }
+    }
+    return Micros{0};
+}
 
 Result runCase(const std::string& programPath, const Case& c, const std::filesystem::path& work,
                const std::vector<std::uint8_t>& image) {
@@ -196,25 +362,16 @@ Result runCase(const std::string& programPath, const Case& c, const std::filesys
     ::waitpid(socat, nullptr, 0);
     if (!start || !end) return result;
 
-    // The bound: every byte heard in the span at its speed, and the mandated pauses.
-    Micros bound{0};
-    int baud = kHighSpeed;
-    bool programAckedLast = false;
     for (const TranscriptEntry& entry : heard) {
-        if (entry.note.starts_with("line now at")) baud = std::atoi(entry.note.c_str() + 12);
         const auto at = std::chrono::duration_cast<Micros>(entry.at);
         if (at < *start || at > *end || entry.bytes.empty()) continue;
         if (entry.note.find("(repeat)") != std::string::npos || entry.note.starts_with("repeat ")) ++result.repeats;
         result.bytes += entry.bytes.size();
-        bound += panelsmith::platform::wireTime(entry.bytes.size(), baud);
-        const bool programData = entry.direction == Direction::ToCard && entry.note.starts_with("data ");
-        if (programData && programAckedLast) bound += kAckPause;
-        if (entry.direction == Direction::ToCard) programAckedLast = entry.note.starts_with("ACK");
-        // The card's pauses: a reply after acknowledging, the serial number after its identity.
-        if (entry.direction == Direction::ToProgram && entry.note.starts_with("data ")) {
-            bound += entry.note.find("[2 ") != std::string::npos && entry.note.find("[2 ") < 12 ? options.serialDelay
-                                                                                                   : options.replyDelay;
-        }
+    }
+    const Micros bound = criticalPath(heard, *start, *end, options, c.send);
+    if (bound <= Micros{0}) {
+        std::fprintf(stderr, "bench: %s: the conversation did not reach the closing SYN\n", c.name.c_str());
+        return result;
     }
     result.ran = true;
     result.wall = std::chrono::duration<double>(*end - *start).count();

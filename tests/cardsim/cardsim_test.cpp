@@ -171,6 +171,40 @@ TEST_F(CardTest, OffersTheLinkModeUntilAnswered) {
     EXPECT_EQ(card->stage(), Stage::AwaitSerial);
 }
 
+TEST_F(CardTest, OffersOnlyWhileTheProgramsPortIsOpenTheFirstFromTheCutByte) {
+    CardOptions options;
+    options.offerCutAtOpen = 3;
+    make(options);
+    Bytes raw;
+    const auto heardFrames = card->output;
+    card->output = [&](std::span<const std::uint8_t> bytes) {
+        raw.insert(raw.end(), bytes.begin(), bytes.end());
+        heardFrames(bytes);
+    };
+    const Bytes offer = {0x02, 0xC4, 0x00, 0x10, 0xA6, 0x10, 0xA6, 0x03};  // [0, 6, 6] on the wire
+    const Bytes tail(offer.begin() + 3, offer.end());
+
+    later(Millis{5000});
+    EXPECT_TRUE(raw.empty()) << "no offer while the program's port is closed";
+    for (int opening = 0; opening < 2; ++opening) {
+        raw.clear();
+        card->programPort(true);
+        EXPECT_EQ(raw, tail) << "opening " << opening;
+        later(Millis{999});
+        EXPECT_EQ(raw, tail) << "opening " << opening;
+        later(Millis{1});
+        Bytes both = tail;
+        both.insert(both.end(), offer.begin(), offer.end());
+        EXPECT_EQ(raw, both) << "opening " << opening;
+        card->programPort(false);
+        raw.clear();
+        later(Millis{5000});
+        EXPECT_TRUE(raw.empty()) << "opening " << opening;
+    }
+    // The cut offer is no frame; the whole ones that follow are.
+    EXPECT_EQ(take().size(), 2u);
+}
+
 TEST_F(CardTest, PlaysTheHandshakeAndTheTransfers) {
     CardOptions options;
     options.setupVersion = 10;

@@ -1,7 +1,7 @@
 // Fuzzes the receive side of the card link: any bytes from the card, on the platform
-// fakes, with no window. The first byte picks the set-up; the rest is the card's side of
-// a conversation, in pieces that arrive at moments of virtual time while the link waits,
-// repeats and times out as it would on a real line.
+// fakes, with no window. The first two bytes pick the set-up; the rest is the card's side
+// of a conversation, in pieces that arrive at moments of virtual time while the link
+// waits, repeats and times out as it would on a real line.
 //
 //   byte 0, bit 0     0: the link's own card dialogue takes the messages (handshake,
 //                        transfers); 1: a recorder takes them (the frame layers alone)
@@ -9,18 +9,34 @@
 //                        identified), else at the start of the handshake
 //   byte 0, bits 3-2  what the program does meanwhile: 1 a retrieve (Get Configuration),
 //                        2 a send, else it only listens
+//   byte 0, bit 4     the window is laid out for the dual-input card (else single-input)
+//   byte 0, bit 5     the card on the line is of the other card type than the window's
+//   byte 0, bit 6     the setup side will not hand out its image at a send (it has told
+//                        the operator why)
+//   byte 0, bit 7     the setup side cannot show the card's image (it has told the
+//                        operator why)
+//   byte 1, bits 6-0  the port vanishes in place of this piece (counted from 1); 0: never
+//   byte 1, bit 7     ...and the system closes it, as the platform does on a device
+//                        error; else reads and writes fail while it still counts as open
 //   then pieces       a delay in milliseconds after the piece before (the first: after
 //                        the start; 16 bits, high byte first), a length, and that many of
 //                        the card's bytes
+//
+// After a transfer, whatever the card did, the program must be back where an operator
+// can go on: the port closed, the transfer commands enabled, exactly one outcome told,
+// and the window's card type as before unless the card's image was shown. Nothing may be
+// told afterwards. PANELSMITH_FUZZ_TRACE=1 prints what an input made the link do.
 
 #include <algorithm>
-#include <cstdio>
-#include <string>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "fakes/fakes.h"
 #include "fuzz_check.h"
@@ -28,11 +44,16 @@
 #include "link/link_state.h"
 #include "link/quiet_sides.h"
 #include "link/receiver.h"
+#include "setup/card_type.h"
 #include "setup/image_shapes.h"
 
 namespace panelsmith::fuzz {
 namespace {
 
+using setup::CardType;
+
+/// The set-up bytes before the pieces.
+constexpr std::size_t kSetUpBytes = 2;
 /// A piece's delay (two bytes) and length (one byte).
 constexpr std::size_t kPieceHeader = 3;
 constexpr int kBitsPerByte = 8;
@@ -44,26 +65,160 @@ constexpr int kActionShift = 2;
 constexpr std::uint8_t kActionMask = 0x03;
 constexpr std::uint8_t kRetrieve = 1;
 constexpr std::uint8_t kSend = 2;
+constexpr std::uint8_t kDualLayoutBit = 0x10;
+constexpr std::uint8_t kOtherCardBit = 0x20;
+constexpr std::uint8_t kImageWithheldBit = 0x40;
+constexpr std::uint8_t kImageNotShownBit = 0x80;
+constexpr std::uint8_t kVanishPieceMask = 0x7F;
+constexpr std::uint8_t kSystemClosesBit = 0x80;
+constexpr std::uint8_t kSetupImageType = 24;
 
-/// A setup side that takes whatever the link reports and has an image to send.
-class AnySetup final : public link::testing::QuietSetup {
+/// The sizes a card sends its image in, by card type and setup version, as the card's
+/// documentation gives them (not taken from the program's format table, which is what
+/// is checked). A version above a card type's newest comes in the newest's size.
+struct CardImageSize {
+    CardType cardType;
+    int version;
+    std::size_t size;
+};
+constexpr std::array<CardImageSize, 4> kCardImageSizes = {{
+    {CardType::SingleInput, 10, 191},
+    {CardType::SingleInput, 11, 143},
+    {CardType::DualInput, 2, 347},
+    {CardType::DualInput, 3, 348},
+}};
+
+/// The documented size of `cardType`'s image in `version`; nullopt below its oldest.
+std::optional<std::size_t> documentedSize(CardType cardType, int version) {
+    std::optional<std::size_t> size;
+    for (const CardImageSize& row : kCardImageSizes)
+        if (row.cardType == cardType && row.version <= version) size = row.size;
+    return size;
+}
+
+int newestVersion(CardType cardType) {
+    int newest = 0;
+    for (const CardImageSize& row : kCardImageSizes)
+        if (row.cardType == cardType) newest = std::max(newest, row.version);
+    return newest;
+}
+
+/// With PANELSMITH_FUZZ_TRACE set, every box and every call of the setup side is printed,
+/// to read back what a crashing input made the link do.
+bool tracing() {
+    static const bool on = std::getenv("PANELSMITH_FUZZ_TRACE") != nullptr;
+    return on;
+}
+
+void trace(const char* text) {
+    if (tracing()) std::fputs(text, stderr);
+}
+
+template <typename... Args>
+void trace(const char* format, Args... args) {
+    if (tracing()) std::fprintf(stderr, format, args...);  // NOLINT: the callers' literals
+}
+
+/// The operator: keeps the boxes shown and the commands' state.
+class CountingOperator final : public link::OperatorSide {
 public:
+    void showStatus(link::Status) override {}
+    void notify(link::Notice notice) override {
+        trace("box %d\n", static_cast<int>(notice));
+        notices.push_back(notice);
+    }
+    void enableCommands(bool enabled) override {
+        trace("commands %s\n", enabled ? "enabled" : "disabled");
+        commandsEnabled = enabled;
+    }
+    int choosePort(const link::ComPortChoice&) override { return 1; }
+
+    std::vector<link::Notice> notices;
+    bool commandsEnabled = true;
+};
+
+/// The window's setup as far as the link sees it: the card type it is laid out for, the
+/// card type of the card talked to (the model name), an image to send, and whether it
+/// showed the card's image. Each box it shows is an outcome, and it counts them.
+class FuzzSetup final : public link::SetupSide {
+public:
+    FuzzSetup(CardType layout, CardType card, bool imageWithheld, bool imageNotShown)
+        : layout(layout), current(layout), m_card(card), m_imageWithheld(imageWithheld),
+          m_imageNotShown(imageNotShown) {}
+
+    CardType currentCardType() override { return current; }
+    CardType layoutCardType() override { return layout; }
+    void setCurrentCardType(CardType cardType) override {
+        // A cleared model name falls back to the window's card type.
+        current = cardType == CardType::None ? layout : cardType;
+    }
+    void restoreLayoutCardType() override { current = layout; }
+    void cardIdentified(std::span<const std::uint8_t> modelName) override {
+        trace("cardIdentified %zu bytes\n", modelName.size());
+        current = modelName.empty() ? layout : m_card;
+    }
     bool prepareSend() override { return true; }
-    std::optional<link::OutgoingImage> imageToSend() override { return link::OutgoingImage{image()}; }
+    void versionAnswered(CardType cardType, int version) override {
+        trace("versionAnswered card type %d version %d\n", static_cast<int>(cardType), version);
+        FUZZ_CHECK(cardType == current);
+        FUZZ_CHECK(documentedSize(cardType, version).has_value() && version <= newestVersion(cardType));
+        m_answered = version;
+    }
+    std::optional<link::OutgoingImage> imageToSend() override {
+        trace("imageToSend%s\n", m_imageWithheld ? " withheld" : "");
+        if (m_imageWithheld) {
+            ++outcomes;
+            return std::nullopt;
+        }
+        // Built for the window's card type in the version the card answered.
+        FUZZ_CHECK(m_answered.has_value());
+        const std::size_t size = documentedSize(layout, *m_answered).value_or(0);
+        FUZZ_CHECK(size > 1);
+        std::vector<std::uint8_t> bytes(size, 0);
+        bytes[0] = kSetupImageType;
+        bytes[1] = static_cast<std::uint8_t>(*m_answered);
+        m_imageOut = true;
+        return link::OutgoingImage{bytes};
+    }
+    void sendFinished(bool oldFirmware, bool) override {
+        trace("sendFinished old firmware %d\n", oldFirmware ? 1 : 0);
+        ++outcomes;
+    }
+    void flashWriteResult(std::uint8_t result) override {
+        trace("flashWriteResult %d\n", result);
+        // The card reports a flash write only for an image the program sent.
+        FUZZ_CHECK(m_imageOut);
+    }
     bool imageReceived(const link::ReceivedImage& received) override {
-        // The link promises an image of a known size, of the card type it checked against.
-        FUZZ_CHECK(!received.bytes.empty());
-        FUZZ_CHECK(received.bytes.size() == setup::imageSize(received.cardType, received.bytes[1]));
+        trace("imageReceived %zu bytes\n", received.bytes.size());
+        // An image of the card type talked to, in the size its version comes in.
+        FUZZ_CHECK(received.cardType == current);
+        FUZZ_CHECK(received.bytes.size() > 1);
+        const int version = received.bytes[1];
+        FUZZ_CHECK(documentedSize(received.cardType, version) == received.bytes.size());
+        FUZZ_CHECK(received.oldFirmware == (version < newestVersion(received.cardType)));
+        ++outcomes;
+        if (m_imageNotShown) return false;
+        imageShown = true;
+        layout = received.cardType;
         return true;
     }
+    void imageRefused() override {
+        trace("imageRefused\n");
+        ++outcomes;
+    }
+
+    CardType layout;
+    CardType current;
+    int outcomes = 0;
+    bool imageShown = false;
 
 private:
-    static std::vector<std::uint8_t> image() {
-        std::vector<std::uint8_t> bytes(setup::layoutSize(setup::CardType::SingleInput), 0);
-        bytes[0] = setup::kSetupImageType;
-        bytes[1] = static_cast<std::uint8_t>(setup::versionRange(setup::CardType::SingleInput).newest);
-        return bytes;
-    }
+    CardType m_card;
+    bool m_imageWithheld;
+    bool m_imageNotShown;
+    std::optional<int> m_answered;
+    bool m_imageOut = false;
 };
 
 /// Every message handed on must be long enough for what its type's handling reads.
@@ -75,8 +230,29 @@ public:
     }
 };
 
+/// The final outcomes among the operator's boxes. A transfer tells exactly one final
+/// outcome: how it ended (its success through the setup side, or the one failure that
+/// ended it). Boxes that are no final outcome: the warning that the card's firmware is
+/// newer (the send goes on after it) and the box after a refused version that says why
+/// this setup cannot go to this card at all (part of that refusal). The card's
+/// flash-write result is its own report, not the send's: it comes through the setup side
+/// and may stand beside the send's final notice.
+int outcomesTold(const std::vector<link::Notice>& notices) {
+    using link::Notice;
+    int told = 0;
+    for (std::size_t i = 0; i < notices.size(); ++i) {
+        const Notice notice = notices[i];
+        if (notice == Notice::FirmwareNewerThanSetup) continue;
+        const bool mismatch = notice == Notice::NotSentZ410Only || notice == Notice::NotSentZ411Only;
+        if (mismatch && i > 0 && notices[i - 1] == Notice::SetupNewerThanFirmware) continue;
+        ++told;
+    }
+    return told;
+}
+
 struct LinkOnFakes {
-    explicit LinkOnFakes(bool recorder) {
+    LinkOnFakes(bool recorder, CardType layout, CardType card, bool imageWithheld, bool imageNotShown)
+        : setupSide(layout, card, imageWithheld, imageNotShown) {
         const link::LinkServices services{port, clock, clock, clock, settings};
         theLink = recorder ? std::make_unique<link::Link>(services, operatorSide, setupSide, recorded)
                            : std::make_unique<link::Link>(services, operatorSide, setupSide);
@@ -85,8 +261,8 @@ struct LinkOnFakes {
     fakes::VirtualClock clock;
     fakes::MemorySettings settings;
     fakes::FakeSerialPort port{clock};
-    link::testing::QuietOperator operatorSide;
-    AnySetup setupSide;
+    CountingOperator operatorSide;
+    FuzzSetup setupSide;
     CheckingRecorder recorded;
     std::unique_ptr<link::Link> theLink;
 };
@@ -97,33 +273,59 @@ struct LinkOnFakes {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace panelsmith;
     using namespace panelsmith::fuzz;
-    if (size == 0) return 0;
+    if (size < kSetUpBytes) return 0;
     const std::uint8_t setUp = data[0];
-    const std::span<const std::uint8_t> pieces(data + 1, size - 1);
+    const std::uint8_t vanishing = data[1];
+    const std::span<const std::uint8_t> pieces(data + kSetUpBytes, size - kSetUpBytes);
 
-    LinkOnFakes host((setUp & kRecorderBit) != 0);
+    const CardType layout = (setUp & kDualLayoutBit) != 0 ? CardType::DualInput : CardType::SingleInput;
+    const CardType other = layout == CardType::DualInput ? CardType::SingleInput : CardType::DualInput;
+    const CardType card = (setUp & kOtherCardBit) != 0 ? other : layout;
+    LinkOnFakes host((setUp & kRecorderBit) != 0, layout, card, (setUp & kImageWithheldBit) != 0,
+                     (setUp & kImageNotShownBit) != 0);
     link::Link& theLink = *host.theLink;
+    if (tracing()) {
+        const auto bytes = [&](const char* who, std::span<const std::uint8_t> seen) {
+            std::fprintf(stderr, "%6lld ms %s", static_cast<long long>(host.clock.now().count()), who);
+            for (const std::uint8_t byte : seen) std::fprintf(stderr, " %02x", byte);
+            std::fprintf(stderr, "\n");
+        };
+        host.port.onPortEvent = [&](const std::string& event) {
+            std::fprintf(stderr, "%6lld ms port %s\n", static_cast<long long>(host.clock.now().count()),
+                         event.c_str());
+        };
+        host.port.onDelivered = [=](std::span<const std::uint8_t> seen) { bytes("card", seen); };
+        host.port.peer = [=](std::span<const std::uint8_t> seen, int) { bytes("program", seen); };
+    }
 
     // The card: a timer that delivers each piece when its delay after the piece before
-    // is over.
+    // is over; the port vanishes in place of the chosen piece.
+    const std::size_t vanishAt = vanishing & kVanishPieceMask;
     std::size_t next = 0;
-    std::unique_ptr<platform::Timer> card;
+    std::size_t pieceNumber = 0;
+    std::unique_ptr<platform::Timer> cardTimer;
     const auto armNext = [&] {
-        card->setEnabled(false);
+        cardTimer->setEnabled(false);
         if (next + kPieceHeader > pieces.size()) return;
-        card->setInterval(platform::Millis{pieces[next] << kBitsPerByte | pieces[next + 1]});
-        card->setEnabled(true);
+        cardTimer->setInterval(platform::Millis{pieces[next] << kBitsPerByte | pieces[next + 1]});
+        cardTimer->setEnabled(true);
     };
-    card = host.clock.create(platform::Millis{0}, [&] {
+    cardTimer = host.clock.create(platform::Millis{0}, [&] {
         const std::size_t start = next + kPieceHeader;
         const std::size_t end = std::min(start + pieces[next + 2], pieces.size());
-        host.port.deliver(pieces.subspan(start, end - start));
+        if (++pieceNumber == vanishAt) {
+            host.port.vanish();
+            if (vanishing & kSystemClosesBit) host.port.close();
+        } else {
+            host.port.deliver(pieces.subspan(start, end - start));
+        }
         next = end;
         armNext();
     });
     armNext();
 
-    switch ((setUp >> kActionShift) & kActionMask) {
+    const std::uint8_t action = (setUp >> kActionShift) & kActionMask;
+    switch (action) {
         case kRetrieve: link::GetClicked(theLink); break;
         case kSend: link::SendConfiguration(theLink); break;
         default:
@@ -131,11 +333,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             theLink.state.comSettings = "9600,N,8,2";
             link::connectionOpened(theLink.state);
             if (setUp & kLinkUpBit) link::testing::bringLinkUp(theLink.state);
-            while (card->enabled()) host.clock.advance(card->interval());
+            while (cardTimer->enabled()) host.clock.advance(cardTimer->interval());
             break;
     }
-    card->setEnabled(false);
+    const bool transfer = action == kRetrieve || action == kSend;
+    if (transfer) {
+        // The transfer has ended: the operator can go on.
+        FUZZ_CHECK(!host.port.isOpen());
+        FUZZ_CHECK(host.operatorSide.commandsEnabled);
+        FUZZ_CHECK(outcomesTold(host.operatorSide.notices) + host.setupSide.outcomes == 1);
+        FUZZ_CHECK(host.setupSide.current == host.setupSide.layout);
+        // A transfer that showed no image leaves the window as it was.
+        if (!host.setupSide.imageShown) FUZZ_CHECK(host.setupSide.layout == layout);
+    }
+    const std::size_t boxes = host.operatorSide.notices.size();
+    cardTimer->setEnabled(false);
     host.clock.advance(kQuietAfterwards);
+    if (transfer) {
+        // Nothing of the transfer comes back later.
+        FUZZ_CHECK(host.operatorSide.notices.size() == boxes);
+        FUZZ_CHECK(host.operatorSide.commandsEnabled);
+        FUZZ_CHECK(!host.port.isOpen());
+    }
     theLink.stopTimers();
     return 0;
 }

@@ -1,6 +1,7 @@
 // The card's side of the dialogue:
 //
-//   Offering    --offers [0,6,6] unnumbered every offerInterval--
+//   Offering    --offers [0,6,6] unnumbered every offerInterval-- (with offerCutAtOpen:
+//               only while the program's port is open, the first from the cut byte on)
 //               --program answers [0,6,6]--> AwaitSerial, numbered CRC-16, sends [1]
 //                                            (or its own serial number [2,...])
 //   AwaitSerial --program's serial number [2,...]--> AwaitAppId, sends [3]
@@ -500,6 +501,22 @@ void Card::fallSilent(const std::string& why) {
     record(Direction::ToProgram, {}, why);
 }
 
+void Card::programPort(bool open) {
+    if (!watchesProgramPort() || gone() || open == m_programPortOpen) return;
+    m_programPortOpen = open;
+    if (!open) {
+        record(Direction::ToCard, {}, "the program's port closed");
+        return;
+    }
+    record(Direction::ToCard, {}, "the program's port opened");
+    if (m_stage != Stage::Offering) return;
+    // The opening cuts the offer on the line: the program hears its tail only.
+    const Bytes offer = buildFrame(m_table, {CrcMode::None, false, FrameKind::Data, 0, 0, kLinkModeOffer});
+    const std::size_t from = std::min(*m_options.offerCutAtOpen, offer.size());
+    send(std::span(offer).subspan(from), "link-mode offer [0 6 6] from byte " + std::to_string(from) + " (cut by the opening)");
+    m_nextOffer = m_clock.now() + m_options.offerInterval;
+}
+
 void Card::ackProgram(std::uint8_t seq) {
     send(buildFrame(m_table, {CrcMode::Crc16, true, FrameKind::Ack, seq, 0, {}}), "ACK " + std::to_string(seq));
 }
@@ -511,7 +528,7 @@ void Card::nakProgram(std::uint8_t seq) {
 void Card::poll() {
     if (gone()) return;
     const Millis now = m_clock.now();
-    if (m_stage == Stage::Offering && now >= m_nextOffer) {
+    if (offering() && now >= m_nextOffer) {
         m_nextOffer = now + m_options.offerInterval;
         if (strikes(FaultKind::Withhold, kLinkMode)) {
             record(Direction::ToProgram, {}, "withholds the link-mode offer (fault)");
@@ -547,7 +564,7 @@ std::optional<Millis> Card::nextDue() const {
     auto consider = [&due](Millis at) {
         if (!due || at < *due) due = at;
     };
-    if (m_stage == Stage::Offering) consider(m_nextOffer);
+    if (offering()) consider(m_nextOffer);
     for (const Delayed& delayed : m_delayed) consider(delayed.due);
     if (m_outgoing) consider(m_outgoing->due);
     return due;

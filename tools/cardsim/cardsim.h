@@ -92,6 +92,11 @@ struct CardOptions {
     Millis flashResultDelay{0};
     /// Link-mode offers repeat this often until one is answered.
     Millis offerInterval{1000};
+    /// The program opens its port at this byte of an offer (0 = the offer's first): the
+    /// card offers only while the program's port is open (programPort), and the first
+    /// offer after each opening reaches the program from this byte on, as if the opening
+    /// had cut it; the next offers follow whole. Unset: the card offers at any time.
+    std::optional<std::size_t> offerCutAtOpen;
     /// The card's own data frame is repeated this often while unacknowledged (counted
     /// from when the frame has left the line when the line is paced)...
     Millis repeatInterval{1000};
@@ -146,6 +151,10 @@ public:
     /// The card falls silent from now on (`why` goes into the transcript): it hears and
     /// says nothing more.
     void fallSilentNow(const std::string& why) { fallSilent(why); }
+    /// The program's port opened or closed (only a card with offerCutAtOpen looks).
+    void programPort(bool open);
+    /// The card wants to know when the program's port opens and closes.
+    bool watchesProgramPort() const { return m_options.offerCutAtOpen.has_value(); }
     /// Arms one more fault, from now on.
     void addFault(Fault fault) { m_options.faults.push_back(fault); }
     /// Runs what is due now: offers, repeats, delayed messages.
@@ -219,6 +228,13 @@ private:
     std::vector<Bytes> m_queue;
     std::vector<Delayed> m_delayed;
     Millis m_nextOffer{0};
+    /// The program's port is open, as programPort() last said.
+    bool m_programPortOpen = false;
+    /// Whether an offer goes out now: a card that watches the program's port offers
+    /// only while it is open.
+    bool offering() const {
+        return m_stage == Stage::Offering && (!watchesProgramPort() || m_programPortOpen);
+    }
     bool m_appIdSeen = false;
     std::vector<TranscriptEntry> m_transcript;
     std::vector<Bytes> m_programMessages;

@@ -52,6 +52,9 @@ const char* const kUsage =
     "  --serial-delay MS           pause before the serial number after the identity (200)\n"
     "  --result-delay MS           pause before the flash-write result (0)\n"
     "  --image-delay MS            further pause before the image of a retrieve (0)\n"
+    "  --offer-cut-at-open K       offer only while the program's port is open, the first\n"
+    "                              offer after each opening from byte K on (needs\n"
+    "                              --program-line)\n"
     "  --fault KIND:TYPE[:COUNT]   inject a fault; repeatable. KIND: nak dropack ignore\n"
     "                              withhold corrupt wrongseq wrongversion syn stray vanish\n"
     "                              quiet cut;\n"
@@ -138,6 +141,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--image-delay") {
             if (!parseNumber(value, number) || number < 0) return bad();
             options.imageDelay = Millis{number};
+        } else if (arg == "--offer-cut-at-open") {
+            if (!parseNumber(value, number) || number < 0) return bad();
+            options.offerCutAtOpen = static_cast<std::size_t>(number);
         } else if (arg == "--fault") {
             const auto fault = panelsmith::cardsim::parseFault(value);
             if (!fault) return bad();
@@ -153,6 +159,11 @@ int main(int argc, char** argv) {
         } else {
             return bad();
         }
+    }
+
+    if (options.offerCutAtOpen && programLinePath.empty()) {
+        std::fprintf(stderr, "cardsim: --offer-cut-at-open needs --program-line\n%s", kUsage);
+        return kExitUsage;
     }
 
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 
 #include "platform/serial_port.h"
@@ -17,6 +18,10 @@ namespace {
 constexpr std::size_t kReadChunk = 512;
 constexpr int kLowSpeed = 1200;
 constexpr int kHighSpeed = 9600;
+/// How long the program's port must look open before the card counts it as opened...
+constexpr std::chrono::milliseconds kOpenSettle{50};
+/// ...and how often the card looks meanwhile.
+constexpr std::chrono::milliseconds kOpenPoll{5};
 
 speed_t speedOf(int baud) { return baud == kLowSpeed ? B1200 : B9600; }
 
@@ -83,6 +88,28 @@ int PtyLine::programBaud() const {
     return baudOf(cfgetospeed(&tio));
 }
 
+bool PtyLine::programPortOpen() const {
+    termios tio{};
+    if (m_programFd < 0 || tcgetattr(m_programFd, &tio) != 0) return false;
+    return (tio.c_cflag & CSTOPB) != 0;
+}
+
+void PtyLine::watchProgramPort() {
+    if (!m_card.watchesProgramPort() || m_programFd < 0) return;
+    if (!programPortOpen()) {
+        m_openSince.reset();
+        if (m_toldOpen) m_card.programPort(false);
+        m_toldOpen = false;
+        return;
+    }
+    const Clock::time_point now = Clock::now();
+    if (!m_openSince) m_openSince = now;
+    if (!m_toldOpen && now - *m_openSince >= kOpenSettle) {
+        m_toldOpen = true;
+        m_card.programPort(true);
+    }
+}
+
 void PtyLine::read() {
     std::uint8_t buffer[kReadChunk];
     for (;;) {
@@ -127,6 +154,7 @@ PtyLine::Clock::time_point PtyLine::nextEvent() const {
 bool PtyLine::step(std::chrono::milliseconds limit) {
     if (m_failed || m_vanished) return false;
     Clock::time_point until = Clock::now() + limit;
+    if (m_card.watchesProgramPort() && m_programFd >= 0) until = std::min(until, Clock::now() + kOpenPoll);
     until = std::min(until, nextEvent());
     if (const auto due = m_card.nextDue()) {
         // The card's own clock counts milliseconds from its start; poll() takes it from there.
@@ -146,6 +174,7 @@ bool PtyLine::step(std::chrono::milliseconds limit) {
         ::ppoll(nullptr, 0, &timeout, nullptr);
     }
     cross();
+    watchProgramPort();
     m_card.poll();
     cross();
     return !m_failed && !m_vanished;

@@ -10,9 +10,17 @@
 // sent at another speed than the card's is noise, and one still crossing when the
 // program changes its settings (a speed change, or the old settings its close puts
 // back) does not arrive whole. It never reads from the program's end.
+//
+// A card that watches the program's port (offerCutAtOpen) is told when it opens and
+// closes, from the same settings: the program opens its port with two stop bits, and
+// its close puts back the pty's own settings, which have one. An opening counts once
+// the settings have stayed so for kOpenSettle, so that the program's probe of the port
+// (opened and closed at once) and its flush of the input right after the opening are
+// over before the card speaks.
 
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "cardsim/cardsim.h"
@@ -45,6 +53,8 @@ private:
     };
 
     int programBaud() const;
+    bool programPortOpen() const;
+    void watchProgramPort();
     void read();
     void cross();
     Clock::time_point nextEvent() const;
@@ -58,6 +68,9 @@ private:
     Clock::time_point m_toProgramFree{};
     bool m_failed = false;
     bool m_vanished = false;
+    /// Since when the program's settings say its port is open; unset while they say closed.
+    std::optional<Clock::time_point> m_openSince;
+    bool m_toldOpen = false;
 };
 
 }  // namespace panelsmith::cardsim

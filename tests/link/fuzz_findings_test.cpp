@@ -1,0 +1,150 @@
+// Conversations the receiver's fuzzer found to break a rule of the link, replayed on the
+// platform fakes byte for byte as the card sent them, so that each stays fixed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "fakes/fakes.h"
+#include "link/link.h"
+#include "link/quiet_sides.h"
+#include "link/transfers.h"
+
+namespace panelsmith::link::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using platform::Millis;
+
+/// The card's bytes and when they arrive, counted from the start of the transfer.
+struct CardBytes {
+    Millis at;
+    Bytes bytes;
+};
+
+/// An operator who keeps every notice and the commands' state.
+class KeepingOperator final : public QuietOperator {
+public:
+    void notify(Notice notice) override { notices.push_back(notice); }
+    void enableCommands(bool enabled) override { commandsEnabled = enabled; }
+    std::vector<Notice> notices;
+    bool commandsEnabled = true;
+};
+
+/// A single-input setup that sends an image of the size the card's version comes in,
+/// and counts the transfer's own closing notices.
+class SendingSetup final : public QuietSetup {
+public:
+    bool prepareSend() override { return true; }
+    void versionAnswered(setup::CardType, int version) override { m_version = version; }
+    std::optional<OutgoingImage> imageToSend() override {
+        constexpr std::size_t kFormat11Size = 143;
+        constexpr std::uint8_t kImageType = 24;
+        Bytes bytes(kFormat11Size, 0);
+        bytes[0] = kImageType;
+        bytes[1] = static_cast<std::uint8_t>(m_version);
+        return OutgoingImage{bytes};
+    }
+    void sendFinished(bool, bool) override { ++finished; }
+    int finished = 0;
+
+private:
+    int m_version = 0;
+};
+
+struct FuzzFindingsTest : ::testing::Test {
+    /// Plays `card` on the line while the send runs, then lets every timer of the link
+    /// run out.
+    void sendWhileCardSays(const std::vector<CardBytes>& card) {
+        std::size_t next = 0;
+        std::unique_ptr<platform::Timer> cardTimer;
+        const auto armNext = [&] {
+            cardTimer->setEnabled(false);
+            if (next == card.size()) return;
+            cardTimer->setInterval(card[next].at - clock.now());
+            cardTimer->setEnabled(true);
+        };
+        cardTimer = clock.create(Millis{0}, [&] {
+            port.deliver(card[next].bytes);
+            ++next;
+            armNext();
+        });
+        armNext();
+        SendConfiguration(theLink);
+        cardTimer->setEnabled(false);
+        clock.advance(kQuietAfterwards);
+        theLink.stopTimers();
+    }
+
+    static constexpr Millis kQuietAfterwards{60000};
+    fakes::VirtualClock clock;
+    fakes::MemorySettings settings;
+    fakes::FakeSerialPort port{clock};
+    KeepingOperator operatorSide;
+    SendingSetup setupSide;
+    Link theLink{{port, clock, clock, clock, settings}, operatorSide, setupSide};
+};
+
+// A SID card that asks for the application id without ever exchanging serial numbers,
+// answers the version before the announcement, and never acknowledges the announcement:
+// the watchdog's first tick tells "not an Ombrix card" and closes the port. That is the
+// send's outcome; the send must not add "Data could not be transmitted." after it.
+TEST_F(FuzzFindingsTest, SendClosedByTheWatchdogTellsOneOutcome) {
+    const std::vector<CardBytes> card = {
+        {Millis{1000}, {0x02, 0xc4, 0x00, 0x10, 0xa6, 0x10, 0xa6, 0x03}},  // offer [0, 6, 6]
+        {Millis{1020}, {0x02, 0xc2, 0x00, 0x00, 0x63, 0xf4, 0xf7, 0x03}},  // [99], ignored
+        {Millis{1021}, {0x02, 0x42, 0x00, 0x00, 0xa4, 0x1a, 0x03}},        // ack
+        {Millis{1041}, {0x02, 0xc2, 0x00, 0x01, 0x10, 0xa3, 0xf5, 0xf5, 0x03}},  // [3]
+        {Millis{1042}, {0x02, 0x42, 0x09, 0x00, 0xa5, 0x1a, 0x03}},
+        {Millis{1043}, {0x02, 0x42, 0x00, 0x00, 0xa4, 0x1a, 0x03}},
+        // [4, "Z410SID"]
+        {Millis{1063}, {0x02, 0xc2, 0x00, 0x00, 0x04, 0x5a, 0x34, 0x31, 0x30, 0x53, 0x49, 0x44, 0x00, 0x00, 0x00,
+                        0x4c, 0xcc, 0x03}},
+        {Millis{1114}, {0x02, 0x42, 0x01, 0x00, 0xa5, 0x1a, 0x03}},
+        {Millis{1134}, {0x02, 0xc2, 0x01, 0x01, 0x17, 0x0b, 0x6d, 0x80, 0x03}},  // [23, 11]
+        {Millis{1185}, {0x02, 0x42, 0x00, 0x00, 0xa4, 0x1a, 0x03}},
+        {Millis{1186}, {0x02, 0xc2, 0x00, 0x00, 0x19, 0x00, 0x40, 0x9b, 0x03}},  // [25, 0]
+    };
+    sendWhileCardSays(card);
+
+    EXPECT_EQ(operatorSide.notices, std::vector<Notice>{Notice::NotAnOmbrixCard});
+    EXPECT_EQ(setupSide.finished, 0);
+    EXPECT_TRUE(operatorSide.commandsEnabled);
+    EXPECT_FALSE(port.isOpen());
+}
+
+// The same card, whose version answer comes after the announcement's acknowledgement:
+// the image goes out and is repeated unacknowledged until, ten seconds on, one read
+// brings stray bytes and, after the third of them, the image's acknowledgement. The
+// strays end the connection with "Unknown device." and that is the send's outcome; an
+// acknowledgement read after that close must not make it "sent" as well.
+TEST_F(FuzzFindingsTest, AcknowledgementReadAfterTheStrayBytesCloseTellsNoSecondOutcome) {
+    const std::vector<CardBytes> card = {
+        {Millis{1000}, {0x02, 0xc4, 0x00, 0x10, 0xa6, 0x10, 0xa6, 0x03}},  // offer [0, 6, 6]
+        {Millis{1020}, {0x02, 0xc2, 0x00, 0x00, 0x01, 0xf4, 0xf7, 0x03}},  // [1]
+        {Millis{1021}, {0x02, 0x42, 0x00, 0x00, 0xa4, 0x1a, 0x03}},
+        {Millis{1041}, {0x02, 0xc2, 0x00, 0x01, 0x10, 0xa3, 0xf5, 0xf5, 0x03}},  // [3]
+        {Millis{1042}, {0x02, 0x42, 0x01, 0x00, 0xa5, 0x1a, 0x03}},
+        {Millis{1043}, {0x02, 0x42, 0x00, 0x00, 0xa4, 0x1a, 0x03}},
+        // [4, "Z410SID"]
+        {Millis{1063}, {0x02, 0xc2, 0x00, 0x00, 0x04, 0x5a, 0x34, 0x31, 0x30, 0x53, 0x49, 0x44, 0x00, 0x00, 0x00,
+                        0x4c, 0xcc, 0x03}},
+        {Millis{1114}, {0x02, 0x42, 0x01, 0x00, 0xa5, 0x1a, 0x03}},             // ACK of [22]
+        {Millis{1134}, {0x02, 0xc2, 0x01, 0x01, 0x17, 0x0b, 0x6d, 0x80, 0x03}},  // [23, 11]
+        // Strays, an ACK 0, more strays, then the ACK of the image (sequence 1).
+        {Millis{10606}, {0x07, 0x02, 0x42, 0x00, 0x00, 0xa4, 0x1a, 0x03, 0x00, 0x01, 0x09, 0x00, 0x01, 0x07,
+                         0x02, 0x42, 0x01, 0x00, 0xa5, 0x1a, 0x03}},
+    };
+    sendWhileCardSays(card);
+
+    EXPECT_EQ(operatorSide.notices, std::vector<Notice>{Notice::UnknownDevice});
+    EXPECT_EQ(setupSide.finished, 0);
+    EXPECT_TRUE(operatorSide.commandsEnabled);
+    EXPECT_FALSE(port.isOpen());
+}
+
+}  // namespace
+}  // namespace panelsmith::link::testing
