@@ -221,6 +221,12 @@ struct ControlId {
     X(LossOfVideoModeBlack, Option, 53)                  \
     X(DefaultSidModeEnable, Option, 54)                  \
     X(DefaultSidModeDisable, Option, 55)                 \
+    X(NtscOutputPedestalNo, Option, 64)                  \
+    X(NtscOutputPedestalYes, Option, 65)                 \
+    X(ActiveVideoHide, Option, 66)                       \
+    X(ActiveVideoPass, Option, 67)                       \
+    X(VideoInputModeComposite, Option, 72)               \
+    X(VideoInputModeSVideo, Option, 73)                  \
     X(PesaLine525, Slider, 58)                           \
     X(PesaLine625, Slider, 59)                           \
     /* Bar graph settings. */                            \
