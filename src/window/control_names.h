@@ -103,6 +103,24 @@ struct ControlId {
     X(ProgramRatingWindowFrame, Frame, 15)                   \
     X(SourceIdWindowFrame, Frame, 16)                        \
     /* Fault conditions. */                                  \
+    X(Fault1ConditionsFrame, Frame, 40)                  \
+    X(Fault1ModeLabel, Label, 150)                       \
+    X(Fault1ModeGroup, Frame, 43)                        \
+    X(Fault1MessageLabel, Label, 151)                    \
+    X(Fault1MessageLengthNote, Label, 183)               \
+    X(Fault1LogicLabel, Label, 206)                      \
+    X(Fault1LogicGroup, Frame, 66)                       \
+    X(Fault1DurationLabel, Label, 152)                   \
+    X(Fault1DurationGroup, Frame, 42)                    \
+    X(Fault2ConditionsFrame, Frame, 41)                  \
+    X(Fault2ModeLabel, Label, 157)                       \
+    X(Fault2ModeGroup, Frame, 44)                        \
+    X(Fault2MessageLabel, Label, 156)                    \
+    X(Fault2MessageLengthNote, Label, 184)               \
+    X(Fault2LogicLabel, Label, 208)                      \
+    X(Fault2LogicGroup, Frame, 67)                       \
+    X(Fault2DurationLabel, Label, 155)                   \
+    X(Fault2DurationGroup, Frame, 45)                    \
     X(Fault1Message, Text, 0)                                \
     X(Fault2Message, Text, 1)                                \
     X(Fault1LossOfAudio, Check, 1)                           \
