@@ -49,6 +49,42 @@ struct ControlId {
     X(PpmMode34, Combo, 6)                                   \
     X(ErrorRegionLevel34, Slider, 13)                        \
     X(WarningRegionLevel34, Slider, 12)                      \
+    X(BarGraphs12Frame, Frame, 4)                        \
+    X(LevelBarGraphMode12Group, Frame, 22)               \
+    X(VuRange12Group, Frame, 23)                         \
+    X(PhaseBarGraphType12Group, Frame, 24)               \
+    X(LevelBarGraphMode12Label, Label, 14)               \
+    X(LevelBarGraphType12Label, Label, 16)               \
+    X(PpmMode12Label, Label, 17)                         \
+    X(VuRange12Label, Label, 18)                         \
+    X(PhaseBarGraphType12Label, Label, 19)               \
+    X(LevelScalePosition12Label, Label, 20)              \
+    X(PhaseScalePosition12Label, Label, 21)              \
+    X(OkRegion12Label, Label, 22)                        \
+    X(WarningRegion12Label, Label, 23)                   \
+    X(ErrorRegion12Label, Label, 24)                     \
+    X(Headroom12Value, Label, 71)                        \
+    X(OkRegion12Value, Label, 72)                        \
+    X(WarningRegionLevel12Value, Label, 73)              \
+    X(ErrorRegionLevel12Value, Label, 74)                \
+    X(BarGraphs34Frame, Frame, 5)                        \
+    X(LevelBarGraphMode34Group, Frame, 25)               \
+    X(VuRange34Group, Frame, 26)                         \
+    X(PhaseBarGraphType34Group, Frame, 27)               \
+    X(LevelBarGraphMode34Label, Label, 25)               \
+    X(LevelBarGraphType34Label, Label, 27)               \
+    X(PpmMode34Label, Label, 28)                         \
+    X(VuRange34Label, Label, 29)                         \
+    X(PhaseBarGraphType34Label, Label, 30)               \
+    X(LevelScalePosition34Label, Label, 31)              \
+    X(PhaseScalePosition34Label, Label, 32)              \
+    X(OkRegion34Label, Label, 33)                        \
+    X(WarningRegion34Label, Label, 34)                   \
+    X(ErrorRegion34Label, Label, 35)                     \
+    X(Headroom34Value, Label, 78)                        \
+    X(OkRegion34Value, Label, 75)                        \
+    X(WarningRegionLevel34Value, Label, 76)              \
+    X(ErrorRegionLevel34Value, Label, 77)                \
     /* Video and SID. */                                     \
     X(VideoSettingsFrame, Frame, 63)                         \
     X(VideoStandardLabel, Label, 158)                        \
