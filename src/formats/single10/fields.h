@@ -131,12 +131,15 @@ constexpr Field slider(std::string_view name, int e, Encoding which, int sld, in
     return {.name = name, .element = e, .bit = kWhole, .width = kBitsPerElement, .encoding = which, .control = sld,
             .k = k};
 }
-constexpr Field byte(std::string_view name, int e, int sld, int k = 0) { return slider(name, e, Encoding::Byte, sld, k); }
+constexpr Field byte(std::string_view name, int e, int sld,
+    int k = 0) { return slider(name, e, Encoding::Byte, sld, k); }
 constexpr Field list(std::string_view name, int e, int p, int n, int combo, std::span<const int> map) {
-    return {.name = name, .element = e, .bit = p, .width = n, .encoding = Encoding::List, .control = combo, .codes = map};
+    return {.name = name, .element = e, .bit = p, .width = n, .encoding = Encoding::List, .control = combo,
+        .codes = map};
 }
 constexpr Field option(std::string_view name, int e, int p, int one, int zero, int n = 1) {
-    return {.name = name, .element = e, .bit = p, .width = n, .encoding = Encoding::Option, .control = one, .other = zero};
+    return {.name = name, .element = e, .bit = p, .width = n, .encoding = Encoding::Option, .control = one,
+        .other = zero};
 }
 constexpr Field check(std::string_view name, int e, int p, int box) {
     return {.name = name, .element = e, .bit = p, .width = 1, .encoding = Encoding::Check, .control = box};
@@ -180,8 +183,10 @@ inline constexpr std::array kFields = {
     list("AudioSource", 2, 7, 3, names::AudioSource.index, codes::kPlain5),
     option("SwapChannels12", 2, 4, names::SwapChannels12Yes.index, names::SwapChannels12No.index),
     option("SwapChannels34", 2, 3, names::SwapChannels34Yes.index, names::SwapChannels34No.index),
-    option("OutputModeChannels12", 2, 2, names::OutputModeChannels12Mono.index, names::OutputModeChannels12Stereo.index),
-    option("OutputModeChannels34", 2, 1, names::OutputModeChannels34Mono.index, names::OutputModeChannels34Stereo.index),
+    option("OutputModeChannels12", 2, 2, names::OutputModeChannels12Mono.index,
+        names::OutputModeChannels12Stereo.index),
+    option("OutputModeChannels34", 2, 1, names::OutputModeChannels34Mono.index,
+        names::OutputModeChannels34Stereo.index),
     unowned(2, 0, 1),
     byte("PeakOutputLevel12", 3, names::PeakOutputLevel12.index),
     byte("PeakOutputLevel34", 4, names::PeakOutputLevel34.index),
@@ -193,7 +198,8 @@ inline constexpr std::array kFields = {
     // video, 2 default SID enabled.
     list("VideoStandard", 9, 7, 2, names::VideoStandard.index, codes::kPlain3),
     option("NtscSetupPedestal", 9, 5, names::NtscSetupPedestalOn.index, names::NtscSetupPedestalOff.index),
-    option("CompositeDisplayMode", 9, 4, names::CompositeDisplayModeBlackAndWhite.index, names::CompositeDisplayModeColour.index),
+    option("CompositeDisplayMode", 9, 4, names::CompositeDisplayModeBlackAndWhite.index,
+        names::CompositeDisplayModeColour.index),
     option("LossOfVideoMode", 9, 3, names::LossOfVideoModeBlack.index, names::LossOfVideoModePass.index),
     option("DefaultSidMode", 9, 2, names::DefaultSidModeEnable.index, names::DefaultSidModeDisable.index),
     unowned(9, 1, 2),
@@ -227,8 +233,10 @@ inline constexpr std::array kFields = {
     kept(34, 2),
 
     // Bar-graph settings.
-    option("LevelBarGraphMode12", 36, 7, names::LevelBarGraphMode12SumAndDifference.index, names::LevelBarGraphMode12Normal.index),
-    option("LevelBarGraphMode34", 36, 6, names::LevelBarGraphMode34SumAndDifference.index, names::LevelBarGraphMode34Normal.index),
+    option("LevelBarGraphMode12", 36, 7, names::LevelBarGraphMode12SumAndDifference.index,
+        names::LevelBarGraphMode12Normal.index),
+    option("LevelBarGraphMode34", 36, 6, names::LevelBarGraphMode34SumAndDifference.index,
+        names::LevelBarGraphMode34Normal.index),
     list("LevelBarGraphType12", 36, 5, 3, names::LevelBarGraphType12.index, codes::kPlain5),
     list("LevelBarGraphType34", 36, 2, 3, names::LevelBarGraphType34.index, codes::kPlain5),
     option("LevelBarGraphSize", 37, 7, names::LevelBarGraphSizeSmall.index, names::LevelBarGraphSizeBig.index),
@@ -313,7 +321,8 @@ inline constexpr std::array kFields = {
     // and list are applied at the last of their three bits, after the fault's other
     // boxes.
     check("Fault1VideoInvalid", 80, 7, names::Fault1VideoInvalid.index),
-    loss("Fault1LossOfAudio12And34", 80, 6, Encoding::LossOfAudioPairs, names::Fault1LossOfAudio.index, names::Fault1LossOfAudioChannels.index),
+    loss("Fault1LossOfAudio12And34", 80, 6, Encoding::LossOfAudioPairs, names::Fault1LossOfAudio.index,
+        names::Fault1LossOfAudioChannels.index),
     check("Fault1LossOfVitc", 80, 5, names::Fault1LossOfVitc.index),
     check("Fault1LossOfSourceId", 80, 4, names::Fault1LossOfSourceId.index),
     check("Fault1LossOfClosedCaptioning", 80, 3, names::Fault1LossOfClosedCaptioning.index),
@@ -333,11 +342,14 @@ inline constexpr std::array kFields = {
     check("Fault1Gpi2Closed", 82, 5, names::Fault1Gpi2Closed.index),
     check("Fault1PictureFreeze", 82, 4, names::Fault1PictureFreeze.index),
     check("Fault1PictureBlack", 82, 3, names::Fault1PictureBlack.index),
-    loss("Fault1LossOfAudio12", 82, 2, Encoding::LossOfAudio12, names::Fault1LossOfAudio.index, names::Fault1LossOfAudioChannels.index),
+    loss("Fault1LossOfAudio12", 82, 2, Encoding::LossOfAudio12, names::Fault1LossOfAudio.index,
+        names::Fault1LossOfAudioChannels.index),
     unowned(82, 1, 1),
-    loss("Fault1LossOfAudio34", 82, 0, Encoding::LossOfAudio34, names::Fault1LossOfAudio.index, names::Fault1LossOfAudioChannels.index),
+    loss("Fault1LossOfAudio34", 82, 0, Encoding::LossOfAudio34, names::Fault1LossOfAudio.index,
+        names::Fault1LossOfAudioChannels.index),
     check("Fault2VideoInvalid", 83, 7, names::Fault2VideoInvalid.index),
-    loss("Fault2LossOfAudio12And34", 83, 6, Encoding::LossOfAudioPairs, names::Fault2LossOfAudio.index, names::Fault2LossOfAudioChannels.index),
+    loss("Fault2LossOfAudio12And34", 83, 6, Encoding::LossOfAudioPairs, names::Fault2LossOfAudio.index,
+        names::Fault2LossOfAudioChannels.index),
     check("Fault2LossOfVitc", 83, 5, names::Fault2LossOfVitc.index),
     check("Fault2LossOfSourceId", 83, 4, names::Fault2LossOfSourceId.index),
     check("Fault2LossOfClosedCaptioning", 83, 3, names::Fault2LossOfClosedCaptioning.index),
@@ -357,14 +369,19 @@ inline constexpr std::array kFields = {
     check("Fault2Gpi2Closed", 85, 5, names::Fault2Gpi2Closed.index),
     check("Fault2PictureFreeze", 85, 4, names::Fault2PictureFreeze.index),
     check("Fault2PictureBlack", 85, 3, names::Fault2PictureBlack.index),
-    loss("Fault2LossOfAudio12", 85, 2, Encoding::LossOfAudio12, names::Fault2LossOfAudio.index, names::Fault2LossOfAudioChannels.index),
+    loss("Fault2LossOfAudio12", 85, 2, Encoding::LossOfAudio12, names::Fault2LossOfAudio.index,
+        names::Fault2LossOfAudioChannels.index),
     unowned(85, 1, 1),
-    loss("Fault2LossOfAudio34", 85, 0, Encoding::LossOfAudio34, names::Fault2LossOfAudio.index, names::Fault2LossOfAudioChannels.index),
+    loss("Fault2LossOfAudio34", 85, 0, Encoding::LossOfAudio34, names::Fault2LossOfAudio.index,
+        names::Fault2LossOfAudioChannels.index),
 
     // Fault durations, audio fault levels and durations.
-    latched("Fault1Duration", 86, names::Fault1DurationUntilReset.index, names::Fault1DurationFrames.index, names::Fault1Duration.index),
-    latched("Fault2Duration", 87, names::Fault2DurationUntilReset.index, names::Fault2DurationFrames.index, names::Fault2Duration.index),
-    latched("EdhErrorDuration", 88, names::EdhErrorDurationOff.index, names::EdhErrorDurationFields.index, names::EdhErrorDuration.index),
+    latched("Fault1Duration", 86, names::Fault1DurationUntilReset.index, names::Fault1DurationFrames.index,
+        names::Fault1Duration.index),
+    latched("Fault2Duration", 87, names::Fault2DurationUntilReset.index, names::Fault2DurationFrames.index,
+        names::Fault2Duration.index),
+    latched("EdhErrorDuration", 88, names::EdhErrorDurationOff.index, names::EdhErrorDurationFields.index,
+        names::EdhErrorDuration.index),
     slider("AudioOverLevel", 89, Encoding::OverLevel, names::AudioOverLevel.index),
     byte("AudioOverDuration", 90, names::AudioOverDuration.index),
     byte("AudioSilenceLevel", 91, names::AudioSilenceLevel.index, kNegativeLevelOffset),
@@ -405,7 +422,8 @@ inline constexpr std::array kFields = {
     byte("PictureBlackDuration", 168, names::PictureBlackDuration.index),
     option("VitcWindowSize", 169, 7, names::VitcWindowSizeBig.index, names::VitcWindowSizeNormal.index),
     option("SourceIdWindowSize", 169, 6, names::SourceIdWindowSizeBig.index, names::SourceIdWindowSizeNormal.index),
-    option("ProgramRatingWindowSize", 169, 5, names::ProgramRatingWindowSizeBig.index, names::ProgramRatingWindowSizeNormal.index),
+    option("ProgramRatingWindowSize", 169, 5, names::ProgramRatingWindowSizeBig.index,
+        names::ProgramRatingWindowSizeNormal.index),
     option("Fault1WindowSize", 169, 4, names::Fault1WindowSizeBig.index, names::Fault1WindowSizeNormal.index),
     option("Fault2WindowSize", 169, 3, names::Fault2WindowSizeBig.index, names::Fault2WindowSizeNormal.index),
     unowned(169, 2, 3),

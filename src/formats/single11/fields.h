@@ -93,7 +93,8 @@ constexpr Field offset(std::string_view name, int e, int p, int n, int slider, i
     return {.name = name, .element = e, .bit = p, .width = n, .encoding = Encoding::Offset, .control = slider, .k = k};
 }
 constexpr Field list(std::string_view name, int e, int p, int n, int combo, std::span<const int> map) {
-    return {.name = name, .element = e, .bit = p, .width = n, .encoding = Encoding::List, .control = combo, .codes = map};
+    return {.name = name, .element = e, .bit = p, .width = n, .encoding = Encoding::List, .control = combo,
+        .codes = map};
 }
 constexpr Field option(std::string_view name, int e, int p, int one, int zero, bool last = false) {
     return {.name = name, .element = e, .bit = p, .width = 1, .encoding = Encoding::Option, .control = one,
@@ -128,8 +129,10 @@ inline constexpr std::array kFields = {
     list("AudioSource", 2, 7, 3, names::AudioSource.index, codes::kPlain5),
     option("SwapChannels12", 2, 4, names::SwapChannels12Yes.index, names::SwapChannels12No.index),
     option("SwapChannels34", 2, 3, names::SwapChannels34Yes.index, names::SwapChannels34No.index),
-    option("OutputModeChannels12", 2, 2, names::OutputModeChannels12Mono.index, names::OutputModeChannels12Stereo.index),
-    option("OutputModeChannels34", 2, 1, names::OutputModeChannels34Mono.index, names::OutputModeChannels34Stereo.index),
+    option("OutputModeChannels12", 2, 2, names::OutputModeChannels12Mono.index,
+        names::OutputModeChannels12Stereo.index),
+    option("OutputModeChannels34", 2, 1, names::OutputModeChannels34Mono.index,
+        names::OutputModeChannels34Stereo.index),
     offset("PeakOutputLevel12", 2, 0, 5, names::PeakOutputLevel12.index, -8),
     offset("PeakOutputLevel34", 3, 3, 5, names::PeakOutputLevel34.index, -8),
     offset("FineAdjustLevel1", 4, 6, 8, names::FineAdjustLevel1.index, 128),
@@ -138,7 +141,8 @@ inline constexpr std::array kFields = {
     offset("FineAdjustLevel4", 7, 6, 8, names::FineAdjustLevel4.index, 128),
     list("VideoStandard", 8, 6, 2, names::VideoStandard.index, codes::kPlain3),
     option("NtscSetupPedestal", 8, 4, names::NtscSetupPedestalOn.index, names::NtscSetupPedestalOff.index),
-    option("CompositeDisplayMode", 8, 3, names::CompositeDisplayModeBlackAndWhite.index, names::CompositeDisplayModeColour.index),
+    option("CompositeDisplayMode", 8, 3, names::CompositeDisplayModeBlackAndWhite.index,
+        names::CompositeDisplayModeColour.index),
     option("LossOfVideoMode", 8, 2, names::LossOfVideoModeBlack.index, names::LossOfVideoModePass.index),
     option("DefaultSidMode", 8, 1, names::DefaultSidModeEnable.index, names::DefaultSidModeDisable.index),
     offset("VitcLine525", 8, 0, 5, names::VitcLine525.index, -10),
@@ -169,8 +173,10 @@ inline constexpr std::array kFields = {
     // Bar-graph settings. In each pair the error-region level comes before the
     // warning-region level: the slider labels keep warning <= error, so this order
     // lets a consistent pair come out exactly.
-    option("LevelBarGraphMode12", 24, 1, names::LevelBarGraphMode12SumAndDifference.index, names::LevelBarGraphMode12Normal.index),
-    option("LevelBarGraphMode34", 24, 0, names::LevelBarGraphMode34SumAndDifference.index, names::LevelBarGraphMode34Normal.index),
+    option("LevelBarGraphMode12", 24, 1, names::LevelBarGraphMode12SumAndDifference.index,
+        names::LevelBarGraphMode12Normal.index),
+    option("LevelBarGraphMode34", 24, 0, names::LevelBarGraphMode34SumAndDifference.index,
+        names::LevelBarGraphMode34Normal.index),
     list("LevelBarGraphType12", 25, 7, 3, names::LevelBarGraphType12.index, codes::kPlain5),
     list("LevelBarGraphType34", 25, 4, 3, names::LevelBarGraphType34.index, codes::kPlain5),
     option("LevelBarGraphSize", 25, 1, names::LevelBarGraphSizeSmall.index, names::LevelBarGraphSizeBig.index),
@@ -237,7 +243,8 @@ inline constexpr std::array kFields = {
     // same place in its run. The loss-of-audio box and list are applied at the last of
     // their three bits, after the fault's other boxes.
     check("Fault1VideoInvalid", 63, 7, names::Fault1VideoInvalid.index),
-    loss("Fault1LossOfAudio12And34", 63, 6, Encoding::LossOfAudioPairs, names::Fault1LossOfAudio.index, names::Fault1LossOfAudioChannels.index),
+    loss("Fault1LossOfAudio12And34", 63, 6, Encoding::LossOfAudioPairs, names::Fault1LossOfAudio.index,
+        names::Fault1LossOfAudioChannels.index),
     check("Fault1LossOfVitc", 63, 5, names::Fault1LossOfVitc.index),
     check("Fault1LossOfSourceId", 63, 4, names::Fault1LossOfSourceId.index),
     check("Fault1LossOfClosedCaptioning", 63, 3, names::Fault1LossOfClosedCaptioning.index),
@@ -257,10 +264,13 @@ inline constexpr std::array kFields = {
     check("Fault1Gpi2Closed", 65, 5, names::Fault1Gpi2Closed.index),
     check("Fault1PictureFreeze", 65, 4, names::Fault1PictureFreeze.index),
     check("Fault1PictureBlack", 65, 3, names::Fault1PictureBlack.index),
-    loss("Fault1LossOfAudio12", 65, 2, Encoding::LossOfAudio12, names::Fault1LossOfAudio.index, names::Fault1LossOfAudioChannels.index),
-    loss("Fault1LossOfAudio34", 65, 1, Encoding::LossOfAudio34, names::Fault1LossOfAudio.index, names::Fault1LossOfAudioChannels.index),
+    loss("Fault1LossOfAudio12", 65, 2, Encoding::LossOfAudio12, names::Fault1LossOfAudio.index,
+        names::Fault1LossOfAudioChannels.index),
+    loss("Fault1LossOfAudio34", 65, 1, Encoding::LossOfAudio34, names::Fault1LossOfAudio.index,
+        names::Fault1LossOfAudioChannels.index),
     check("Fault2VideoInvalid", 65, 0, names::Fault2VideoInvalid.index),
-    loss("Fault2LossOfAudio12And34", 66, 7, Encoding::LossOfAudioPairs, names::Fault2LossOfAudio.index, names::Fault2LossOfAudioChannels.index),
+    loss("Fault2LossOfAudio12And34", 66, 7, Encoding::LossOfAudioPairs, names::Fault2LossOfAudio.index,
+        names::Fault2LossOfAudioChannels.index),
     check("Fault2LossOfVitc", 66, 6, names::Fault2LossOfVitc.index),
     check("Fault2LossOfSourceId", 66, 5, names::Fault2LossOfSourceId.index),
     check("Fault2LossOfClosedCaptioning", 66, 4, names::Fault2LossOfClosedCaptioning.index),
@@ -280,15 +290,20 @@ inline constexpr std::array kFields = {
     check("Fault2Gpi2Closed", 68, 6, names::Fault2Gpi2Closed.index),
     check("Fault2PictureFreeze", 68, 5, names::Fault2PictureFreeze.index),
     check("Fault2PictureBlack", 68, 4, names::Fault2PictureBlack.index),
-    loss("Fault2LossOfAudio12", 68, 3, Encoding::LossOfAudio12, names::Fault2LossOfAudio.index, names::Fault2LossOfAudioChannels.index),
-    loss("Fault2LossOfAudio34", 68, 2, Encoding::LossOfAudio34, names::Fault2LossOfAudio.index, names::Fault2LossOfAudioChannels.index),
+    loss("Fault2LossOfAudio12", 68, 3, Encoding::LossOfAudio12, names::Fault2LossOfAudio.index,
+        names::Fault2LossOfAudioChannels.index),
+    loss("Fault2LossOfAudio34", 68, 2, Encoding::LossOfAudio34, names::Fault2LossOfAudio.index,
+        names::Fault2LossOfAudioChannels.index),
 
     // Fault durations, logic and levels. The logic bits lie here but go last.
-    latched("Fault1Duration", 68, 1, 8, names::Fault1DurationUntilReset.index, names::Fault1DurationFrames.index, names::Fault1Duration.index),
-    latched("Fault2Duration", 69, 1, 8, names::Fault2DurationUntilReset.index, names::Fault2DurationFrames.index, names::Fault2Duration.index),
+    latched("Fault1Duration", 68, 1, 8, names::Fault1DurationUntilReset.index, names::Fault1DurationFrames.index,
+        names::Fault1Duration.index),
+    latched("Fault2Duration", 69, 1, 8, names::Fault2DurationUntilReset.index, names::Fault2DurationFrames.index,
+        names::Fault2Duration.index),
     option("Fault1Logic", 70, 1, names::Fault1LogicAnd.index, names::Fault1LogicOr.index, true),
     option("Fault2Logic", 70, 0, names::Fault2LogicAnd.index, names::Fault2LogicOr.index, true),
-    latched("EdhErrorDuration", 71, 7, 7, names::EdhErrorDurationOff.index, names::EdhErrorDurationFields.index, names::EdhErrorDuration.index),
+    latched("EdhErrorDuration", 71, 7, 7, names::EdhErrorDurationOff.index, names::EdhErrorDurationFields.index,
+        names::EdhErrorDuration.index),
     offset("AudioOverLevel", 71, 0, 7, names::AudioOverLevel.index, 120),
     offset("AudioOverDuration", 72, 1, 8, names::AudioOverDuration.index, -3),
     offset("AudioSilenceLevel", 73, 1, 7, names::AudioSilenceLevel.index, 96),
@@ -318,7 +333,8 @@ inline constexpr std::array kFields = {
     offset("PictureBlackDuration", 136, 0, 8, names::PictureBlackDuration.index, -1),
     option("VitcWindowSize", 137, 0, names::VitcWindowSizeBig.index, names::VitcWindowSizeNormal.index),
     option("SourceIdWindowSize", 138, 7, names::SourceIdWindowSizeBig.index, names::SourceIdWindowSizeNormal.index),
-    option("ProgramRatingWindowSize", 138, 6, names::ProgramRatingWindowSizeBig.index, names::ProgramRatingWindowSizeNormal.index),
+    option("ProgramRatingWindowSize", 138, 6, names::ProgramRatingWindowSizeBig.index,
+        names::ProgramRatingWindowSizeNormal.index),
     option("Fault1WindowSize", 138, 5, names::Fault1WindowSizeBig.index, names::Fault1WindowSizeNormal.index),
     option("Fault2WindowSize", 138, 4, names::Fault2WindowSizeBig.index, names::Fault2WindowSizeNormal.index),
     option("Fault1WindowBlink", 138, 3, names::Fault1WindowBlinkEnable.index, names::Fault1WindowBlinkDisable.index),

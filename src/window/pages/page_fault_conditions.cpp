@@ -63,7 +63,8 @@ constexpr std::array<ConditionBox, 20> kConditionBoxes = {{
 }};
 constexpr int kRelabelledBoxes = 7;
 
-constexpr ConditionBox kLossOfAudio = {names::Fault1LossOfAudio.index, kLeftColumn, 2160, "Loss of audio", 5040, "Silence, audio 3"};
+constexpr ConditionBox kLossOfAudio = {names::Fault1LossOfAudio.index, kLeftColumn, 2160, "Loss of audio", 5040,
+    "Silence, audio 3"};
 constexpr int kLossOfAudioWidth = 1335;
 
 constexpr std::array<std::string_view, 4> kAudioChannels = {"Channels 1,2", "Channels 3,4", "Channels 1,2 or 3,4",
@@ -98,7 +99,8 @@ constexpr FaultControls kFault1 = {
     .durationLabel = names::Fault1DurationLabel.index, .durationGroup = names::Fault1DurationGroup.index,
     .untilResetOption = names::Fault1DurationUntilReset.index, .framesOption = names::Fault1DurationFrames.index,
     .durationSlider = names::Fault1Duration.index, .durationValue = names::Fault1DurationValue.index,
-    .lossOfAudioBox = kLossOfAudio.index, .lossOfAudioList = names::Fault1LossOfAudioChannels.index, .listLeft = 1560, .lossOfAudioTicked = 0,
+    .lossOfAudioBox = kLossOfAudio.index,
+    .lossOfAudioList = names::Fault1LossOfAudioChannels.index, .listLeft = 1560, .lossOfAudioTicked = 0,
     .videoInvalidTicked = 1, .fault2 = false};
 
 constexpr FaultControls kFault2 = {
@@ -112,7 +114,8 @@ constexpr FaultControls kFault2 = {
     .durationLabel = names::Fault2DurationLabel.index, .durationGroup = names::Fault2DurationGroup.index,
     .untilResetOption = names::Fault2DurationUntilReset.index, .framesOption = names::Fault2DurationFrames.index,
     .durationSlider = names::Fault2Duration.index, .durationValue = names::Fault2DurationValue.index,
-    .lossOfAudioBox = twin(kLossOfAudio.index), .lossOfAudioList = names::Fault2LossOfAudioChannels.index, .listLeft = 1680, .lossOfAudioTicked = 1,
+    .lossOfAudioBox = twin(kLossOfAudio.index),
+    .lossOfAudioList = names::Fault2LossOfAudioChannels.index, .listLeft = 1680, .lossOfAudioTicked = 1,
     .videoInvalidTicked = 0, .fault2 = true};
 
 constexpr int boxIndex(const FaultControls& f, int fault1Box) { return f.fault2 ? twin(fault1Box) : fault1Box; }
