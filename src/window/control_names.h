@@ -49,6 +49,42 @@ struct ControlId {
     X(PpmMode34, Combo, 6)                                   \
     X(ErrorRegionLevel34, Slider, 13)                        \
     X(WarningRegionLevel34, Slider, 12)                      \
+    X(BarGraphs12Frame, Frame, 4)                        \
+    X(LevelBarGraphMode12Group, Frame, 22)               \
+    X(VuRange12Group, Frame, 23)                         \
+    X(PhaseBarGraphType12Group, Frame, 24)               \
+    X(LevelBarGraphMode12Label, Label, 14)               \
+    X(LevelBarGraphType12Label, Label, 16)               \
+    X(PpmMode12Label, Label, 17)                         \
+    X(VuRange12Label, Label, 18)                         \
+    X(PhaseBarGraphType12Label, Label, 19)               \
+    X(LevelScalePosition12Label, Label, 20)              \
+    X(PhaseScalePosition12Label, Label, 21)              \
+    X(OkRegion12Label, Label, 22)                        \
+    X(WarningRegion12Label, Label, 23)                   \
+    X(ErrorRegion12Label, Label, 24)                     \
+    X(Headroom12Value, Label, 71)                        \
+    X(OkRegion12Value, Label, 72)                        \
+    X(WarningRegionLevel12Value, Label, 73)              \
+    X(ErrorRegionLevel12Value, Label, 74)                \
+    X(BarGraphs34Frame, Frame, 5)                        \
+    X(LevelBarGraphMode34Group, Frame, 25)               \
+    X(VuRange34Group, Frame, 26)                         \
+    X(PhaseBarGraphType34Group, Frame, 27)               \
+    X(LevelBarGraphMode34Label, Label, 25)               \
+    X(LevelBarGraphType34Label, Label, 27)               \
+    X(PpmMode34Label, Label, 28)                         \
+    X(VuRange34Label, Label, 29)                         \
+    X(PhaseBarGraphType34Label, Label, 30)               \
+    X(LevelScalePosition34Label, Label, 31)              \
+    X(PhaseScalePosition34Label, Label, 32)              \
+    X(OkRegion34Label, Label, 33)                        \
+    X(WarningRegion34Label, Label, 34)                   \
+    X(ErrorRegion34Label, Label, 35)                     \
+    X(Headroom34Value, Label, 78)                        \
+    X(OkRegion34Value, Label, 75)                        \
+    X(WarningRegionLevel34Value, Label, 76)              \
+    X(ErrorRegionLevel34Value, Label, 77)                \
     /* Video and SID. */                                     \
     X(VideoSettingsFrame, Frame, 63)                         \
     X(VideoStandardLabel, Label, 158)                        \
@@ -103,6 +139,24 @@ struct ControlId {
     X(ProgramRatingWindowFrame, Frame, 15)                   \
     X(SourceIdWindowFrame, Frame, 16)                        \
     /* Fault conditions. */                                  \
+    X(Fault1ConditionsFrame, Frame, 40)                  \
+    X(Fault1ModeLabel, Label, 150)                       \
+    X(Fault1ModeGroup, Frame, 43)                        \
+    X(Fault1MessageLabel, Label, 151)                    \
+    X(Fault1MessageLengthNote, Label, 183)               \
+    X(Fault1LogicLabel, Label, 206)                      \
+    X(Fault1LogicGroup, Frame, 66)                       \
+    X(Fault1DurationLabel, Label, 152)                   \
+    X(Fault1DurationGroup, Frame, 42)                    \
+    X(Fault2ConditionsFrame, Frame, 41)                  \
+    X(Fault2ModeLabel, Label, 157)                       \
+    X(Fault2ModeGroup, Frame, 44)                        \
+    X(Fault2MessageLabel, Label, 156)                    \
+    X(Fault2MessageLengthNote, Label, 184)               \
+    X(Fault2LogicLabel, Label, 208)                      \
+    X(Fault2LogicGroup, Frame, 67)                       \
+    X(Fault2DurationLabel, Label, 155)                   \
+    X(Fault2DurationGroup, Frame, 45)                    \
     X(Fault1Message, Text, 0)                                \
     X(Fault2Message, Text, 1)                                \
     X(Fault1LossOfAudio, Check, 1)                           \
@@ -196,7 +250,175 @@ struct ControlId {
     X(InputBCardId, Text, 4)                                 \
     X(InputBCardIdLengthNote, Label, 197)                    \
     X(RestoreDefaultsButton, Command, 8)                     \
-    X(UpgradeButton, Command, 9)
+    X(UpgradeButton, Command, 9) \
+    /* The other controls the image fields stand for, page by page. */ \
+    /* Audio. */                                         \
+    X(SwapChannels12No, Option, 0)                       \
+    X(SwapChannels12Yes, Option, 1)                      \
+    X(OutputModeChannels12Stereo, Option, 2)             \
+    X(OutputModeChannels12Mono, Option, 3)               \
+    X(SwapChannels34No, Option, 4)                       \
+    X(SwapChannels34Yes, Option, 5)                      \
+    X(OutputModeChannels34Stereo, Option, 6)             \
+    X(OutputModeChannels34Mono, Option, 7)               \
+    X(AudioSource, Combo, 0)                             \
+    X(PeakOutputLevel12, Slider, 0)                      \
+    X(PeakOutputLevel34, Slider, 1)                      \
+    X(FineAdjustLevel1, Slider, 2)                       \
+    X(FineAdjustLevel2, Slider, 3)                       \
+    X(FineAdjustLevel3, Slider, 4)                       \
+    X(FineAdjustLevel4, Slider, 5)                       \
+    /* Video and SID. */                                 \
+    X(CompositeDisplayModeColour, Option, 48)            \
+    X(CompositeDisplayModeBlackAndWhite, Option, 49)     \
+    X(LossOfVideoModePass, Option, 52)                   \
+    X(LossOfVideoModeBlack, Option, 53)                  \
+    X(DefaultSidModeEnable, Option, 54)                  \
+    X(DefaultSidModeDisable, Option, 55)                 \
+    X(NtscOutputPedestalNo, Option, 64)                  \
+    X(NtscOutputPedestalYes, Option, 65)                 \
+    X(ActiveVideoHide, Option, 66)                       \
+    X(ActiveVideoPass, Option, 67)                       \
+    X(VideoInputModeComposite, Option, 72)               \
+    X(VideoInputModeSVideo, Option, 73)                  \
+    X(PesaLine525, Slider, 58)                           \
+    X(PesaLine625, Slider, 59)                           \
+    /* Bar graph settings. */                            \
+    X(LevelBarGraphSizeSmall, Option, 8)                 \
+    X(LevelBarGraphSizeBig, Option, 9)                   \
+    X(LevelBarGraphMode12Normal, Option, 10)             \
+    X(LevelBarGraphMode12SumAndDifference, Option, 11)   \
+    X(VuRange12Normal, Option, 12)                       \
+    X(VuRange12Extended, Option, 13)                     \
+    X(PhaseBarGraphType12Stereo, Option, 14)             \
+    X(PhaseBarGraphType12Din, Option, 15)                \
+    X(LevelBarGraphMode34Normal, Option, 16)             \
+    X(LevelBarGraphMode34SumAndDifference, Option, 17)   \
+    X(VuRange34Normal, Option, 18)                       \
+    X(VuRange34Extended, Option, 19)                     \
+    X(PhaseBarGraphType34Stereo, Option, 20)             \
+    X(PhaseBarGraphType34Din, Option, 21)                \
+    X(LevelBarGraphType12, Combo, 1)                     \
+    X(LevelScalePosition12, Combo, 3)                    \
+    X(PhaseScalePosition12, Combo, 4)                    \
+    X(LevelBarGraphType34, Combo, 5)                     \
+    X(LevelScalePosition34, Combo, 7)                    \
+    X(PhaseScalePosition34, Combo, 8)                    \
+    X(BarGraphBarsOpacity, Slider, 6)                    \
+    X(BarGraphBackgroundOpacity, Slider, 7)              \
+    /* Bar graph positions. */                           \
+    X(LevelBarGraphs12Enable, Combo, 24)                 \
+    X(LevelBarGraphs34Enable, Combo, 25)                 \
+    X(PhaseBarGraphs12Enable, Combo, 26)                 \
+    X(PhaseBarGraphs34Enable, Combo, 27)                 \
+    X(LevelBarGraphs12X, Slider, 14)                     \
+    X(LevelBarGraphs12Y, Slider, 15)                     \
+    X(LevelBarGraphs34X, Slider, 16)                     \
+    X(LevelBarGraphs34Y, Slider, 17)                     \
+    X(PhaseBarGraphs12X, Slider, 18)                     \
+    X(PhaseBarGraphs12Y, Slider, 19)                     \
+    X(PhaseBarGraphs34X, Slider, 20)                     \
+    X(PhaseBarGraphs34Y, Slider, 21)                     \
+    /* Window settings. */                               \
+    X(StatusWindowModeNormal, Option, 22)                \
+    X(StatusWindowModeFault, Option, 23)                 \
+    X(ProgramRatingWindowSizeNormal, Option, 24)         \
+    X(ProgramRatingWindowSizeBig, Option, 25)            \
+    X(VitcWindowSizeNormal, Option, 26)                  \
+    X(VitcWindowSizeBig, Option, 27)                     \
+    X(SourceIdWindowSizeNormal, Option, 28)              \
+    X(SourceIdWindowSizeBig, Option, 29)                 \
+    X(StatusWindowEnable, Combo, 9)                      \
+    X(VitcWindowEnable, Combo, 10)                       \
+    X(ProgramRatingWindowEnable, Combo, 11)              \
+    X(SourceIdWindowEnable, Combo, 12)                   \
+    X(XdsWindowEnable, Combo, 13)                        \
+    X(ClosedCaptionsWindowEnable, Combo, 16)             \
+    X(ClearPeakInput12, Combo, 28)                       \
+    X(ClearPeakInput34, Combo, 29)                       \
+    X(ClearFault1Input, Combo, 30)                       \
+    X(ClearFault2Input, Combo, 31)                       \
+    X(XdsWindowX, Slider, 26)                            \
+    X(XdsWindowY, Slider, 27)                            \
+    X(StatusWindowX, Slider, 28)                         \
+    X(StatusWindowY, Slider, 29)                         \
+    X(ProgramRatingWindowX, Slider, 30)                  \
+    X(ProgramRatingWindowY, Slider, 31)                  \
+    X(SourceIdWindowX, Slider, 32)                       \
+    X(SourceIdWindowY, Slider, 33)                       \
+    X(VitcWindowX, Slider, 34)                           \
+    /* GPO. */                                           \
+    X(Gpo1ActiveStateHigh, Option, 56)                   \
+    X(Gpo1ActiveStateLow, Option, 57)                    \
+    X(Gpo1Trigger, Combo, 22)                            \
+    X(FrameStatusTrigger, Combo, 23)                     \
+    /* Fault conditions. */                              \
+    X(Fault1ModeDisable, Option, 42)                     \
+    X(Fault1ModeEnable, Option, 43)                      \
+    X(Fault2ModeEnable, Option, 44)                      \
+    X(Fault2ModeDisable, Option, 45)                     \
+    X(Fault1LogicOr, Option, 68)                         \
+    X(Fault1LogicAnd, Option, 69)                        \
+    X(Fault2LogicAnd, Option, 70)                        \
+    X(Fault2LogicOr, Option, 71)                         \
+    X(Fault1ActivePictureEdhErrors, Check, 0)            \
+    X(Fault1FullFieldEdhErrors, Check, 2)                \
+    X(Fault1AudioFormatErrors, Check, 3)                 \
+    X(Fault1PhaseReversal12, Check, 4)                   \
+    X(Fault1PhaseReversal34, Check, 5)                   \
+    X(Fault1OverLevel12, Check, 6)                       \
+    X(Fault1OverLevel34, Check, 7)                       \
+    X(Fault1Silence12, Check, 8)                         \
+    X(Fault1Silence34, Check, 9)                         \
+    X(Fault1Mono12, Check, 10)                           \
+    X(Fault1Mono34, Check, 11)                           \
+    X(Fault1LossOfVitc, Check, 12)                       \
+    X(Fault1LossOfSourceId, Check, 13)                   \
+    X(Fault1LossOfProgramRating, Check, 14)              \
+    X(Fault1LossOfClosedCaptioning, Check, 15)           \
+    X(Fault1Gpi1Closed, Check, 16)                       \
+    X(Fault1Gpi2Closed, Check, 17)                       \
+    X(Fault1PictureFreeze, Check, 18)                    \
+    X(Fault1PictureBlack, Check, 19)                     \
+    X(Fault1VideoInvalid, Check, 20)                     \
+    X(Fault2VideoInvalid, Check, 21)                     \
+    X(Fault2PictureBlack, Check, 22)                     \
+    X(Fault2PictureFreeze, Check, 23)                    \
+    X(Fault2Gpi2Closed, Check, 24)                       \
+    X(Fault2Gpi1Closed, Check, 25)                       \
+    X(Fault2LossOfClosedCaptioning, Check, 26)           \
+    X(Fault2LossOfProgramRating, Check, 27)              \
+    X(Fault2LossOfSourceId, Check, 28)                   \
+    X(Fault2LossOfVitc, Check, 29)                       \
+    X(Fault2Mono34, Check, 30)                           \
+    X(Fault2Mono12, Check, 31)                           \
+    X(Fault2Silence34, Check, 32)                        \
+    X(Fault2Silence12, Check, 33)                        \
+    X(Fault2OverLevel34, Check, 34)                      \
+    X(Fault2OverLevel12, Check, 35)                      \
+    X(Fault2PhaseReversal34, Check, 36)                  \
+    X(Fault2PhaseReversal12, Check, 37)                  \
+    X(Fault2AudioFormatErrors, Check, 38)                \
+    X(Fault2FullFieldEdhErrors, Check, 39)               \
+    X(Fault2ActivePictureEdhErrors, Check, 41)           \
+    /* Fault windows. */                                 \
+    X(Fault1WindowSizeBig, Option, 32)                   \
+    X(Fault1WindowSizeNormal, Option, 33)                \
+    X(Fault1WindowBlinkDisable, Option, 34)              \
+    X(Fault1WindowBlinkEnable, Option, 35)               \
+    X(Fault2WindowSizeNormal, Option, 36)                \
+    X(Fault2WindowSizeBig, Option, 37)                   \
+    X(Fault2WindowBlinkEnable, Option, 38)               \
+    X(Fault2WindowBlinkDisable, Option, 39)              \
+    X(Fault1WindowX, Slider, 22)                         \
+    X(Fault1WindowY, Slider, 23)                         \
+    X(Fault2WindowX, Slider, 24)                         \
+    X(Fault2WindowY, Slider, 25)                         \
+    /* Utilities. */                                     \
+    X(FaultLogDisable, Option, 60)                       \
+    X(FaultLogEnable, Option, 61)                        \
+    X(FaultLogEventStampFreeRun, Option, 62)             \
+    X(FaultLogEventStampVitc, Option, 63)
 
 /// The named controls as constants: `names::VideoInvalidDuration` is a ControlId, and
 /// `names::VideoInvalidDuration.index` its index where a table holds indexes only.

@@ -31,6 +31,7 @@
 
 #include "files/config_file.h"
 #include "golden/golden_harness.h"
+#include "window/control_names.h"
 
 namespace panelsmith::golden {
 namespace {
@@ -44,10 +45,10 @@ using platform::MessageAnswer;
 using window::MenuItem;
 using window::ToolbarButton;
 // Controls the scenarios touch.
-constexpr int kRestoreDefaultsButton = 8;
-constexpr int kProbeSlider = 2;
-constexpr int kStatusLogPollSlider = 60;
-constexpr int kVideoInvalidDurationSlider = 61;
+constexpr int kRestoreDefaultsButton = window::names::RestoreDefaultsButton.index;
+constexpr int kProbeSlider = window::names::FineAdjustLevel1.index;
+constexpr int kStatusLogPollSlider = window::names::StatusLogPollRate.index;
+constexpr int kVideoInvalidDurationSlider = window::names::VideoInvalidDuration.index;
 
 constexpr std::uint8_t kSerialRequest = 1;
 constexpr std::uint8_t kSerialNumber = 2;

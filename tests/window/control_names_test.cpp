@@ -44,13 +44,8 @@ TEST(ControlNamesTest, NameOfTellsArraysApart) {
     EXPECT_EQ(nameOf(Kind::Label, names::VideoInvalidDuration.index), "");
 }
 
-// The fault conditions' procedure is generated from one table of indexes per fault; its
-// controls are still named by that table's members.
-bool writesFromIndexTables(const PageDefinition& page) { return &page == &kFaultConditionsPage; }
-
 TEST(ControlNamesTest, EveryControlALayoutWriteTouchesHasAName) {
     for (const PageDefinition* page : pageDefinitions()) {
-        if (writesFromIndexTables(*page)) continue;
         for (auto writes : {page->common, page->cardType1, page->cardType2}) {
             for (const PropertyWrite& w : writes) {
                 if (w.prop == Prop::PageAvailable || w.prop == Prop::SelectPage) continue;

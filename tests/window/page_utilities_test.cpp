@@ -12,8 +12,6 @@ namespace {
 
 using namespace testing;
 
-constexpr int kStatusLogFrame = 55;
-constexpr int kChannelList = 32;
 
 struct UtilitiesLayout {
     int cardType;
@@ -37,9 +35,9 @@ class UtilitiesLayoutTest : public LayoutTest, public ::testing::WithParamInterf
 TEST_P(UtilitiesLayoutTest, CaptionsAndCardIdRowsFollowTheCardType) {
     const auto& [from, layout] = GetParam();
     layOut({from, layout.cardType});
-    EXPECT_EQ(form().fra(kStatusLogFrame).caption(), layout.statusLog);
-    EXPECT_EQ(form().fra(kStatusLogFrame).geometry().width, 4455);
-    EXPECT_FALSE(form().cbo(kChannelList).visible());
+    EXPECT_EQ(form().fra(names::StatusLogFrame).caption(), layout.statusLog);
+    EXPECT_EQ(form().fra(names::StatusLogFrame).geometry().width, 4455);
+    EXPECT_FALSE(form().cbo(names::StatusLogChannels).visible());
     EXPECT_EQ(form().fra(57).caption(), layout.faultLog);
     EXPECT_EQ(form().cmd(8).caption(), layout.restore);
     // The card ID rows: label, text box and hint, one row per input the card has.
@@ -66,25 +64,25 @@ INSTANTIATE_TEST_SUITE_P(Switches, UtilitiesLayoutTest,
 TEST_F(LayoutTest, LayoutHidesTheChannelListWhateverTheStatusLogOption) {
     layOut(2);
     form().operatorClickOption(58);
-    form().operatorSelectCombo(kChannelList, 0);
-    ASSERT_TRUE(form().cbo(kChannelList).visible());
-    ASSERT_EQ(form().fra(kStatusLogFrame).geometry().width, 5655);
+    form().operatorSelectCombo(names::StatusLogChannels.index, 0);
+    ASSERT_TRUE(form().cbo(names::StatusLogChannels).visible());
+    ASSERT_EQ(form().fra(names::StatusLogFrame).geometry().width, 5655);
     layOut(2);
     EXPECT_TRUE(form().opt(58).value());
-    EXPECT_FALSE(form().cbo(kChannelList).visible());
-    EXPECT_EQ(form().cbo(kChannelList).listIndex(), 2);
-    EXPECT_EQ(form().fra(kStatusLogFrame).geometry().width, 4455);
+    EXPECT_FALSE(form().cbo(names::StatusLogChannels).visible());
+    EXPECT_EQ(form().cbo(names::StatusLogChannels).listIndex(), 2);
+    EXPECT_EQ(form().fra(names::StatusLogFrame).geometry().width, 4455);
     form().operatorClickOption(58);
-    EXPECT_TRUE(form().cbo(kChannelList).visible());
-    EXPECT_EQ(form().fra(kStatusLogFrame).geometry().width, 5655);
+    EXPECT_TRUE(form().cbo(names::StatusLogChannels).visible());
+    EXPECT_EQ(form().fra(names::StatusLogFrame).geometry().width, 5655);
 }
 
 TEST_F(LayoutTest, SingleInputCardNeverShowsTheChannelList) {
     layOut({2, 1});
     for (int option : {58, 59, 58}) {
         form().operatorClickOption(option);
-        EXPECT_FALSE(form().cbo(kChannelList).visible());
-        EXPECT_EQ(form().fra(kStatusLogFrame).geometry().width, 4455);
+        EXPECT_FALSE(form().cbo(names::StatusLogChannels).visible());
+        EXPECT_EQ(form().fra(names::StatusLogFrame).geometry().width, 4455);
     }
 }
 

@@ -11,8 +11,8 @@ namespace {
 using namespace design;
 
 constexpr int kPage = 6;
-constexpr int kFault1Frame = 40;
-constexpr int kFault2Frame = 41;
+constexpr int kFault1Frame = names::Fault1ConditionsFrame.index;
+constexpr int kFault2Frame = names::Fault2ConditionsFrame.index;
 
 constexpr int kLeftColumn = 240;
 constexpr int kRightColumn = 3120;
@@ -20,8 +20,9 @@ constexpr int kLeftColumnWidth = 2775;
 constexpr int kRightColumnWidth = 2175;
 
 // Fault 2's condition box for fault 1's box i: the two frames are numbered towards
-// each other.
-constexpr int twin(int fault1Box) { return 41 - fault1Box; }
+// each other, so the indexes of twins add up to the same sum.
+constexpr int kTwinSum = names::Fault1ActivePictureEdhErrors.index + names::Fault2ActivePictureEdhErrors.index;
+constexpr int twin(int fault1Box) { return kTwinSum - fault1Box; }
 
 // A condition box of fault 1, with its place and caption on each card type. On the
 // dual-input card the EDH, audio-format and channel-pair boxes watch single audio
@@ -38,30 +39,32 @@ struct ConditionBox {
 // In the order the layout writes them. "Loss of audio" (box 1) carries a channel list
 // and is written on its own before these.
 constexpr std::array<ConditionBox, 20> kConditionBoxes = {{
-    {20, kLeftColumn, 2520, "Video invalid", 1800},
-    {0, kLeftColumn, 2880, "Active picture EDH errors", 2880, "Over level, audio 1"},
-    {2, kLeftColumn, 3240, "Full field EDH errors", 3240, "Over level, audio 2"},
-    {3, kLeftColumn, 3600, "Audio format errors", 5400, "Silence, audio 4"},
-    {4, kLeftColumn, 3960, "Phase reversal, audio 1 and 2", 2160},
-    {5, kLeftColumn, 4320, "Phase reversal, audio 3 and 4", 2520},
-    {6, kLeftColumn, 4680, "Over level, audio 1 and 2", 3600, "Over level, audio 3"},
-    {7, kLeftColumn, 5040, "Over level, audio 3 and 4", 3960, "Over level, audio 4"},
-    {8, kLeftColumn, 5400, "Silence, audio 1 and 2", 4320, "Silence, audio 1"},
-    {9, kLeftColumn, 5760, "Silence, audio 3 and 4", 4680, "Silence, audio 2"},
-    {10, kRightColumn, 2520, "Mono, audio 1 and 2", 1800},
-    {11, kRightColumn, 2880, "Mono, audio 3 and 4", 2160},
-    {12, kRightColumn, 3240, "Loss of VITC", 2520},
-    {13, kRightColumn, 3600, "Loss of source ID", 2880},
-    {14, kRightColumn, 3960, "Loss of program rating", 3240},
-    {15, kRightColumn, 4320, "Loss of closed captioning", 3600},
-    {16, kRightColumn, 4680, "GPI1 closed to ground", 3960},
-    {17, kRightColumn, 5040, "GPI2 closed to ground", 4320},
-    {18, kRightColumn, 5400, "Picture freeze", 4680},
-    {19, kRightColumn, 5760, "Picture black", 5040},
+    {names::Fault1VideoInvalid.index, kLeftColumn, 2520, "Video invalid", 1800},
+    {names::Fault1ActivePictureEdhErrors.index, kLeftColumn, 2880, "Active picture EDH errors", 2880,
+     "Over level, audio 1"},
+    {names::Fault1FullFieldEdhErrors.index, kLeftColumn, 3240, "Full field EDH errors", 3240, "Over level, audio 2"},
+    {names::Fault1AudioFormatErrors.index, kLeftColumn, 3600, "Audio format errors", 5400, "Silence, audio 4"},
+    {names::Fault1PhaseReversal12.index, kLeftColumn, 3960, "Phase reversal, audio 1 and 2", 2160},
+    {names::Fault1PhaseReversal34.index, kLeftColumn, 4320, "Phase reversal, audio 3 and 4", 2520},
+    {names::Fault1OverLevel12.index, kLeftColumn, 4680, "Over level, audio 1 and 2", 3600, "Over level, audio 3"},
+    {names::Fault1OverLevel34.index, kLeftColumn, 5040, "Over level, audio 3 and 4", 3960, "Over level, audio 4"},
+    {names::Fault1Silence12.index, kLeftColumn, 5400, "Silence, audio 1 and 2", 4320, "Silence, audio 1"},
+    {names::Fault1Silence34.index, kLeftColumn, 5760, "Silence, audio 3 and 4", 4680, "Silence, audio 2"},
+    {names::Fault1Mono12.index, kRightColumn, 2520, "Mono, audio 1 and 2", 1800},
+    {names::Fault1Mono34.index, kRightColumn, 2880, "Mono, audio 3 and 4", 2160},
+    {names::Fault1LossOfVitc.index, kRightColumn, 3240, "Loss of VITC", 2520},
+    {names::Fault1LossOfSourceId.index, kRightColumn, 3600, "Loss of source ID", 2880},
+    {names::Fault1LossOfProgramRating.index, kRightColumn, 3960, "Loss of program rating", 3240},
+    {names::Fault1LossOfClosedCaptioning.index, kRightColumn, 4320, "Loss of closed captioning", 3600},
+    {names::Fault1Gpi1Closed.index, kRightColumn, 4680, "GPI1 closed to ground", 3960},
+    {names::Fault1Gpi2Closed.index, kRightColumn, 5040, "GPI2 closed to ground", 4320},
+    {names::Fault1PictureFreeze.index, kRightColumn, 5400, "Picture freeze", 4680},
+    {names::Fault1PictureBlack.index, kRightColumn, 5760, "Picture black", 5040},
 }};
 constexpr int kRelabelledBoxes = 7;
 
-constexpr ConditionBox kLossOfAudio = {1, kLeftColumn, 2160, "Loss of audio", 5040, "Silence, audio 3"};
+constexpr ConditionBox kLossOfAudio = {names::Fault1LossOfAudio.index, kLeftColumn, 2160, "Loss of audio", 5040,
+    "Silence, audio 3"};
 constexpr int kLossOfAudioWidth = 1335;
 
 constexpr std::array<std::string_view, 4> kAudioChannels = {"Channels 1,2", "Channels 3,4", "Channels 1,2 or 3,4",
@@ -87,22 +90,32 @@ struct FaultControls {
 
 constexpr FaultControls kFault1 = {
     .frame = kFault1Frame, .caption = "Fault 1 Conditions", .left = 360,
-    .modeLabel = 150, .modeGroup = 43, .enableOption = 43, .disableOption = 42,
-    .messageLabel = 151, .messageBox = 0, .messageHint = 183, .message = "VIDEO ERROR",
-    .logicLabel = 206, .logicGroup = 66, .orOption = 68, .andOption = 69,
-    .durationLabel = 152, .durationGroup = 42, .untilResetOption = 40, .framesOption = 41,
-    .durationSlider = 54, .durationValue = 153,
-    .lossOfAudioBox = kLossOfAudio.index, .lossOfAudioList = 19, .listLeft = 1560, .lossOfAudioTicked = 0,
+    .modeLabel = names::Fault1ModeLabel.index, .modeGroup = names::Fault1ModeGroup.index,
+    .enableOption = names::Fault1ModeEnable.index, .disableOption = names::Fault1ModeDisable.index,
+    .messageLabel = names::Fault1MessageLabel.index, .messageBox = names::Fault1Message.index,
+    .messageHint = names::Fault1MessageLengthNote.index, .message = "VIDEO ERROR",
+    .logicLabel = names::Fault1LogicLabel.index, .logicGroup = names::Fault1LogicGroup.index,
+    .orOption = names::Fault1LogicOr.index, .andOption = names::Fault1LogicAnd.index,
+    .durationLabel = names::Fault1DurationLabel.index, .durationGroup = names::Fault1DurationGroup.index,
+    .untilResetOption = names::Fault1DurationUntilReset.index, .framesOption = names::Fault1DurationFrames.index,
+    .durationSlider = names::Fault1Duration.index, .durationValue = names::Fault1DurationValue.index,
+    .lossOfAudioBox = kLossOfAudio.index,
+    .lossOfAudioList = names::Fault1LossOfAudioChannels.index, .listLeft = 1560, .lossOfAudioTicked = 0,
     .videoInvalidTicked = 1, .fault2 = false};
 
 constexpr FaultControls kFault2 = {
     .frame = kFault2Frame, .caption = "Fault 2 Conditions", .left = 6000,
-    .modeLabel = 157, .modeGroup = 44, .enableOption = 44, .disableOption = 45,
-    .messageLabel = 156, .messageBox = 1, .messageHint = 184, .message = "AUDIO ERROR",
-    .logicLabel = 208, .logicGroup = 67, .orOption = 71, .andOption = 70,
-    .durationLabel = 155, .durationGroup = 45, .untilResetOption = 47, .framesOption = 46,
-    .durationSlider = 55, .durationValue = 154,
-    .lossOfAudioBox = twin(kLossOfAudio.index), .lossOfAudioList = 20, .listLeft = 1680, .lossOfAudioTicked = 1,
+    .modeLabel = names::Fault2ModeLabel.index, .modeGroup = names::Fault2ModeGroup.index,
+    .enableOption = names::Fault2ModeEnable.index, .disableOption = names::Fault2ModeDisable.index,
+    .messageLabel = names::Fault2MessageLabel.index, .messageBox = names::Fault2Message.index,
+    .messageHint = names::Fault2MessageLengthNote.index, .message = "AUDIO ERROR",
+    .logicLabel = names::Fault2LogicLabel.index, .logicGroup = names::Fault2LogicGroup.index,
+    .orOption = names::Fault2LogicOr.index, .andOption = names::Fault2LogicAnd.index,
+    .durationLabel = names::Fault2DurationLabel.index, .durationGroup = names::Fault2DurationGroup.index,
+    .untilResetOption = names::Fault2DurationUntilReset.index, .framesOption = names::Fault2DurationFrames.index,
+    .durationSlider = names::Fault2Duration.index, .durationValue = names::Fault2DurationValue.index,
+    .lossOfAudioBox = twin(kLossOfAudio.index),
+    .lossOfAudioList = names::Fault2LossOfAudioChannels.index, .listLeft = 1680, .lossOfAudioTicked = 1,
     .videoInvalidTicked = 0, .fault2 = true};
 
 constexpr int boxIndex(const FaultControls& f, int fault1Box) { return f.fault2 ? twin(fault1Box) : fault1Box; }
@@ -157,7 +170,7 @@ constexpr auto faultRows(const FaultControls& f) {
         const bool left = box.left == kLeftColumn;
         boxes[i] = check(in, boxIndex(f, box.index), box.caption1,
                          {box.left, box.top1, left ? kLeftColumnWidth : kRightColumnWidth, kLineHeight},
-                         box.index == 20 ? f.videoInvalidTicked : 0);
+                         box.index == names::Fault1VideoInvalid.index ? f.videoInvalidTicked : 0);
     }
     return join(head,
                 optionGroup(f.modeGroup, f.frame, kModeTop, f.enableOption, "Enable", f.disableOption, "Disable", true),
