@@ -434,12 +434,18 @@ struct NamedControl {
     ControlId id;
 };
 
+/// How many controls are named (the array's size is spelled out: deducing it from
+/// hundreds of rows goes past what some compilers allow).
+#define PANELSMITH_CONTROL_COUNT(name, kind, index) +1
+inline constexpr std::size_t kNamedControlCount = 0 PANELSMITH_CONTROL_NAMES(PANELSMITH_CONTROL_COUNT);
+#undef PANELSMITH_CONTROL_COUNT
+
 /// Every named control, in the order declared.
-inline constexpr std::array kControlNames = {
+inline constexpr std::array<NamedControl, kNamedControlCount> kControlNames = {{
 #define PANELSMITH_CONTROL_ROW(name, kind, index) NamedControl{#name, names::name},
     PANELSMITH_CONTROL_NAMES(PANELSMITH_CONTROL_ROW)
 #undef PANELSMITH_CONTROL_ROW
-};
+}};
 
 /// The name of control (`kind`, `index`); empty for a control without one.
 constexpr std::string_view nameOf(Kind kind, int index) {
