@@ -3,7 +3,6 @@
 // The program's side of the dialogue is played by a small driver on the link's public
 // functions, so these tests exercise the frame layers, not the dialogue itself.
 #include "cardsim/card_on_fake_port.h"
-#include "app/texts.h"
 #include "link/link.h"
 #include "link/pump.h"
 #include "link/receiver.h"
@@ -199,7 +198,7 @@ struct FaultRow {
     bool keepAlive;           ///< the 10 s keep-alive runs
     bool imageArrives;
     bool portOpenAfter;
-    std::vector<std::string> boxes;
+    std::vector<Notice> notices;  ///< what the link told the operator
     std::function<void(ExchangeTest&)> check;
 };
 
@@ -232,13 +231,13 @@ public:
             {"SynDuringTheConnectionClosesItQuietly", CardModel::Z410, {FaultKind::SynBefore, 24, 1}, false, false,
              false, {}, nullptr},
             {"StrayBytesAtTheConnectionSpeedMeanAnotherDevice", CardModel::Sid, {FaultKind::StrayBefore, 24, 1}, false,
-             false, false, {app::text::kUnknownDevice}, nullptr},
+             false, false, {Notice::UnknownDevice}, nullptr},
             {"VanishedPortEndsTheConnectionAtTheNextKeepAlive", CardModel::Z410, {FaultKind::VanishBefore, 24, 1}, true,
              false, false, {}, nullptr},
             {"SilentCardIsGivenUpAfterTenKeepAliveTicks", CardModel::Z410, {FaultKind::Ignore, cardsim::kAnyMessage, -1},
-             true, false, false, {app::text::kDataNotTransmitted},
+             true, false, false, {Notice::DataNotTransmitted},
              [](ExchangeTest& t) { EXPECT_EQ(t.dialogue().outcomes.back(), SendOutcome::GivenUp); }},
-            {"NakStormIsGivenUp", CardModel::Z410, {FaultKind::Nak, 21, -1}, false, false, false, {app::text::kDataNotTransmitted},
+            {"NakStormIsGivenUp", CardModel::Z410, {FaultKind::Nak, 21, -1}, false, false, false, {Notice::DataNotTransmitted},
              [](ExchangeTest& t) { EXPECT_EQ(t.dialogue().outcomes.back(), SendOutcome::GivenUp); }},
         };
     }
@@ -259,7 +258,7 @@ TEST_P(ExchangeFaultTest, EndsInTheExpectedState) {
     if (row.keepAlive) pumpUntil(link, [this] { return !port.isOpen(); }, Millis{25000});
     EXPECT_EQ(dialogue().image.has_value(), row.imageArrives) << transcript();
     EXPECT_EQ(port.isOpen(), row.portOpenAfter) << transcript();
-    EXPECT_EQ(boxes.texts(), row.boxes);
+    EXPECT_EQ(notices, row.notices);
     EXPECT_LT(clock.now() - began, Millis{150000});
     if (row.check) row.check(*this);
 }

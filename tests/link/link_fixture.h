@@ -4,8 +4,8 @@
 
 // A link on fake services with an open port, and a scripted far end that sees the
 // program's frames one at a time (already unescaped). The link either stands alone
-// (LinkFixture: accepted messages are recorded, notices become the program's message
-// boxes) or is the whole program's (see program/program_link_fixture.h).
+// (LinkFixture: accepted messages and the link's notices are recorded) or is the whole
+// program's (see program/program_link_fixture.h).
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/link_notices.h"
 #include "fakes/fakes.h"
 #include "link/crc.h"
 #include "link/framer.h"
@@ -101,15 +100,17 @@ private:
     Bytes m_wire;
 };
 
-/// The operator's side as the program has it, reduced to what a test of the link sees:
-/// each notice's message box, with the program's text and icon.
+/// The operator's side reduced to what a test of the link sees: the notices, in order.
+/// Each is also shown as a message box, as the program shows one, so that what the line
+/// does while a box is up still runs nested under it.
 class NoticeBoxes final : public QuietOperator {
 public:
     explicit NoticeBoxes(platform::MessageBox& boxes) : m_boxes(boxes) {}
     void notify(Notice notice) override {
-        const app::NoticeBox& box = app::noticeBox(notice);
-        m_boxes.show(box.text, box.icon);
+        notices.push_back(notice);
+        m_boxes.show("notice " + std::to_string(static_cast<int>(notice)), platform::MessageIcon::Exclamation);
     }
+    std::vector<Notice> notices;
 
 private:
     platform::MessageBox& m_boxes;
@@ -151,6 +152,8 @@ public:
     /// Called with each message handed on (after it is recorded in `handed`).
     std::function<void(const Bytes&)>& onMessage = host.messages.onMessage;
     std::vector<Bytes>& handed = host.messages.handed;
+    /// What the link told the operator, in order.
+    std::vector<Notice>& notices = host.operatorSide.notices;
 };
 
 inline std::string hex(const Bytes& bytes) { return cardsim::hexOf(bytes); }

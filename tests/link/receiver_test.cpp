@@ -2,7 +2,6 @@
 // fed whole, one byte at a time and in random chunks.
 #include <random>
 
-#include "app/texts.h"
 #include "link/link.h"
 #include "link/pump.h"
 #include "link/receiver.h"
@@ -32,7 +31,7 @@ struct Row {
     /// Exactly what the program writes; null where a close writes what the close decides.
     std::function<Bytes(ReceiverTest&)> written;
     bool portOpen = true;
-    std::vector<std::string> boxes = {};
+    std::vector<Notice> notices = {};  ///< what the link told the operator
     std::function<void(ReceiverTest&)> check = nullptr;  ///< further expectations on the link state
 };
 
@@ -144,7 +143,7 @@ std::vector<Row> ReceiverTest::rows() {
          [](F& f) { return join({Bytes{0x16}, f.cardData(0, 1, {24, 11})}); }, {}, nullptr,
          false},
         {"ThreeStraysAtTheConnectionSpeedMeanAnotherDevice", heard,
-         [](F&) { return Bytes{0x41, 0x42, 0x43}; }, {}, nullptr, false, {app::text::kUnknownDevice}},
+         [](F&) { return Bytes{0x41, 0x42, 0x43}; }, {}, nullptr, false, {Notice::UnknownDevice}},
         {"ThreeStraysAtAnotherSpeedBringTheConnectionSpeedBack",
          [heard](F& f) {
              heard(f);
@@ -156,7 +155,7 @@ std::vector<Row> ReceiverTest::rows() {
          [](F& f) {
              return join({Bytes{0x41}, f.plainFrame(CrcMode::None, {1}), Bytes{0x42}, Bytes{0x43}});
          },
-         {{1}}, nullptr, false, {app::text::kUnknownDevice}},
+         {{1}}, nullptr, false, {Notice::UnknownDevice}},
         {"TwoStraysAreNotYetADecision", heard, [](F&) { return Bytes{0x41, 0x42}; }, {}, nothing, true, {},
          [](F& f) { EXPECT_EQ(f.link.state.strayByteCount, 2); }},
         {"TailOfAFrameCutByTheOpenIsNoStray", none,
@@ -164,13 +163,13 @@ std::vector<Row> ReceiverTest::rows() {
          [](F& f) { EXPECT_EQ(f.link.state.strayByteCount, 0); }},
         {"StraysBeforeTheFirstFrameAreCountedAtItsStx", none,
          [=](F& f) { return join({Bytes{0x41, 0x42, 0x43}, offer(f)}); }, {}, nullptr, false,
-         {app::text::kUnknownDevice}},
+         {Notice::UnknownDevice}},
         {"StraysAfterACutFrameCount", none,
          [=](F& f) { return join({cutOffer(f), Bytes{0x41, 0x42, 0x43}, offer(f)}); }, {}, nullptr, false,
-         {app::text::kUnknownDevice}},
+         {Notice::UnknownDevice}},
         {"StraysBeforeACutFrameLongerThanAnyFrameCount", none,
          [=](F& f) { return join({Bytes(3, 0x41), Bytes(kMaxRawFrame, 0x42), cutOffer(f), offer(f)}); }, {},
-         nullptr, false, {app::text::kUnknownDevice}},
+         nullptr, false, {Notice::UnknownDevice}},
         {"OneStrayBeforeTheFirstFrameIsNoDecisionYet", none,
          [=](F& f) { return join({Bytes{0x41}, offer(f), Bytes{0x42}}); }, {{0, 6, 6}}, nothing, true, {},
          [](F& f) { EXPECT_EQ(f.link.state.strayByteCount, 2); }},
@@ -269,7 +268,7 @@ TEST_P(ReceiverTest, HandlesTheStream) {
         EXPECT_EQ(hex(rawWritten), hex(expectedWritten));
     }
     EXPECT_EQ(port.isOpen(), row.portOpen);
-    EXPECT_EQ(boxes.texts(), row.boxes);
+    EXPECT_EQ(notices, row.notices);
     if (row.check) row.check(*this);
 }
 

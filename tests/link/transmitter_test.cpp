@@ -1,6 +1,5 @@
 // Sending on the virtual clock: acknowledgements, repeats after NAKs and silent seconds,
 // the give-up, the keep-alive count, pacing, and the outcome every caller gets.
-#include "app/texts.h"
 #include "link/connection.h"
 #include "link/link.h"
 #include "link/pump.h"
@@ -126,8 +125,7 @@ TEST_F(TransmitterTest, AfterNaksASilentSecondRepeatsOrGivesUp) {
         if (row.outcome == SendOutcome::GivenUp) {
             // The close lets its SYN cross the line before the box.
             EXPECT_EQ(boxAt, silentSecondEnds + closeTime());
-            EXPECT_EQ(t.boxes.texts(), std::vector<std::string>{app::text::kDataNotTransmitted});
-            EXPECT_EQ(t.boxes.shown[0].icon, platform::MessageIcon::Exclamation);
+            EXPECT_EQ(t.notices, std::vector<Notice>{Notice::DataNotTransmitted});
             EXPECT_FALSE(t.port.isOpen());
             EXPECT_FALSE(t.link.timers.RetranTimer->enabled());
             EXPECT_FALSE(t.link.timers.timeComCon->enabled());
@@ -145,7 +143,7 @@ TEST_F(TransmitterTest, ANakStormGivesUpWithoutRecursion) {
     };
     EXPECT_EQ(send({22}), SendOutcome::GivenUp);
     EXPECT_EQ(dataFrames().size(), static_cast<std::size_t>(kMaxNaks + 1));
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{app::text::kDataNotTransmitted});
+    EXPECT_EQ(notices, std::vector<Notice>{Notice::DataNotTransmitted});
     // No wait of its own: time passed only for the close, which let its SYN cross the
     // line (the last NAK said the card had all of the repeats).
     EXPECT_EQ(clock.now(), std::chrono::ceil<Millis>(platform::wireTime(1, kConnectionBaud) + kLineSettleMargin));
@@ -188,7 +186,7 @@ TEST_F(TransmitterTest, SilenceRepeatsEverySecondUntilTheTenthKeepAliveTick) {
     EXPECT_EQ(frames.back().at + period, Millis{500} + period * static_cast<long>(frames.size()));
     EXPECT_GT(frames.back().at + period, Millis{100500});
     EXPECT_LE(frames.back().at, Millis{100500});
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{app::text::kDataNotTransmitted});
+    EXPECT_EQ(notices, std::vector<Notice>{Notice::DataNotTransmitted});
     EXPECT_FALSE(port.isOpen());
     EXPECT_EQ(link.state.retryTickCount, 0);
 }
@@ -199,7 +197,7 @@ TEST_F(TransmitterTest, SilenceWithoutKeepAliveEndsAfterTheRepeatLimit) {
     script({}, true);
     EXPECT_EQ(send({21, 0}), SendOutcome::GivenUp);
     EXPECT_EQ(dataFrames().size(), static_cast<std::size_t>(kMaxUnansweredRepeats + 1));
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{app::text::kDataNotTransmitted});
+    EXPECT_EQ(notices, std::vector<Notice>{Notice::DataNotTransmitted});
 }
 
 TEST_F(TransmitterTest, ACardSilentForTheLimitIsGivenUp) {
@@ -221,7 +219,7 @@ TEST_F(TransmitterTest, ACardSilentForTheLimitIsGivenUp) {
         EXPECT_EQ(t.send({21, 0}), SendOutcome::GivenUp);
         EXPECT_EQ(t.link.state.lastHeard, Millis{0});
         EXPECT_EQ(boxAt, kCardSilenceLimit + closeTime());
-        EXPECT_EQ(t.boxes.texts(), std::vector<std::string>{app::text::kDataNotTransmitted});
+        EXPECT_EQ(t.notices, std::vector<Notice>{Notice::DataNotTransmitted});
         EXPECT_FALSE(t.port.isOpen());
     }
 }
