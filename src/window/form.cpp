@@ -148,7 +148,11 @@ TextBox& Form::txt(ControlId id) { return txt(indexIn(Kind::Text, id)); }
 CommandButton& Form::cmd(ControlId id) { return cmd(indexIn(Kind::Command, id)); }
 const Label& Form::lbl(ControlId id) const { return lbl(indexIn(Kind::Label, id)); }
 const Frame& Form::fra(ControlId id) const { return fra(indexIn(Kind::Frame, id)); }
+const OptionButton& Form::opt(ControlId id) const { return opt(indexIn(Kind::Option, id)); }
+const CheckBox& Form::chk(ControlId id) const { return chk(indexIn(Kind::Check, id)); }
+const ComboBox& Form::cbo(ControlId id) const { return cbo(indexIn(Kind::Combo, id)); }
 const Slider& Form::sld(ControlId id) const { return sld(indexIn(Kind::Slider, id)); }
+const TextBox& Form::txt(ControlId id) const { return txt(indexIn(Kind::Text, id)); }
 const CommandButton& Form::cmd(ControlId id) const { return cmd(indexIn(Kind::Command, id)); }
 
 bool Form::has(Kind kind, int index) const {

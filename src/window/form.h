@@ -151,7 +151,11 @@ public:
     CommandButton& cmd(ControlId id);
     const Label& lbl(ControlId id) const;
     const Frame& fra(ControlId id) const;
+    const OptionButton& opt(ControlId id) const;
+    const CheckBox& chk(ControlId id) const;
+    const ComboBox& cbo(ControlId id) const;
     const Slider& sld(ControlId id) const;
+    const TextBox& txt(ControlId id) const;
     const CommandButton& cmd(ControlId id) const;
     Control& control(ControlId id) { return control(id.kind, id.index); }
     const Control& control(ControlId id) const { return control(id.kind, id.index); }

@@ -93,18 +93,18 @@ TEST_F(CommandsTest, NewAnsweredNoChangesNothing) {
 TEST_F(CommandsTest, NewOnTheDualInputLayoutShowsInputAOnPage1) {
     form().operatorClickMenu(MenuItem::CardTypeZ411);
     // Input B shown, another page selected.
-    form().cmd(10).setBackColor(kButtonFace);
-    form().cmd(11).setBackColor(kBlack);
-    form().lbl(187).setCaption("Input B");
+    form().cmd(window::names::InputAButton).setBackColor(kButtonFace);
+    form().cmd(window::names::InputBButton).setBackColor(kBlack);
+    form().lbl(window::names::InputCaption).setCaption("Input B");
     form().operatorSelectPage(6);
     boxes().shown.clear();
 
     form().operatorClickToolbar(ToolbarButton::New);
 
     EXPECT_EQ(boxes().texts(), std::vector<std::string>{kUnsavedQuestion});
-    EXPECT_EQ(form().cmd(10).backColor(), kBlack);
-    EXPECT_EQ(form().cmd(11).backColor(), kButtonFace);
-    EXPECT_EQ(form().lbl(187).caption(), "Input A");
+    EXPECT_EQ(form().cmd(window::names::InputAButton).backColor(), kBlack);
+    EXPECT_EQ(form().cmd(window::names::InputBButton).backColor(), kButtonFace);
+    EXPECT_EQ(form().lbl(window::names::InputCaption).caption(), "Input A");
     EXPECT_EQ(form().selectedPage(), 1);
     EXPECT_EQ(p().state.transSetup.size(), 348u);
 }

@@ -45,7 +45,7 @@ TEST_F(CardTypeTest, ClickingTheTickedItemOnlyTellsSo) {
     EXPECT_EQ(platform.messageBox.shown[0].text, "Already using Z410QRL card configuration.");
     EXPECT_EQ(platform.messageBox.shown[0].icon, platform::MessageIcon::Information);
     EXPECT_EQ(p().state.transSetup, setup);
-    EXPECT_FALSE(form().fra(59).visible());
+    EXPECT_FALSE(form().fra(window::names::InputSelectorFrame).visible());
 }
 
 TEST_F(CardTypeTest, AnsweringNoChangesNothing) {
@@ -58,7 +58,7 @@ TEST_F(CardTypeTest, AnsweringNoChangesNothing) {
     EXPECT_TRUE(form().menuItem(MenuItem::CardTypeZ410).checked);
     EXPECT_FALSE(form().menuItem(MenuItem::CardTypeZ411).checked);
     EXPECT_EQ(platform.settings.read("File", "CardType", ""), "1");
-    EXPECT_FALSE(form().fra(59).visible());
+    EXPECT_FALSE(form().fra(window::names::InputSelectorFrame).visible());
 }
 
 TEST_F(CardTypeTest, AnsweringYesSwitchesLayoutMenuAndSetting) {
@@ -67,7 +67,7 @@ TEST_F(CardTypeTest, AnsweringYesSwitchesLayoutMenuAndSetting) {
     EXPECT_FALSE(form().menuItem(MenuItem::CardTypeZ410).checked);
     EXPECT_TRUE(form().menuItem(MenuItem::CardTypeZ411).checked);
     EXPECT_EQ(platform.settings.read("File", "CardType", ""), "2");
-    EXPECT_TRUE(form().fra(59).visible());
+    EXPECT_TRUE(form().fra(window::names::InputSelectorFrame).visible());
     EXPECT_EQ(form().statusPanel(1), "Z411QRL-PX");
     EXPECT_FALSE(form().pageAvailable(0));
     EXPECT_EQ(form().selectedPage(), 1);

@@ -69,7 +69,7 @@ TEST_F(DispatchTest, AnImageTheOtherLayoutCannotShowIsRefusedBeforeTheLayoutSwit
             EXPECT_EQ(applied.refusal.field, c.field);
         }
         EXPECT_EQ(windowChanges, 0);
-        EXPECT_EQ(form().fra(59).visible(), c.layout == 2);
+        EXPECT_EQ(form().fra(window::names::InputSelectorFrame).visible(), c.layout == 2);
         EXPECT_EQ(p().state.transSetup, c.image);
     }
 }
@@ -83,7 +83,7 @@ TEST_F(DispatchTest, AShortSingleInputImageIsRefusedBeforeTheLayoutSwitch) {
         windowChanges = 0;
         EXPECT_EQ(CopyTSToGUI(p()), ImageResult::TooShort) << size;
         EXPECT_EQ(windowChanges, 0);
-        EXPECT_TRUE(form().fra(59).visible());
+        EXPECT_TRUE(form().fra(window::names::InputSelectorFrame).visible());
         EXPECT_EQ(p().state.transSetup, image(size, 11));
     }
 }
@@ -155,7 +155,7 @@ TEST_F(DispatchTest, TheLayoutSwitchKeepsTheSelectedPage) {
         arrange(c.from, c.from);
         form().selectPage(c.page);
         showLayoutOf(p(), setup::CardType{c.to});
-        EXPECT_EQ(form().fra(59).visible(), c.to == 2) << c.from << "->" << c.to;
+        EXPECT_EQ(form().fra(window::names::InputSelectorFrame).visible(), c.to == 2) << c.from << "->" << c.to;
         EXPECT_EQ(form().selectedPage(), c.expectedPage) << c.from << "->" << c.to << " page " << c.page;
     }
 }
@@ -167,7 +167,7 @@ TEST_F(DispatchTest, TheLayoutSwitchKeepsAFormat10ImageWhole) {
     format10[190] = 0x5A;
     p().state.transSetup = format10;
     showLayoutOf(p(), setup::CardType::SingleInput);
-    EXPECT_FALSE(form().fra(59).visible());
+    EXPECT_FALSE(form().fra(window::names::InputSelectorFrame).visible());
     EXPECT_EQ(p().state.transSetup, format10);
 }
 
@@ -210,11 +210,11 @@ TEST_F(DispatchTest, ChoosesTheApplierByCardTypeAndVersion) {
         SCOPED_TRACE(::testing::Message() << "layout " << c.layout << ", card type " << c.cardType << ", version "
                                           << int{c.version} << ", " << c.size << " elements");
         arrange(c.layout, c.cardType);
-        form().sld(0).setValue(20);
+        form().sld(window::names::PeakOutputLevel12).setValue(20);
         p().state.transSetup = markedImage(c.size, c.version);
         EXPECT_EQ(CopyTSToGUI(p()), c.result);
-        EXPECT_EQ(form().sld(0).value(), c.result == ImageResult::Ok ? 13 : 20);
-        EXPECT_FALSE(form().fra(59).visible());
+        EXPECT_EQ(form().sld(window::names::PeakOutputLevel12).value(), c.result == ImageResult::Ok ? 13 : 20);
+        EXPECT_FALSE(form().fra(window::names::InputSelectorFrame).visible());
     }
 }
 
@@ -224,10 +224,10 @@ TEST_F(DispatchTest, SwitchesToTheSingleInputLayoutAndKeepsThePage) {
     form().selectPage(4);
     p().state.transSetup = markedImage(348, 11);
     ASSERT_EQ(CopyTSToGUI(p()), ImageResult::Ok);
-    EXPECT_FALSE(form().fra(59).visible());
+    EXPECT_FALSE(form().fra(window::names::InputSelectorFrame).visible());
     EXPECT_EQ(form().selectedPage(), 4);
     EXPECT_EQ(p().state.transSetup.size(), 143u);
-    EXPECT_EQ(form().sld(0).value(), 13);
+    EXPECT_EQ(form().sld(window::names::PeakOutputLevel12).value(), 13);
 }
 
 TEST_F(DispatchTest, BuildsFormat11ForTheSingleInputCardWhateverTheLayout) {

@@ -119,13 +119,13 @@ INSTANTIATE_TEST_SUITE_P(Table, VisibilityTest,
 TEST_F(LayoutTest, SliderChangesAndScrollsRelabel) {
     layOut(1);
     form().operatorSetSlider(54, 100);
-    EXPECT_EQ(form().lbl(153).caption(), "100 frames");
+    EXPECT_EQ(form().lbl(window::names::Fault1DurationValue).caption(), "100 frames");
     form().operatorScrollSlider(49, 256);
-    EXPECT_EQ(form().lbl(145).caption(), "512 seconds");
-    form().sld(60).setValue(99);
+    EXPECT_EQ(form().lbl(window::names::LossOfClosedCaptioningDurationValue).caption(), "512 seconds");
+    form().sld(window::names::StatusLogPollRate).setValue(99);
     EXPECT_EQ(form().lbl(175).caption(), "60 minutes");
     layOut(2);
-    EXPECT_EQ(form().lbl(139).caption(), "16.00 dBr");
+    EXPECT_EQ(form().lbl(window::names::AudioOverLevelValue).caption(), "16.00 dBr");
 }
 
 // The colour buttons live on the bar-graph settings page; a stand-in keeps these tests
@@ -174,9 +174,9 @@ TEST(ColourButtonFailureTest, DialogFailureChangesNothingAndSaysNothing) {
         const std::array row = {CatalogueRow{.kind = Kind::Command, .index = 3, .page = 2}};
         program.form.load(row);
     }
-    program.form.cmd(3).setBackColor(rgb(0, 191, 0));
+    program.form.cmd(window::names::OkRegionColour34).setBackColor(rgb(0, 191, 0));
     EXPECT_NO_THROW(program.form.operatorClickCommand(3));
-    EXPECT_EQ(program.form.cmd(3).backColor(), rgb(0, 191, 0));
+    EXPECT_EQ(program.form.cmd(window::names::OkRegionColour34).backColor(), rgb(0, 191, 0));
     EXPECT_TRUE(fake.messageBox.shown.empty());
 }
 
@@ -205,7 +205,7 @@ TEST_P(InputSwitchTest, TheInputAlreadyShownBuildsAndAppliesNothing) {
     const int otherButton = shownButton == 10 ? 11 : 10;
     form().cmd(shownButton).setBackColor(kBlack);
     form().cmd(otherButton).setBackColor(kButtonFace);
-    form().lbl(187).setCaption(shownButton == 10 ? "Input A" : "Input B");
+    form().lbl(window::names::InputCaption).setCaption(shownButton == 10 ? "Input A" : "Input B");
     fixture.p().state.setupVersionZ411 = 2;
     fixture.p().state.transSetup.assign(348, 7);
     form().operatorClickCommand(shownButton);
@@ -213,7 +213,7 @@ TEST_P(InputSwitchTest, TheInputAlreadyShownBuildsAndAppliesNothing) {
     EXPECT_EQ(fixture.p().state.transSetup, app::Bytes(348, 7));
     EXPECT_EQ(form().cmd(shownButton).backColor(), kBlack);
     EXPECT_EQ(form().cmd(otherButton).backColor(), kButtonFace);
-    EXPECT_EQ(form().lbl(187).caption(), shownButton == 10 ? "Input A" : "Input B");
+    EXPECT_EQ(form().lbl(window::names::InputCaption).caption(), shownButton == 10 ? "Input A" : "Input B");
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, InputSwitchTest, ::testing::Values(10, 11),
@@ -260,8 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextBoxFilter, ProgramWritesAreFilteredLikeTyping) {
     fakes::ProgramFixture fixture;
-    fixture.form().txt(1).setText("AUDIO\x02\x03");
-    EXPECT_EQ(fixture.form().txt(1).text(), "AUDIO");
+    fixture.form().txt(window::names::Fault2Message).setText("AUDIO\x02\x03");
+    EXPECT_EQ(fixture.form().txt(window::names::Fault2Message).text(), "AUDIO");
     EXPECT_EQ(fixture.platform.messageBox.shown.size(), 2u);
 }
 

@@ -313,7 +313,7 @@ TEST_P(OldFirmwareTest, RefusesTheFileAndLeavesTheWindowExactlyAsItWas) {
     EXPECT_EQ(boxes().shown[1].icon, MessageIcon::Exclamation);
     EXPECT_EQ(boxes().shown[1].title, platform::kProgramTitle);
     EXPECT_EQ(p().state.transSetup, keptImage);
-    EXPECT_FALSE(form().fra(59).visible());
+    EXPECT_FALSE(form().fra(window::names::InputSelectorFrame).visible());
     EXPECT_TRUE(form().menuItem(MenuItem::CardTypeZ410).checked);
     EXPECT_FALSE(form().menuItem(MenuItem::CardTypeZ411).checked);
     EXPECT_EQ(storedCardType(), "1");

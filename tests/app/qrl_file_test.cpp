@@ -59,7 +59,7 @@ TEST_F(ImportQrlTest, DualInputFileSwitchesLayoutMenuAndSetting) {
     const Bytes picture = dualInput();
     EXPECT_EQ(import(encodeConfigFile(setup::CardType::DualInput, picture)), ImportResult::Loaded);
     EXPECT_EQ(p().state.transSetup, picture);
-    EXPECT_TRUE(form().fra(59).visible());
+    EXPECT_TRUE(form().fra(window::names::InputSelectorFrame).visible());
     EXPECT_EQ(form().statusPanel(1), "Z411QRL-PX");
     EXPECT_TRUE(form().menuItem(window::MenuItem::CardTypeZ411).checked);
     EXPECT_FALSE(form().menuItem(window::MenuItem::CardTypeZ410).checked);
@@ -79,7 +79,7 @@ TEST_F(ImportQrlTest, BareImageLoadsAsSingleInputWithoutMarkingTheCard) {
     form().operatorClickMenu(window::MenuItem::CardTypeZ411);
     EXPECT_EQ(import(picture), ImportResult::Loaded);
     EXPECT_EQ(p().state.transSetup, picture);
-    EXPECT_FALSE(form().fra(59).visible());
+    EXPECT_FALSE(form().fra(window::names::InputSelectorFrame).visible());
     EXPECT_TRUE(form().menuItem(window::MenuItem::CardTypeZ410).checked);
     EXPECT_EQ(storedCardType(), "1");
     EXPECT_FALSE(p().link.state.cardIsQrl);
@@ -99,14 +99,14 @@ TEST_F(ImportQrlTest, FileWithoutCardRecordTakesTheStoredCardType) {
 // switch meets the old image itself: it keeps the size its version says.
 TEST_F(ImportQrlTest, OldDualInputFileWithoutCardRecordKeepsItsSizeThroughTheLayoutSwitch) {
     fx.platform.settings.write(platform::kFileGroup, "CardType", "2");
-    ASSERT_FALSE(form().fra(59).visible());
+    ASSERT_FALSE(form().fra(window::names::InputSelectorFrame).visible());
     Bytes picture = dualInput();
     picture.pop_back();
     picture[1] = 2;
     fx.platform.files.files["/old.qcx"] = withoutCardRecord(picture);
     fx.platform.fileDialogs.nextOpen = "/old.qcx";
     OpenFileFromDisk(p());
-    EXPECT_TRUE(form().fra(59).visible());
+    EXPECT_TRUE(form().fra(window::names::InputSelectorFrame).visible());
     EXPECT_EQ(p().state.transSetup.size(), 347u);
     EXPECT_EQ(p().state.transSetup, picture);
 }

@@ -28,8 +28,8 @@ TEST_F(StartupTest, FirstRunLaysOutCardTypeOneAndStoresSettings) {
     EXPECT_TRUE(form().shown());
     EXPECT_TRUE(form().tabVisible());
     EXPECT_EQ(form().statusPanel(1), "Z410QRL");
-    EXPECT_EQ(form().lbl(193).caption(), "Z410QRL");
-    EXPECT_FALSE(form().fra(59).visible());
+    EXPECT_EQ(form().lbl(window::names::CardTypeCaption).caption(), "Z410QRL");
+    EXPECT_FALSE(form().fra(window::names::InputSelectorFrame).visible());
     EXPECT_EQ(form().tabGeometry().top, 555);
     EXPECT_EQ(p().state.setupVersionZ410, 11);
     EXPECT_EQ(p().state.setupVersionZ411, 3);
@@ -55,7 +55,7 @@ TEST_P(StoredCardTypeTest, StartsOnTheStoredTypeOrTypeOne) {
     start();
     EXPECT_EQ(GetCurrentCardType(p()), setup::CardType{c.cardType});
     EXPECT_EQ(platform.settings.read("File", "CardType", "?"), c.storedAfter);
-    EXPECT_EQ(form().fra(59).visible(), c.cardType == 2);
+    EXPECT_EQ(form().fra(window::names::InputSelectorFrame).visible(), c.cardType == 2);
     EXPECT_EQ(form().selectedPage(), c.cardType == 2 ? 1 : 0);
     EXPECT_EQ(form().pageAvailable(0), c.cardType == 1);
 }
@@ -75,9 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Settings, StoredCardTypeTest,
 TEST_F(StartupTest, DualInputStartShowsInputA) {
     platform.settings.write("File", "CardType", "2");
     start();
-    EXPECT_EQ(form().cmd(10).backColor(), window::kBlack);
-    EXPECT_EQ(form().cmd(11).backColor(), window::kButtonFace);
-    EXPECT_EQ(form().lbl(187).caption(), "Input A");
+    EXPECT_EQ(form().cmd(window::names::InputAButton).backColor(), window::kBlack);
+    EXPECT_EQ(form().cmd(window::names::InputBButton).backColor(), window::kButtonFace);
+    EXPECT_EQ(form().lbl(window::names::InputCaption).caption(), "Input A");
     EXPECT_EQ(form().statusPanel(1), "Z411QRL-PX");
     EXPECT_EQ(p().state.transSetup.size(), 348u);
 }
@@ -89,8 +89,8 @@ TEST_F(StartupTest, NoPagesAndNoCommandsUntilTheLayoutIsDone) {
         if (checked) return;
         checked = true;
         EXPECT_FALSE(form().tabVisible());
-        EXPECT_FALSE(form().fra(59).visible());
-        EXPECT_FALSE(form().lbl(193).visible());
+        EXPECT_FALSE(form().fra(window::names::InputSelectorFrame).visible());
+        EXPECT_FALSE(form().lbl(window::names::CardTypeCaption).visible());
         EXPECT_EQ(form().statusPanel(1), "No configuration loaded");
         EXPECT_FALSE(form().menuItem(MenuItem::FileNew).enabled);
         EXPECT_FALSE(form().toolbarButton(window::ToolbarButton::Get).enabled);

@@ -522,17 +522,17 @@ TEST_F(WindowKeyboardTest, AnOptionPairIsOneStopWhoseArrowKeysChoose) {
     auto* no = qobject_cast<QRadioButton*>(window->controlWidget(Kind::Option, 0));
     auto* yes = qobject_cast<QRadioButton*>(window->controlWidget(Kind::Option, 1));
     ASSERT_EQ(no->parentWidget(), yes->parentWidget());
-    ASSERT_TRUE(program->form.opt(0).value());
+    ASSERT_TRUE(program->form.opt(window::names::SwapChannels12No).value());
     no->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Right);
     EXPECT_EQ(QApplication::focusWidget(), yes);
-    EXPECT_TRUE(program->form.opt(1).value());
-    EXPECT_FALSE(program->form.opt(0).value());
+    EXPECT_TRUE(program->form.opt(window::names::SwapChannels12Yes).value());
+    EXPECT_FALSE(program->form.opt(window::names::SwapChannels12No).value());
     press(Qt::Key_Down);  // round to the first again
     EXPECT_EQ(QApplication::focusWidget(), no);
-    EXPECT_TRUE(program->form.opt(0).value());
+    EXPECT_TRUE(program->form.opt(window::names::SwapChannels12No).value());
     press(Qt::Key_Up);
-    EXPECT_TRUE(program->form.opt(1).value());
+    EXPECT_TRUE(program->form.opt(window::names::SwapChannels12Yes).value());
     // Tab leaves the pair, and Shift+Tab comes back to it at the chosen button.
     press(Qt::Key_Tab);
     QWidget* next = QApplication::focusWidget();

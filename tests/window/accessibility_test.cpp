@@ -65,7 +65,7 @@ TEST(SpokenNamesTest, NamesFollowTheRowsCaptionAsTheLayoutHasIt) {
         {Kind::Check, 42, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(spokenName(form, c.kind, c.index), c.name) << c.index;
-    form.lbl(15).setCaption("Reference level");
+    form.lbl(window::names::Headroom12Label).setCaption("Reference level");
     EXPECT_EQ(spokenName(form, Kind::Slider, 8), "Reference level");
 }
 

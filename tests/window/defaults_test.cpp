@@ -121,8 +121,8 @@ TEST(FactoryDefaultsAtStartUp, TheSingleInputWindowOpensOnThem) {
     fakes::ProgramFixture fixture;
     fixture.start();
     EXPECT_EQ(fixture.p().state.transSetup, Bytes(singleInputDefaults().begin(), singleInputDefaults().end()));
-    EXPECT_EQ(fixture.form().txt(3).text(), "Z410QRL");
-    EXPECT_EQ(fixture.form().sld(0).value(), 14);
+    EXPECT_EQ(fixture.form().txt(window::names::CardId).text(), "Z410QRL");
+    EXPECT_EQ(fixture.form().sld(window::names::PeakOutputLevel12).value(), 14);
     EXPECT_TRUE(fixture.platform.messageBox.shown.empty());
 }
 
@@ -285,10 +285,10 @@ TEST_F(AppliedSingleInputDefaults, ShowTheFactorySettings) {
     // Each fault has one condition: video invalid for fault 1, loss of audio for fault 2.
     for (int box = 0; box <= 41; ++box)
         EXPECT_EQ(form().chk(box).value(), box == 20 || box == 40 ? 1 : 0) << "condition box " << box;
-    EXPECT_EQ(form().txt(0).text(), "VIDEO ERROR");
-    EXPECT_EQ(form().txt(1).text(), "AUDIO ERROR");
-    EXPECT_EQ(form().txt(2).text(), "VIDEO SOURCE");
-    EXPECT_EQ(form().txt(3).text(), "Z410QRL");
+    EXPECT_EQ(form().txt(window::names::Fault1Message).text(), "VIDEO ERROR");
+    EXPECT_EQ(form().txt(window::names::Fault2Message).text(), "AUDIO ERROR");
+    EXPECT_EQ(form().txt(window::names::DefaultSidMessage).text(), "VIDEO SOURCE");
+    EXPECT_EQ(form().txt(window::names::CardId).text(), "Z410QRL");
     // The codes' colours, not the custom triples stored beside them.
     const std::uint32_t regions[] = {rgb(0, 191, 0), rgb(192, 192, 0), rgb(191, 0, 0)};
     for (int button = 0; button < 6; ++button) EXPECT_EQ(form().cmd(button).backColor(), regions[button % 3]);

@@ -46,11 +46,11 @@ protected:
 };
 
 TEST_F(FormTest, LoadsDesignStateWithoutEvents) {
-    EXPECT_EQ(form.sld(0).value(), 14);
-    EXPECT_TRUE(form.opt(0).value());
-    EXPECT_EQ(form.opt(0).partner(), 1);
-    EXPECT_EQ(form.cbo(4).listIndex(), -1);
-    EXPECT_EQ(form.txt(2).text(), "NO SID");
+    EXPECT_EQ(form.sld(window::names::PeakOutputLevel12).value(), 14);
+    EXPECT_TRUE(form.opt(window::names::SwapChannels12No).value());
+    EXPECT_EQ(form.opt(window::names::SwapChannels12No).partner(), 1);
+    EXPECT_EQ(form.cbo(window::names::PhaseScalePosition12).listIndex(), -1);
+    EXPECT_EQ(form.txt(window::names::DefaultSidMessage).text(), "NO SID");
     EXPECT_TRUE(recorder.events.empty());
 }
 
@@ -74,9 +74,9 @@ class SliderContractTest : public FormTest, public ::testing::WithParamInterface
 TEST_P(SliderContractTest, ClampsAndFiresOnlyOnRealChange) {
     const SliderCase& c = GetParam();
     form.apply(c.writes);
-    EXPECT_EQ(form.sld(0).min(), c.min);
-    EXPECT_EQ(form.sld(0).max(), c.max);
-    EXPECT_EQ(form.sld(0).value(), c.value);
+    EXPECT_EQ(form.sld(window::names::PeakOutputLevel12).min(), c.min);
+    EXPECT_EQ(form.sld(window::names::PeakOutputLevel12).max(), c.max);
+    EXPECT_EQ(form.sld(window::names::PeakOutputLevel12).value(), c.value);
     EXPECT_EQ(static_cast<int>(recorder.events.size()), c.changeEvents);
 }
 
@@ -99,46 +99,46 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FormTest, SliderChangeHandlerMayWriteAnotherSlider) {
     recorder.onSlider = [this](int i) {
-        if (i == 0) form.sld(1).setValue(form.sld(0).value() - 8);
+        if (i == 0) form.sld(window::names::PeakOutputLevel34).setValue(form.sld(window::names::PeakOutputLevel12).value() - 8);
     };
-    form.sld(0).setValue(18);
-    EXPECT_EQ(form.sld(1).value(), 10);
+    form.sld(window::names::PeakOutputLevel12).setValue(18);
+    EXPECT_EQ(form.sld(window::names::PeakOutputLevel34).value(), 10);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"slider 0", "slider 1"}));
 }
 
 TEST_F(FormTest, OptionPairClearsPartnerAndClicksOnEveryTrueWrite) {
-    form.opt(1).setValue(true);
-    EXPECT_TRUE(form.opt(1).value());
-    EXPECT_FALSE(form.opt(0).value());
-    form.opt(1).setValue(true);  // already selected: Click again
+    form.opt(window::names::SwapChannels12Yes).setValue(true);
+    EXPECT_TRUE(form.opt(window::names::SwapChannels12Yes).value());
+    EXPECT_FALSE(form.opt(window::names::SwapChannels12No).value());
+    form.opt(window::names::SwapChannels12Yes).setValue(true);  // already selected: Click again
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"option 1", "option 1"}));
-    form.opt(1).setValue(false);  // neither selected, no event
-    EXPECT_FALSE(form.opt(0).value());
-    EXPECT_FALSE(form.opt(1).value());
+    form.opt(window::names::SwapChannels12Yes).setValue(false);  // neither selected, no event
+    EXPECT_FALSE(form.opt(window::names::SwapChannels12No).value());
+    EXPECT_FALSE(form.opt(window::names::SwapChannels12Yes).value());
     EXPECT_EQ(recorder.events.size(), 2u);
     form.operatorClickOption(0);
-    EXPECT_TRUE(form.opt(0).value());
+    EXPECT_TRUE(form.opt(window::names::SwapChannels12No).value());
     EXPECT_EQ(recorder.events.back(), "option 0");
 }
 
 TEST_F(FormTest, CheckBoxTakesThreeValuesAndClicksOnChange) {
-    for (int v : {1, 1, 2, 0}) form.chk(3).setValue(v);
+    for (int v : {1, 1, 2, 0}) form.chk(window::names::Fault1AudioFormatErrors).setValue(v);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"check 3", "check 3", "check 3"}));
-    EXPECT_THROW(form.chk(3).setValue(3), std::invalid_argument);
+    EXPECT_THROW(form.chk(window::names::Fault1AudioFormatErrors).setValue(3), std::invalid_argument);
 }
 
 TEST_F(FormTest, ListIndexWritesRaiseNoEventAndStayInRange) {
-    form.cbo(4).setListIndex(2);
-    EXPECT_EQ(form.cbo(4).listIndex(), 2);
-    EXPECT_THROW(form.cbo(4).setListIndex(3), std::invalid_argument);
+    form.cbo(window::names::PhaseScalePosition12).setListIndex(2);
+    EXPECT_EQ(form.cbo(window::names::PhaseScalePosition12).listIndex(), 2);
+    EXPECT_THROW(form.cbo(window::names::PhaseScalePosition12).setListIndex(3), std::invalid_argument);
     EXPECT_TRUE(recorder.events.empty());
 }
 
 // A program write keeps a whole 16-byte text field; the operator types 15 characters.
 TEST_F(FormTest, TextWritesKeepSixteenCharactersAndFireOnDifference) {
-    form.txt(2).setText("ABCDEFGHIJKLMNOPQRST");
-    EXPECT_EQ(form.txt(2).text(), "ABCDEFGHIJKLMNOP");
-    form.txt(2).setText("ABCDEFGHIJKLMNOPXYZ");  // same first 16: no change
+    form.txt(window::names::DefaultSidMessage).setText("ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(form.txt(window::names::DefaultSidMessage).text(), "ABCDEFGHIJKLMNOP");
+    form.txt(window::names::DefaultSidMessage).setText("ABCDEFGHIJKLMNOPXYZ");  // same first 16: no change
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"text 2"}));
 }
 
@@ -158,13 +158,13 @@ TEST_F(FormTest, TypingAndPastingStopAtFifteenCharacters) {
         {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},
     };
     for (const Case& c : cases) {
-        form.txt(2).setText(c.held);
+        form.txt(window::names::DefaultSidMessage).setText(c.held);
         form.operatorSetText(2, c.typed);
-        EXPECT_EQ(form.txt(2).text(), c.kept) << c.held << " + " << c.typed;
+        EXPECT_EQ(form.txt(window::names::DefaultSidMessage).text(), c.kept) << c.held << " + " << c.typed;
     }
     // Once shortened, it stays within 15.
     form.operatorSetText(2, "ABCDEFGHIJKLMNOP");
-    EXPECT_EQ(form.txt(2).text(), "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(form.txt(window::names::DefaultSidMessage).text(), "ABCDEFGHIJKLMNO");
 }
 
 TEST_F(FormTest, WithdrawnPageCannotBeOpenedByTheOperator) {
@@ -179,7 +179,7 @@ TEST_F(FormTest, WithdrawnPageCannotBeOpenedByTheOperator) {
 TEST_F(FormTest, VisibleIsTheControlsOwnFlag) {
     form.fra(1).setVisible(false);
     EXPECT_TRUE(form.fra(2).visible());
-    EXPECT_TRUE(form.opt(0).visible());
+    EXPECT_TRUE(form.opt(window::names::SwapChannels12No).visible());
 }
 
 }  // namespace

@@ -14,12 +14,12 @@ TEST_F(FrameTest, ShowingIsNotTheReverseOfHiding) {
     start();
     EnableGUI(form(), false);
     EXPECT_FALSE(form().tabVisible());
-    EXPECT_FALSE(form().lbl(193).visible());
+    EXPECT_FALSE(form().lbl(window::names::CardTypeCaption).visible());
     EXPECT_EQ(form().statusPanel(1), "No configuration loaded");
     EnableGUI(form(), true);
     EXPECT_TRUE(form().tabVisible());
-    EXPECT_FALSE(form().fra(59).visible());
-    EXPECT_FALSE(form().lbl(193).visible());
+    EXPECT_FALSE(form().fra(window::names::InputSelectorFrame).visible());
+    EXPECT_FALSE(form().lbl(window::names::CardTypeCaption).visible());
 }
 
 constexpr std::array kEveryToolbarButton = {ToolbarButton::New, ToolbarButton::Open, ToolbarButton::Save,
@@ -41,8 +41,8 @@ TEST_F(FrameTest, CommunicationsGroupIsExactlyTheTransferSensitiveCommands) {
     EXPECT_TRUE(form().menuItem(MenuItem::HelpAbout).enabled);
     for (MenuItem item : {MenuItem::FileHeading, MenuItem::TransferHeading, MenuItem::OptionsHeading, MenuItem::HelpHeading})
         EXPECT_TRUE(form().menuItem(item).enabled) << static_cast<int>(item);
-    EXPECT_TRUE(form().cmd(10).enabled());
-    EXPECT_TRUE(form().cmd(11).enabled());
+    EXPECT_TRUE(form().cmd(window::names::InputAButton).enabled());
+    EXPECT_TRUE(form().cmd(window::names::InputBButton).enabled());
     EnableCommunicationsGUI(form(), true);
     for (ToolbarButton button : kEveryToolbarButton)
         EXPECT_TRUE(form().toolbarButton(button).enabled) << toolbarButtonRow(button).key;
@@ -50,13 +50,13 @@ TEST_F(FrameTest, CommunicationsGroupIsExactlyTheTransferSensitiveCommands) {
 }
 
 TEST_F(FrameTest, QuadrantSelectorStartsOnInputA) {
-    form().cmd(10).setBackColor(kButtonFace);
-    form().cmd(11).setBackColor(kBlack);
-    form().lbl(187).setCaption("Input B");
+    form().cmd(window::names::InputAButton).setBackColor(kButtonFace);
+    form().cmd(window::names::InputBButton).setBackColor(kBlack);
+    form().lbl(window::names::InputCaption).setCaption("Input B");
     InitQuadrantSelector(form());
-    EXPECT_EQ(form().cmd(10).backColor(), kBlack);
-    EXPECT_EQ(form().cmd(11).backColor(), kButtonFace);
-    EXPECT_EQ(form().lbl(187).caption(), "Input A");
+    EXPECT_EQ(form().cmd(window::names::InputAButton).backColor(), kBlack);
+    EXPECT_EQ(form().cmd(window::names::InputBButton).backColor(), kButtonFace);
+    EXPECT_EQ(form().lbl(window::names::InputCaption).caption(), "Input A");
 }
 
 }  // namespace

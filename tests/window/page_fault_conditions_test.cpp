@@ -132,13 +132,13 @@ TEST_F(LayoutTest, SingleInputLayoutResetsTheLossOfAudioBoxesWhateverTheyHeld) {
     const Snapshot first = snapshot(form(), {kFaultConditionsPageNumber});
     form().operatorSetCheck(1, 1);
     form().operatorSetCheck(40, 0);
-    ASSERT_TRUE(form().cbo(19).visible());
-    ASSERT_FALSE(form().cbo(20).visible());
+    ASSERT_TRUE(form().cbo(window::names::Fault1LossOfAudioChannels).visible());
+    ASSERT_FALSE(form().cbo(window::names::Fault2LossOfAudioChannels).visible());
     layOut(1);
-    EXPECT_EQ(form().chk(1).value(), 0);
-    EXPECT_FALSE(form().cbo(19).visible());
-    EXPECT_EQ(form().chk(40).value(), 1);
-    EXPECT_TRUE(form().cbo(20).visible());
+    EXPECT_EQ(form().chk(window::names::Fault1LossOfAudio).value(), 0);
+    EXPECT_FALSE(form().cbo(window::names::Fault1LossOfAudioChannels).visible());
+    EXPECT_EQ(form().chk(window::names::Fault2LossOfAudio).value(), 1);
+    EXPECT_TRUE(form().cbo(window::names::Fault2LossOfAudioChannels).visible());
     EXPECT_EQ(differences(first, snapshot(form(), {kFaultConditionsPageNumber})), std::vector<std::string>{});
 }
 
@@ -147,17 +147,17 @@ TEST_F(LayoutTest, DualInputLayoutTurnsLossOfAudioIntoSilenceKeepingTheTicks) {
     form().operatorSetCheck(1, 1);
     form().operatorSetCheck(40, 0);
     layOut(2);
-    EXPECT_EQ(form().chk(1).caption(), "Silence, audio 3");
-    EXPECT_EQ(form().chk(40).caption(), "Silence, audio 3");
-    EXPECT_EQ(form().chk(1).value(), 1);
-    EXPECT_EQ(form().chk(40).value(), 0);
-    EXPECT_FALSE(form().cbo(19).visible());
-    EXPECT_FALSE(form().cbo(20).visible());
+    EXPECT_EQ(form().chk(window::names::Fault1LossOfAudio).caption(), "Silence, audio 3");
+    EXPECT_EQ(form().chk(window::names::Fault2LossOfAudio).caption(), "Silence, audio 3");
+    EXPECT_EQ(form().chk(window::names::Fault1LossOfAudio).value(), 1);
+    EXPECT_EQ(form().chk(window::names::Fault2LossOfAudio).value(), 0);
+    EXPECT_FALSE(form().cbo(window::names::Fault1LossOfAudioChannels).visible());
+    EXPECT_FALSE(form().cbo(window::names::Fault2LossOfAudioChannels).visible());
     form().operatorSetCheck(40, 1);
     form().operatorSetCheck(1, 0);
     form().operatorSetCheck(1, 1);
-    EXPECT_FALSE(form().cbo(19).visible());
-    EXPECT_FALSE(form().cbo(20).visible());
+    EXPECT_FALSE(form().cbo(window::names::Fault1LossOfAudioChannels).visible());
+    EXPECT_FALSE(form().cbo(window::names::Fault2LossOfAudioChannels).visible());
 }
 
 TEST_F(LayoutTest, FaultLogicComesBackWithItsChoice) {
@@ -165,15 +165,15 @@ TEST_F(LayoutTest, FaultLogicComesBackWithItsChoice) {
     form().operatorClickOption(69);  // fault 1 "And"
     form().operatorClickOption(70);  // fault 2 "And"
     layOut(2);
-    EXPECT_FALSE(form().lbl(206).visible());
-    EXPECT_FALSE(form().fra(67).visible());
+    EXPECT_FALSE(form().lbl(window::names::Fault1LogicLabel).visible());
+    EXPECT_FALSE(form().fra(window::names::Fault2LogicGroup).visible());
     layOut(1);
     for (int shown : {206, 208}) EXPECT_TRUE(form().lbl(shown).visible());
     for (int shown : {66, 67}) EXPECT_TRUE(form().fra(shown).visible());
-    EXPECT_TRUE(form().opt(69).value());
-    EXPECT_FALSE(form().opt(68).value());
-    EXPECT_TRUE(form().opt(70).value());
-    EXPECT_FALSE(form().opt(71).value());
+    EXPECT_TRUE(form().opt(window::names::Fault1LogicAnd).value());
+    EXPECT_FALSE(form().opt(window::names::Fault1LogicOr).value());
+    EXPECT_TRUE(form().opt(window::names::Fault2LogicAnd).value());
+    EXPECT_FALSE(form().opt(window::names::Fault2LogicOr).value());
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_P(FaultSettingsLayoutTest, RowsStand360ApartWithTheirSlidersAndValues) {
         EXPECT_EQ(form().sld(r.index).max(), r.max);
         EXPECT_EQ(form().sld(r.index).value(), r.value);
     }
-    EXPECT_EQ(form().sld(61).largeChange(), layout.cardType == 1 ? 25 : 5);
+    EXPECT_EQ(form().sld(window::names::VideoInvalidDuration).largeChange(), layout.cardType == 1 ? 25 : 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(CardTypes, FaultSettingsLayoutTest, ::testing::ValuesIn(kLayouts),
@@ -97,29 +97,29 @@ INSTANTIATE_TEST_SUITE_P(CardTypes, FaultSettingsLayoutTest, ::testing::ValuesIn
 
 TEST_F(LayoutTest, VideoInvalidDurationFallsToZeroThroughThirty) {
     layOut(1);
-    form().sld(61).setValue(500);
+    form().sld(window::names::VideoInvalidDuration).setValue(500);
     std::vector<int> seen;
     form().onControlChanged = [&](const Control& c) {
         if (c.kind() == Kind::Slider && c.index() == 61) {
-            const int v = form().sld(61).value();
+            const int v = form().sld(window::names::VideoInvalidDuration).value();
             if (seen.empty() || seen.back() != v) seen.push_back(v);
         }
     };
     layOut(2);
     EXPECT_EQ(seen, (std::vector<int>{500, 30, 0}));
-    EXPECT_EQ(form().sld(61).min(), 0);
-    EXPECT_EQ(form().sld(61).max(), 30);
+    EXPECT_EQ(form().sld(window::names::VideoInvalidDuration).min(), 0);
+    EXPECT_EQ(form().sld(window::names::VideoInvalidDuration).max(), 30);
 }
 
 // The Max write widens -96..-20 to -96..0 before the Value write of -160, which lands
 // on -96; only an already dual-input range takes -160.
 TEST_F(LayoutTest, SilenceLevelValueDependsOnTheRangeItCameFrom) {
     layOut({1, 2});
-    EXPECT_EQ(form().sld(45).value(), -96);
+    EXPECT_EQ(form().sld(window::names::AudioSilenceLevel).value(), -96);
     layOut(2);
-    EXPECT_EQ(form().sld(45).value(), -160);
+    EXPECT_EQ(form().sld(window::names::AudioSilenceLevel).value(), -160);
     layOut(1);
-    EXPECT_EQ(form().sld(45).value(), -60);
+    EXPECT_EQ(form().sld(window::names::AudioSilenceLevel).value(), -60);
 }
 
 class EdhAfterLayoutTest : public LayoutTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
@@ -130,11 +130,11 @@ TEST_P(EdhAfterLayoutTest, HiddenWhicheverOptionUntilTheOperatorClicksFields) {
     form().operatorClickOption(option);
     layOut(cardType);
     EXPECT_FALSE(form().sld(kEdhSlider).visible());
-    EXPECT_FALSE(form().lbl(122).visible());
+    EXPECT_FALSE(form().lbl(window::names::EdhErrorDurationValue).visible());
     EXPECT_TRUE(form().opt(option).value());
     form().operatorClickOption(30);
     EXPECT_TRUE(form().sld(kEdhSlider).visible());
-    EXPECT_TRUE(form().lbl(122).visible());
+    EXPECT_TRUE(form().lbl(window::names::EdhErrorDurationValue).visible());
 }
 
 INSTANTIATE_TEST_SUITE_P(CardTypesAndOptions, EdhAfterLayoutTest,
@@ -148,7 +148,7 @@ TEST_F(LayoutTest, ClosedCaptioningDurationTakes256OnBothCardTypes) {
     for (int cardType : {1, 2}) {
         layOut(cardType);
         form().operatorSetSlider(49, 256);
-        EXPECT_EQ(form().sld(49).value(), 256) << "card type " << cardType;
+        EXPECT_EQ(form().sld(window::names::LossOfClosedCaptioningDuration).value(), 256) << "card type " << cardType;
         form().operatorSetSlider(49, 90);
     }
 }

@@ -69,16 +69,16 @@ INSTANTIATE_TEST_SUITE_P(Switches, FaultWindowsLayoutTest,
 
 TEST_F(LayoutTest, LayoutLeavesEveryWindowSettingAlone) {
     layOut(1);
-    form().cbo(17).setListIndex(1);
-    form().cbo(18).setListIndex(3);
+    form().cbo(window::names::FaultWindowTextType).setListIndex(1);
+    form().cbo(window::names::FaultWindowBackgroundColour).setListIndex(3);
     const std::vector<std::pair<int, int>> sliders = {{22, 7}, {23, 19}, {24, 39}, {25, 3}, {38, 12}, {39, 0}};
     for (auto [slider, value] : sliders) form().operatorSetSlider(slider, value);
     for (int option : {32, 35, 37, 38}) form().operatorClickOption(option);
     for (int cardType : {2, 1, 2}) {
         layOut(cardType);
-        EXPECT_EQ(form().cbo(17).visible(), cardType == 1);
-        EXPECT_EQ(form().cbo(17).listIndex(), 1);
-        EXPECT_EQ(form().cbo(18).listIndex(), 3);
+        EXPECT_EQ(form().cbo(window::names::FaultWindowTextType).visible(), cardType == 1);
+        EXPECT_EQ(form().cbo(window::names::FaultWindowTextType).listIndex(), 1);
+        EXPECT_EQ(form().cbo(window::names::FaultWindowBackgroundColour).listIndex(), 3);
         for (auto [slider, value] : sliders) EXPECT_EQ(form().sld(slider).value(), value) << slider;
         for (int option : {32, 35, 37, 38}) EXPECT_TRUE(form().opt(option).value()) << option;
     }

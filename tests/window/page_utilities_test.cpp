@@ -38,8 +38,8 @@ TEST_P(UtilitiesLayoutTest, CaptionsAndCardIdRowsFollowTheCardType) {
     EXPECT_EQ(form().fra(names::StatusLogFrame).caption(), layout.statusLog);
     EXPECT_EQ(form().fra(names::StatusLogFrame).geometry().width, 4455);
     EXPECT_FALSE(form().cbo(names::StatusLogChannels).visible());
-    EXPECT_EQ(form().fra(57).caption(), layout.faultLog);
-    EXPECT_EQ(form().cmd(8).caption(), layout.restore);
+    EXPECT_EQ(form().fra(window::names::FaultLogFrame).caption(), layout.faultLog);
+    EXPECT_EQ(form().cmd(window::names::RestoreDefaultsButton).caption(), layout.restore);
     // The card ID rows: label, text box and hint, one row per input the card has.
     const std::array<std::array<int, 3>, 2> rows = {{{180, 3, 185}, {196, 4, 197}}};
     std::vector<std::pair<std::string, int>> shown;
@@ -68,7 +68,7 @@ TEST_F(LayoutTest, LayoutHidesTheChannelListWhateverTheStatusLogOption) {
     ASSERT_TRUE(form().cbo(names::StatusLogChannels).visible());
     ASSERT_EQ(form().fra(names::StatusLogFrame).geometry().width, 5655);
     layOut(2);
-    EXPECT_TRUE(form().opt(58).value());
+    EXPECT_TRUE(form().opt(window::names::StatusLogEnable).value());
     EXPECT_FALSE(form().cbo(names::StatusLogChannels).visible());
     EXPECT_EQ(form().cbo(names::StatusLogChannels).listIndex(), 2);
     EXPECT_EQ(form().fra(names::StatusLogFrame).geometry().width, 4455);
@@ -90,10 +90,10 @@ TEST_F(LayoutTest, InputBCardIdKeepsItsTextWhileHidden) {
     layOut(2);
     form().operatorSetText(4, "STUDIO B");
     layOut(1);
-    EXPECT_FALSE(form().txt(4).visible());
-    EXPECT_EQ(form().txt(4).text(), "STUDIO B");
+    EXPECT_FALSE(form().txt(window::names::InputBCardId).visible());
+    EXPECT_EQ(form().txt(window::names::InputBCardId).text(), "STUDIO B");
     layOut(2);
-    EXPECT_EQ(form().txt(4).text(), "STUDIO B");
+    EXPECT_EQ(form().txt(window::names::InputBCardId).text(), "STUDIO B");
 }
 
 }  // namespace

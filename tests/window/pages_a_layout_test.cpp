@@ -204,14 +204,14 @@ TEST(LayoutSwitch, ValuesAlongTheSwitchOneTwoOne) {
     for (const Step& s : steps) {
         program.switchTo(s.cardType);
         SCOPED_TRACE("card type " + std::to_string(s.cardType));
-        EXPECT_EQ(form.sld(56).value(), s.vitc525);
-        EXPECT_EQ(form.sld(57).value(), s.vitc625);
-        EXPECT_EQ(form.sld(8).value(), s.headroom12);
-        EXPECT_EQ(form.sld(11).value(), s.headroom34);
-        EXPECT_EQ(form.sld(35).value(), s.vitcWindowY);
+        EXPECT_EQ(form.sld(window::names::VitcLine525).value(), s.vitc525);
+        EXPECT_EQ(form.sld(window::names::VitcLine625).value(), s.vitc625);
+        EXPECT_EQ(form.sld(window::names::Headroom12).value(), s.headroom12);
+        EXPECT_EQ(form.sld(window::names::Headroom34).value(), s.headroom34);
+        EXPECT_EQ(form.sld(window::names::VitcWindowY).value(), s.vitcWindowY);
         EXPECT_EQ(form.lbl(164).caption(), s.vitcLabel);
-        EXPECT_EQ(form.lbl(71).caption(), s.headroomLabel);
-        EXPECT_EQ(form.lbl(78).caption(), s.headroomLabel);
+        EXPECT_EQ(form.lbl(window::names::Headroom12Value).caption(), s.headroomLabel);
+        EXPECT_EQ(form.lbl(window::names::Headroom34Value).caption(), s.headroomLabel);
     }
 }
 
@@ -253,14 +253,14 @@ TEST_P(VitcLineClampTest, DualInputLayoutStartsBothVitcLinesAtTwelve) {
     form.operatorSetSlider(56, GetParam().start525);
     form.operatorSetSlider(57, GetParam().start625);
     program.switchTo(2);
-    EXPECT_EQ(form.sld(56).value(), 12);
-    EXPECT_EQ(form.sld(57).value(), 12);
+    EXPECT_EQ(form.sld(window::names::VitcLine525).value(), 12);
+    EXPECT_EQ(form.sld(window::names::VitcLine625).value(), 12);
     EXPECT_EQ(form.lbl(164).caption(), "Line 12");
     EXPECT_EQ(form.lbl(165).caption(), "Line 12");
     form.operatorSetSlider(56, 10);
     form.operatorSetSlider(57, 6);
-    EXPECT_EQ(form.sld(56).value(), 12);
-    EXPECT_EQ(form.sld(57).value(), 8);
+    EXPECT_EQ(form.sld(window::names::VitcLine525).value(), 12);
+    EXPECT_EQ(form.sld(window::names::VitcLine625).value(), 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, VitcLineClampTest,
@@ -277,12 +277,12 @@ TEST(LayoutSwitch, SingleInputLayoutKeepsVitcLinesAndLowersTheirMinimums) {
     form.operatorSetSlider(56, 20);
     form.operatorSetSlider(57, 30);
     program.switchTo(1);
-    EXPECT_EQ(form.sld(56).value(), 20);
-    EXPECT_EQ(form.sld(57).value(), 30);
+    EXPECT_EQ(form.sld(window::names::VitcLine525).value(), 20);
+    EXPECT_EQ(form.sld(window::names::VitcLine625).value(), 30);
     form.operatorSetSlider(56, 0);
     form.operatorSetSlider(57, 0);
-    EXPECT_EQ(form.sld(56).value(), 10);
-    EXPECT_EQ(form.sld(57).value(), 6);
+    EXPECT_EQ(form.sld(window::names::VitcLine525).value(), 10);
+    EXPECT_EQ(form.sld(window::names::VitcLine625).value(), 6);
 }
 
 TEST(LayoutSwitch, PedestalPairKeepsItsChoiceAcrossCaptions) {
@@ -291,9 +291,9 @@ TEST(LayoutSwitch, PedestalPairKeepsItsChoiceAcrossCaptions) {
     program.switchTo(1);
     form.operatorClickOption(50);
     program.switchTo(2);
-    EXPECT_TRUE(form.opt(50).value());
-    EXPECT_FALSE(form.opt(51).value());
-    EXPECT_EQ(form.opt(50).caption(), "Expected");
+    EXPECT_TRUE(form.opt(window::names::NtscSetupPedestalOff).value());
+    EXPECT_FALSE(form.opt(window::names::NtscSetupPedestalOn).value());
+    EXPECT_EQ(form.opt(window::names::NtscSetupPedestalOff).caption(), "Expected");
 }
 
 TEST(LayoutSwitch, ReferenceLevelsBecomeHeadroomValuesInDecibels) {
@@ -303,11 +303,11 @@ TEST(LayoutSwitch, ReferenceLevelsBecomeHeadroomValuesInDecibels) {
     form.operatorSetSlider(8, 7);
     form.operatorSetSlider(11, 10);
     program.switchTo(1);
-    EXPECT_EQ(form.sld(8).value(), 7);
-    EXPECT_EQ(form.sld(11).value(), 10);
-    EXPECT_EQ(form.sld(8).max(), 30);
-    EXPECT_EQ(form.lbl(71).caption(), "7 dB");
-    EXPECT_EQ(form.lbl(78).caption(), "10 dB");
+    EXPECT_EQ(form.sld(window::names::Headroom12).value(), 7);
+    EXPECT_EQ(form.sld(window::names::Headroom34).value(), 10);
+    EXPECT_EQ(form.sld(window::names::Headroom12).max(), 30);
+    EXPECT_EQ(form.lbl(window::names::Headroom12Value).caption(), "7 dB");
+    EXPECT_EQ(form.lbl(window::names::Headroom34Value).caption(), "10 dB");
 }
 
 // Whatever the single-input layout held, the dual-input layout starts the reference
@@ -334,16 +334,16 @@ TEST_P(BarGraphSwitchTest, RegionLevelsTakeEachLayoutsStartingValues) {
     form.operatorSetSlider(12, c.warning34);
     program.switchTo(2);
     expectLayout(form, 2, c.name);
-    EXPECT_EQ(form.sld(8).value(), 4);
-    EXPECT_EQ(form.sld(11).value(), 4);
-    EXPECT_EQ(form.lbl(71).caption(), "4 dBu");
+    EXPECT_EQ(form.sld(window::names::Headroom12).value(), 4);
+    EXPECT_EQ(form.sld(window::names::Headroom34).value(), 4);
+    EXPECT_EQ(form.lbl(window::names::Headroom12Value).caption(), "4 dBu");
     // The error level moves between 0 and 20 only, the warning region starts at 0.
     form.operatorSetSlider(10, 25);
-    EXPECT_EQ(form.sld(10).value(), 20);
+    EXPECT_EQ(form.sld(window::names::ErrorRegionLevel12).value(), 20);
     form.operatorSetSlider(10, -5);
-    EXPECT_EQ(form.sld(10).value(), 0);
-    EXPECT_EQ(form.lbl(73).caption(), "0 to 0 dBr");
-    EXPECT_EQ(form.lbl(72).caption(), "< 0 dBr");
+    EXPECT_EQ(form.sld(window::names::ErrorRegionLevel12).value(), 0);
+    EXPECT_EQ(form.lbl(window::names::WarningRegionLevel12Value).caption(), "0 to 0 dBr");
+    EXPECT_EQ(form.lbl(window::names::OkRegion12Value).caption(), "< 0 dBr");
     // Back to the single-input layout from an error level at the bottom of its range.
     program.switchTo(1);
     expectLayout(form, 1, c.name);
@@ -360,10 +360,10 @@ TEST(LayoutSwitch, PpmItemTextChangesButTheChoiceStays) {
     RelabellingProgram program;
     Form& form = program.form();
     program.switchTo(1);
-    form.cbo(2).setListIndex(3);
+    form.cbo(window::names::PpmMode12).setListIndex(3);
     program.switchTo(2);
-    EXPECT_EQ(form.cbo(2).listIndex(), 3);
-    EXPECT_EQ(form.cbo(2).items(), (std::vector<std::string>{"DIN", "BBC", "Nordic N9", "Default"}));
+    EXPECT_EQ(form.cbo(window::names::PpmMode12).listIndex(), 3);
+    EXPECT_EQ(form.cbo(window::names::PpmMode12).items(), (std::vector<std::string>{"DIN", "BBC", "Nordic N9", "Default"}));
 }
 
 TEST(LayoutSwitch, VitcWindowPositionClampsOnlyForTheSingleInputLayout) {
@@ -372,15 +372,15 @@ TEST(LayoutSwitch, VitcWindowPositionClampsOnlyForTheSingleInputLayout) {
     program.switchTo(2);
     form.operatorSetSlider(35, 3);
     program.switchTo(1);
-    EXPECT_EQ(form.sld(35).value(), 11);
+    EXPECT_EQ(form.sld(window::names::VitcWindowY).value(), 11);
     EXPECT_EQ(form.lbl(100).caption(), "11");
     form.operatorSetSlider(35, 5);
-    EXPECT_EQ(form.sld(35).value(), 11);
+    EXPECT_EQ(form.sld(window::names::VitcWindowY).value(), 11);
     form.operatorSetSlider(35, 17);
     program.switchTo(2);
-    EXPECT_EQ(form.sld(35).value(), 17);
+    EXPECT_EQ(form.sld(window::names::VitcWindowY).value(), 17);
     form.operatorSetSlider(35, 0);
-    EXPECT_EQ(form.sld(35).value(), 0);
+    EXPECT_EQ(form.sld(window::names::VitcWindowY).value(), 0);
 }
 
 TEST(LayoutSwitch, HiddenStatusWindowChecksKeepTheirValues) {
@@ -389,10 +389,10 @@ TEST(LayoutSwitch, HiddenStatusWindowChecksKeepTheirValues) {
     program.switchTo(2);
     form.operatorSetCheck(44, 1);
     program.switchTo(1);
-    EXPECT_FALSE(form.chk(44).visible());
-    EXPECT_EQ(form.chk(44).value(), 1);
+    EXPECT_FALSE(form.chk(window::names::StatusWindowVitcStatus).visible());
+    EXPECT_EQ(form.chk(window::names::StatusWindowVitcStatus).value(), 1);
     program.switchTo(2);
-    EXPECT_EQ(form.chk(44).value(), 1);
+    EXPECT_EQ(form.chk(window::names::StatusWindowVitcStatus).value(), 1);
 }
 
 TEST(LayoutSwitch, AudioPageIsWithdrawnForTheDualInputCard) {
@@ -431,10 +431,10 @@ TEST(LayoutSwitch, AnotherCardTypeOnlyShowsThePages) {
     EnableGUI(program.form(), false);
     std::vector<Snapshot> before;
     for (int page = 0; page < 5; ++page) before.push_back(snapshot(form, {page}));
-    const bool selectorShown = form.fra(59).visible();
+    const bool selectorShown = form.fra(window::names::InputSelectorFrame).visible();
     app::ChangeGUIType(program.p(), setup::CardType{3});
     for (int page = 0; page < 5; ++page) EXPECT_EQ(snapshot(form, {page}), before[static_cast<std::size_t>(page)]);
-    EXPECT_EQ(form.fra(59).visible(), selectorShown);
+    EXPECT_EQ(form.fra(window::names::InputSelectorFrame).visible(), selectorShown);
     EXPECT_EQ(form.statusPanel(1), "No configuration loaded");
     EXPECT_TRUE(form.tabVisible());
     int lastSelected = -1;
@@ -454,8 +454,8 @@ TEST(LayoutSwitch, RedoingTheShownLayoutWritesItsValuesAgain) {
     form.operatorSetSlider(10, 3);
     program.switchTo(2);
     EXPECT_EQ(snapshot(form, {2, 4}), layout);
-    EXPECT_EQ(form.sld(8).value(), 4);
-    EXPECT_EQ(form.sld(10).value(), 16);
+    EXPECT_EQ(form.sld(window::names::Headroom12).value(), 4);
+    EXPECT_EQ(form.sld(window::names::ErrorRegionLevel12).value(), 16);
 }
 
 // The setup image takes the card type's size and keeps what it had; a format-10 image

@@ -82,7 +82,7 @@ TEST_F(LayoutTest, DesignValueLabelsReadTheDesignPositions) {
 TEST_F(LayoutTest, OtherCardTypeChangesOnlyTheUtilitiesCommonWrites) {
     layOut(2);
     form().operatorClickOption(58);  // shows the channel list and widens its frame
-    form().cbo(32).setListIndex(0);
+    form().cbo(window::names::StatusLogChannels).setListIndex(0);
     const Snapshot before = snapshot(form(), {5, 6, 7, 8, 9});
     app::ChangeGUIType(fixture.p(), setup::CardType{3});
     EXPECT_EQ(differences(before, snapshot(form(), {5, 6, 7, 8, 9})),
@@ -94,11 +94,11 @@ TEST_F(LayoutTest, OtherCardTypeChangesOnlyTheUtilitiesCommonWrites) {
 TEST(LateStartupTest, UpgradeButtonNeverShows) {
     fakes::ProgramFixture fixture;
     fixture.start();
-    EXPECT_FALSE(fixture.form().cmd(9).visible());
+    EXPECT_FALSE(fixture.form().cmd(window::names::UpgradeButton).visible());
     for (int cardType : {2, 1}) {
         app::SetCurrentCardType(fixture.p(), setup::CardType{cardType});
         app::ChangeGUIType(fixture.p(), setup::CardType{cardType});
-        EXPECT_FALSE(fixture.form().cmd(9).visible());
+        EXPECT_FALSE(fixture.form().cmd(window::names::UpgradeButton).visible());
     }
 }
 

@@ -219,12 +219,12 @@ TEST_F(SliderLabelTest, LabelsDependOnValueAndCardTypeOnly) {
     place(52, 41);
     setCardType(1);
     app::UpdateSliderLabels(program.p(), 52);
-    EXPECT_EQ(form().lbl(148).caption(), "166 frames");
+    EXPECT_EQ(form().lbl(window::names::PictureFreezeDurationValue).caption(), "166 frames");
     app::UpdateSliderLabels(program.p(), 52);
-    EXPECT_EQ(form().lbl(148).caption(), "166 frames");
+    EXPECT_EQ(form().lbl(window::names::PictureFreezeDurationValue).caption(), "166 frames");
     setCardType(2);
     app::UpdateSliderLabels(program.p(), 52);
-    EXPECT_EQ(form().lbl(148).caption(), "300 frames");
+    EXPECT_EQ(form().lbl(window::names::PictureFreezeDurationValue).caption(), "300 frames");
 }
 
 // --- The region-level pairs ---------------------------------------------------------
@@ -293,14 +293,14 @@ TEST_F(SliderLabelTest, PushedValueOutsideThePartnersRangeTakesTheBound) {
     program.switchTo(2);
     form().operatorSetSlider(10, 0);  // warning 0..1 at 0, error at 0
     setCardType(1);
-    Slider& warning = form().sld(9);
-    Slider& error = form().sld(10);
+    Slider& warning = form().sld(window::names::WarningRegionLevel12);
+    Slider& error = form().sld(window::names::ErrorRegionLevel12);
     error.setMin(-20);
     program.events.sliderChanges.clear();
     error.setValue(-6);
     EXPECT_EQ(warning.value(), 0);
     EXPECT_EQ(program.events.sliderChanges, std::vector<int>{10});
-    EXPECT_EQ(form().lbl(73).caption(), "0 to -6 dB FS");
+    EXPECT_EQ(form().lbl(window::names::WarningRegionLevel12Value).caption(), "0 to -6 dB FS");
 }
 
 // Every slider has exactly one row, and no two rows write the same label but the

@@ -30,26 +30,26 @@ TEST(DualInputStart, TheProgramStartsOnTheDefaultsWithInputAShown) {
     fixture.start();
     window::Form& form = fixture.form();
     EXPECT_EQ(form.cmd(kInputAButton).backColor(), window::kBlack);
-    EXPECT_EQ(form.lbl(187).caption(), "Input A");
+    EXPECT_EQ(form.lbl(window::names::InputCaption).caption(), "Input A");
     EXPECT_EQ(fixture.p().state.transSetup, defaults());
-    EXPECT_EQ(form.txt(2).text(), "VIDEO SOURCE A");
-    EXPECT_EQ(form.txt(0).text(), "VIDEO ERROR");
-    EXPECT_EQ(form.txt(1).text(), "AUDIO ERROR");
-    EXPECT_EQ(form.txt(3).text(), "Z411QRL-PX (A)");
-    EXPECT_EQ(form.txt(4).text(), "Z411QRL-PX (B)");
-    EXPECT_EQ(form.cbo(24).listIndex(), 0);  // "On"
+    EXPECT_EQ(form.txt(window::names::DefaultSidMessage).text(), "VIDEO SOURCE A");
+    EXPECT_EQ(form.txt(window::names::Fault1Message).text(), "VIDEO ERROR");
+    EXPECT_EQ(form.txt(window::names::Fault2Message).text(), "AUDIO ERROR");
+    EXPECT_EQ(form.txt(window::names::CardId).text(), "Z411QRL-PX (A)");
+    EXPECT_EQ(form.txt(window::names::InputBCardId).text(), "Z411QRL-PX (B)");
+    EXPECT_EQ(form.cbo(window::names::LevelBarGraphs12Enable).listIndex(), 0);  // "On"
     for (int box = 42; box <= 51; ++box) EXPECT_EQ(form.chk(box).value(), 1) << box;
-    EXPECT_EQ(form.chk(20).value(), 1);  // fault 1: video invalid
-    EXPECT_EQ(form.chk(31).value(), 1);  // fault 2: mono, audio 1 and 2
-    EXPECT_EQ(form.chk(30).value(), 1);  // fault 2: mono, audio 3 and 4
-    EXPECT_TRUE(form.opt(41).value());   // "# frames"
-    EXPECT_EQ(form.sld(54).value(), 30);
-    EXPECT_EQ(form.sld(45).value(), -160);
-    EXPECT_EQ(form.lbl(141).caption(), "-40.00 dBr");
-    EXPECT_EQ(form.sld(51).value(), 7);
-    EXPECT_TRUE(form.opt(59).value());  // status log "Disable"
-    EXPECT_FALSE(form.cbo(32).visible());
-    EXPECT_EQ(form.cmd(0).backColor(), window::rgb(0, 191, 0));
+    EXPECT_EQ(form.chk(window::names::Fault1VideoInvalid).value(), 1);  // fault 1: video invalid
+    EXPECT_EQ(form.chk(window::names::Fault2Mono12).value(), 1);  // fault 2: mono, audio 1 and 2
+    EXPECT_EQ(form.chk(window::names::Fault2Mono34).value(), 1);  // fault 2: mono, audio 3 and 4
+    EXPECT_TRUE(form.opt(window::names::Fault1DurationFrames).value());   // "# frames"
+    EXPECT_EQ(form.sld(window::names::Fault1Duration).value(), 30);
+    EXPECT_EQ(form.sld(window::names::AudioSilenceLevel).value(), -160);
+    EXPECT_EQ(form.lbl(window::names::AudioSilenceLevelValue).caption(), "-40.00 dBr");
+    EXPECT_EQ(form.sld(window::names::PictureNoiseLevel).value(), 7);
+    EXPECT_TRUE(form.opt(window::names::StatusLogDisable).value());  // status log "Disable"
+    EXPECT_FALSE(form.cbo(window::names::StatusLogChannels).visible());
+    EXPECT_EQ(form.cmd(window::names::OkRegionColour12).backColor(), window::rgb(0, 191, 0));
     EXPECT_TRUE(fixture.platform.messageBox.shown.empty());
 }
 
@@ -74,10 +74,10 @@ struct DualInputRoads : link::testing::DialogueTest {
 };
 
 TEST_F(DualInputRoads, TheCardTypeCommandShowsTheDualInputDefaults) {
-    EXPECT_TRUE(p.form.fra(59).visible());
+    EXPECT_TRUE(p.form.fra(window::names::InputSelectorFrame).visible());
     EXPECT_EQ(p.form.cmd(kInputAButton).backColor(), window::kBlack);
     EXPECT_EQ(p.state.transSetup, defaults());
-    EXPECT_EQ(p.form.txt(2).text(), "VIDEO SOURCE A");
+    EXPECT_EQ(p.form.txt(window::names::DefaultSidMessage).text(), "VIDEO SOURCE A");
 }
 
 TEST_F(DualInputRoads, RetrieveShowsTheImageAndSendReturnsItWithTheEdits) {
@@ -138,7 +138,7 @@ TEST_F(DualInputRoads, SixteenCharacterTextsComeBackWhole) {
     cardsim::Card& card = plugDualInput(image);
     link::GetClicked(p.link);
     EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kRetrieved}) << transcript();
-    EXPECT_EQ(p.form.txt(3).text().size(), 16u);
+    EXPECT_EQ(p.form.txt(window::names::CardId).text().size(), 16u);
     // The switch builds Input A from the window and shows Input B; the send builds B.
     p.form.operatorClickCommand(kInputBButton);
     EXPECT_EQ(p.state.transSetup, image);
@@ -178,8 +178,8 @@ TEST_F(DualInputRoads, BadCharactersInSeveralTextsWarnOncePerPassOfEachBox) {
     put(325, "CARD\x09" "B\x09");     // Input B's card ID: one pass for both tabs
     const std::vector<std::string> kept = {"VIDEO", "SIDA", "CARDA", "CARDB"};
     const auto shownTexts = [&] {
-        return std::vector<std::string>{p.form.txt(0).text(), p.form.txt(2).text(), p.form.txt(3).text(),
-                                        p.form.txt(4).text()};
+        return std::vector<std::string>{p.form.txt(window::names::Fault1Message).text(), p.form.txt(window::names::DefaultSidMessage).text(), p.form.txt(window::names::CardId).text(),
+                                        p.form.txt(window::names::InputBCardId).text()};
     };
     const std::vector<std::string> warnings(5, app::text::kInvalidCharacter);
 
@@ -209,12 +209,12 @@ TEST_F(DualInputRoads, RetrieveFromTheOtherLayoutSwitchesTheLayout) {
         SCOPED_TRACE(version);
         const Bytes image = drawn(version, static_cast<unsigned>(version));
         p.form.operatorClickMenu(window::MenuItem::CardTypeZ410);
-        ASSERT_FALSE(p.form.fra(59).visible());
+        ASSERT_FALSE(p.form.fra(window::names::InputSelectorFrame).visible());
         plugDualInput(image, version);
         platform.messageBox.shown.clear();
         link::GetClicked(p.link);
         EXPECT_EQ(boxes().back(), app::text::kRetrieved) << transcript();
-        EXPECT_TRUE(p.form.fra(59).visible());
+        EXPECT_TRUE(p.form.fra(window::names::InputSelectorFrame).visible());
         EXPECT_EQ(p.state.transSetup.size(), image.size());
         EXPECT_EQ(p.state.transSetup, image);
         EXPECT_EQ(buildImage(p.form, p.state.transSetup, version).image, image);
@@ -230,10 +230,10 @@ TEST_F(DualInputRoads, TheInputSwitchKeepsTheDualLayoutWhileASingleInputCardIsOn
     p.form.operatorClickCommand(kInputBButton);
     EXPECT_EQ(window::shownLayoutCardType(p.form), setup::CardType::DualInput);
     EXPECT_EQ(p.state.transSetup.size(), 348u);
-    EXPECT_EQ(p.form.txt(2).text(), "VIDEO SOURCE B");
+    EXPECT_EQ(p.form.txt(window::names::DefaultSidMessage).text(), "VIDEO SOURCE B");
     p.form.operatorClickCommand(kInputAButton);
-    EXPECT_EQ(p.form.txt(2).text(), "VIDEO SOURCE A");
-    EXPECT_EQ(p.form.sld(35).value(), 3);
+    EXPECT_EQ(p.form.txt(window::names::DefaultSidMessage).text(), "VIDEO SOURCE A");
+    EXPECT_EQ(p.form.sld(window::names::VitcWindowY).value(), 3);
     EXPECT_TRUE(boxes().empty());
 }
 
@@ -244,8 +244,8 @@ TEST_F(DualInputRoads, RestoreFactoryDefaultsWithInputBShown) {
     p.form.operatorClickCommand(kInputBButton);
     p.form.operatorSetSlider(35, 3);
     p.form.operatorClickCommand(8);  // answered Yes
-    EXPECT_EQ(p.form.txt(2).text(), "VIDEO SOURCE B");
-    EXPECT_EQ(p.form.sld(35).value(), 14);
+    EXPECT_EQ(p.form.txt(window::names::DefaultSidMessage).text(), "VIDEO SOURCE B");
+    EXPECT_EQ(p.form.sld(window::names::VitcWindowY).value(), 14);
     ASSERT_TRUE(card.receivedImage().has_value()) << transcript();
     Bytes expected = defaults();
     expected[139] = 3;

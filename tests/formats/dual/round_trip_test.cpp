@@ -61,27 +61,27 @@ TEST(DualInputRoundTrip, OldVersionImagesComeBackWhole) {
 TEST(DualInputRoundTrip, TheInputSwitchKeepsEachInputsEdits) {
     DualInputWindow w;
     window::Form& form = w.form();
-    form.sld(35).setValue(5);
-    form.txt(2).setText("STUDIO 1");
-    form.chk(45).setValue(0);
-    form.cbo(9).setListIndex(5);
-    form.cmd(3).setBackColor(0x00445566u);
-    form.opt(47).setValue(true);
-    form.txt(3).setText("CARD");
+    form.sld(window::names::VitcWindowY).setValue(5);
+    form.txt(window::names::DefaultSidMessage).setText("STUDIO 1");
+    form.chk(window::names::StatusWindowVitcSidStatus).setValue(0);
+    form.cbo(window::names::StatusWindowEnable).setListIndex(5);
+    form.cmd(window::names::OkRegionColour34).setBackColor(0x00445566u);
+    form.opt(window::names::Fault2DurationUntilReset).setValue(true);
+    form.txt(window::names::CardId).setText("CARD");
     const std::vector<std::string> inputA = controlStates(form);
 
     w.show(Input::B);
-    EXPECT_EQ(form.lbl(187).caption(), "Input B");
-    EXPECT_EQ(form.sld(35).value(), 14);
-    EXPECT_EQ(form.txt(2).text(), "VIDEO SOURCE B");
-    EXPECT_EQ(form.chk(45).value(), 1);
-    EXPECT_EQ(form.txt(3).text(), "CARD");
-    form.sld(35).setValue(7);
-    form.txt(2).setText("STUDIO 2");
+    EXPECT_EQ(form.lbl(window::names::InputCaption).caption(), "Input B");
+    EXPECT_EQ(form.sld(window::names::VitcWindowY).value(), 14);
+    EXPECT_EQ(form.txt(window::names::DefaultSidMessage).text(), "VIDEO SOURCE B");
+    EXPECT_EQ(form.chk(window::names::StatusWindowVitcSidStatus).value(), 1);
+    EXPECT_EQ(form.txt(window::names::CardId).text(), "CARD");
+    form.sld(window::names::VitcWindowY).setValue(7);
+    form.txt(window::names::DefaultSidMessage).setText("STUDIO 2");
     const std::vector<std::string> inputB = controlStates(form);
 
     w.show(Input::A);
-    EXPECT_EQ(form.lbl(187).caption(), "Input A");
+    EXPECT_EQ(form.lbl(window::names::InputCaption).caption(), "Input A");
     EXPECT_EQ(controlStates(form), inputA);
     w.show(Input::B);
     EXPECT_EQ(controlStates(form), inputB);

@@ -47,7 +47,7 @@ TEST(Format10RoundTrip, WindowImageWindowGivesEverySettingBack) {
 // Building twice from an unchanged window gives the same image and the same flag.
 TEST(Format10RoundTrip, BuildingIsRepeatable) {
     Window w;
-    w.form().sld(61).setValue(31);
+    w.form().sld(window::names::VideoInvalidDuration).setValue(31);
     const Built once = w.build();
     const Built twice = w.build(once.image);
     EXPECT_EQ(twice.image, once.image);
@@ -143,9 +143,9 @@ TEST(Format10RoundTrip, Format10AndFormat11DifferOnlyInWhatOneDoesNotCarry) {
         Window original;
         randomise(original.form(), random);
         // Off the design values, so that format 11 shows it carries them.
-        original.form().opt(69).setValue(true);
-        original.form().opt(70).setValue(true);
-        original.form().sld(63).setValue(original.form().sld(63).max());
+        original.form().opt(window::names::Fault1LogicAnd).setValue(true);
+        original.form().opt(window::names::Fault2LogicAnd).setValue(true);
+        original.form().sld(window::names::LossOfAudioDuration).setValue(original.form().sld(window::names::LossOfAudioDuration).max());
 
         Window old;
         ASSERT_EQ(old.apply(original.image()), ImageResult::Ok);
@@ -182,8 +182,8 @@ TEST(Format10RoundTrip, AValueItsFieldCannotStoreRefusesTheBuild) {
     };
     for (const Case& c : cases) {
         Window w;
-        w.form().opt(41).setValue(true);  // Fault 1 counts its duration
-        w.form().sld(61).setValue(45);
+        w.form().opt(window::names::Fault1DurationFrames).setValue(true);  // Fault 1 counts its duration
+        w.form().sld(window::names::VideoInvalidDuration).setValue(45);
         window::Slider& slider = w.form().sld(c.slider);
         slider.setMin(c.min);
         slider.setMax(c.max);
@@ -199,7 +199,7 @@ TEST(Format10RoundTrip, AValueItsFieldCannotStoreRefusesTheBuild) {
 
 TEST(Format10RoundTrip, AColourIsTakenAsItsLow24Bits) {
     Window w;
-    w.form().cmd(4).setBackColor(window::kButtonFace);
+    w.form().cmd(window::names::WarningRegionColour34).setBackColor(window::kButtonFace);
     const Bytes image = w.image();
     EXPECT_EQ(image[61], window::kButtonFace & 0xFF);
     EXPECT_EQ(image[62], (window::kButtonFace >> 8) & 0xFF);

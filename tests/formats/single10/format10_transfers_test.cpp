@@ -33,7 +33,7 @@ struct Format10TransfersTest : DialogueTest {
     /// A format-10 image of the window with a peak output level of 20 dBu, bytes in
     /// the elements no field has, and a video invalid duration of 200 frames.
     Bytes oldImage() {
-        window::Slider& peak = p.form.sld(0);
+        window::Slider& peak = p.form.sld(window::names::PeakOutputLevel12);
         const int before = peak.value();
         peak.setValue(20);
         setup::Built built = formats::single10::CopyGUIToTSFormat10(p.form, {}, 10);
@@ -57,7 +57,7 @@ TEST_F(Format10TransfersTest, RetrieveShowsAnImageOfOldFirmware) {
     plug(cardWith([&](CardOptions& o) { o.image = image; }));
     GetClicked(p.link);
     EXPECT_EQ(boxes(), (std::vector<std::string>{kRetrievedOld, app::text::kRetrieved})) << transcript();
-    EXPECT_EQ(p.form.sld(0).value(), 20);
+    EXPECT_EQ(p.form.sld(window::names::PeakOutputLevel12).value(), 20);
     EXPECT_EQ(p.form.sld(kVideoInvalidSlider).value(), 200);
     EXPECT_EQ(p.state.transSetup, image);
 }
@@ -69,9 +69,9 @@ TEST_F(Format10TransfersTest, RetrieveUnderTheDualInputLayoutSwitchesAndShowsThe
     plug(cardWith([&](CardOptions& o) { o.image = image; }));
     GetClicked(p.link);
     EXPECT_EQ(boxes(), (std::vector<std::string>{kRetrievedOld, app::text::kRetrieved})) << transcript();
-    EXPECT_FALSE(p.form.fra(59).visible());
+    EXPECT_FALSE(p.form.fra(window::names::InputSelectorFrame).visible());
     EXPECT_TRUE(p.form.menuItem(window::MenuItem::CardTypeZ410).checked);
-    EXPECT_EQ(p.form.sld(0).value(), 20);
+    EXPECT_EQ(p.form.sld(window::names::PeakOutputLevel12).value(), 20);
     EXPECT_EQ(p.form.sld(kVideoInvalidSlider).value(), 200);
     EXPECT_EQ(p.state.transSetup, image);
 }
@@ -80,14 +80,14 @@ TEST_F(Format10TransfersTest, RetrieveUnderTheDualInputLayoutSwitchesAndShowsThe
 TEST_F(Format10TransfersTest, RetrieveOfAnImageTheWindowCannotShowChangesNoControl) {
     Bytes image = oldImage();
     image[167] = 0;  // picture freeze duration 0: below its slider
-    const int peak = p.form.sld(0).value();
+    const int peak = p.form.sld(window::names::PeakOutputLevel12).value();
     plug(cardWith([&](CardOptions& o) { o.image = image; }));
     GetClicked(p.link);
     EXPECT_EQ(boxes(), std::vector<std::string>{
                            "Configuration not loaded.  The setting \"Picture freeze duration, Fault Levels and "
                            "Durations\" holds a value (0) that QRL Panelsmith cannot show (it shows 1 to 225)."})
         << transcript();
-    EXPECT_EQ(p.form.sld(0).value(), peak);
+    EXPECT_EQ(p.form.sld(window::names::PeakOutputLevel12).value(), peak);
     // TransSetup again matches what the window shows.
     EXPECT_EQ(p.state.transSetup.size(), 143u);
 }
@@ -113,7 +113,7 @@ TEST_P(RetrievedImageTest, GoesBackToOldFirmwareAsItCame) {
     plug(cardWith([&](CardOptions& o) { o.image = image; }));
     GetClicked(p.link);
     ASSERT_EQ(p.state.transSetup, image);
-    EXPECT_EQ(p.form.txt(3).text(), cardId);
+    EXPECT_EQ(p.form.txt(window::names::CardId).text(), cardId);
     platform.messageBox.shown.clear();
     p.form.sld(kVideoInvalidSlider).setValue(12);
     plug(cardWith([](CardOptions& o) {
@@ -185,7 +185,7 @@ TEST_F(Format10TransfersTest, TheSendCheckRefusesAWindowTheFormatCannotHold) {
     const Bytes image = oldImage();
     p.state.setupVersionZ410 = 10;
     p.state.transSetup = image;
-    window::Slider& headroom = p.form.sld(8);  // widened beyond what its byte holds
+    window::Slider& headroom = p.form.sld(window::names::Headroom12);  // widened beyond what its byte holds
     headroom.setMax(300);
     headroom.setValue(300);
     EXPECT_FALSE(app::ValidateSetupBeforeSend(p));

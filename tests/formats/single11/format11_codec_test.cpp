@@ -104,9 +104,9 @@ TEST(Format11Codec, ElementsAfterTheImageAreIgnored) {
 
 TEST(Format11Codec, TheAllZeroImageSetsEveryControlToItsZeroState) {
     TableForm window;
-    window.form.cbo(19).setListIndex(2);
-    window.form.sld(54).setValue(77);
-    window.form.cmd(4).setBackColor(window::rgb(1, 2, 3));
+    window.form.cbo(window::names::Fault1LossOfAudioChannels).setListIndex(2);
+    window.form.sld(window::names::Fault1Duration).setValue(77);
+    window.form.cmd(window::names::WarningRegionColour34).setBackColor(window::rgb(1, 2, 3));
     ASSERT_EQ(applyImage(zeroImage(), window.form), setup::ImageResult::Ok);
     for (const Field& f : kFields) {
         switch (f.encoding) {
@@ -122,8 +122,8 @@ TEST(Format11Codec, TheAllZeroImageSetsEveryControlToItsZeroState) {
         }
     }
     // What a zero leaves as it was: the latched slider and the loss-of-audio list.
-    EXPECT_EQ(window.form.sld(54).value(), 77);
-    EXPECT_EQ(window.form.cbo(19).listIndex(), 2);
+    EXPECT_EQ(window.form.sld(window::names::Fault1Duration).value(), 77);
+    EXPECT_EQ(window.form.cbo(window::names::Fault1LossOfAudioChannels).listIndex(), 2);
 }
 
 // Values of single fields as the builder stores them.
@@ -208,12 +208,12 @@ TEST(Format11Codec, EveryBuildStoresCustomColourCodes) {
 
 TEST(Format11Codec, CustomColoursTravelRedGreenBlue) {
     TableForm window;
-    window.form.cmd(2).setBackColor(window::rgb(18, 52, 86));
+    window.form.cmd(window::names::ErrorRegionColour12).setBackColor(window::rgb(18, 52, 86));
     const Bytes image = buildImage(window.form);
     EXPECT_EQ(read(image, "ErrorRegionColour12"), 0x123456u);
     TableForm copy;
     ASSERT_EQ(applyImage(image, copy.form), setup::ImageResult::Ok);
-    EXPECT_EQ(copy.form.cmd(2).backColor(), 18u + 256u * 52u + 65536u * 86u);
+    EXPECT_EQ(copy.form.cmd(window::names::ErrorRegionColour12).backColor(), 18u + 256u * 52u + 65536u * 86u);
 }
 
 TEST(Format11Codec, FixedColourCodesShowTheirColoursAndComeBackAsCustom) {
@@ -245,10 +245,10 @@ TEST(Format11Codec, ColourCodeSevenLeavesTheButtons) {
 
 TEST(Format11Codec, CodesWithoutAnItemLeaveTheList) {
     TableForm window;
-    window.form.cbo(1).setListIndex(2);
-    window.form.cbo(3).setListIndex(1);
-    window.form.cbo(24).setListIndex(3);
-    window.form.cbo(13).setListIndex(0);
+    window.form.cbo(window::names::LevelBarGraphType12).setListIndex(2);
+    window.form.cbo(window::names::LevelScalePosition12).setListIndex(1);
+    window.form.cbo(window::names::LevelBarGraphs12Enable).setListIndex(3);
+    window.form.cbo(window::names::XdsWindowEnable).setListIndex(0);
     for (int code : {5, 6, 7}) {
         Bytes image = zeroImage();
         write(image, "LevelBarGraphType12", code);
@@ -256,10 +256,10 @@ TEST(Format11Codec, CodesWithoutAnItemLeaveTheList) {
         write(image, "LevelBarGraphs12Enable", code);
         write(image, "XdsWindowEnable", code);
         ASSERT_EQ(applyImage(image, window.form), setup::ImageResult::Ok);
-        EXPECT_EQ(window.form.cbo(1).listIndex(), 2);
-        EXPECT_EQ(window.form.cbo(3).listIndex(), 1);
-        EXPECT_EQ(window.form.cbo(24).listIndex(), 3);
-        EXPECT_EQ(window.form.cbo(13).listIndex(), 0);
+        EXPECT_EQ(window.form.cbo(window::names::LevelBarGraphType12).listIndex(), 2);
+        EXPECT_EQ(window.form.cbo(window::names::LevelScalePosition12).listIndex(), 1);
+        EXPECT_EQ(window.form.cbo(window::names::LevelBarGraphs12Enable).listIndex(), 3);
+        EXPECT_EQ(window.form.cbo(window::names::XdsWindowEnable).listIndex(), 0);
     }
 }
 
@@ -272,7 +272,7 @@ TEST(Format11Codec, ClearInputsShareOneElement) {
 
 TEST(Format11Codec, OpacityBitsLandWhereTheElementMapSays) {
     TableForm window;
-    window.form.sld(38).setValue(64);
+    window.form.sld(window::names::FaultWindowTextOpacity).setValue(64);
     const Bytes image = buildImage(window.form);
     EXPECT_EQ(image[54] & 0x03, 0x02);
     EXPECT_EQ(image[55] & 0xF8, 0x00);
@@ -325,53 +325,53 @@ TEST(Format11Codec, LossOfAudioChannelBitsOutrankThePairsBit) {
     write(image, "Fault2LossOfAudio12And34", 1);
     TableForm window;
     ASSERT_EQ(applyImage(image, window.form), setup::ImageResult::Ok);
-    EXPECT_EQ(window.form.chk(1).value(), 1);
-    EXPECT_EQ(window.form.cbo(19).listIndex(), 0);
-    EXPECT_EQ(window.form.chk(40).value(), 1);
-    EXPECT_EQ(window.form.cbo(20).listIndex(), 3);
+    EXPECT_EQ(window.form.chk(window::names::Fault1LossOfAudio).value(), 1);
+    EXPECT_EQ(window.form.cbo(window::names::Fault1LossOfAudioChannels).listIndex(), 0);
+    EXPECT_EQ(window.form.chk(window::names::Fault2LossOfAudio).value(), 1);
+    EXPECT_EQ(window.form.cbo(window::names::Fault2LossOfAudioChannels).listIndex(), 3);
 }
 
 TEST(Format11Codec, LatchedDurationsStoreZeroForTheZeroOption) {
     TableForm window;
-    window.form.opt(41).setValue(true);
-    window.form.sld(54).setValue(254);
-    window.form.opt(47).setValue(true);
-    window.form.sld(55).setValue(99);
-    window.form.opt(30).setValue(true);
-    window.form.sld(40).setValue(127);
+    window.form.opt(window::names::Fault1DurationFrames).setValue(true);
+    window.form.sld(window::names::Fault1Duration).setValue(254);
+    window.form.opt(window::names::Fault2DurationUntilReset).setValue(true);
+    window.form.sld(window::names::Fault2Duration).setValue(99);
+    window.form.opt(window::names::EdhErrorDurationFields).setValue(true);
+    window.form.sld(window::names::EdhErrorDuration).setValue(127);
     const Bytes image = buildImage(window.form);
     EXPECT_EQ(read(image, "Fault1Duration"), 254u);
     EXPECT_EQ(read(image, "Fault2Duration"), 0u);
     EXPECT_EQ(read(image, "EdhErrorDuration"), 127u);
     TableForm copy;
-    copy.form.sld(55).setValue(12);
+    copy.form.sld(window::names::Fault2Duration).setValue(12);
     ASSERT_EQ(applyImage(image, copy.form), setup::ImageResult::Ok);
-    EXPECT_TRUE(copy.form.opt(41).value());
-    EXPECT_EQ(copy.form.sld(54).value(), 254);
-    EXPECT_TRUE(copy.form.opt(47).value());
-    EXPECT_EQ(copy.form.sld(55).value(), 12);  // kept under "Until reset"
-    EXPECT_TRUE(copy.form.opt(30).value());
+    EXPECT_TRUE(copy.form.opt(window::names::Fault1DurationFrames).value());
+    EXPECT_EQ(copy.form.sld(window::names::Fault1Duration).value(), 254);
+    EXPECT_TRUE(copy.form.opt(window::names::Fault2DurationUntilReset).value());
+    EXPECT_EQ(copy.form.sld(window::names::Fault2Duration).value(), 12);  // kept under "Until reset"
+    EXPECT_TRUE(copy.form.opt(window::names::EdhErrorDurationFields).value());
 }
 
 TEST(Format11Codec, FaultLogicBits) {
     TableForm window;
-    window.form.opt(69).setValue(true);  // Fault 1 "And"
-    window.form.opt(71).setValue(true);  // Fault 2 "Or"
+    window.form.opt(window::names::Fault1LogicAnd).setValue(true);  // Fault 1 "And"
+    window.form.opt(window::names::Fault2LogicOr).setValue(true);  // Fault 2 "Or"
     const Bytes image = buildImage(window.form);
     EXPECT_EQ(image[70] & 0x03, 0x02);
     TableForm copy;
     ASSERT_EQ(applyImage(image, copy.form), setup::ImageResult::Ok);
-    EXPECT_TRUE(copy.form.opt(69).value());
-    EXPECT_TRUE(copy.form.opt(71).value());
+    EXPECT_TRUE(copy.form.opt(window::names::Fault1LogicAnd).value());
+    EXPECT_TRUE(copy.form.opt(window::names::Fault2LogicOr).value());
 }
 
 TEST(Format11Codec, ConditionsAndDurationsClearedGiveZeroBits) {
     TableForm window;
-    window.form.opt(40).setValue(true);
-    window.form.opt(47).setValue(true);
-    window.form.opt(31).setValue(true);
-    window.form.opt(68).setValue(true);
-    window.form.opt(71).setValue(true);
+    window.form.opt(window::names::Fault1DurationUntilReset).setValue(true);
+    window.form.opt(window::names::Fault2DurationUntilReset).setValue(true);
+    window.form.opt(window::names::EdhErrorDurationOff).setValue(true);
+    window.form.opt(window::names::Fault1LogicOr).setValue(true);
+    window.form.opt(window::names::Fault2LogicOr).setValue(true);
     const Bytes image = buildImage(window.form);
     for (int element = 63; element <= 70; ++element) EXPECT_EQ(image[static_cast<std::size_t>(element)], 0) << element;
     EXPECT_EQ(image[71] & 0xFE, 0);
@@ -390,7 +390,7 @@ TEST_P(Format11Text, PacksAndUnpacks) {
     const TextCase& c = GetParam();
     TableForm window;
     // The box keeps 15 characters; a longer text can only come from outside it.
-    window.form.txt(0).setText(c.text);
+    window.form.txt(window::names::Fault1Message).setText(c.text);
     Bytes image = buildImage(window.form);
     if (c.text.size() > 15) {
         image = zeroImage();
@@ -398,7 +398,7 @@ TEST_P(Format11Text, PacksAndUnpacks) {
     }
     TableForm copy;
     ASSERT_EQ(applyImage(image, copy.form), setup::ImageResult::Ok);
-    EXPECT_EQ(copy.form.txt(0).text(), c.shown);
+    EXPECT_EQ(copy.form.txt(window::names::Fault1Message).text(), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Format11Text,
@@ -411,17 +411,17 @@ INSTANTIATE_TEST_SUITE_P(Texts, Format11Text,
 
 TEST(Format11Codec, TextsLieInImageOrder) {
     TableForm window;
-    window.form.txt(0).setText("ONE");
-    window.form.txt(1).setText("TWO");
-    window.form.txt(3).setText("CARD");
-    window.form.txt(2).setText("SID");
+    window.form.txt(window::names::Fault1Message).setText("ONE");
+    window.form.txt(window::names::Fault2Message).setText("TWO");
+    window.form.txt(window::names::CardId).setText("CARD");
+    window.form.txt(window::names::DefaultSidMessage).setText("SID");
     const Bytes image = buildImage(window.form);
     EXPECT_EQ(setup::GetStringFromTS(image, 80, 7), "ONE");
     EXPECT_EQ(setup::GetStringFromTS(image, 93, 6), "TWO");
     EXPECT_EQ(setup::GetStringFromTS(image, 108, 6), "CARD");
     EXPECT_EQ(setup::GetStringFromTS(image, 121, 5), "SID");
     // "VIDEO ERROR": 11 codes, then the filler.
-    window.form.txt(0).setText("VIDEO ERROR");
+    window.form.txt(window::names::Fault1Message).setText("VIDEO ERROR");
     const Bytes again = buildImage(window.form);
     EXPECT_EQ(setup::getField(again, 80, 7, 7), static_cast<std::uint32_t>('V' - 32));
     const long long fillerStart = (81 * 8) + 11 * 7;

@@ -139,8 +139,8 @@ TEST(Format11Window, ImageWindowImageIsCanonical) {
 TEST(Format11Window, TheAllZeroImageShowsTheZeroOfEveryField) {
     SingleInputWindow w;
     window::Form& form = w.form();
-    form.sld(54).setValue(77);
-    form.cbo(19).setListIndex(2);
+    form.sld(window::names::Fault1Duration).setValue(77);
+    form.cbo(window::names::Fault1LossOfAudioChannels).setListIndex(2);
     w.apply(zeroImage());
     struct Expect {
         Kind kind;
@@ -256,17 +256,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Format11Window, ElementTwoAllOnes) {
     SingleInputWindow w;
-    w.form().cbo(0).setListIndex(2);
+    w.form().cbo(window::names::AudioSource).setListIndex(2);
     Bytes image = w.build();
     image[2] = 0xFF;
     image[3] = 0x00;
     w.apply(image);
-    EXPECT_EQ(w.form().cbo(0).listIndex(), 2);  // code 7: no item
-    EXPECT_TRUE(w.form().opt(1).value());
-    EXPECT_TRUE(w.form().opt(5).value());
-    EXPECT_TRUE(w.form().opt(3).value());
-    EXPECT_TRUE(w.form().opt(7).value());
-    EXPECT_EQ(w.form().sld(0).value(), 24);
+    EXPECT_EQ(w.form().cbo(window::names::AudioSource).listIndex(), 2);  // code 7: no item
+    EXPECT_TRUE(w.form().opt(window::names::SwapChannels12Yes).value());
+    EXPECT_TRUE(w.form().opt(window::names::SwapChannels34Yes).value());
+    EXPECT_TRUE(w.form().opt(window::names::OutputModeChannels12Mono).value());
+    EXPECT_TRUE(w.form().opt(window::names::OutputModeChannels34Mono).value());
+    EXPECT_EQ(w.form().sld(window::names::PeakOutputLevel12).value(), 24);
 }
 
 // The slider labels keep a pair's warning level at or below its error level; the error
@@ -279,10 +279,10 @@ TEST(Format11Window, AnInconsistentRegionPairEndsOnTheWarningLevel) {
     write(image, "ErrorRegionLevel34", 14);    // -6 dB FS
     write(image, "WarningRegionLevel34", 20);  // -20 dB FS
     w.apply(image);
-    EXPECT_EQ(w.form().sld(10).value(), -5);
-    EXPECT_EQ(w.form().sld(9).value(), -5);
-    EXPECT_EQ(w.form().sld(13).value(), -6);
-    EXPECT_EQ(w.form().sld(12).value(), -20);
+    EXPECT_EQ(w.form().sld(window::names::ErrorRegionLevel12).value(), -5);
+    EXPECT_EQ(w.form().sld(window::names::WarningRegionLevel12).value(), -5);
+    EXPECT_EQ(w.form().sld(window::names::ErrorRegionLevel34).value(), -6);
+    EXPECT_EQ(w.form().sld(window::names::WarningRegionLevel34).value(), -20);
 }
 
 TEST(Format11Window, TheLossOfAudioListFollowsItsBox) {
@@ -290,14 +290,14 @@ TEST(Format11Window, TheLossOfAudioListFollowsItsBox) {
     Bytes image = w.build();
     write(image, "Fault1LossOfAudio34", 1);
     w.apply(image);
-    EXPECT_EQ(w.form().chk(1).value(), 1);
-    EXPECT_TRUE(w.form().cbo(19).visible());
-    EXPECT_EQ(w.form().cbo(19).listIndex(), 1);
+    EXPECT_EQ(w.form().chk(window::names::Fault1LossOfAudio).value(), 1);
+    EXPECT_TRUE(w.form().cbo(window::names::Fault1LossOfAudioChannels).visible());
+    EXPECT_EQ(w.form().cbo(window::names::Fault1LossOfAudioChannels).listIndex(), 1);
     write(image, "Fault1LossOfAudio34", 0);
     w.apply(image);
-    EXPECT_EQ(w.form().chk(1).value(), 0);
-    EXPECT_FALSE(w.form().cbo(19).visible());
-    EXPECT_EQ(w.form().cbo(19).listIndex(), 1);
+    EXPECT_EQ(w.form().chk(window::names::Fault1LossOfAudio).value(), 0);
+    EXPECT_FALSE(w.form().cbo(window::names::Fault1LossOfAudioChannels).visible());
+    EXPECT_EQ(w.form().cbo(window::names::Fault1LossOfAudioChannels).listIndex(), 1);
 }
 
 TEST(Format11Window, AShortImageLeavesTheWindow) {
@@ -324,7 +324,7 @@ TEST(Format11Window, TheBuilderReplacesWhateverImageWasThere) {
 // rather than half-written.
 TEST(Format11Window, AFailedBuildLeavesTheImage) {
     SingleInputWindow w;
-    w.form().cmd(4).setBackColor(window::kButtonFace);
+    w.form().cmd(window::names::WarningRegionColour34).setBackColor(window::kButtonFace);
     w.p().state.transSetup = Bytes(191, 0x11);
     EXPECT_THROW(app::CopyGUIToTS(w.p()), std::overflow_error);
     EXPECT_EQ(w.p().state.transSetup, Bytes(191, 0x11));

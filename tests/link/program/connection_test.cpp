@@ -38,7 +38,7 @@ TEST_P(ConnectionEndTest, EndsWithItsMessageAndNeverHangs) {
     // TransSetup as the window builds it, so that a rebuild after a refusal equals it.
     const Bytes windowImage = formats::single11::buildImage(p.form);
     p.state.transSetup = windowImage;
-    const int sliderBefore = p.form.sld(2).value();
+    const int sliderBefore = p.form.sld(window::names::FineAdjustLevel1).value();
     const Millis start = now();
 
     if (c.transfer == Transfer::Retrieve)
@@ -56,7 +56,7 @@ TEST_P(ConnectionEndTest, EndsWithItsMessageAndNeverHangs) {
                         p.link.timers.tmrBaudChange.get()})
         EXPECT_FALSE(timer->enabled());
     // Nothing was shown in the window and nothing of its image changed.
-    EXPECT_EQ(p.form.sld(2).value(), sliderBefore);
+    EXPECT_EQ(p.form.sld(window::names::FineAdjustLevel1).value(), sliderBefore);
     if (c.transfer == Transfer::Retrieve) {
         EXPECT_EQ(p.state.transSetup, windowImage);
     }

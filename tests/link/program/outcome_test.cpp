@@ -206,8 +206,8 @@ TEST_P(RefusalTest, AddsNoSecondOutcome) {
         // send check refuses once the card has answered its version.
         p.form.operatorClickMenu(window::MenuItem::CardTypeZ411);
         plug(cardWith([](CardOptions& o) { o.model = CardModel::Z411; }));
-        p.form.sld(51).setMax(11);
-        p.form.sld(51).setValue(11);
+        p.form.sld(window::names::PictureNoiseLevel).setMax(11);
+        p.form.sld(window::names::PictureNoiseLevel).setValue(11);
     } else {
         // A SID card (it stays at the connection speed) whose image has a wrong version.
         plug(cardWith([](CardOptions& o) {
