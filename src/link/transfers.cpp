@@ -259,11 +259,17 @@ void SendConfiguration(Link& link) {
         return;
     }
 
+    if (transfer.outcomeTold) {
+        // The connection has already ended and said why (the watchdog, stray bytes after
+        // the card's answer): that is this send's outcome, and nothing is built or sent.
+        endConnection(link);
+        setStatus(link, Status::Idle);
+        return;
+    }
+
     // A refusal is this send's outcome, told by the setup side in a box of its own while
     // the connection is still up; nothing the line does under that box may add another.
-    // An image comes back without a box, and then only what was told before it stands
-    // (the watchdog may already have closed the connection and said why).
-    const bool toldBefore = transfer.outcomeTold;
+    // An image comes back without a box, and then nothing has been told yet.
     outcomeTold(link);
     const std::optional<OutgoingImage> image = link.setupSide.imageToSend();
     if (!image) {
@@ -272,7 +278,7 @@ void SendConfiguration(Link& link) {
         setStatus(link, Status::Idle);
         return;
     }
-    transfer.outcomeTold = toldBefore;
+    transfer.outcomeTold = false;
     link.svc.events.processEvents();
     if (shuttingDown(link)) return;
     transfer.imageOut = true;
