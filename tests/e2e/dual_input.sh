@@ -120,7 +120,6 @@ sent[25]=9
 
 script="get;save $work/SAVED.qcx;input B;slider 35 9;input A;send;exit"
 run_card v3 "${script/SAVED/v3}" --image "$work/served3"
-report_latency v3
 expect_box v3 "QRL card configuration retrieved."
 expect_box v3 "QRL card configuration sent."
 expect_file v3 "$work/v3.qcx" "${served[@]}"

@@ -22,7 +22,6 @@ run() {
 }
 
 run first
-report_latency first
 expect_whole_box first "QRL card configuration retrieved."
 expect_whole_box first "QRL card configuration sent."
 [[ -s $work/first.received ]] || fail "first: the card received no image"
@@ -40,7 +39,6 @@ done
 
 cp "$work/first.received" "$work/served"
 run second --image "$work/served"
-report_latency second
 expect_whole_box second "QRL card configuration retrieved."
 expect_whole_box second "QRL card configuration sent."
 cmp -s "$work/served" "$work/second.received" || fail "second: the image sent back differs from the one retrieved"

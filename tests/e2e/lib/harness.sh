@@ -118,7 +118,7 @@ wait_card() {
 
 # run_with_card NAME CARDTYPE SCRIPT CARDSIM-OPTIONS...: one run of the program (COM1,
 # the layout of CARDTYPE) against the card on a fresh pty pair; the card must end by
-# itself, and well.
+# itself, and well. Prints the run's worst event-loop delay.
 run_with_card() {
     local name=$1 cardType=$2 script=$3
     shift 3
@@ -128,6 +128,7 @@ run_with_card() {
     run_program "$name" "$script"
     wait_card "$name"
     close_pty_pair
+    report_latency "$name"
 }
 
 # Message boxes are logged with their lines joined by " | ".
