@@ -11,7 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "formats/image_formats.h"
+#include "setup/card_type.h"
+#include "setup/image_result.h"
 
 namespace panelsmith::app {
 

@@ -107,6 +107,16 @@ bool connectForTransfer(Link& link) {
     return false;
 }
 
+/// A close that told the operator why (the watchdog, stray bytes) is the send's
+/// outcome: the connection ends there and nothing more is built, sent or told. False
+/// while no outcome has been told.
+bool endOnToldOutcome(Link& link) {
+    if (!link.session.transfer.outcomeTold) return false;
+    endConnection(link);
+    setStatus(link, Status::Idle);
+    return true;
+}
+
 }  // namespace
 
 void RetrieveConfiguration(Link& link) {
@@ -259,13 +269,8 @@ void SendConfiguration(Link& link) {
         return;
     }
 
-    if (transfer.outcomeTold) {
-        // The connection has already ended and said why (the watchdog, stray bytes after
-        // the card's answer): that is this send's outcome, and nothing is built or sent.
-        endConnection(link);
-        setStatus(link, Status::Idle);
-        return;
-    }
+    // The connection may already have ended after the card's answer.
+    if (endOnToldOutcome(link)) return;
 
     // A refusal is this send's outcome, told by the setup side in a box of its own while
     // the connection is still up; nothing the line does under that box may add another.
@@ -284,13 +289,8 @@ void SendConfiguration(Link& link) {
     transfer.imageOut = true;
     const SendOutcome sent = SendFrame(link, image->bytes, SendKind::NewData);
     if (shuttingDown(link)) return;
-    if (transfer.outcomeTold) {
-        // A close that told the operator why (stray bytes, the watchdog) is this send's
-        // outcome, whatever the line brought after it.
-        endConnection(link);
-        setStatus(link, Status::Idle);
-        return;
-    }
+    // Whatever the line brought after such a close.
+    if (endOnToldOutcome(link)) return;
     // The card reports its flash write only for an image it received.
     const bool delivered = sent == SendOutcome::Acknowledged || transfer.flashResultReported;
     if (!delivered) {

@@ -13,16 +13,11 @@
 #include <cstdint>
 #include <span>
 
-#include "link/link.h"
 #include "platform/timer.h"
 
 namespace panelsmith::link {
 
 class Link;
-
-/// How long a transfer waits for the card's image or its setup-version answer since it
-/// last heard a complete frame from the card: the card's silence limit.
-inline constexpr platform::Millis kCardAnswerWaitLimit = kCardSilenceLimit;
 
 /// Asks the card for its setup image and hands it to the setup side; returns when the
 /// image has been handled or the transfer gave up.

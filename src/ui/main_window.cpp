@@ -261,10 +261,7 @@ void MainWindow::buildControls() {
         if (binder->widget() && binder->widget()->parentWidget() == m_client) binder->widget()->raise();
         refreshHolder(m_program.form.control(key.first, key.second));
     }
-    for (const auto& [key, binder] : m_binders)
-        if (key.first == Kind::Frame && binder->widget()) m_unfitted.insert(binder->widget());
-    m_unfitted.insert(m_pages.begin(), m_pages.end());
-    m_unfitted.insert(m_client);
+    markAllUnfitted();
     for (int frame : window::framesReadByColumn())
         if (QWidget* widget = controlWidget(Kind::Frame, frame)) m_readByColumn.push_back(widget);
 }
@@ -509,11 +506,15 @@ void MainWindow::tidy() {
 void MainWindow::setCaptionFitting(bool on) {
     m_captionFitting = on;
     if (!on) return;
+    markAllUnfitted();
+    tidy();
+}
+
+void MainWindow::markAllUnfitted() {
     for (const auto& [key, binder] : m_binders)
         if (key.first == Kind::Frame && binder->widget()) m_unfitted.insert(binder->widget());
     m_unfitted.insert(m_pages.begin(), m_pages.end());
     m_unfitted.insert(m_client);
-    tidy();
 }
 
 void MainWindow::orderTabStops() {
@@ -526,7 +527,7 @@ void MainWindow::nameControls() {
     for (const window::SpokenName& row : window::spokenNames()) {
         QWidget* widget = controlWidget(row.kind, row.index);
         if (!widget) continue;
-        const QString name = plainCaption(window::spokenName(m_program.form, row.kind, row.index));
+        const QString name = plainCaption(window::spokenName(m_program.form, row));
         if (widget->accessibleName() != name) widget->setAccessibleName(name);
     }
 }

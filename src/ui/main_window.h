@@ -94,6 +94,8 @@ private:
     void onControlChanged(const window::Control& control);
     void refreshHolder(const window::Control& control);
     void captionsMayMoveAround(QWidget* widget, bool frame);
+    /// Every frame, page and the client area: their captions are fitted on the next tidy.
+    void markAllUnfitted();
     bool bordered(const QWidget* holder) const;
     void buildPageKeys();
     void stepPage(int direction);

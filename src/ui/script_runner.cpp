@@ -124,18 +124,19 @@ bool runCommand(app::Program& program, const QString& line) {
 /// delay on leaving: "latency: worst N ms".
 void startLatencyProbe(QObject* context) {
     if (qEnvironmentVariableIntValue("PANELSMITH_PROBE_LATENCY") != 1) return;
+    struct Measure {
+        QElapsedTimer since;
+        qint64 worst = 0;
+    };
+    auto measure = std::make_shared<Measure>();
     auto* probe = new QTimer(context);
     probe->setTimerType(Qt::PreciseTimer);
-    auto* since = new QElapsedTimer;
-    auto worst = std::make_shared<qint64>(0);
-    since->start();
-    QObject::connect(probe, &QTimer::timeout, probe, [since, worst] {
-        *worst = std::max(*worst, since->restart() - kProbeMs);
+    measure->since.start();
+    QObject::connect(probe, &QTimer::timeout, probe, [measure] {
+        measure->worst = std::max(measure->worst, measure->since.restart() - kProbeMs);
     });
-    QObject::connect(probe, &QObject::destroyed, [since, worst] {
-        say(QStringLiteral("latency: worst %1 ms").arg(*worst));
-        delete since;
-    });
+    QObject::connect(probe, &QObject::destroyed,
+                     [measure] { say(QStringLiteral("latency: worst %1 ms").arg(measure->worst)); });
     probe->start(kProbeMs);
 }
 

@@ -25,6 +25,8 @@ std::span<const SpokenName> spokenNames();
 /// change with the layout), access-key marks included; empty for a control the table
 /// does not name or whose label is missing.
 std::string spokenName(const Form& form, Kind kind, int index);
+/// The same for a row of the table.
+std::string spokenName(const Form& form, const SpokenName& row);
 
 /// The frames whose controls the keyboard visits column by column, each column top to
 /// bottom and the columns from the left, rather than line by line: frames whose

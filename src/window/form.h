@@ -23,6 +23,7 @@ struct MenuEntry {
     bool enabled = true;
     bool visible = true;
     bool separator() const { return caption == "-"; }
+    friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
 };
 
 /// One of Toolbar1's buttons as the form holds it, numbered from 1 as on the form;

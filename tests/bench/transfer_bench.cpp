@@ -135,13 +135,17 @@ struct Result {
     std::vector<std::uint8_t> received;
 };
 
+/// Whether the card's transcript notes a frame as sent again.
+bool isRepeat(const std::string& note) {
+    return note.starts_with("repeat ") || note.find("(repeat)") != std::string::npos;
+}
+
 /// What a transcript entry of the span is, for the critical path.
 enum class Frame { Other, Offer, CardAck, CardData, ProgramUnnumbered, ProgramAck, ProgramData, Syn };
 
 Frame frameOf(const TranscriptEntry& entry) {
     const std::string& note = entry.note;
-    const bool repeat = note.starts_with("repeat ") || note.find("(repeat)") != std::string::npos;
-    if (entry.bytes.empty() || repeat) return Frame::Other;
+    if (entry.bytes.empty() || isRepeat(note)) return Frame::Other;
     const bool ack = note.starts_with("ACK ") || note.starts_with("NAK ");
     if (entry.direction == Direction::ToProgram) {
         if (note.starts_with("link-mode offer")) return Frame::Offer;
@@ -365,7 +369,7 @@ Result runCase(const std::string& programPath, const Case& c, const std::filesys
     for (const TranscriptEntry& entry : heard) {
         const auto at = std::chrono::duration_cast<Micros>(entry.at);
         if (at < *start || at > *end || entry.bytes.empty()) continue;
-        if (entry.note.find("(repeat)") != std::string::npos || entry.note.starts_with("repeat ")) ++result.repeats;
+        if (isRepeat(entry.note)) ++result.repeats;
         result.bytes += entry.bytes.size();
     }
     const Micros bound = criticalPath(heard, *start, *end, options, c.send);

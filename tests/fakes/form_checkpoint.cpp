@@ -101,11 +101,7 @@ FormPartsState formPartsState(const Form& form) {
     for (int page = 0; page < window::kPageCount; ++page)
         s.pageAvailable[static_cast<std::size_t>(page)] = form.pageAvailable(page);
     s.selectedPage = form.selectedPage();
-    for (window::Menu menu : kMenus) {
-        auto& items = s.menus.emplace_back();
-        for (const window::MenuEntry& item : form.menu(menu))
-            items.emplace_back(item.caption, item.shortcut, item.checked, item.enabled, item.visible);
-    }
+    for (window::Menu menu : kMenus) s.menus.push_back(form.menu(menu));
     for (int number = 1; number <= window::kToolbarButtons; ++number)
         s.toolbarEnabled[static_cast<std::size_t>(number - 1)] = form.toolbarButton(number).enabled;
     s.status = {form.statusPanel(1), form.statusPanel(2)};
@@ -170,12 +166,7 @@ void FormCheckpoint::restore() {
         for (int page = 0; page < window::kPageCount; ++page)
             m_form.setPageAvailable(page, s.pageAvailable[static_cast<std::size_t>(page)]);
         m_form.selectPage(s.selectedPage);
-        for (std::size_t m = 0; m < kMenus.size(); ++m) {
-            std::vector<window::MenuEntry> items;
-            for (const auto& [caption, shortcut, checked, enabled, visible] : s.menus[m])
-                items.push_back({caption, shortcut, checked, enabled, visible});
-            m_form.setMenuItems(kMenus[m], std::move(items));
-        }
+        for (std::size_t m = 0; m < kMenus.size(); ++m) m_form.setMenuItems(kMenus[m], s.menus[m]);
         for (const window::ToolbarButtonRow& row : window::kToolbarButtonRows)
             m_form.setToolbarEnabled(row.button, s.toolbarEnabled[static_cast<std::size_t>(row.number - 1)]);
         m_form.setStatusPanel(1, s.status[0]);

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -46,7 +45,7 @@ struct FormPartsState {
     std::array<bool, window::kPageCount> pageAvailable{};
     int selectedPage = 0;
     /// Per menu, per item: caption, shortcut, checked, enabled, visible.
-    std::vector<std::vector<std::tuple<std::string, std::string, bool, bool, bool>>> menus;
+    std::vector<std::vector<window::MenuEntry>> menus;
     std::array<bool, window::kToolbarButtons> toolbarEnabled{};
     std::array<std::string, 2> status;
     friend bool operator==(const FormPartsState&, const FormPartsState&) = default;

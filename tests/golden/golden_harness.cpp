@@ -379,7 +379,7 @@ std::string GoldenRun::finish(ControlsRecord controls, Millis settle) {
     m_card.reset();
     m_timers.clear();
 
-    const bool plain = m_startStep && m_log.stepLines(*m_startStep) == plainStart().startUp;
+    const bool plain = startUpLines() == plainStart().startUp;
     std::string out = "== run\n" + (plain ? m_log.text(m_startStep, "as in " + std::string(kSharedStartUpName) + ".txt")
                                            : m_log.text());
     out += "\n== end state\n" + endState();

@@ -7,11 +7,6 @@
 // equal tests/golden/data/<scenario>.txt byte for byte; the start-up most records share
 // is written once, in tests/golden/data/_startup.txt.
 //
-// tests/golden/convert_goldens.py turns records written before times counted from the
-// step above (absolute times, the start-up in every record, a line for each menu item
-// and toolbar button) into today's; its head says how it shows that only the
-// presentation changed.
-//
 // The records were written by the program as it behaves; they are the proof that a
 // change meant to keep behaviour keeps it. To write them anew after a deliberate change
 // of behaviour (never to make a reshape pass), run

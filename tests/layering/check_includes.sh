@@ -83,15 +83,10 @@ layer_of_file() {
     esac
 }
 
-# The layer of a namespace below panelsmith: "window", "formats::dual", "platform::qt"...
+# The layer of a namespace below panelsmith ("window", "formats::dual", "platform::qt"...):
+# the layer of the folder its path names.
 layer_of_namespace() {
-    case $1 in
-        platform::qt*) echo platform/qt ;;
-        formats::single11*) echo formats/single11 ;;
-        formats::single10*) echo formats/single10 ;;
-        formats::dual*) echo formats/dual ;;
-        *) echo "${1%%::*}" ;;
-    esac
+    layer_of "${1//:://}/"
 }
 
 # Whether layer `from` may name what layer `to` declares.
@@ -125,12 +120,7 @@ while IFS= read -r -d '' file; do
             failures=$((failures + 1))
             continue
         fi
-        [[ $to == "$from" ]] && continue
-        ok=0
-        for layer in ${allowed[$from]}; do
-            [[ $layer == "$to" ]] && ok=1
-        done
-        if [[ $ok -eq 0 ]]; then
+        if ! may_use "$from" "$to"; then
             echo "layering: $file ($from) includes \"$included\" ($to)" >&2
             failures=$((failures + 1))
         fi

@@ -511,10 +511,14 @@ void Card::programPort(bool open) {
     record(Direction::ToCard, {}, "the program's port opened");
     if (m_stage != Stage::Offering) return;
     // The opening cuts the offer on the line: the program hears its tail only.
-    const Bytes offer = buildFrame(m_table, {CrcMode::None, false, FrameKind::Data, 0, 0, kLinkModeOffer});
+    const Bytes offer = offerFrame();
     const std::size_t from = std::min(*m_options.offerCutAtOpen, offer.size());
     send(std::span(offer).subspan(from), "link-mode offer [0 6 6] from byte " + std::to_string(from) + " (cut by the opening)");
     m_nextOffer = m_clock.now() + m_options.offerInterval;
+}
+
+Bytes Card::offerFrame() const {
+    return buildFrame(m_table, {CrcMode::None, false, FrameKind::Data, 0, 0, kLinkModeOffer});
 }
 
 void Card::ackProgram(std::uint8_t seq) {
@@ -533,7 +537,7 @@ void Card::poll() {
         if (strikes(FaultKind::Withhold, kLinkMode)) {
             record(Direction::ToProgram, {}, "withholds the link-mode offer (fault)");
         } else {
-            send(buildFrame(m_table, {CrcMode::None, false, FrameKind::Data, 0, 0, kLinkModeOffer}), "link-mode offer [0 6 6]");
+            send(offerFrame(), "link-mode offer [0 6 6]");
         }
     }
     for (std::size_t i = 0; i < m_delayed.size();) {

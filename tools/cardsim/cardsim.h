@@ -200,6 +200,8 @@ private:
     void answer(Bytes message, Millis extraDelay = Millis{0});
     void sendNext();
     void writeOutstanding(bool repeat);
+    /// The card's link-mode offer, as a frame on the line.
+    Bytes offerFrame() const;
     void ackProgram(std::uint8_t seq);
     void nakProgram(std::uint8_t seq);
     bool strikes(FaultKind kind, std::uint8_t messageType);

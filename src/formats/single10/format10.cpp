@@ -17,7 +17,6 @@ namespace {
 
 using window::Form;
 
-constexpr int kLargestSigned = 127;
 constexpr int kOptionChosen = 1;
 constexpr int kOptionOther = 0;
 constexpr int kTicked = 1;

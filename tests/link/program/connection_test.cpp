@@ -202,7 +202,7 @@ TEST_F(DialogueTest, ShutDownStopsATransferWithoutAWord) {
     const Millis start = now();
     SendConfiguration(p.link);
     EXPECT_TRUE(p.ended());
-    EXPECT_LT(now() - start, kCardAnswerWaitLimit);
+    EXPECT_LT(now() - start, kCardSilenceLimit);
     EXPECT_TRUE(boxes().empty());
     EXPECT_FALSE(platform.serial.isOpen());
     EXPECT_FALSE(card().receivedImage().has_value());

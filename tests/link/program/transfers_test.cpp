@@ -195,7 +195,7 @@ TEST_P(VerdictTest, SetsTheVersionOrRefuses) {
     }
     // A refusal ends the send at once, not after the answer wait.
     if (c.refused) {
-        EXPECT_LT(now(), Millis{4000} + kCardAnswerWaitLimit);
+        EXPECT_LT(now(), Millis{4000} + kCardSilenceLimit);
     }
     EXPECT_EQ(p.state.cardName, c.layout == 2 ? app::kZ411Name : app::kZ410Name);
     EXPECT_FALSE(platform.serial.isOpen());
@@ -244,7 +244,7 @@ TEST_F(TransfersTest, ASecondSendWaitsForItsOwnAnswer) {
     const Millis start = now();
     SendConfiguration(p.link);
     EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kDataNotTransmitted}) << transcript();
-    EXPECT_GE(now() - start, kCardAnswerWaitLimit);
+    EXPECT_GE(now() - start, kCardSilenceLimit);
     EXPECT_FALSE(card().receivedImage().has_value());
 }
 
