@@ -26,7 +26,24 @@ void putBits(std::span<std::uint8_t> image, const Field& f, unsigned value) {
     byte = static_cast<std::uint8_t>((byte & ~f.mask()) | ((value << f.bit) & f.mask()));
 }
 
-bool fitsByte(int value) { return value >= 0 && value <= kLargestByte; }
+// The values a field stores, in its control's terms: what its builder accepts, and what
+// a refusal names beside the control's value.
+struct Storable {
+    int lowest;
+    int highest;
+    constexpr bool holds(long long value) const { return value >= lowest && value <= highest; }
+};
+
+constexpr Storable storable(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Text: return {0, kTextBytes};
+        case Encoding::SilenceLevel: return {kLowestSilenceLevel, 0};
+        case Encoding::Word: return {0, kLargestWord};
+        case Encoding::NoiseLevel:
+            return {kNoiseLevelLowest, kNoiseLevelLowest + static_cast<int>(kNoiseLevelCodes.size()) - 1};
+        default: return {0, kLargestByte};
+    }
+}
 
 // A pair's choice. The option of a clear bit is tested first; with neither selected the
 // field keeps what the image held (in an own element that is the 0 it was cleared to).
@@ -43,7 +60,7 @@ Choice choice(const Form& form, const Field& f) {
 
 bool buildByte(std::span<std::uint8_t> image, const Form& form, const Field& f) {
     const int value = form.sld(f.control).value();
-    if (!fitsByte(value)) return false;
+    if (!storable(f.encoding).holds(value)) return false;
     image[static_cast<std::size_t>(f.element)] = static_cast<std::uint8_t>(value);
     return true;
 }
@@ -74,7 +91,7 @@ bool buildCode(std::span<std::uint8_t> image, const Form& form, const Field& f) 
 
 bool buildText(std::span<std::uint8_t> image, const Form& form, const Field& f) {
     const std::string& text = form.txt(f.control).text();
-    if (text.size() > static_cast<std::size_t>(kTextBytes)) return false;
+    if (!storable(f.encoding).holds(static_cast<long long>(text.size()))) return false;
     for (int i = 0; i < kTextBytes; ++i) {
         const auto at = static_cast<std::size_t>(i);
         image[static_cast<std::size_t>(f.element + i)] =
@@ -89,7 +106,7 @@ bool buildLatch(std::span<std::uint8_t> image, const Form& form, const Field& f)
         byte = 0;
     } else if (form.opt(f.other).value()) {
         const int frames = form.sld(f.slider).value();
-        if (!fitsByte(frames)) return false;
+        if (!storable(f.encoding).holds(frames)) return false;
         byte = static_cast<std::uint8_t>(frames);
     }
     return true;
@@ -97,7 +114,7 @@ bool buildLatch(std::span<std::uint8_t> image, const Form& form, const Field& f)
 
 bool buildSilenceLevel(std::span<std::uint8_t> image, const Form& form, const Field& f) {
     const int level = form.sld(f.control).value();
-    if (level > 0 || level < kLowestSilenceLevel) return false;
+    if (!storable(f.encoding).holds(level)) return false;
     const auto at = static_cast<std::size_t>(f.element);
     image[at] = level == 0 ? 0 : kNegativeHighByte;
     image[at + 1] = level == 0 ? 0 : static_cast<std::uint8_t>(SignedToByte(level));
@@ -106,7 +123,7 @@ bool buildSilenceLevel(std::span<std::uint8_t> image, const Form& form, const Fi
 
 bool buildWord(std::span<std::uint8_t> image, const Form& form, const Field& f) {
     const int value = form.sld(f.control).value();
-    if (value < 0 || value > kLargestWord) return false;
+    if (!storable(f.encoding).holds(value)) return false;
     const auto at = static_cast<std::size_t>(f.element);
     image[at] = static_cast<std::uint8_t>(value / kBytePlaces);
     image[at + 1] = static_cast<std::uint8_t>(value % kBytePlaces);
@@ -114,10 +131,10 @@ bool buildWord(std::span<std::uint8_t> image, const Form& form, const Field& f) 
 }
 
 bool buildNoiseLevel(std::span<std::uint8_t> image, const Form& form, const Field& f) {
-    const int position = form.sld(f.control).value() - kNoiseLevelLowest;
-    if (position < 0 || position >= static_cast<int>(kNoiseLevelCodes.size())) return false;
+    const int level = form.sld(f.control).value();
+    if (!storable(f.encoding).holds(level)) return false;
     image[static_cast<std::size_t>(f.element)] =
-        static_cast<std::uint8_t>(kNoiseLevelCodes[static_cast<std::size_t>(position)]);
+        static_cast<std::uint8_t>(kNoiseLevelCodes[static_cast<std::size_t>(level - kNoiseLevelLowest)]);
     return true;
 }
 
@@ -166,24 +183,6 @@ static_assert(kBuilders.back() != nullptr);
 
 bool carried(const Field& f, int version) { return version >= f.sinceVersion; }
 
-// The values a field stores, in its control's terms: what a refusal names beside the
-// control's value.
-struct Storable {
-    int lowest;
-    int highest;
-};
-
-constexpr Storable storable(Encoding encoding) {
-    switch (encoding) {
-        case Encoding::Text: return {0, kTextBytes};
-        case Encoding::SilenceLevel: return {kLowestSilenceLevel, 0};
-        case Encoding::Word: return {0, kLargestWord};
-        case Encoding::NoiseLevel:
-            return {kNoiseLevelLowest, kNoiseLevelLowest + static_cast<int>(kNoiseLevelCodes.size()) - 1};
-        default: return {0, kLargestByte};
-    }
-}
-
 Refusal buildRefusal(const Form& form, const Field& f, InputBlock input) {
     const Storable range = storable(f.encoding);
     Refusal refusal{.field = f.name, .cardType = CardType::DualInput, .input = input, .lowest = range.lowest,
@@ -211,7 +210,7 @@ void clearOwnElements(std::span<std::uint8_t> image, std::span<const Field> fiel
 }  // namespace
 
 Built buildImage(const Form& form, std::span<const std::uint8_t> previous, int version) {
-    if (!fitsByte(version))
+    if (!storable(Encoding::Byte).holds(version))
         return {.result = ImageResult::Refused,
                 .refusal = {.field = kVersionField, .cardType = CardType::DualInput, .value = version, .lowest = 0, .highest = kLargestByte}};
     Bytes image(previous.begin(), previous.end());

@@ -252,7 +252,7 @@ struct BuildRefusal {
     Refusal refusal;  // the field, the shown block, the control's value and what the field stores
 };
 
-constexpr Refusal unstorable(std::string_view field, InputBlock input, int value, int lowest, int highest) {
+constexpr Refusal dualRefusal(std::string_view field, InputBlock input, int value, int lowest, int highest) {
     return {.field = field, .cardType = CardType::DualInput, .input = input, .value = value, .lowest = lowest,
             .highest = highest};
 }
@@ -260,23 +260,23 @@ constexpr Refusal unstorable(std::string_view field, InputBlock input, int value
 TEST(DualInputBuild, RefusesWhatNoFieldCanHold) {
     const BuildRefusal cases[] = {
         {"NoiseLevelPastTheTable", [](Form& f) { f.sld(window::names::PictureNoiseLevel).setMax(11), f.sld(window::names::PictureNoiseLevel).setValue(11); }, 3,
-         unstorable("PictureNoiseLevel", InputBlock::A, 11, 1, 10)},
+         dualRefusal("PictureNoiseLevel", InputBlock::A, 11, 1, 10)},
         {"NoiseLevelOfInputB",
          [](Form& f) { f.operatorClickCommand(kInputBButton), f.sld(window::names::PictureNoiseLevel).setMax(11), f.sld(window::names::PictureNoiseLevel).setValue(11); }, 3,
-         unstorable("PictureNoiseLevel", InputBlock::B, 11, 1, 10)},
+         dualRefusal("PictureNoiseLevel", InputBlock::B, 11, 1, 10)},
         {"SilenceLevelBelow16Bits", [](Form& f) { f.sld(window::names::AudioSilenceLevel).setMin(-300), f.sld(window::names::AudioSilenceLevel).setValue(-257); }, 3,
-         unstorable("AudioSilenceLevel", InputBlock::A, -257, -256, 0)},
+         dualRefusal("AudioSilenceLevel", InputBlock::A, -257, -256, 0)},
         {"SilenceLevelAboveZero", [](Form& f) { f.sld(window::names::AudioSilenceLevel).setMax(5), f.sld(window::names::AudioSilenceLevel).setValue(1); }, 3,
-         unstorable("AudioSilenceLevel", InputBlock::A, 1, -256, 0)},
+         dualRefusal("AudioSilenceLevel", InputBlock::A, 1, -256, 0)},
         {"DurationPast16Bits", [](Form& f) { f.sld(window::names::LossOfClosedCaptioningDuration).setMax(70000), f.sld(window::names::LossOfClosedCaptioningDuration).setValue(65536); }, 3,
-         unstorable("LossOfClosedCaptioningDuration", InputBlock::A, 65536, 0, 65535)},
+         dualRefusal("LossOfClosedCaptioningDuration", InputBlock::A, 65536, 0, 65535)},
         {"OpacityPastAByte", [](Form& f) { f.sld(window::names::TextWindowBackgroundOpacity).setMax(300), f.sld(window::names::TextWindowBackgroundOpacity).setValue(256); }, 3,
-         unstorable("TextWindowBackgroundOpacity", InputBlock::A, 256, 0, 255)},
+         dualRefusal("TextWindowBackgroundOpacity", InputBlock::A, 256, 0, 255)},
         {"LatchPastAByte", [](Form& f) { f.opt(window::names::Fault1DurationFrames).setValue(true), f.sld(window::names::Fault1Duration).setMax(300), f.sld(window::names::Fault1Duration).setValue(256); }, 3,
-         unstorable("Fault1Duration", InputBlock::A, 256, 0, 255)},
+         dualRefusal("Fault1Duration", InputBlock::A, 256, 0, 255)},
         {"PollRatePastAByte", [](Form& f) { f.sld(window::names::StatusLogPollRate).setMax(300), f.sld(window::names::StatusLogPollRate).setValue(256); }, 3,
-         unstorable("StatusLogPollRate", InputBlock::Common, 256, 0, 255)},
-        {"VersionPastAByte", [](Form&) {}, 256, unstorable("FormatVersion", InputBlock::Common, 256, 0, 255)},
+         dualRefusal("StatusLogPollRate", InputBlock::Common, 256, 0, 255)},
+        {"VersionPastAByte", [](Form&) {}, 256, dualRefusal("FormatVersion", InputBlock::Common, 256, 0, 255)},
     };
     for (const BuildRefusal& c : cases) {
         SCOPED_TRACE(c.name);
@@ -577,11 +577,6 @@ struct ApplyRefusal {
     Refusal refusal;  // the field, its block, the value read and the slider's range
 };
 
-constexpr Refusal refused(std::string_view field, InputBlock input, int value, int lowest, int highest) {
-    return {.field = field, .cardType = CardType::DualInput, .input = input, .value = value, .lowest = lowest,
-            .highest = highest};
-}
-
 // The whole image is checked before any control changes, the block not shown included.
 TEST(DualInputApply, RefusesAnImageItCannotShowBeforeChangingAnything) {
     const ApplyRefusal cases[] = {
@@ -589,19 +584,19 @@ TEST(DualInputApply, RefusesAnImageItCannotShowBeforeChangingAnything) {
         {"Version3Without347", 347, 3, {}, ImageResult::TooShort, {}},
         {"LongerThanTheLayout", 349, 3, {}, ImageResult::WrongSize, {}},
         {"OpacityOfInputBPast64", 348, 3, {{295, 65}}, ImageResult::Refused,
-         refused("TextWindowBackgroundOpacity", InputBlock::B, 65, 0, 64)},
-        {"VitcLineBelow12", 348, 3, {{47, 0}}, ImageResult::Refused, refused("VitcLine525", InputBlock::A, 0, 12, 32)},
+         dualRefusal("TextWindowBackgroundOpacity", InputBlock::B, 65, 0, 64)},
+        {"VitcLineBelow12", 348, 3, {{47, 0}}, ImageResult::Refused, dualRefusal("VitcLine525", InputBlock::A, 0, 12, 32)},
         {"LatchPast254", 348, 3, {{144, 255}}, ImageResult::Refused,
-         refused("Fault1Duration", InputBlock::B, 255, 1, 254)},
+         dualRefusal("Fault1Duration", InputBlock::B, 255, 1, 254)},
         {"SilenceLevelBelowMinus240", 347, 2, {{219, 255}, {220, 15}}, ImageResult::Refused,
-         refused("AudioSilenceLevel", InputBlock::B, -241, -240, 0)},
+         dualRefusal("AudioSilenceLevel", InputBlock::B, -241, -240, 0)},
         {"ClosedCaptioningZero", 348, 3, {{233, 0}, {234, 0}}, ImageResult::Refused,
-         refused("LossOfClosedCaptioningDuration", InputBlock::A, 0, 1, 256)},
+         dualRefusal("LossOfClosedCaptioningDuration", InputBlock::A, 0, 1, 256)},
         {"ClosedCaptioningHigh128ReadUnsigned", 348, 3, {{235, 128}, {236, 0}}, ImageResult::Refused,
-         refused("LossOfClosedCaptioningDuration", InputBlock::B, 32768, 1, 256)},
+         dualRefusal("LossOfClosedCaptioningDuration", InputBlock::B, 32768, 1, 256)},
         {"VideoInvalidPast30", 348, 3, {{212, 31}}, ImageResult::Refused,
-         refused("VideoInvalidDuration", InputBlock::A, 31, 0, 30)},
-        {"PollRateZero", 348, 3, {{308, 0}}, ImageResult::Refused, refused("StatusLogPollRate", InputBlock::Common, 0, 1, 60)},
+         dualRefusal("VideoInvalidDuration", InputBlock::A, 31, 0, 30)},
+        {"PollRateZero", 348, 3, {{308, 0}}, ImageResult::Refused, dualRefusal("StatusLogPollRate", InputBlock::Common, 0, 1, 60)},
     };
     for (const ApplyRefusal& c : cases) {
         SCOPED_TRACE(c.name);
