@@ -99,10 +99,7 @@ inline std::vector<Image> images() {
             format10.fields.push_back(
                 {{.field = f.name, .cardType = CardType::SingleInput}, *kind, f.control, f.other, f.slider});
     Image dual{"DualInput", CardType::DualInput, {}};
-    for (const auto& [block, input] : {std::pair{std::span<const formats::dual::Field>(formats::dual::kInputA), InputBlock::A},
-                                       std::pair{std::span<const formats::dual::Field>(formats::dual::kInputB), InputBlock::B},
-                                       std::pair{std::span<const formats::dual::Field>(formats::dual::kCommon),
-                                                 InputBlock::Common}})
+    for (const auto& [block, input] : formats::dual::kBlocks)
         for (const auto& f : block)
             dual.fields.push_back({{.field = f.name, .cardType = CardType::DualInput, .input = input},
                                    kindOf(f.encoding), f.control, f.other, f.slider});

@@ -181,9 +181,7 @@ Applied applyImage(std::span<const std::uint8_t> image, Form& form) {
     if (image.size() > kImageSize) return {ImageResult::WrongSize};
 
     // Both blocks are checked: the one not shown now is shown at the next switch.
-    for (const auto& [fields, input] : {std::pair{std::span<const Field>(kInputA), InputBlock::A},
-                                         std::pair{std::span<const Field>(kInputB), InputBlock::B},
-                                         std::pair{std::span<const Field>(kCommon), InputBlock::Common}}) {
+    for (const auto& [fields, input] : kBlocks) {
         for (const Field& f : fields) {
             if (!carried(f, version)) continue;
             if (auto refusal = unshowable(form, image, f, input)) return {ImageResult::Refused, *refusal};

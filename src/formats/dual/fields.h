@@ -464,6 +464,15 @@ constexpr std::span<const Field> blockOf(Input input) {
     return {};
 }
 
+/// The image's three blocks of fields, each with the block a refusal names.
+struct Block {
+    std::span<const Field> fields;
+    setup::InputBlock input;
+};
+inline constexpr std::array<Block, 3> kBlocks = {{{kInputA, setup::InputBlock::A},
+                                                  {kInputB, setup::InputBlock::B},
+                                                  {kCommon, setup::InputBlock::Common}}};
+
 namespace detail {
 // One pass over the fields rather than one per element: every compiler's constant
 // evaluation budget holds it.

@@ -57,7 +57,7 @@ bool storeByte(BuildContext& c, const Field& f, int value) {
 // The field's slider value, when the field can store it.
 std::optional<int> storableValue(const BuildContext& c, const Field& f) {
     const int value = c.form.sld(sliderOf(f)).value();
-    if (f.encoding == Encoding::VideoInvalid ? value < 0 : !storable(f).holds(value)) return std::nullopt;
+    if (!storable(f).holds(value)) return std::nullopt;
     return value;
 }
 
@@ -89,13 +89,13 @@ bool buildNoiseLevel(BuildContext& c, const Field& f) {
     return level && storeByte(c, f, kNoiseLevelBytes[static_cast<std::size_t>(*level - 1)]);
 }
 
-// The old firmware takes no longer duration than the limit; the build says when it
-// stored the limit, the limit itself included.
+// The old firmware takes no longer duration than the limit: a longer one is stored as the
+// limit, and the build says when it stored the limit, the limit itself included.
 bool buildVideoInvalid(BuildContext& c, const Field& f) {
-    const auto value = storableValue(c, f);
-    if (!value) return false;
-    c.clamped = *value >= kVideoInvalidLimit;
-    return storeByte(c, f, std::min(*value, kVideoInvalidLimit));
+    const int value = std::min(c.form.sld(sliderOf(f)).value(), kVideoInvalidLimit);
+    if (!storable(f).holds(value)) return false;
+    c.clamped = value == kVideoInvalidLimit;
+    return storeByte(c, f, value);
 }
 
 bool buildList(BuildContext& c, const Field& f) {
