@@ -37,6 +37,14 @@ struct ToolbarEntry {
 inline constexpr int kToolbarButtons = 6;
 
 inline constexpr int kPageCount = 10;
+/// The page the dual-input window opens on (it has no page 0); the single-input one opens
+/// on page 0.
+inline constexpr int kSingleInputFirstPage = 0;
+inline constexpr int kDualInputFirstPage = 1;
+
+/// The status bar's panels: the card type the window shows, then what a transfer is doing.
+inline constexpr int kCardTypePanel = 1;
+inline constexpr int kTransferStatusPanel = 2;
 
 /// What the view redraws when the form (not a single control) changed.
 enum class FormPart : std::uint8_t { Window, Tabs, Menus, Toolbar, StatusBar, Forms /* splash and About */ };

@@ -76,7 +76,6 @@ constexpr std::array kFramesRuns = {
     FramesRun{37, 91, 180, 30},
     FramesRun{92, 139, 1950, 150},
 };
-constexpr std::array<int, kLevelTableSize> kLevels = {28, 30, 32, 33, 34, 35, 36, 37, 38, 40};
 
 // v / 10^decimals with exactly `decimals` digits after a point.
 std::string fixedPoint(long long scaled, int decimals) {
@@ -160,7 +159,7 @@ void BuildLookupTables(LookupTables& tables) {
     for (const FramesRun& run : kFramesRuns)
         for (int i = run.first; i <= run.last; ++i)
             frames[static_cast<std::size_t>(i)] = run.step * (i - run.first) + run.start;
-    tables.levelTable.assign(kLevels.begin(), kLevels.end());
+    tables.levelTable.assign(setup::kNoiseLevelCodes.begin(), setup::kNoiseLevelCodes.end());
 }
 
 void UpdateSliderLabels(Form& form, setup::CardType cardType, LookupTables& tables, int index) {

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "setup/card_type.h"
+#include "setup/noise_levels.h"
 #include "window/form.h"
 
 namespace panelsmith::window {
 
 inline constexpr int kFramesTableSize = 140;
-inline constexpr int kLevelTableSize = 10;
+inline constexpr int kLevelTableSize = static_cast<int>(setup::kNoiseLevelCodes.size());
 
 /// The look-up tables of the slider labels and levels. The program owns one pair; both
 /// are empty until BuildLookupTables fills them.
