@@ -93,7 +93,8 @@ bool ValidateSetupBeforeSend(Program& program) {
     const setup::Built built = CopyGUIToTS(program);
     if (built == ImageResult::Ok) return true;
     program.message(built.result == ImageResult::Refused
-                        ? text::settingCannotBeSent(settingName(built.refusal), built.refusal)
+                        ? text::settingCannotBeSent(settingName(built.refusal),
+                                                    refusalValues(built.refusal, program.state.lookupTables))
                         : std::string(text::kCannotBuild),
                     platform::MessageIcon::Exclamation);
     return false;
