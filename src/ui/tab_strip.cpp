@@ -33,6 +33,7 @@ void TabStrip::setAvailable(int tab, bool on) {
     if (tab < 0 || tab >= count() || m_tabs[static_cast<std::size_t>(tab)].available == on) return;
     m_tabs[static_cast<std::size_t>(tab)].available = on;
     update();
+    if (!QAccessible::isActive()) return;
     QAccessible::State changed;
     changed.disabled = true;
     QAccessibleStateChangeEvent event(this, changed);

@@ -486,6 +486,9 @@ TEST_F(WindowKeyboardTest, TheDualInputStatusWindowGoesThroughItsPositionThenWha
 
 TEST_F(WindowKeyboardTest, ScreenReadersHearEachRowsCaption) {
     startIn(2);
+    // The window names its controls once the layout's writes are done, in the next
+    // pass of the event loop.
+    QCoreApplication::sendPostedEvents();
     struct Case {
         Kind kind;
         int index;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +79,10 @@ struct NameCase {
     const char* name;
 };
 
+void expectNames(const Form& form, std::span<const NameCase> cases) {
+    for (const NameCase& c : cases) EXPECT_EQ(spokenName(form, c.control.kind, c.control.index), c.name) << c.name;
+}
+
 TEST(SpokenNamesTest, NamesAreTheRowsCaptionWithItsFrameWhereTwoRowsReadTheSame) {
     const auto form = laidOut(setup::CardType::SingleInput);
     const NameCase cases[] = {
@@ -104,8 +109,7 @@ TEST(SpokenNamesTest, NamesAreTheRowsCaptionWithItsFrameWhereTwoRowsReadTheSame)
         {names::InputBButton, "Input B"},
         {names::LossOfVideoModeBlack, ""},  // an option speaks its own caption
     };
-    for (const NameCase& c : cases)
-        EXPECT_EQ(spokenName(*form, c.control.kind, c.control.index), c.name) << c.name;
+    expectNames(*form, cases);
 }
 
 TEST(SpokenNamesTest, TheDualInputCardsNamesSayWhichInputTheSettingIsOf) {
@@ -125,8 +129,7 @@ TEST(SpokenNamesTest, TheDualInputCardsNamesSayWhichInputTheSettingIsOf) {
         {names::RestoreDefaultsButton, "Restore factory defaults (Inputs A and B)"},
         {names::InputBButton, "Input B"},
     };
-    for (const NameCase& c : inputA)
-        EXPECT_EQ(spokenName(*form, c.control.kind, c.control.index), c.name) << c.name;
+    expectNames(*form, inputA);
 
     showInputSelected(*form, kInputBButton);
     EXPECT_EQ(spokenName(*form, Kind::Text, names::DefaultSidMessage.index), "Input B: Default SID message");
