@@ -268,12 +268,11 @@ std::vector<Spoken> spokenNames(const Form& form) {
     const std::string input = shownInputPrefix(form);
     std::vector<Spoken> out;
     out.reserve(rows.size());
-    for (Row& row : rows) {
+    for (const Row& row : rows) {
         const Control& control = form.control(row.control);
-        std::string name = input.empty() || control.page() < 0 || commonToBothInputs(form, row.control.kind, row.control.index)
-                               ? std::string()
-                               : input;
-        name += row.caption;
+        const bool ofTheInputShown =
+            !input.empty() && row.page >= 0 && !commonToBothInputs(form, row.control.kind, row.control.index);
+        std::string name = (ofTheInputShown ? input : std::string()) + row.caption;
         if (onPage[{row.page, row.caption}] > 1) {
             const std::string frame = frameCaption(form, control);
             if (!frame.empty()) name += ", " + frame;
