@@ -1,5 +1,8 @@
 #include "app/dispatch.h"
 
+#include <string>
+#include <vector>
+
 #include "app/current_card.h"
 #include "app/layout.h"
 #include "app/program.h"
@@ -84,20 +87,28 @@ setup::Built buildImageAs(Program& program, CardType cardType) {
     return built;
 }
 
-bool ValidateSetupBeforeSend(Program& program) {
+std::optional<setup::Built> ValidateSetupBeforeSend(Program& program) {
     if (link::sidCardAnswered(program.link) && program.state.fileIsQrl) {
         program.message(text::kSidCardConnected, platform::MessageIcon::None);
-        return false;
+        return std::nullopt;
     }
     // Only a complete image of the version the card takes may go out.
-    const setup::Built built = CopyGUIToTS(program);
-    if (built == ImageResult::Ok) return true;
+    setup::Built built = CopyGUIToTS(program);
+    if (built == ImageResult::Ok) return built;
     program.message(built.result == ImageResult::Refused
                         ? text::settingCannotBeSent(settingName(built.refusal),
                                                     refusalValues(built.refusal, program.state.lookupTables))
                         : std::string(text::kCannotBuild),
                     platform::MessageIcon::Exclamation);
-    return false;
+    return std::nullopt;
+}
+
+void tellShortenedTexts(Program& program, std::span<const std::string_view> fields, bool sent) {
+    if (fields.empty()) return;
+    std::vector<std::string> settings;
+    for (std::string_view field : fields)
+        settings.push_back(settingName(field, GetCurrentCardType(program)));
+    program.message(text::textsShortened(sent, settings), platform::MessageIcon::Information);
 }
 
 }  // namespace panelsmith::app

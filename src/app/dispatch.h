@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
 
 #include "setup/card_type.h"
 #include "formats/image_formats.h"
@@ -35,8 +37,13 @@ setup::Applied checkImage(setup::CardType cardType, std::span<const std::uint8_t
 setup::Built CopyGUIToTS(Program& program);
 /// CopyGUIToTS with the builder of `cardType`, whatever card is on the line.
 setup::Built buildImageAs(Program& program, setup::CardType cardType);
-/// Builds the image again in the version the card takes and checks it; true when it
-/// may be sent.
-bool ValidateSetupBeforeSend(Program& program);
+/// Builds the image again in the version the card takes and checks it: the build, when
+/// it may be sent; nothing, the refusal told, when not.
+std::optional<setup::Built> ValidateSetupBeforeSend(Program& program);
+
+/// Tells the operator, in one box, which texts a built image holds only as their first
+/// characters (`fields`, its Built::shortenedTexts), after a Save or (`sent`) a Send;
+/// nothing when it holds every text whole.
+void tellShortenedTexts(Program& program, std::span<const std::string_view> fields, bool sent);
 
 }  // namespace panelsmith::app

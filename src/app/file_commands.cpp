@@ -112,7 +112,16 @@ void SaveFileToDisk(Program& program) {
                                                        text::kConfigFileSuffix);
     if (!path) return;
     program.state.fileName = *path;
-    if (!SplitFileName(program) || !rExportQRL(program, *path)) exclaim(program, text::kSaveFailed);
+    if (!SplitFileName(program)) {
+        exclaim(program, text::kSaveFailed);
+        return;
+    }
+    const std::optional<setup::Built> saved = rExportQRL(program, *path);
+    if (!saved) {
+        exclaim(program, text::kSaveFailed);
+        return;
+    }
+    tellShortenedTexts(program, saved->shortenedTexts, false);
 }
 
 void OpenFileFromDisk(Program& program) {
@@ -173,10 +182,12 @@ QrlImport rImportQRL(Program& program, const std::string& path) {
     return {QrlImport::Result::Loaded};
 }
 
-bool rExportQRL(Program& program, const std::string& path) {
+std::optional<setup::Built> rExportQRL(Program& program, const std::string& path) {
     program.state.buildNewestVersions();
-    if (CopyGUIToTS(program) != setup::ImageResult::Ok) return false;
-    return files::writeConfigFile(program.svc.files, path, GetCurrentCardType(program), program.state.transSetup);
+    setup::Built built = CopyGUIToTS(program);
+    if (built != setup::ImageResult::Ok) return std::nullopt;
+    if (!files::writeConfigFile(program.svc.files, path, GetCurrentCardType(program), built.image)) return std::nullopt;
+    return built;
 }
 
 bool ImportSIDTextFile(Program& program, const std::string& path) {

@@ -2,6 +2,7 @@
 
 // The File commands: opening, saving, importing and exporting configuration files.
 
+#include <optional>
 #include <string>
 
 #include "files/config_file.h"
@@ -45,9 +46,10 @@ struct QrlImport {
 /// another card type's image, or of an image of the wrong size, is Damaged.
 QrlImport rImportQRL(Program& program, const std::string& path);
 /// Builds the image from the window in the newest versions (11 and 3, which stay set)
-/// and writes the whole file at `path` atomically. False when the image could not be
-/// built or the file could not be written; an existing file is then left untouched.
-bool rExportQRL(Program& program, const std::string& path);
+/// and writes the whole file at `path` atomically. The build that was written; nothing
+/// when the image could not be built or the file could not be written, an existing
+/// file being then left untouched.
+std::optional<setup::Built> rExportQRL(Program& program, const std::string& path);
 /// Reads the fields of the text file at `path` and applies none of them: the window has
 /// no control that takes them. Always false (the open failed); nothing of the file
 /// reaches the window, the image or a setting.

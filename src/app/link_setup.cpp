@@ -65,8 +65,11 @@ void LinkSetup::versionAnswered(CardType cardType, int version) {
 std::optional<link::OutgoingImage> LinkSetup::imageToSend() {
     // The flag must come from the build that is sent, not from an earlier one.
     m_program.state.valueClampedAtSend = false;
-    if (!ValidateSetupBeforeSend(m_program)) return std::nullopt;
-    return link::OutgoingImage{m_program.state.transSetup, m_program.state.valueClampedAtSend};
+    m_textsShortenedAtSend.clear();
+    std::optional<setup::Built> built = ValidateSetupBeforeSend(m_program);
+    if (!built) return std::nullopt;
+    m_textsShortenedAtSend = std::move(built->shortenedTexts);
+    return link::OutgoingImage{std::move(built->image), built->valueClamped};
 }
 
 void LinkSetup::sendFinished(bool oldFirmware, bool valueClamped) {
@@ -76,6 +79,9 @@ void LinkSetup::sendFinished(bool oldFirmware, bool valueClamped) {
     } else {
         m_program.message(text::kSent, MessageIcon::Information);
     }
+    if (shuttingDown(m_program)) return;
+    // Told once, for the image that went out.
+    tellShortenedTexts(m_program, std::exchange(m_textsShortenedAtSend, {}), true);
     if (shuttingDown(m_program)) return;
     if (GetCurrentCardType(m_program) == CardType::SingleInput && valueClamped) {
         m_program.state.valueClampedAtSend = false;
