@@ -57,21 +57,23 @@ setup::Applied checkImage(CardType cardType, std::span<const std::uint8_t> image
     return format->apply(image, scratch);
 }
 
-setup::Applied CopyTSToGUI(Program& program) { return showImageAs(program, GetCurrentCardType(program)); }
+setup::Applied CopyTSToGUI(Program& program) {
+    const Bytes shown = program.state.transSetup;
+    return showImageAs(program, GetCurrentCardType(program), shown);
+}
 
-setup::Applied showImageAs(Program& program, CardType cardType) {
-    const Bytes& image = program.state.transSetup;
+setup::Applied showImageAs(Program& program, CardType cardType, std::span<const std::uint8_t> image,
+                           ImageCheck check) {
     const formats::ImageFormat* format = nullptr;
     // Refuse before the layout switch, so that a refused image leaves the window whole.
     if (setup::Applied found = findFormat(cardType, image, format); found != ImageResult::Ok) return found;
     if (window::shownLayoutCardType(program.form) != cardType) {
-        if (setup::Applied checked = checkImage(cardType, image); checked != ImageResult::Ok) return checked;
+        if (check == ImageCheck::Needed) {
+            if (setup::Applied checked = checkImage(cardType, image); checked != ImageResult::Ok) return checked;
+        }
+        showLayoutOf(program, cardType);
     }
-
-    showLayoutOf(program, cardType);
-    // The control events run while the image is applied; the applier works on a copy.
-    const Bytes shown = program.state.transSetup;
-    return format->apply(shown, program.form);
+    return format->apply(image, program.form);
 }
 
 setup::Built CopyGUIToTS(Program& program) { return buildImageAs(program, GetCurrentCardType(program)); }

@@ -105,14 +105,13 @@ void LinkSetup::flashWriteResult(std::uint8_t result) {
 
 bool LinkSetup::imageReceived(const link::ReceivedImage& image) {
     ProgramState& state = m_program.state;
-    // The applier lays the window out for the card type first (and keeps the image
-    // whole across that); an image it cannot apply leaves the window as it was.
+    // The window is laid out for the card type first; an image the applier cannot
+    // apply leaves the window, and TransSetup, as they were. The image is the program's
+    // own from here: control events run while it is shown.
     const bool otherLayout = layoutCardType() != image.cardType;
-    Bytes previous = std::move(state.transSetup);
-    state.transSetup.assign(image.bytes.begin(), image.bytes.end());
-    const setup::Applied applied = CopyTSToGUI(m_program);
+    Bytes received(image.bytes.begin(), image.bytes.end());
+    const setup::Applied applied = showImageAs(m_program, GetCurrentCardType(m_program), received);
     if (applied != setup::ImageResult::Ok) {
-        state.transSetup = std::move(previous);
         // A value the window cannot show is named; any other refusal is the firmware's.
         refuse(applied.result == setup::ImageResult::Refused
                    ? text::settingCannotBeShown(settingName(applied.refusal),
@@ -120,6 +119,7 @@ bool LinkSetup::imageReceived(const link::ReceivedImage& image) {
                    : std::string(text::kIncompatibleImage));
         return false;
     }
+    state.transSetup = std::move(received);
     state.fileIsQrl = image.bytes.size() > kLargestNonQrlImage;
     if (otherLayout) UpdateMenuCardTypeCheckboxes(m_program);
     if (image.oldFirmware) {

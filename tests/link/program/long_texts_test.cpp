@@ -215,6 +215,14 @@ TEST_F(LongTextsTest, TheDualInputImageKeepsSixteenCharactersOnEveryRoad) {
     EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kSent}) << transcript();
     ASSERT_TRUE(card().receivedImage().has_value());
     expectTexts(*card().receivedImage(), "send");
+
+    // The saved file opens with the whole texts again.
+    p.form.txt(window::names::Fault1Message).setText("EDITED");
+    platform.fileDialogs.nextOpen = kFilePath;
+    p.form.operatorClickMenu(MenuItem::FileOpen);
+    EXPECT_EQ(p.form.txt(window::names::Fault1Message).text(), "FAULT1-A-ABCD146");
+    EXPECT_EQ(p.form.txt(window::names::CardId).text(), "CARD-ID-A-309ABC");
+    expectTexts(p.state.transSetup, "open");
 }
 
 }  // namespace
