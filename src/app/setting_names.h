@@ -277,16 +277,22 @@ constexpr const SettingName* findSettingName(std::string_view field) {
     return nullptr;
 }
 
-/// The setting a refusal is about, as the window shows it: "caption, frame", after
+/// `field` of a format of `cardType` as the window shows it: "caption, frame", after
 /// "Input A: " or "Input B: " for a field of an input's block. A field without a row
-/// keeps its field name, so that the box still says something.
-inline std::string settingName(const setup::Refusal& refusal) {
+/// keeps its field name, so that a box still says something.
+inline std::string settingName(std::string_view field, setup::CardType cardType,
+                               setup::InputBlock input = setup::InputBlock::Common) {
     std::string name;
-    if (refusal.input == setup::InputBlock::A) name = "Input A: ";
-    if (refusal.input == setup::InputBlock::B) name = "Input B: ";
-    const SettingName* row = findSettingName(refusal.field);
-    if (row == nullptr) return name + std::string(refusal.field);
-    return name + std::string(row->captionFor(refusal.cardType)) + ", " + std::string(row->frameFor(refusal.cardType));
+    if (input == setup::InputBlock::A) name = "Input A: ";
+    if (input == setup::InputBlock::B) name = "Input B: ";
+    const SettingName* row = findSettingName(field);
+    if (row == nullptr) return name + std::string(field);
+    return name + std::string(row->captionFor(cardType)) + ", " + std::string(row->frameFor(cardType));
+}
+
+/// The setting a refusal is about, as the window shows it.
+inline std::string settingName(const setup::Refusal& refusal) {
+    return settingName(refusal.field, refusal.cardType, refusal.input);
 }
 
 /// The refused value and the values that would have done, as the refused slider's value

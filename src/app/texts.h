@@ -5,10 +5,12 @@
 // the text here.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "formats/image_formats.h"
+#include "setup/bits.h"
 
 namespace panelsmith::app::text {
 
@@ -97,6 +99,17 @@ inline constexpr const char* kVideoInvalidLimited =
     "by the QRL card firmware.  Please upgrade card firmware to expand\n"
     "the range of this control.\n\n"
     "QRL Panelsmith has set Video Invalid Duration to 30 frames.";
+
+/// The texts a built image holds only as their first characters, each named as the
+/// window shows it (`settings`), after a Save or (`sent`) a Send.
+inline std::string textsShortened(bool sent, std::span<const std::string> settings) {
+    const std::string places = std::to_string(setup::kTextPlaces);
+    std::string box = std::string(sent ? "This card's setup format" : "The configuration file") + " holds at most " +
+                      places + " characters a text.  These texts were " + (sent ? "sent" : "saved") +
+                      " as their first " + places + " characters (the window still shows them whole):\n";
+    for (const std::string& setting : settings) box += "\n" + setting;
+    return box;
+}
 
 // The card's flash-write result; the file name goes between head and tail.
 inline constexpr const char* kTransferredTail = " Transferred.";

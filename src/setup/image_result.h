@@ -58,6 +58,9 @@ struct Built {
     /// A value was limited to what the format can hold (format 10 and the video invalid
     /// duration); belongs to this image only.
     bool valueClamped = false;
+    /// The texts longer than their fields, stored as their first characters that fit
+    /// (field names of the format's table, in image order); belongs to this image only.
+    std::vector<std::string_view> shortenedTexts = {};
     /// What a refusal is about.
     Refusal refusal = {};
     friend constexpr bool operator==(const Built& built, ImageResult result) { return built.result == result; }

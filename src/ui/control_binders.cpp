@@ -366,8 +366,8 @@ protected:
         const std::string& text = box.text();
         const QString wanted = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
         // The edit's limit cuts its own text too: it follows the box, so that a text an
-        // image gave the box is shown whole while typing still stops where the box does.
-        m_edit->setMaxLength(static_cast<int>(box.typedLimit()));
+        // image gave the box is shown whole; the box cuts an edit to 15 itself.
+        m_edit->setMaxLength(static_cast<int>(box.shownLength()));
         if (m_edit->text() != wanted) {
             const int cursor = m_edit->cursorPosition();
             m_edit->setText(wanted);

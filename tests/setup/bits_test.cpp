@@ -122,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {0x42, 0x8A, 0xFD, 0xFB, 0xF7, 0xEF, 0xDF, 0xBF, 0x7E, 0xFD, 0xFB, 0xF7, 0xEF, 0x80}},
         TextCase{"EmptyIsAllFiller", "", 105, true,
                  {0xBF, 0x7E, 0xFD, 0xFB, 0xF7, 0xEF, 0xDF, 0xBF, 0x7E, 0xFD, 0xFB, 0xF7, 0xEF, 0x80}},
-        TextCase{"SixteenCharactersWriteNothing", "ABCDEFGHIJKLMNOP", 105, false, {}},
+        // A text longer than the field keeps the characters that fit, never a blank field.
+        TextCase{"SixteenCharactersKeepTheFirstFifteen", "ABCDEFGHIJKLMNOP", 105, false,
+                 {0x42, 0x89, 0x1A, 0x44, 0xA9, 0x93, 0xA8, 0x52, 0xA9, 0x5A, 0xC5, 0xAB, 0x97, 0x80}},
+        TextCase{"TwentyCharactersInTwoPlaces", "ABCDEFGHIJKLMNOPQRST", 14, false, {0x42, 0x88}},
         TextCase{"WidthNotAMultipleOfSeven", "AB", 100, false, {}},
         // Code 31 and code 160 do not fit a place and are stored as 0, a space.
         TextCase{"UnstorableCharactersAreSpaces", std::string("\x1F\xA0", 2), 14, true, {0x00, 0x00}}),
