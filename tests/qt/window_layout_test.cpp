@@ -486,6 +486,9 @@ TEST_F(WindowKeyboardTest, TheDualInputStatusWindowGoesThroughItsPositionThenWha
 
 TEST_F(WindowKeyboardTest, ScreenReadersHearEachRowsCaption) {
     startIn(2);
+    // The window names its controls in a call it posts after a change of layout; the
+    // window's activation may or may not have let it run.
+    QCoreApplication::sendPostedEvents();
     struct Case {
         Kind kind;
         int index;
