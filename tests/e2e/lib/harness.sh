@@ -43,6 +43,11 @@ e2e_begin() {
     for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS ASAN_SYMBOLIZER_PATH; do
         if [[ -n ${!name:-} ]]; then own_env+=("$name=${!name}"); fi
     done
+    # The script's own environment alike, so that a line that starts something without
+    # own_env still reaches nothing of the caller's.
+    unset PANELSMITH_SCRIPT PANELSMITH_EXIT_AFTER_START DISPLAY WAYLAND_DISPLAY
+    export HOME=$work/home XDG_CONFIG_HOME=$config XDG_CACHE_HOME=$work/home/.cache \
+        XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen
 }
 
 # e2e_cases ARGS...: a script made of cases (functions case_NAME, each one CTest of its
