@@ -81,6 +81,40 @@ TEST(SettingNames, NameTheSettingAsTheWindowShowsIt) {
     }
 }
 
+// The names are read from the window: each way a row is captioned, in both layouts,
+// where the dual-input layout moves and rewords rows, and the few worded apart.
+TEST(SettingNames, ReadEachKindOfRowFromTheWindow) {
+    struct Case {
+        const char* field;
+        CardType cardType;
+        const char* name;
+    };
+    constexpr auto single = CardType::SingleInput;
+    constexpr auto dual = CardType::DualInput;
+    const Case cases[] = {
+        {"Fault1PictureFreeze", single, "Picture freeze, Fault 1 Conditions"},     // a check box's own caption
+        {"AudioOverLevel", single, "Audio over level, Fault Levels and Durations"},  // a slider's spoken label
+        {"PhaseBarGraphs34Y", dual, "Vertical, Phase Bar Graphs 3 and 4"},
+        {"OkRegionColourCode12", single, "OK region colour, Bar Graphs 1 and 2"},  // a swatch's
+        {"SwapChannels34", single, "Swap channels, Channels 3 and 4"},             // the label left of a pair
+        {"AudioSource", single, "Audio source, Audio"},                            // ... of a list
+        {"DefaultSidMessage", dual, "Default SID message, SID Settings"},          // ... of a text box
+        {"VitcWindowEnable", single, "Enable, VITC Time Code Window"},             // the caption over a column
+        {"Fault2WindowBlink", dual, "Blink, Fault 2 Message Window"},
+        // The dual-input layout moves rows and rewords captions and frames.
+        {"TextWindowBackgroundColour", dual, "Background colour, All Text Windows"},
+        {"LossOfVideoMode", dual, "Loss of video, Video Settings"},
+        {"FaultLogEnable", single, "Fault log, Fault Log"},
+        {"FaultLogEnable", dual, "Fault log, Fault Log (Inputs A and B)"},
+        {"CardIdInputB", dual, "Card ID (Input B), Utilities"},
+        // Worded apart from their rows.
+        {"OkRegionColour34", dual, "OK region custom colour, Bar Graphs 3 and 4"},
+        {"Fault2LossOfAudio34", single, "Loss of audio (Channels 3,4), Fault 2 Conditions"},
+        {"StatusLogChannel", dual, "Status log channels, Status Log (Inputs A and B)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(settingName({.field = c.field, .cardType = c.cardType}), c.name) << c.field;
+}
+
 TEST(SettingNames, NamesTheInputOnTheDualInputCardOnly) {
     struct Case {
         setup::Refusal refusal;

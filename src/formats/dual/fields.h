@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -78,6 +79,28 @@ enum class Encoding : std::uint8_t {
 };
 
 inline constexpr std::size_t kEncodings = static_cast<std::size_t>(Encoding::StatusLogEnable) + 1;
+
+/// The kind of the control (`control`) a field of `encoding` stands for, the one the
+/// window names its setting by.
+constexpr std::optional<window::Kind> controlKind(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Byte:
+        case Encoding::SilenceLevel:
+        case Encoding::Word:
+        case Encoding::NoiseLevel: return window::Kind::Slider;
+        case Encoding::Check: return window::Kind::Check;
+        case Encoding::Code: return window::Kind::Combo;
+        case Encoding::Text: return window::Kind::Text;
+        case Encoding::ColourCode:
+        case Encoding::ColourTriple: return window::Kind::Command;
+        case Encoding::Option:
+        case Encoding::Latch:
+        case Encoding::OptionByte:
+        case Encoding::OptionByteBit0:
+        case Encoding::StatusLogEnable: return window::Kind::Option;
+    }
+    return std::nullopt;
+}
 
 /// Red, green and blue; and the high and low byte of a 16-bit value.
 inline constexpr int kTripleBytes = 3;

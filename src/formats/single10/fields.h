@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -41,6 +42,33 @@ enum class Encoding : std::uint8_t {
     Unowned,           ///< bits of a packed element that no field has: built 0, never read
     Kept,              ///< elements no field has: taken over from the previous image
 };
+
+/// The kind of the control (`control`) a field of `encoding` stands for, the one the
+/// window names its setting by; none for the bytes no setting has.
+constexpr std::optional<window::Kind> controlKind(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Constant:
+        case Encoding::Unowned:
+        case Encoding::Kept: return std::nullopt;
+        case Encoding::Byte:
+        case Encoding::SignedByte:
+        case Encoding::OverLevel:
+        case Encoding::Opacity:
+        case Encoding::NoiseLevel:
+        case Encoding::VideoInvalid: return window::Kind::Slider;
+        case Encoding::List: return window::Kind::Combo;
+        case Encoding::Option:
+        case Encoding::Latched: return window::Kind::Option;
+        case Encoding::Check:
+        case Encoding::LossOfAudioPairs:
+        case Encoding::LossOfAudio12:
+        case Encoding::LossOfAudio34: return window::Kind::Check;
+        case Encoding::ColourCode:
+        case Encoding::CustomColour: return window::Kind::Command;
+        case Encoding::Text: return window::Kind::Text;
+    }
+    return std::nullopt;
+}
 
 /// One field: where it lies (the element and bit of its most significant bit, and its
 /// width in bits; a field of whole elements starts at bit 7) and what it stands for.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -32,6 +33,25 @@ enum class Encoding : std::uint8_t {
     LossOfAudio12,     ///< the same box and list: channels 1,2 (items 0 and 2)
     LossOfAudio34,     ///< the same box and list: channels 3,4 (items 1 and 2)
 };
+
+/// The kind of the control (`control`) a field of `encoding` stands for, the one the
+/// window names its setting by.
+constexpr std::optional<window::Kind> controlKind(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Offset: return window::Kind::Slider;
+        case Encoding::List: return window::Kind::Combo;
+        case Encoding::Option:
+        case Encoding::Latched: return window::Kind::Option;
+        case Encoding::ColourCode:
+        case Encoding::CustomColour: return window::Kind::Command;
+        case Encoding::Text: return window::Kind::Text;
+        case Encoding::Check:
+        case Encoding::LossOfAudioPairs:
+        case Encoding::LossOfAudio12:
+        case Encoding::LossOfAudio34: return window::Kind::Check;
+    }
+    return std::nullopt;
+}
 
 /// One field: where it lies (element.bit of its most significant bit, and width) and
 /// what it stands for.
