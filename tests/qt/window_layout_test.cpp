@@ -459,6 +459,24 @@ TEST_F(WindowKeyboardTest, ThePageTabsShowTheirFocusMarkHoweverTheFocusCame) {
     }
 }
 
+TEST_F(WindowKeyboardTest, HomeAndEndOnThePageTabsGoToTheFirstAndLastOpenPage) {
+    startIn(2);
+    TabStrip* tabs = window->tabStrip();
+    ASSERT_TRUE(tabs->hasFocus());
+    ASSERT_FALSE(program->form.pageAvailable(0));
+    press(Qt::Key_End);
+    EXPECT_EQ(page(), 9);
+    press(Qt::Key_Home);
+    EXPECT_EQ(page(), 1);  // the first page is withdrawn on the dual-input card
+    // Whichever pages the model withdraws, at either end.
+    program->form.setPageAvailable(9, false);
+    program->form.setPageAvailable(8, false);
+    press(Qt::Key_End);
+    EXPECT_EQ(page(), 7);
+    EXPECT_EQ(tabs->current(), 7);
+    EXPECT_TRUE(tabs->hasFocus());
+}
+
 TEST_F(WindowKeyboardTest, TheDualInputStatusWindowGoesThroughItsPositionThenWhatItDisplays) {
     startIn(2);
     program->form.operatorSelectPage(4);  // Window Settings
