@@ -60,6 +60,11 @@ QSize TabStrip::sizeHint() const {
     return QSize(count() * 60, fontMetrics().lineSpacing() * kCaptionLines + kVerticalPadding);
 }
 
+QVariant TabStrip::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImCursorRectangle && m_current >= 0 && m_current < count()) return tabRect(m_current);
+    return QWidget::inputMethodQuery(query);
+}
+
 void TabStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     for (int tab = 0; tab < count(); ++tab) {

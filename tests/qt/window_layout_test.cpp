@@ -19,12 +19,16 @@
 #include <QImage>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 
 #include "qt_program_fixture.h"
+#include "window/control_names.h"
 #include "window/accessibility.h"
 #include "window/frame.h"
 #include "ui/tab_strip.h"
@@ -475,6 +479,68 @@ TEST_F(WindowKeyboardTest, HomeAndEndOnThePageTabsGoToTheFirstAndLastOpenPage) {
     EXPECT_EQ(page(), 7);
     EXPECT_EQ(tabs->current(), 7);
     EXPECT_TRUE(tabs->hasFocus());
+}
+
+// Whether all of `part` (all of `widget` if empty) shows in the client area's scroll area.
+bool inView(const QScrollArea& scroller, const QWidget& widget, QRect part = {}) {
+    if (part.isEmpty()) part = widget.rect();
+    const QRect shown(widget.mapTo(scroller.viewport(), part.topLeft()), part.size());
+    return widget.isVisible() && scroller.viewport()->rect().contains(shown);
+}
+
+TEST_F(WindowKeyboardTest, OnASmallScreenTheWindowFitsAndEveryControlScrollsIntoView) {
+    startIn(1);
+    QScrollArea* scroller = window->clientScroller();
+    const QSize natural = window->size();
+    const auto scrolls = [scroller] {
+        return scroller->horizontalScrollBar()->maximum() > 0 || scroller->verticalScrollBar()->maximum() > 0;
+    };
+    struct Screen {
+        const char* name;
+        QSize free;
+    };
+    const Screen screens[] = {
+        {"1024x768 at 1.5", {682, 512}},
+        {"800x600 at 1.5", {533, 400}},
+        {"too narrow only", natural + QSize(-100, 100)},
+        {"too low only", natural + QSize(100, -60)},
+        {"room to spare", natural + QSize(100, 100)},
+    };
+    TabStrip* tabs = window->tabStrip();
+    QWidget* restore = window->controlWidget(Kind::Command, window::names::RestoreDefaultsButton.index);
+    QWidget* cardType = window->controlWidget(Kind::Label, window::names::CardTypeCaption.index);
+    for (const Screen& screen : screens) {
+        window->fitInto(QRect(QPoint(0, 0), screen.free));
+        QCoreApplication::sendPostedEvents();
+        const QSize size = window->frameGeometry().size();
+        EXPECT_LE(size.width(), screen.free.width()) << screen.name;
+        EXPECT_LE(size.height(), screen.free.height()) << screen.name;
+        EXPECT_TRUE(window->rect().contains(window->statusBar()->geometry())) << screen.name;
+        if (screen.free.width() >= natural.width() && screen.free.height() >= natural.height()) {
+            // Where it fits, the window keeps its one size, and nothing scrolls.
+            EXPECT_EQ(window->size(), natural) << screen.name;
+            EXPECT_EQ(scroller->viewport()->size(), window->clientArea()->size()) << screen.name;
+            EXPECT_FALSE(scrolls()) << screen.name;
+            continue;
+        }
+        EXPECT_TRUE(scrolls()) << screen.name;
+        if (screen.free.width() > natural.width())
+            EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0) << screen.name << ": a bar it needs not";
+        // The far end of the page tabs, and the far control of the last page, come into
+        // view as the focus reaches them; the near end again on the way back.
+        tabs->setFocus(Qt::OtherFocusReason);
+        press(Qt::Key_End);
+        ASSERT_EQ(page(), 9) << screen.name;
+        EXPECT_TRUE(inView(*scroller, *tabs, tabs->tabRect(9))) << screen.name;
+        restore->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(inView(*scroller, *restore)) << screen.name;
+        tabs->setFocus(Qt::OtherFocusReason);
+        press(Qt::Key_Home);
+        EXPECT_TRUE(inView(*scroller, *tabs, tabs->tabRect(0))) << screen.name;
+        // What takes no focus is reached by the scroll bars.
+        scroller->ensureWidgetVisible(cardType);
+        EXPECT_TRUE(inView(*scroller, *cardType)) << screen.name;
+    }
 }
 
 TEST_F(WindowKeyboardTest, TheDualInputStatusWindowGoesThroughItsPositionThenWhatItDisplays) {
