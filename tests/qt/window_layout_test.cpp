@@ -25,12 +25,14 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "qt_program_fixture.h"
 #include "window/control_names.h"
 #include "window/accessibility.h"
 #include "window/frame.h"
+#include "ui/slider_ticks.h"
 #include "ui/tab_strip.h"
 
 namespace panelsmith::ui {
@@ -114,6 +116,45 @@ protected:
         return false;
     }
 };
+
+// ----- sliders -----
+
+// Tick marks a large change apart wherever they stand clear of each other, and the
+// fewest fewer where they would not.
+TEST_P(WindowLayoutTest, SliderTicksStandApartAndKeepTheLargeChangeWhereThereIsRoom) {
+    std::set<int> thinned;
+    for (int index : form().indexes(Kind::Slider)) {
+        auto* slider = qobject_cast<QSlider*>(window->controlWidget(Kind::Slider, index));
+        ASSERT_NE(slider, nullptr);
+        if (slider->tickPosition() == QSlider::NoTicks || slider->maximum() == slider->minimum()) continue;
+        SCOPED_TRACE(slider->objectName().toStdString());
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        const int handle = slider->style()->pixelMetric(QStyle::PM_SliderLength, &option, slider);
+        const int travel = (slider->orientation() == Qt::Horizontal ? slider->width() : slider->height()) - handle;
+        const int range = slider->maximum() - slider->minimum();
+        const auto gap = [&](int units) { return QStyle::sliderPositionFromValue(0, range, units, travel); };
+        const int step = std::max(1, form().sld(index).largeChange());
+        const int interval = slider->tickInterval();
+        // A whole number of large changes, or (on a short slider) a mark at each end only.
+        if (interval < range) {
+            EXPECT_EQ(interval % step, 0);
+            EXPECT_GE(gap(interval), kLeastTickGap);
+        }
+        if (interval > step) {
+            // The next closer marks would stand less than the least gap apart.
+            const int closer = (interval - 1) / step * step;
+            EXPECT_LT(static_cast<double>(closer) * travel / range, kLeastTickGap);
+            thinned.insert(index);
+        }
+    }
+    // Across, the bar-graph positions are too short for a mark every 5; down, they are not.
+    for (window::ControlId across : {window::names::LevelBarGraphs12X, window::names::PhaseBarGraphs34X})
+        EXPECT_TRUE(thinned.contains(across.index)) << across.index;
+    for (window::ControlId down : {window::names::LevelBarGraphs12Y, window::names::PhaseBarGraphs34Y})
+        EXPECT_FALSE(thinned.contains(down.index)) << down.index;
+}
 
 // ----- drop-down lists -----
 
