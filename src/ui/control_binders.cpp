@@ -13,10 +13,13 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include "ui/accessible.h"
 #include "ui/caption_fit.h"
 #include "ui/reading_order.h"
+#include "ui/slider_ticks.h"
 #include "window/accessibility.h"
 #include "window/frame.h"
 
@@ -327,7 +330,15 @@ protected:
         m_slider->setRange(slider.min(), std::max(slider.min(), slider.max()));
         m_slider->setValue(slider.value());
         m_slider->setPageStep(slider.largeChange());
-        m_slider->setTickInterval(std::max(1, slider.largeChange()));
+        // Marks a large change apart, fewer where the slider is too short for them.
+        QStyleOptionSlider option;
+        option.initFrom(m_slider);
+        option.orientation = m_slider->orientation();
+        const int handle = m_slider->style()->pixelMetric(QStyle::PM_SliderLength, &option, m_slider);
+        const QRect box = place();
+        const int length = m_slider->orientation() == Qt::Horizontal ? box.width() : box.height();
+        m_slider->setTickInterval(tickInterval(length - handle, m_slider->maximum() - m_slider->minimum(),
+                                               slider.largeChange()));
     }
     QRect place() const override {
         // The original slider draws its channel inset from its ends, and the value

@@ -1,9 +1,12 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -13,10 +16,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
+#include <QWindow>
 
 #include "app/program.h"
 #include "window/accessibility.h"
@@ -53,6 +59,9 @@ constexpr std::array kWindowIconSizes = {16, 24, 32, 48, 64};
 // Tab captions wrap onto two lines; this size keeps the strip above the pages' first
 // controls.
 constexpr qreal kTabFontPoints = 7.0;
+// However small the screen, the client area keeps at least this much of itself in view
+// (pixels), so the scroll bars have room to work.
+constexpr QSize kLeastClientView{160, 120};
 
 // The page keys of a tabbed dialog; Shift+Tab arrives as Backtab on some platforms.
 constexpr std::array kNextPageKeys = {QKeyCombination(Qt::ControlModifier, Qt::Key_Tab),
@@ -78,6 +87,31 @@ ViewMetrics makeMetrics() {
     return ViewMetrics{TwipScale::ofScreen(), font};
 }
 
+// The screen's free area in the window's pixels. A fractional scale rounds its size to
+// whole pixels, up as often as down, and a window of the rounded-up size would lose its
+// last row or column of pixels off the screen's edge.
+QRect freeArea(const QScreen& screen) {
+    constexpr double kRoundingSlack = 1e-6;
+    const double ratio = screen.devicePixelRatio();
+    const auto whole = [ratio](int size) {
+        const double device = std::floor(size * ratio + kRoundingSlack);
+        return static_cast<int>(std::floor(device / ratio + kRoundingSlack));
+    };
+    QRect area = screen.availableGeometry();
+    area.setSize(QSize(whole(area.width()), whole(area.height())));
+    return area;
+}
+
+// The client area's holder. It scrolls by its bars, the wheel and the focus; a key no
+// control takes stays unused, as it was before the holder was there.
+class ClientScroller final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { QWidget::keyPressEvent(event); }
+};
+
 }  // namespace
 
 QPoint firstPlace(const QRect& frame, const QRect& available) {
@@ -101,10 +135,20 @@ MainWindow::MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash
     setWindowIcon(icon);
 
     const TwipScale& scale = m_metrics.scale;
-    m_client = new QWidget(this);
+    m_client = new QWidget;
     m_client->setFont(m_metrics.formFont);
     m_client->setFixedSize(scale.px(kClientWidth), scale.px(kClientHeight - kStatusBarHeight));
-    setCentralWidget(m_client);
+    // The client area lies in a borderless scroll area exactly its size, which shrinks
+    // only where the screen is smaller than the window (fitInto).
+    m_scroller = new ClientScroller(this);
+    m_scroller->setObjectName(QStringLiteral("Form1Client"));
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setFocusPolicy(Qt::NoFocus);  // a holder, not a stop of the tab chain
+    m_scroller->setWidget(m_client);
+    m_scroller->setFixedSize(m_client->size());
+    setCentralWidget(m_scroller);
+    // Whatever takes the focus, by Tab, an access key or the program, comes into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepInView(now); });
 
     auto* status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
@@ -405,6 +449,7 @@ void MainWindow::refreshTabs() {
     }
     m_tabStrip->setCaptions(captions);
     m_tabStrip->setCurrent(form.selectedPage());
+    if (m_tabStrip->hasFocus()) keepInView(m_tabStrip);
     // Focus in a page that goes away moves to the page tabs, where the keyboard user
     // sees which page came instead; Qt would pass it on to whatever control is next.
     const QWidget* shown = m_pages[static_cast<std::size_t>(form.selectedPage())];
@@ -441,12 +486,50 @@ void MainWindow::refreshWindow() {
     if (!m_placed) {
         m_placed = true;
         adjustSize();
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(firstPlace(frameGeometry(), screen->availableGeometry()));
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = freeArea(*screen);
+            fitInto(area);
+            move(firstPlace(frameGeometry(), area));
+        }
     }
     show();
     raise();
     activateWindow();
+    // Moved to another screen, the window fits itself to that one.
+    if (QWindow* handle = windowHandle())
+        connect(handle, &QWindow::screenChanged, this, &MainWindow::fitToScreen, Qt::UniqueConnection);
+}
+
+void MainWindow::fitToScreen() {
+    if (const QScreen* on = screen()) fitInto(freeArea(*on));
+}
+
+void MainWindow::fitInto(const QRect& available) {
+    const QSize client = m_client->size();
+    // What the window takes round its client area (menu bar, status bar), and what the
+    // window system puts round the window, as far as it has told.
+    const QSize around = layout()->totalSizeHint() - m_scroller->minimumSize();
+    const QSize decorations = frameGeometry().size() - size();
+    const QSize room = available.size() - around - decorations;
+    // A scroll bar takes its room from the other direction, so one may call for the other.
+    const int bar = m_scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroller);
+    bool narrow = client.width() > room.width();
+    bool low = client.height() > room.height();
+    for (int pass = 0; pass < 2; ++pass) {
+        narrow = narrow || (low && client.width() + bar > room.width());
+        low = low || (narrow && client.height() + bar > room.height());
+    }
+    const QSize view(narrow ? room.width() : client.width() + (low ? bar : 0),
+                     low ? room.height() : client.height() + (narrow ? bar : 0));
+    m_scroller->setFixedSize(view.expandedTo(kLeastClientView.boundedTo(client)));
+    layout()->activate();
+    adjustSize();
+}
+
+void MainWindow::keepInView(QWidget* widget) {
+    // A widget that shows where in it the keyboard works (the page tabs: the current
+    // tab) says so through its cursor rectangle; the scroll area follows that.
+    if (widget && m_client->isAncestorOf(widget)) m_scroller->ensureWidgetVisible(widget);
 }
 
 void MainWindow::refreshForms() {

@@ -20,6 +20,7 @@ class Program;
 class QAction;
 class QLabel;
 class QMenu;
+class QScrollArea;
 class QToolBar;
 
 namespace panelsmith::ui {
@@ -60,6 +61,14 @@ public:
     SplashForm* splashForm() const { return m_splash.get(); }
     AboutForm* aboutForm() const { return m_about; }
 
+    /// Fits the window into a screen's free area `available` (its frame included). Where
+    /// it fits, the window keeps its one size and shows no scroll bars; where it does not,
+    /// it takes what the area leaves and its client area (toolbar, page tabs and pages)
+    /// scrolls inside, so that every control can still be brought into view.
+    void fitInto(const QRect& available);
+    QWidget* clientArea() const { return m_client; }
+    QScrollArea* clientScroller() const { return m_scroller; }
+
     /// For measurements: off, every caption stays where the model puts it, however it
     /// meets its neighbours; on again, all of them are fitted once more.
     void setCaptionFitting(bool on);
@@ -98,6 +107,8 @@ private:
     void markAllUnfitted();
     bool bordered(const QWidget* holder) const;
     void buildPageKeys();
+    void fitToScreen();
+    void keepInView(QWidget* widget);
     void stepPage(int direction);
     void tidyLater();
     void tidy();
@@ -107,6 +118,7 @@ private:
     app::Program& m_program;
     ViewMetrics m_metrics;
     QWidget* m_client = nullptr;
+    QScrollArea* m_scroller = nullptr;  ///< holds the client area; scrolls only on a small screen
     QToolBar* m_toolbar = nullptr;
     std::array<QAction*, window::kToolbarButtons> m_toolbarActions{};
     QWidget* m_tabControl = nullptr;

@@ -88,6 +88,11 @@ QSize TabStrip::sizeHint() const {
     return QSize(count() * 60, fontMetrics().lineSpacing() * kCaptionLines + kVerticalPadding);
 }
 
+QVariant TabStrip::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImCursorRectangle && m_current >= 0 && m_current < count()) return tabRect(m_current);
+    return QWidget::inputMethodQuery(query);
+}
+
 void TabStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     for (int tab = 0; tab < count(); ++tab) {
@@ -138,12 +143,18 @@ void TabStrip::mousePressEvent(QMouseEvent* event) {
 }
 
 void TabStrip::keyPressEvent(QKeyEvent* event) {
-    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
-    if (step == 0) {
-        QWidget::keyPressEvent(event);
-        return;
+    // The arrow keys step from the current tab, Home and End walk in from either end;
+    // each stops at the first page that is not withdrawn.
+    int from = 0;
+    int step = 0;
+    switch (event->key()) {
+        case Qt::Key_Left: from = m_current - 1; step = -1; break;
+        case Qt::Key_Right: from = m_current + 1; step = 1; break;
+        case Qt::Key_Home: from = 0; step = 1; break;
+        case Qt::Key_End: from = count() - 1; step = -1; break;
+        default: QWidget::keyPressEvent(event); return;
     }
-    for (int tab = m_current + step; tab >= 0 && tab < count(); tab += step) {
+    for (int tab = from; tab >= 0 && tab < count(); tab += step) {
         if (available(tab)) {
             ask(tab);
             return;

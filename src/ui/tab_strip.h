@@ -30,6 +30,9 @@ public:
     std::function<void(int)> onOperatorSelect;
 
     QSize sizeHint() const override;
+    /// The cursor rectangle is the current tab's: the part of the strip a scroll area
+    /// brings into view when the strip has the focus.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

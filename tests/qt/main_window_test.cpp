@@ -64,7 +64,7 @@ TEST_F(MainWindowTest, StartsShowsTheWindowAndEndsOnFileExit) {
     EXPECT_TRUE(caption->alignment() & Qt::AlignRight);
     EXPECT_TRUE(caption->font().bold());
     EXPECT_FALSE(window->controlWidget(Kind::Frame, 59)->isVisible());
-    EXPECT_EQ(window->controlWidget(Kind::Frame, 62)->parentWidget(), window->centralWidget());
+    EXPECT_EQ(window->controlWidget(Kind::Frame, 62)->parentWidget(), window->clientArea());
 
     menuAction(MenuItem::FileExit)->trigger();
     EXPECT_TRUE(program->ended());

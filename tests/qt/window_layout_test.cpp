@@ -19,14 +19,20 @@
 #include <QImage>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "qt_program_fixture.h"
+#include "window/control_names.h"
 #include "window/accessibility.h"
 #include "window/frame.h"
+#include "ui/slider_ticks.h"
 #include "ui/tab_strip.h"
 
 namespace panelsmith::ui {
@@ -110,6 +116,45 @@ protected:
         return false;
     }
 };
+
+// ----- sliders -----
+
+// Tick marks a large change apart wherever they stand clear of each other, and the
+// fewest fewer where they would not.
+TEST_P(WindowLayoutTest, SliderTicksStandApartAndKeepTheLargeChangeWhereThereIsRoom) {
+    std::set<int> thinned;
+    for (int index : form().indexes(Kind::Slider)) {
+        auto* slider = qobject_cast<QSlider*>(window->controlWidget(Kind::Slider, index));
+        ASSERT_NE(slider, nullptr);
+        if (slider->tickPosition() == QSlider::NoTicks || slider->maximum() == slider->minimum()) continue;
+        SCOPED_TRACE(slider->objectName().toStdString());
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        const int handle = slider->style()->pixelMetric(QStyle::PM_SliderLength, &option, slider);
+        const int travel = (slider->orientation() == Qt::Horizontal ? slider->width() : slider->height()) - handle;
+        const int range = slider->maximum() - slider->minimum();
+        const auto gap = [&](int units) { return QStyle::sliderPositionFromValue(0, range, units, travel); };
+        const int step = std::max(1, form().sld(index).largeChange());
+        const int interval = slider->tickInterval();
+        // A whole number of large changes, or (on a short slider) a mark at each end only.
+        if (interval < range) {
+            EXPECT_EQ(interval % step, 0);
+            EXPECT_GE(gap(interval), kLeastTickGap);
+        }
+        if (interval > step) {
+            // The next closer marks would stand less than the least gap apart.
+            const int closer = (interval - 1) / step * step;
+            EXPECT_LT(static_cast<double>(closer) * travel / range, kLeastTickGap);
+            thinned.insert(index);
+        }
+    }
+    // Across, the bar-graph positions are too short for a mark every 5; down, they are not.
+    for (window::ControlId across : {window::names::LevelBarGraphs12X, window::names::PhaseBarGraphs34X})
+        EXPECT_TRUE(thinned.contains(across.index)) << across.index;
+    for (window::ControlId down : {window::names::LevelBarGraphs12Y, window::names::PhaseBarGraphs34Y})
+        EXPECT_FALSE(thinned.contains(down.index)) << down.index;
+}
 
 // ----- drop-down lists -----
 
@@ -456,6 +501,86 @@ TEST_F(WindowKeyboardTest, ThePageTabsShowTheirFocusMarkHoweverTheFocusCame) {
         ASSERT_EQ(page(), step.page) << step.how;
         ASSERT_TRUE(tabs->hasFocus()) << step.how;
         EXPECT_TRUE(marked()) << step.how;
+    }
+}
+
+TEST_F(WindowKeyboardTest, HomeAndEndOnThePageTabsGoToTheFirstAndLastOpenPage) {
+    startIn(2);
+    TabStrip* tabs = window->tabStrip();
+    ASSERT_TRUE(tabs->hasFocus());
+    ASSERT_FALSE(program->form.pageAvailable(0));
+    press(Qt::Key_End);
+    EXPECT_EQ(page(), 9);
+    press(Qt::Key_Home);
+    EXPECT_EQ(page(), 1);  // the first page is withdrawn on the dual-input card
+    // Whichever pages the model withdraws, at either end.
+    program->form.setPageAvailable(9, false);
+    program->form.setPageAvailable(8, false);
+    press(Qt::Key_End);
+    EXPECT_EQ(page(), 7);
+    EXPECT_EQ(tabs->current(), 7);
+    EXPECT_TRUE(tabs->hasFocus());
+}
+
+// Whether all of `part` (all of `widget` if empty) shows in the client area's scroll area.
+bool inView(const QScrollArea& scroller, const QWidget& widget, QRect part = {}) {
+    if (part.isEmpty()) part = widget.rect();
+    const QRect shown(widget.mapTo(scroller.viewport(), part.topLeft()), part.size());
+    return widget.isVisible() && scroller.viewport()->rect().contains(shown);
+}
+
+TEST_F(WindowKeyboardTest, OnASmallScreenTheWindowFitsAndEveryControlScrollsIntoView) {
+    startIn(1);
+    QScrollArea* scroller = window->clientScroller();
+    const QSize natural = window->size();
+    const auto scrolls = [scroller] {
+        return scroller->horizontalScrollBar()->maximum() > 0 || scroller->verticalScrollBar()->maximum() > 0;
+    };
+    struct Screen {
+        const char* name;
+        QSize free;
+    };
+    const Screen screens[] = {
+        {"1024x768 at 1.5", {682, 512}},
+        {"800x600 at 1.5", {533, 400}},
+        {"too narrow only", natural + QSize(-100, 100)},
+        {"too low only", natural + QSize(100, -60)},
+        {"room to spare", natural + QSize(100, 100)},
+    };
+    TabStrip* tabs = window->tabStrip();
+    QWidget* restore = window->controlWidget(Kind::Command, window::names::RestoreDefaultsButton.index);
+    QWidget* cardType = window->controlWidget(Kind::Label, window::names::CardTypeCaption.index);
+    for (const Screen& screen : screens) {
+        window->fitInto(QRect(QPoint(0, 0), screen.free));
+        QCoreApplication::sendPostedEvents();
+        const QSize size = window->frameGeometry().size();
+        EXPECT_LE(size.width(), screen.free.width()) << screen.name;
+        EXPECT_LE(size.height(), screen.free.height()) << screen.name;
+        EXPECT_TRUE(window->rect().contains(window->statusBar()->geometry())) << screen.name;
+        if (screen.free.width() >= natural.width() && screen.free.height() >= natural.height()) {
+            // Where it fits, the window keeps its one size, and nothing scrolls.
+            EXPECT_EQ(window->size(), natural) << screen.name;
+            EXPECT_EQ(scroller->viewport()->size(), window->clientArea()->size()) << screen.name;
+            EXPECT_FALSE(scrolls()) << screen.name;
+            continue;
+        }
+        EXPECT_TRUE(scrolls()) << screen.name;
+        if (screen.free.width() > natural.width())
+            EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0) << screen.name << ": a bar it needs not";
+        // The far end of the page tabs, and the far control of the last page, come into
+        // view as the focus reaches them; the near end again on the way back.
+        tabs->setFocus(Qt::OtherFocusReason);
+        press(Qt::Key_End);
+        ASSERT_EQ(page(), 9) << screen.name;
+        EXPECT_TRUE(inView(*scroller, *tabs, tabs->tabRect(9))) << screen.name;
+        restore->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(inView(*scroller, *restore)) << screen.name;
+        tabs->setFocus(Qt::OtherFocusReason);
+        press(Qt::Key_Home);
+        EXPECT_TRUE(inView(*scroller, *tabs, tabs->tabRect(0))) << screen.name;
+        // What takes no focus is reached by the scroll bars.
+        scroller->ensureWidgetVisible(cardType);
+        EXPECT_TRUE(inView(*scroller, *cardType)) << screen.name;
     }
 }
 

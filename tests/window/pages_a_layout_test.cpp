@@ -395,6 +395,40 @@ TEST(LayoutSwitch, HiddenStatusWindowChecksKeepTheirValues) {
     EXPECT_EQ(form.chk(window::names::StatusWindowVitcStatus).value(), 1);
 }
 
+// In each text window the caption over the mode or size pair stands in the frame's
+// column of row captions, where the enable list above it and the pair's first option
+// start, on both layouts.
+TEST(LayoutSwitch, TextWindowChoiceCaptionsStandInTheRowCaptionsColumn) {
+    RelabellingProgram program;
+    Form& form = program.form();
+    struct Choice {
+        ControlId first;
+        ControlId enable;
+    };
+    constexpr Choice kChoices[] = {
+        {names::StatusWindowModeNormal, names::StatusWindowEnable},
+        {names::VitcWindowSizeNormal, names::VitcWindowEnable},
+        {names::ProgramRatingWindowSizeNormal, names::ProgramRatingWindowEnable},
+        {names::SourceIdWindowSizeNormal, names::SourceIdWindowEnable},
+    };
+    for (int cardType : {1, 2}) {
+        program.switchTo(cardType);
+        for (const Choice& choice : kChoices) {
+            SCOPED_TRACE(controlName(choice.first.kind, choice.first.index) + " on layout " + std::to_string(cardType));
+            const int group = form.opt(choice.first).parent();
+            ASSERT_EQ(form.fra(group).parent(), form.cbo(choice.enable).parent());
+            std::vector<int> captions;
+            for (int label : form.indexes(Kind::Label))
+                if (form.lbl(label).parent() == group) captions.push_back(label);
+            ASSERT_EQ(captions.size(), 1u);
+            const int column = form.cbo(choice.enable).geometry().left;
+            const int groupLeft = form.fra(group).geometry().left;
+            EXPECT_EQ(groupLeft + form.lbl(captions[0]).geometry().left, column);
+            EXPECT_EQ(groupLeft + form.opt(choice.first).geometry().left, column);
+        }
+    }
+}
+
 TEST(LayoutSwitch, AudioPageIsWithdrawnForTheDualInputCard) {
     RelabellingProgram program;
     Form& form = program.form();

@@ -67,14 +67,18 @@ constexpr auto windowRows(const WindowFrame& w, Geometry ySlider, int yMin) {
     });
 }
 
-// The size or mode pair of all windows but XDS: a group with its label at its top left.
+// The size or mode pair of all windows but XDS: a group with its caption at its top,
+// over its first option and in line with the frame's other row captions.
+constexpr Geometry kChoiceGroup{120, 2640, 1815, 495};
+constexpr int kChoiceCaptionLeft = kEnableLabel.left - kChoiceGroup.left;
+
 constexpr auto choiceRows(int holder, int groupIndex, int labelIndex, std::string_view caption, int first,
                           std::string_view firstCaption, int second, std::string_view secondCaption) {
     const Place in{kPage, groupIndex};
     return std::to_array<CatalogueRow>({
-        group({kPage, holder}, groupIndex, {120, 2640, 1815, 495}),
-        label(in, labelIndex, caption, {0, 0, 855, kLineHeight}),
-        option(in, first, firstCaption, {120, 240, kOptionWidth, kLineHeight}, true),
+        group({kPage, holder}, groupIndex, kChoiceGroup),
+        label(in, labelIndex, caption, {kChoiceCaptionLeft, 0, 855, kLineHeight}),
+        option(in, first, firstCaption, {kChoiceCaptionLeft, 240, kOptionWidth, kLineHeight}, true),
         option(in, second, secondCaption, {1080, 240, 735, kLineHeight}, false),
     });
 }
