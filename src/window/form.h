@@ -37,8 +37,7 @@ struct ToolbarEntry {
 inline constexpr int kToolbarButtons = 6;
 
 inline constexpr int kPageCount = 10;
-/// The page the dual-input window opens on (it has no page 0); the single-input one opens
-/// on page 0.
+/// The page each card type's window opens on: the dual-input layout withdraws page 0.
 inline constexpr int kSingleInputFirstPage = 0;
 inline constexpr int kDualInputFirstPage = 1;
 

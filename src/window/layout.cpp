@@ -12,7 +12,6 @@ namespace {
 
 using setup::CardType;
 
-
 // Runs one page procedure's writes in order. A relabel row needs the card type and the
 // tables, so it is run here; every other write goes through the form's setters, events
 // included.

@@ -390,6 +390,9 @@ protected:
         start();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        // The window tidies (names, tab order) on the event loop's next pass, which the wait
+        // above may or may not have made.
+        QCoreApplication::sendPostedEvents();
     }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* focus = QApplication::focusWidget();

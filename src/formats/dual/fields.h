@@ -23,9 +23,9 @@
 
 #include "setup/bits.h"
 #include "setup/field_table.h"
-#include "setup/noise_levels.h"
 #include "setup/image_result.h"
 #include "setup/image_shapes.h"
+#include "setup/noise_levels.h"
 #include "window/control_names.h"
 #include "window/frame.h"
 #include "window/pages/pages.h"
