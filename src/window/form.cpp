@@ -69,6 +69,7 @@ constexpr std::string_view kArrayNames[] = {"lblLabel",    "fraFrame",  "optOpti
 }  // namespace
 
 std::string controlName(Kind kind, int index) {
+    if (const std::string_view name = nameOf(kind, index); !name.empty()) return std::string(name);
     return std::string(kArrayNames[static_cast<int>(kind)]) + "(" + std::to_string(index) + ")";
 }
 
@@ -154,6 +155,16 @@ const ComboBox& Form::cbo(ControlId id) const { return cbo(indexIn(Kind::Combo, 
 const Slider& Form::sld(ControlId id) const { return sld(indexIn(Kind::Slider, id)); }
 const TextBox& Form::txt(ControlId id) const { return txt(indexIn(Kind::Text, id)); }
 const CommandButton& Form::cmd(ControlId id) const { return cmd(indexIn(Kind::Command, id)); }
+
+void Form::operatorClickOption(ControlId id) { operatorClickOption(indexIn(Kind::Option, id)); }
+void Form::operatorSetCheck(ControlId id, int value) { operatorSetCheck(indexIn(Kind::Check, id), value); }
+void Form::operatorSetSlider(ControlId id, int value) { operatorSetSlider(indexIn(Kind::Slider, id), value); }
+void Form::operatorScrollSlider(ControlId id, int value) { operatorScrollSlider(indexIn(Kind::Slider, id), value); }
+void Form::operatorSelectCombo(ControlId id, int listIndex) {
+    operatorSelectCombo(indexIn(Kind::Combo, id), listIndex);
+}
+void Form::operatorSetText(ControlId id, std::string_view text) { operatorSetText(indexIn(Kind::Text, id), text); }
+void Form::operatorClickCommand(ControlId id) { operatorClickCommand(indexIn(Kind::Command, id)); }
 
 bool Form::has(Kind kind, int index) const {
     switch (kind) {

@@ -36,7 +36,7 @@ struct ToolbarEntry {
 };
 inline constexpr int kToolbarButtons = 6;
 
-inline constexpr int kPageCount = 10;
+inline constexpr int kPageCount = static_cast<int>(kPageNames.size());
 
 /// What the view redraws when the form (not a single control) changed.
 enum class FormPart : std::uint8_t { Window, Tabs, Menus, Toolbar, StatusBar, Forms /* splash and About */ };
@@ -225,6 +225,14 @@ public:
     /// Typing and pasting: the box keeps at most TextBox::typedLimit characters.
     void operatorSetText(int index, std::string_view text);
     void operatorClickCommand(int index);
+    // The same by name; a name of another array throws std::logic_error.
+    void operatorClickOption(ControlId id);
+    void operatorSetCheck(ControlId id, int value);
+    void operatorSetSlider(ControlId id, int value);
+    void operatorScrollSlider(ControlId id, int value);
+    void operatorSelectCombo(ControlId id, int listIndex);
+    void operatorSetText(ControlId id, std::string_view text);
+    void operatorClickCommand(ControlId id);
     /// Ignored for a page that is withdrawn.
     void operatorSelectPage(int page);
     /// Ignored for a disabled or hidden item.
@@ -276,7 +284,9 @@ private:
     FormEvents* m_events = nullptr;
 };
 
-/// The name of a control as the program's messages and tests write it: "sldSlider(8)".
+/// The name of a control as the program's messages and tests write it: its name in
+/// control_names.h ("Headroom12"), or for an index the catalogue does not hold, the
+/// array's name and the index ("sldSlider(99)").
 std::string controlName(Kind kind, int index);
 
 }  // namespace panelsmith::window

@@ -57,16 +57,20 @@ TEST(SpokenNamesTest, NamesFollowTheRowsCaptionAsTheLayoutHasIt) {
         const char* name;
     };
     const Case cases[] = {
-        {Kind::Command, 2, "Error region colour"}, {Kind::Command, 3, "OK region colour"},
-        {Kind::Slider, 10, "Error region"},        {Kind::Slider, 28, "Horizontal"},
-        {Kind::Slider, 29, "Vertical"},            {Kind::Slider, 60, "Poll rate"},
-        {Kind::Command, kInputAButton, "Input A"}, {Kind::Command, kInputBButton, "Input B"},
+        {Kind::Command, names::ErrorRegionColour12.index, "Error region colour"},
+        {Kind::Command, names::OkRegionColour34.index, "OK region colour"},
+        {Kind::Slider, names::ErrorRegionLevel12.index, "Error region"},
+        {Kind::Slider, names::StatusWindowX.index, "Horizontal"},
+        {Kind::Slider, names::StatusWindowY.index, "Vertical"},
+        {Kind::Slider, names::StatusLogPollRate.index, "Poll rate"},
+        {Kind::Command, kInputAButton, "Input A"},
+        {Kind::Command, kInputBButton, "Input B"},
         {Kind::Command, names::RestoreDefaultsButton.index, ""},  // its caption speaks for it
-        {Kind::Check, 42, ""},
+        {Kind::Check, names::StatusWindowVideoStatus.index, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(spokenName(form, c.kind, c.index), c.name) << c.index;
+    for (const Case& c : cases) EXPECT_EQ(spokenName(form, c.kind, c.index), c.name) << controlName(c.kind, c.index);
     form.lbl(window::names::Headroom12Label).setCaption("Reference level");
-    EXPECT_EQ(spokenName(form, Kind::Slider, 8), "Reference level");
+    EXPECT_EQ(spokenName(form, Kind::Slider, names::Headroom12.index), "Reference level");
 }
 
 TEST(SpokenNamesTest, FramesReadByColumnExist) {

@@ -89,7 +89,7 @@ TEST_F(DualInputRoads, RetrieveShowsTheImageAndSendReturnsItWithTheEdits) {
 
     // Input B is edited, then the window goes back to Input A before the send.
     p.form.operatorClickCommand(kInputBButton);
-    p.form.operatorSetSlider(35, 9);
+    p.form.operatorSetSlider(window::names::VitcWindowY, 9);
     p.form.operatorClickCommand(kInputAButton);
     link::SendConfiguration(p.link);
     ASSERT_TRUE(card.receivedImage().has_value()) << transcript();
@@ -226,7 +226,7 @@ TEST_F(DualInputRoads, RetrieveFromTheOtherLayoutSwitchesTheLayout) {
 // inputs' settings.
 TEST_F(DualInputRoads, TheInputSwitchKeepsTheDualLayoutWhileASingleInputCardIsOnTheLine) {
     app::SetCurrentCardType(p, setup::CardType::SingleInput);
-    p.form.operatorSetSlider(35, 3);
+    p.form.operatorSetSlider(window::names::VitcWindowY, 3);
     p.form.operatorClickCommand(kInputBButton);
     EXPECT_EQ(window::shownLayoutCardType(p.form), setup::CardType::DualInput);
     EXPECT_EQ(p.state.transSetup.size(), 348u);
@@ -242,8 +242,8 @@ TEST_F(DualInputRoads, TheInputSwitchKeepsTheDualLayoutWhileASingleInputCardIsOn
 TEST_F(DualInputRoads, RestoreFactoryDefaultsWithInputBShown) {
     cardsim::Card& card = plugDualInput(defaults());
     p.form.operatorClickCommand(kInputBButton);
-    p.form.operatorSetSlider(35, 3);
-    p.form.operatorClickCommand(8);  // answered Yes
+    p.form.operatorSetSlider(window::names::VitcWindowY, 3);
+    p.form.operatorClickCommand(window::names::RestoreDefaultsButton);  // answered Yes
     EXPECT_EQ(p.form.txt(window::names::DefaultSidMessage).text(), "VIDEO SOURCE B");
     EXPECT_EQ(p.form.sld(window::names::VitcWindowY).value(), 14);
     ASSERT_TRUE(card.receivedImage().has_value()) << transcript();
