@@ -12,57 +12,6 @@ constexpr std::array<std::string_view, kPageCount> kPageCaptions = {
     "GPO",          "Fault Conditions", "Fault Settings",     "Fault Windows",       "Utilities",
 };
 
-struct MenuRow {
-    Menu menu;
-    std::string_view caption;
-    std::string_view shortcut = {};
-    bool visible = true;
-};
-
-// The menus in their design state. The Speed submenu is hidden in the design and
-// never shown; Help > Contents is hidden at start-up.
-constexpr MenuRow kMenuRows[] = {
-    {Menu::Headings, "&File"},
-    {Menu::Headings, "&Transfer"},
-    {Menu::Headings, "&Options"},
-    {Menu::Headings, "&Help"},
-    {Menu::File, "&New", "Ctrl+N"},
-    {Menu::File, "&Open", "Ctrl+O"},
-    {Menu::File, "-"},
-    {Menu::File, "&Save", "Ctrl+S"},
-    {Menu::File, "Save &As"},
-    {Menu::File, "-"},
-    {Menu::File, "E&xit"},
-    {Menu::Transfer, "&Get Configuration", "F4"},
-    {Menu::Transfer, "&Send Configuration", "F5"},
-    {Menu::Options, "&Configuration Type"},
-    {Menu::Options, "Com &Port"},
-    {Menu::Options, "-", {}, false},  // indexes 2 and 3 hold no item of their own
-    {Menu::Options, "-", {}, false},
-    {Menu::Options, "&Speed", {}, false},
-    {Menu::CardType, "Z410&QRL"},
-    {Menu::CardType, "Z41&1QRL-&PX"},
-    {Menu::ComPort, "Com &1"},
-    {Menu::ComPort, "Com &2"},
-    {Menu::ComPort, "-"},
-    {Menu::ComPort, "&Refresh Available Com Ports..."},
-    {Menu::Speed, "&1200 baud"},
-    {Menu::Speed, "&9600 baud"},
-    {Menu::Help, "&Contents"},
-    {Menu::Help, "&About"},
-};
-
-std::string keyOf(ToolbarButton button) { return std::string(toolbarButtonRow(button).key); }
-
-const std::array<ToolbarEntry, kToolbarButtons> kToolbarDesign = {{
-    {keyOf(ToolbarButton::New), "New"},
-    {keyOf(ToolbarButton::Open), "Open"},
-    {keyOf(ToolbarButton::Save), "Save"},
-    {"", ""},
-    {keyOf(ToolbarButton::Get), "Get Configuration"},
-    {keyOf(ToolbarButton::Send), "Send Configuration"},
-}};
-
 constexpr std::string_view kArrayNames[] = {"lblLabel",    "fraFrame",  "optOptionButton", "chkCheckBox",
                                             "cboComboBox", "sldSlider", "txtTextBox",      "cmdCommandButton"};
 
@@ -73,7 +22,9 @@ std::string controlName(Kind kind, int index) {
     return std::string(kArrayNames[static_cast<int>(kind)]) + "(" + std::to_string(index) + ")";
 }
 
-Form::Form() : m_title("Ombrix QRL Panelsmith"), m_tabGeometry{0, 0, 11835, 6930}, m_toolbar(kToolbarDesign) {
+Form::Form() : m_title("Ombrix QRL Panelsmith"), m_tabGeometry{0, 0, 11835, 6930} {
+    for (std::size_t i = 0; i < kToolbarRows.size(); ++i)
+        m_toolbar[i] = {std::string(kToolbarRows[i].key), std::string(kToolbarRows[i].text)};
     for (int page = 0; page < kPageCount; ++page) {
         m_pageCaptions[static_cast<std::size_t>(page)] = std::string(kPageCaptions[static_cast<std::size_t>(page)]);
         m_pageAvailable[static_cast<std::size_t>(page)] = true;

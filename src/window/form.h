@@ -26,15 +26,15 @@ struct MenuEntry {
     friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
 };
 
-/// One of Toolbar1's buttons as the form holds it, numbered from 1 as on the form;
-/// button 4 is the separator.
+/// One of Toolbar1's buttons as the form holds it, numbered from 1 as on the form
+/// (kToolbarRows).
 struct ToolbarEntry {
-    std::string key;   ///< the button's key from kToolbarButtonRows; empty for the separator
+    std::string key;   ///< the button's key; empty for the separator
     std::string text;  ///< "New", ...
     bool enabled = true;
     bool separator() const { return key.empty(); }
 };
-inline constexpr int kToolbarButtons = 6;
+inline constexpr int kToolbarButtons = static_cast<int>(kToolbarRows.size());
 
 inline constexpr int kPageCount = static_cast<int>(kPageNames.size());
 
