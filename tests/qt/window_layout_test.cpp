@@ -27,6 +27,7 @@
 #include "qt_program_fixture.h"
 #include "window/accessibility.h"
 #include "window/frame.h"
+#include "window/layout.h"
 #include "ui/tab_strip.h"
 
 namespace panelsmith::ui {
@@ -480,7 +481,9 @@ TEST_F(WindowKeyboardTest, TheDualInputStatusWindowGoesThroughItsPositionThenWha
                                       window->controlWidget(Kind::Slider, window::names::StatusWindowY.index),
                                       window->controlWidget(Kind::Combo, window::names::StatusWindowEnable.index),
                                       window->controlWidget(Kind::Option, window::names::StatusWindowModeNormal.index)};
-    for (int box = 42; box <= 51; ++box) expected.push_back(window->controlWidget(Kind::Check, box));
+    for (const window::CatalogueRow& row : window::pageCatalogue())
+        if (row.kind == Kind::Check && row.parent == window::names::StatusWindowFrame.index)
+            expected.push_back(window->controlWidget(Kind::Check, row.index));
     ASSERT_TRUE(expected.back()->isVisible());
     expected.front()->setFocus(Qt::TabFocusReason);
     std::vector<QWidget*> chain = {QApplication::focusWidget()};

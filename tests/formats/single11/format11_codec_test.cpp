@@ -269,8 +269,10 @@ TEST(Format11Codec, CodesWithoutAnItemLeaveTheList) {
 
 TEST(Format11Codec, ClearInputsShareOneElement) {
     TableForm window;
-    const int items[] = {1, 2, 3, 0};  // GPI1, GPI2, GPI1 or GPI2, Off
-    for (int i = 0; i < 4; ++i) window.form.cbo(28 + i).setListIndex(items[i]);
+    window.form.cbo(names::ClearPeakInput12).setListIndex(1);  // GPI1
+    window.form.cbo(names::ClearPeakInput34).setListIndex(2);  // GPI2
+    window.form.cbo(names::ClearFault1Input).setListIndex(3);  // GPI1 or GPI2
+    window.form.cbo(names::ClearFault2Input).setListIndex(0);  // Off
     EXPECT_EQ(buildImage(window.form)[62], 0x6C);
 }
 
@@ -468,13 +470,16 @@ TEST(Format11Codec, AppliesInTheOrderTheEventsNeed) {
     TableForm window;
     // Every box the zero bits clear starts ticked, so that its change shows.
     for (int box : window.form.indexes(Kind::Check))
-        if (box != 1 && box != 40) window.form.chk(box).setValue(1);
+        if (box != names::Fault1LossOfAudio.index && box != names::Fault2LossOfAudio.index)
+            window.form.chk(box).setValue(1);
     ChangeOrder order(window.form);
     ASSERT_EQ(applyImage(image, window.form), setup::ImageResult::Ok);
     // Colour buttons in code order.
-    const int buttons[] = {0, 3, 1, 4, 2, 5};
-    for (int i = 1; i < 6; ++i)
-        EXPECT_LT(order.first(Kind::Command, buttons[i - 1]), order.first(Kind::Command, buttons[i]));
+    const window::ControlId buttons[] = {names::OkRegionColour12,      names::OkRegionColour34,
+                                         names::WarningRegionColour12, names::WarningRegionColour34,
+                                         names::ErrorRegionColour12,   names::ErrorRegionColour34};
+    for (std::size_t i = 1; i < std::size(buttons); ++i)
+        EXPECT_LT(order.first(Kind::Command, buttons[i - 1].index), order.first(Kind::Command, buttons[i].index));
     // Each loss-of-audio box before its list, and after its fault's other boxes.
     EXPECT_LT(order.first(Kind::Check, names::Fault1LossOfAudio.index),
               order.first(Kind::Combo, names::Fault1LossOfAudioChannels.index));
