@@ -17,7 +17,6 @@ namespace {
 using setup::CardType;
 
 constexpr int kAudioPage = 0;
-constexpr int kDualInputFirstPage = 1;
 
 // The format that shows `image` for `cardType`, or why there is none.
 setup::Applied findFormat(CardType cardType, std::span<const std::uint8_t> image, const formats::ImageFormat*& format) {
@@ -37,7 +36,7 @@ void showLayoutOf(Program& program, CardType cardType) {
     int page = form.selectedPage();
     ChangeGUIType(program, cardType);
     // The dual-input layout withdraws the Audio page.
-    if (cardType == CardType::DualInput && page == kAudioPage) page = kDualInputFirstPage;
+    if (cardType == CardType::DualInput && page == kAudioPage) page = window::kDualInputFirstPage;
     form.selectPage(page);
 }
 
@@ -94,7 +93,8 @@ bool ValidateSetupBeforeSend(Program& program) {
     const setup::Built built = CopyGUIToTS(program);
     if (built == ImageResult::Ok) return true;
     program.message(built.result == ImageResult::Refused
-                        ? text::settingCannotBeSent(settingName(built.refusal), built.refusal)
+                        ? text::settingCannotBeSent(settingName(built.refusal),
+                                                    refusalValues(built.refusal, program.state.lookupTables))
                         : std::string(text::kCannotBuild),
                     platform::MessageIcon::Exclamation);
     return false;

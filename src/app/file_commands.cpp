@@ -140,9 +140,11 @@ void OpenFileFromDisk(Program& program) {
             return;
         case QrlImport::Result::OldFirmware: exclaim(program, text::kOldFirmwareImage); return;
         case QrlImport::Result::NotShown:
-            exclaim(program, import.check.result == setup::ImageResult::Refused
-                                 ? text::settingCannotBeShown(settingName(import.check.refusal), import.check.refusal)
-                                 : std::string(text::kLoadFailed));
+            exclaim(program, import.check.result != setup::ImageResult::Refused
+                                 ? std::string(text::kLoadFailed)
+                                 : text::settingCannotBeShown(
+                                       settingName(import.check.refusal),
+                                       refusalValues(import.check.refusal, program.state.lookupTables)));
             return;
     }
     // The reader's checks make this unlikely; should it still fail, the image held before

@@ -108,8 +108,10 @@ bool LinkSetup::imageReceived(const link::ReceivedImage& image) {
     if (applied != setup::ImageResult::Ok) {
         state.transSetup = std::move(previous);
         // A value the window cannot show is named; any other refusal is the firmware's.
-        refuse(applied.result == setup::ImageResult::Refused ? text::settingCannotBeShown(settingName(applied.refusal), applied.refusal)
-                                                             : std::string(text::kIncompatibleImage));
+        refuse(applied.result == setup::ImageResult::Refused
+                   ? text::settingCannotBeShown(settingName(applied.refusal),
+                                                refusalValues(applied.refusal, m_program.state.lookupTables))
+                   : std::string(text::kIncompatibleImage));
         return false;
     }
     state.fileIsQrl = image.bytes.size() > kLargestNonQrlImage;

@@ -11,8 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/texts.h"
 #include "setup/card_type.h"
 #include "setup/image_result.h"
+#include "window/slider_labels.h"
 
 namespace panelsmith::app {
 
@@ -286,5 +288,11 @@ inline std::string settingName(const setup::Refusal& refusal) {
     if (row == nullptr) return name + std::string(refusal.field);
     return name + std::string(row->captionFor(refusal.cardType)) + ", " + std::string(row->frameFor(refusal.cardType));
 }
+
+/// The refused value and the values that would have done, as the refused slider's value
+/// label writes them in the refusal's card type (`tables` serves the frames table, and
+/// is built if still empty); a text's length in characters; plain numbers where no
+/// label stands beside the value (the format version).
+text::RefusalValues refusalValues(const setup::Refusal& refusal, window::LookupTables& tables);
 
 }  // namespace panelsmith::app

@@ -4,6 +4,7 @@
 // one place: the layers below tell the program what happened and the program picks
 // the text here.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,28 +51,30 @@ inline constexpr const char* kNoConfigurationToSend = "Cannot send configuration
 inline constexpr const char* kSidCardConnected = "QRL configuration Loaded, SID card connected";
 inline constexpr const char* kCannotBuild =
     "Cannot send configuration.  This card's setup format is not supported by this version of QRL Panelsmith.";
-/// A refused value as the refusal boxes write it: a number, or a text's length.
-inline std::string refusedValue(const setup::Refusal& refusal) {
-    const std::string value = std::to_string(refusal.value);
-    return refusal.characters ? value + " characters" : value;
-}
-/// The values that would have done, as the refusal boxes write them.
-inline std::string acceptedValues(const setup::Refusal& refusal) {
-    if (refusal.characters) return "at most " + std::to_string(refusal.highest) + " characters";
-    return std::to_string(refusal.lowest) + " to " + std::to_string(refusal.highest);
-}
+/// A refused value and the values that would have done, as the refusal boxes write
+/// them: in the words of the window's value labels ("1002 frames", "6 frames to 902
+/// frames"), or a text's length ("16 characters", "at most 15 characters").
+struct RefusalValues {
+    std::optional<std::string> value;  ///< none for a stored value no label can write
+    long long stored = 0;              ///< the value as stored, for when no label can write it
+    std::string range;
+};
 /// The send check: a setting of the window that the card's setup format cannot hold,
 /// named as the window shows it (`setting`).
-inline std::string settingCannotBeSent(std::string_view setting, const setup::Refusal& refusal) {
+inline std::string settingCannotBeSent(std::string_view setting, const RefusalValues& values) {
     return "Cannot send configuration.  The setting \"" + std::string(setting) + "\" holds a value (" +
-           refusedValue(refusal) + ") that this card's setup format cannot store (it stores " +
-           acceptedValues(refusal) + ").";
+           values.value.value_or(std::to_string(values.stored)) +
+           ") that this card's setup format cannot store (it stores " + values.range + ").";
 }
 /// A setup from the card or a file that holds a value the window cannot show, the
 /// setting named as the window shows it (`setting`).
-inline std::string settingCannotBeShown(std::string_view setting, const setup::Refusal& refusal) {
-    return "Configuration not loaded.  The setting \"" + std::string(setting) + "\" holds a value (" +
-           refusedValue(refusal) + ") that QRL Panelsmith cannot show (it shows " + acceptedValues(refusal) + ").";
+inline std::string settingCannotBeShown(std::string_view setting, const RefusalValues& values) {
+    const std::string head = "Configuration not loaded.  The setting \"" + std::string(setting) + "\" holds ";
+    const std::string shows = " (it shows " + values.range + ").";
+    if (!values.value)
+        return head + "a stored value of " + std::to_string(values.stored) + ", outside what the window can show" +
+               shows;
+    return head + "a value (" + *values.value + ") that QRL Panelsmith cannot show" + shows;
 }
 inline constexpr const char* kSetupNewerThanFirmware =
     "Card setup newer than card firmware.  Please upgrade card firmware.";

@@ -37,6 +37,9 @@ struct Refusal {
     long long lowest = 0;
     long long highest = 0;
     bool characters = false;  ///< value and range count a text's characters (lowest is 0)
+    /// The slider that shows the value (its index in the window's catalogue), whose value
+    /// label writes value and range in the window's units; -1 for none (a text, the version).
+    int slider = -1;
     friend constexpr bool operator==(const Refusal&, const Refusal&) = default;
 };
 

@@ -37,6 +37,14 @@ struct ToolbarEntry {
 inline constexpr int kToolbarButtons = static_cast<int>(kToolbarRows.size());
 
 inline constexpr int kPageCount = static_cast<int>(kPageNames.size());
+/// The page the dual-input window opens on (it has no page Audio); the single-input one
+/// opens on page Audio.
+inline constexpr int kSingleInputFirstPage = pages::Audio;
+inline constexpr int kDualInputFirstPage = pages::VideoAndSid;
+
+/// The status bar's panels: the card type the window shows, then what a transfer is doing.
+inline constexpr int kCardTypePanel = 1;
+inline constexpr int kTransferStatusPanel = 2;
 
 /// What the view redraws when the form (not a single control) changed.
 enum class FormPart : std::uint8_t { Window, Tabs, Menus, Toolbar, StatusBar, Forms /* splash and About */ };

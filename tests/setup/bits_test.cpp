@@ -160,9 +160,19 @@ TEST(ColourParts, SplitRedGreenBlue) {
 }
 
 TEST(SignedBytes, TwoComplementBothWays) {
-    static_assert(ByteToSigned(200) == -56);
-    static_assert(SignedToByte(-56) == 200);
-    static_assert(ByteToSigned(128) == -128 && SignedToByte(-1) == 255);
+    struct Case {
+        int byte, value;
+    };
+    for (const Case& c : {Case{128, -128}, Case{200, -56}, Case{255, -1}}) {
+        EXPECT_EQ(ByteToSigned(c.byte), c.value) << c.byte;
+        EXPECT_EQ(SignedToByte(c.value), c.byte) << c.value;
+    }
+    // Every stored byte of a negative value comes back as itself.
+    for (int byte = 128; byte <= 255; ++byte) {
+        const int value = ByteToSigned(byte);
+        EXPECT_TRUE(value >= -128 && value <= -1) << byte;
+        EXPECT_EQ(SignedToByte(value), byte);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "setup/bits.h"
+#include "setup/field_table.h"
 #include "formats/single10/format10.h"
 #include "window/control_names.h"
 
@@ -105,18 +106,8 @@ constexpr Storable storable(const Field& f) {
     }
 }
 
-namespace codes {
-inline constexpr int kPlain2[] = {0, 1};
-inline constexpr int kPlain3[] = {0, 1, 2};
-inline constexpr int kPlain4[] = {0, 1, 2, 3};
-inline constexpr int kPlain5[] = {0, 1, 2, 3, 4};
-/// Items "On", "GPI1", "GPI2", "GPI1 or GPI2", "Off": the last item has code 0.
-inline constexpr int kEnable[] = {4, 0, 1, 2, 3};
-/// Items "On" ... "Fault 1 or Fault 2", "Off": the last item has code 0.
-inline constexpr int kStatusWindow[] = {7, 0, 1, 2, 3, 4, 5, 6};
-/// Items "Fault 1", "Fault 2", "Fault 1 or 2", "None": the last item has code 0.
-inline constexpr int kTrigger[] = {3, 0, 1, 2};
-}  // namespace codes
+// The lists store their items as every format does.
+namespace codes = setup::codes;
 
 // Rows name their controls; the table holds the indexes.
 namespace names = window::names;
