@@ -6,6 +6,7 @@
 // runner and tests use the names; the views and the records walk the positions.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -94,14 +95,17 @@ struct MenuItemRow {
     std::optional<Menu> opens = {};  ///< the menu a heading or a submenu item opens
 };
 
+/// How many of `rows` carry a name in their member `name`.
+template <class Row, std::size_t Size, class Name>
+constexpr std::size_t namedRowCount(const std::array<Row, Size>& rows, std::optional<Name> Row::*name) {
+    std::size_t count = 0;
+    for (const Row& row : rows) count += (row.*name).has_value() ? 1 : 0;
+    return count;
+}
+
 /// The named items of kMenuRows, in its order, each with its position.
 inline constexpr auto kMenuItems = [] {
-    constexpr auto named = [] {
-        std::size_t count = 0;
-        for (const MenuRow& row : kMenuRows) count += row.item ? 1 : 0;
-        return count;
-    }();
-    std::array<MenuItemRow, named> out{};
+    std::array<MenuItemRow, namedRowCount(kMenuRows, &MenuRow::item)> out{};
     std::array<int, kMenuCount> next{};
     std::size_t n = 0;
     for (const MenuRow& row : kMenuRows) {
@@ -162,12 +166,7 @@ struct ToolbarButtonRow {
 
 /// The named buttons of kToolbarRows, in its order, each with its number.
 inline constexpr auto kToolbarButtonRows = [] {
-    constexpr auto named = [] {
-        std::size_t count = 0;
-        for (const ToolbarRow& row : kToolbarRows) count += row.button ? 1 : 0;
-        return count;
-    }();
-    std::array<ToolbarButtonRow, named> out{};
+    std::array<ToolbarButtonRow, namedRowCount(kToolbarRows, &ToolbarRow::button)> out{};
     std::size_t n = 0;
     for (std::size_t i = 0; i < kToolbarRows.size(); ++i)
         if (const auto button = kToolbarRows[i].button)

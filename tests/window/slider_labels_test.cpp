@@ -393,7 +393,7 @@ TEST(SliderValueText, IsWhatTheLabelShowsAtEitherEnd) {
                     slider.setValue(end);
                     const std::string label = form.lbl(row.firstLabel + s - row.firstSlider).caption();
                     EXPECT_EQ(sliderValueText(cardType, s, end, tables.framesTable), label)
-                        << "sldSlider(" << s << ") at " << end << " on card type " << static_cast<int>(cardType);
+                        << controlName(Kind::Slider, s) << " at " << end << " on card type " << static_cast<int>(cardType);
                 }
             }
         for (const RegionPair& pair : regionPairs()) {
