@@ -291,7 +291,8 @@ TEST_F(AppliedSingleInputDefaults, ShowTheFactorySettings) {
     EXPECT_EQ(form().txt(window::names::CardId).text(), "Z410QRL");
     // The codes' colours, not the custom triples stored beside them.
     const std::uint32_t regions[] = {rgb(0, 191, 0), rgb(192, 192, 0), rgb(191, 0, 0)};
-    for (int button = 0; button < 6; ++button) EXPECT_EQ(form().cmd(button).backColor(), regions[button % 3]);
+    for (int button = names::OkRegionColour12.index; button <= names::ErrorRegionColour34.index; ++button)
+        EXPECT_EQ(form().cmd(button).backColor(), regions[button % 3]);
 }
 
 // Rebuilt, the defaults differ only where the builder's colour form differs: every code
@@ -303,7 +304,7 @@ TEST_F(AppliedSingleInputDefaults, RebuildChangesOnlyTheColourForm) {
     const int codeStarts[][2] = {{31, 0}, {32, 5}, {32, 2}, {33, 7}, {33, 4}, {33, 1}};
     for (const auto& at : codeStarts) setup::CopyBitsToTS(expected, 6, at[0] - 1, at[1], 3);
     const long long colours[] = {0x00BF00, 0xC0C000, 0xBF0000};  // red, green, blue bytes
-    for (int button = 0; button < 6; ++button)
+    for (int button = names::OkRegionColour12.index; button <= names::ErrorRegionColour34.index; ++button)
         setup::CopyBitsToTS(expected, colours[button % 3], 34 + 3 * button - 1, 6, 24);
     EXPECT_EQ(p().state.transSetup, expected);
 }

@@ -65,6 +65,13 @@ struct BuildCase {
     Edits expected;
 };
 
+// The status window's boxes, and the fault conditions' boxes of both faults, run in
+// index order.
+constexpr int kFirstStatusBox = names::StatusWindowVideoStatus.index;
+constexpr int kLastStatusBox = names::StatusWindowAudio4Status.index;
+constexpr int kFirstConditionBox = names::Fault1ActivePictureEdhErrors.index;
+constexpr int kLastConditionBox = names::Fault2ActivePictureEdhErrors.index;
+
 void tickAll(Form& form, int first, int last, int value = 1) {
     for (int box = first; box <= last; ++box) form.chk(box).setValue(value);
 }
@@ -83,9 +90,9 @@ const BuildCase kBuildCases[] = {
     {"NoiseLevel1", Input::A, [](Form& f) { f.sld(names::PictureNoiseLevel).setValue(1); }, {}, {{237, 28}}},
     {"NoiseLevel9", Input::A, [](Form& f) { f.sld(names::PictureNoiseLevel).setValue(9); }, {}, {{237, 38}}},
     {"NoiseLevel10InputB", Input::B, [](Form& f) { f.sld(names::PictureNoiseLevel).setValue(10); }, {}, {{238, 40}}},
-    {"AllStatusBoxes", Input::A, [](Form& f) { tickAll(f, 42, 51); }, {{343, 255}, {344, 0}},
+    {"AllStatusBoxes", Input::A, [](Form& f) { tickAll(f, kFirstStatusBox, kLastStatusBox); }, {{343, 255}, {344, 0}},
      {{343, 3}, {344, 255}, {345, 255}}},
-    {"OnlyAudio4Status", Input::A, [](Form& f) { tickAll(f, 42, 50, 0); }, {}, {{343, 2}, {344, 0}}},
+    {"OnlyAudio4Status", Input::A, [](Form& f) { tickAll(f, kFirstStatusBox, names::StatusWindowAudio3Status.index, 0); }, {}, {{343, 2}, {344, 0}}},
     {"GreyedVideoStatus", Input::A, [](Form& f) { f.chk(names::StatusWindowVideoStatus).setValue(2); }, {}, {{343, 3}, {344, 254}}},
     {"StatusBoxesInputB", Input::B, [](Form& f) { f.chk(names::StatusWindowAudio4Status).setValue(0); }, {}, {{343, 255}, {345, 1}, {346, 255}}},
     {"BackgroundRedAndGrey", Input::A, [](Form& f) { f.cbo(names::TextWindowBackgroundColour).setListIndex(3), f.cbo(names::FaultWindowBackgroundColour).setListIndex(1); },
@@ -147,14 +154,14 @@ const BuildCase kBuildCases[] = {
      {}, {{112, 57}}},
     {"Gpo1StateUndecided", Input::A, [](Form& f) { f.opt(names::Gpo1ActiveStateHigh).setValue(false), f.opt(names::Gpo1ActiveStateLow).setValue(false); },
      {{121, 254}}, {{121, 254}}},
-    {"AllConditions", Input::A, [](Form& f) { tickAll(f, 0, 41); }, {},
+    {"AllConditions", Input::A, [](Form& f) { tickAll(f, kFirstConditionBox, kLastConditionBox); }, {},
      {{126, 184}, {127, 195}, {128, 230}, {129, 255}, {130, 184}, {131, 195}, {132, 230}, {133, 255}}},
-    {"OnlyVideoInvalidInputB", Input::B, [](Form& f) { tickAll(f, 0, 41, 0), f.chk(names::Fault1VideoInvalid).setValue(1); },
+    {"OnlyVideoInvalidInputB", Input::B, [](Form& f) { tickAll(f, kFirstConditionBox, kLastConditionBox, 0), f.chk(names::Fault1VideoInvalid).setValue(1); },
      {{126, 0xFF}},
      {{126, 0xFF}, {134, 128}, {135, 0}, {136, 0}, {137, 0}, {138, 0}, {139, 0}, {140, 0}, {141, 0}}},
     {"Silence3OfBothFaults", Input::A,
-     [](Form& f) { tickAll(f, 0, 41, 0), f.chk(names::Fault1LossOfAudio).setValue(1), f.chk(names::Fault2LossOfAudio).setValue(1); }, {}, {{129, 2}, {133, 2}}},
-    {"SpareConditionBitsCleared", Input::A, [](Form& f) { tickAll(f, 0, 41, 0); }, {{126, 0x47}, {131, 0x3C}},
+     [](Form& f) { tickAll(f, kFirstConditionBox, kLastConditionBox, 0), f.chk(names::Fault1LossOfAudio).setValue(1), f.chk(names::Fault2LossOfAudio).setValue(1); }, {}, {{129, 2}, {133, 2}}},
+    {"SpareConditionBitsCleared", Input::A, [](Form& f) { tickAll(f, kFirstConditionBox, kLastConditionBox, 0); }, {{126, 0x47}, {131, 0x3C}},
      {{126, 0}, {131, 0}}},
     {"LatchUntilReset", Input::A, [](Form& f) { f.sld(names::Fault1Duration).setValue(99), f.opt(names::Fault1DurationUntilReset).setValue(true); }, {}, {{142, 0}}},
     {"LatchFrames", Input::A, [](Form& f) { f.opt(names::Fault1DurationFrames).setValue(true), f.sld(names::Fault1Duration).setValue(30); }, {}, {{142, 30}}},

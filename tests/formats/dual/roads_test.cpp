@@ -38,7 +38,9 @@ TEST(DualInputStart, TheProgramStartsOnTheDefaultsWithInputAShown) {
     EXPECT_EQ(form.txt(window::names::CardId).text(), "Z411QRL-PX (A)");
     EXPECT_EQ(form.txt(window::names::InputBCardId).text(), "Z411QRL-PX (B)");
     EXPECT_EQ(form.cbo(window::names::LevelBarGraphs12Enable).listIndex(), 0);  // "On"
-    for (int box = 42; box <= 51; ++box) EXPECT_EQ(form.chk(box).value(), 1) << box;
+    for (int box = window::names::StatusWindowVideoStatus.index; box <= window::names::StatusWindowAudio4Status.index;
+         ++box)
+        EXPECT_EQ(form.chk(box).value(), 1) << window::controlName(window::Kind::Check, box);
     EXPECT_EQ(form.chk(window::names::Fault1VideoInvalid).value(), 1);  // fault 1: video invalid
     EXPECT_EQ(form.chk(window::names::Fault2Mono12).value(), 1);  // fault 2: mono, audio 1 and 2
     EXPECT_EQ(form.chk(window::names::Fault2Mono34).value(), 1);  // fault 2: mono, audio 3 and 4

@@ -211,7 +211,8 @@ TEST(Format11Window, TheAllZeroImageShowsTheZeroOfEveryField) {
             default: break;
         }
     }
-    for (int button = 0; button < 6; ++button) EXPECT_EQ(form.cmd(button).backColor(), 0xFFFFFFu);
+    for (int button = names::OkRegionColour12.index; button <= names::ErrorRegionColour34.index; ++button)
+        EXPECT_EQ(form.cmd(button).backColor(), 0xFFFFFFu);
     for (window::ControlId box : {names::Fault1Message, names::Fault2Message, names::DefaultSidMessage, names::CardId})
         EXPECT_EQ(form.txt(box).text(), std::string(15, ' '));
 }
