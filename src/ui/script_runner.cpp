@@ -100,8 +100,12 @@ bool runCommand(app::Program& program, const QString& line) {
         const auto slider = window::controlNamed(words[1].toStdString());
         bool isNumber = false;
         const int value = words[2].toInt(&isNumber);
-        if (!slider || slider->kind != window::Kind::Slider || !isNumber) {
-            say(QStringLiteral("script: no slider ") + words[1] + QStringLiteral(" or no number ") + words[2]);
+        if (!slider || slider->kind != window::Kind::Slider) {
+            say(QStringLiteral("script: no slider ") + words[1]);
+            return false;
+        }
+        if (!isNumber) {
+            say(QStringLiteral("script: no number ") + words[2]);
             return false;
         }
         program.form.operatorSetSlider(*slider, value);

@@ -121,7 +121,7 @@ TEST(ProgramBinaryTest, AScriptNamingNoControlEndsTheRun) {
         {"page 2", "script: no page 2"},
         {"slider NoSuchSlider 3", "script: no slider NoSuchSlider"},
         {"slider CardId 3", "script: no slider CardId"},
-        {"slider VitcLine525 high", "or no number high"},
+        {"slider VitcLine525 high", "script: no number high"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
