@@ -97,13 +97,29 @@ bool runCommand(app::Program& program, const QString& line) {
         pendingPath() = words[1].toStdString();
         program.form.operatorClickMenu(window::MenuItem::FileOpen);
     } else if (command == QLatin1String("slider") && words.size() == 3) {
-        program.form.operatorSetSlider(words[1].toInt(), words[2].toInt());
+        const auto slider = window::controlNamed(words[1].toStdString());
+        bool isNumber = false;
+        const int value = words[2].toInt(&isNumber);
+        if (!slider || slider->kind != window::Kind::Slider) {
+            say(QStringLiteral("script: no slider ") + words[1]);
+            return false;
+        }
+        if (!isNumber) {
+            say(QStringLiteral("script: no number ") + words[2]);
+            return false;
+        }
+        program.form.operatorSetSlider(*slider, value);
     } else if (command == QLatin1String("input") && words.size() == 2 &&
                (words[1] == QLatin1String("A") || words[1] == QLatin1String("B"))) {
-        program.form.operatorClickCommand(words[1] == QLatin1String("A") ? window::names::InputAButton.index
-                                                                          : window::names::InputBButton.index);
+        program.form.operatorClickCommand(words[1] == QLatin1String("A") ? window::names::InputAButton
+                                                                         : window::names::InputBButton);
     } else if (command == QLatin1String("page") && words.size() == 2) {
-        program.form.operatorSelectPage(words[1].toInt());
+        const auto page = window::pageNamed(words[1].toStdString());
+        if (!page) {
+            say(QStringLiteral("script: no page ") + words[1]);
+            return false;
+        }
+        program.form.operatorSelectPage(*page);
     } else if (command == QLatin1String("shot") && words.size() == 2) {
         return saveShot(words[1]);
     } else if (command == QLatin1String("get")) {

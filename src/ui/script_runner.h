@@ -13,12 +13,15 @@ namespace panelsmith::ui {
 
 /// Drives the program without a person, for whole-program tests: when the environment
 /// variable PANELSMITH_SCRIPT holds commands separated by ';' ("get", "send", "exit",
-/// "save PATH", "open PATH", "slider INDEX VALUE", and "input A" or "input B" for the
-/// dual-input card's input selector), they run one after another once the event loop
-/// runs, each as the operator's command. Every message box is answered with
-/// its default button as soon as it shows, and its text is printed on standard output
-/// as "box: <text>" (line feeds as " | "). A scripted run takes its file dialogs from
-/// `scriptFileDialogs`, which answer with the path of the command that opened them.
+/// "save PATH", "open PATH", "slider NAME VALUE" with a slider's name from
+/// control_names.h, "page NAME" with a page's name ("page FaultSettings"), "shot PATH",
+/// and "input A" or "input B" for the dual-input card's input selector), they run one
+/// after another once the event loop runs, each as the operator's command; a command
+/// it does not know, or a name no slider or page has, ends the run. Every message box
+/// is answered with its default button as soon as it shows, and its text is printed on
+/// standard output as "box: <text>" (line feeds as " | "). A scripted run takes its file
+/// dialogs from `scriptFileDialogs`, which answer with the path of the command that
+/// opened them.
 /// Does nothing when the variable is not set. `context` owns the timers.
 void startScriptFromEnvironment(app::Program& program, QObject* context);
 

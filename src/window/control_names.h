@@ -1,12 +1,14 @@
 #pragma once
 
-// The names of the controls the program refers to. Each control is written once below,
-// beside its array and its index in the catalogue; the index stays as data here because
+// The names of the controls and of the pages. Every control of the catalogue is written
+// once below, beside its array and its index there; the index stays as data here because
 // the layouts, the images and the settings files are defined by it. Everything else
-// (page procedures, option effects, event handlers, records of a run) uses the name.
+// (page procedures, option effects, event handlers, scripts, tests, records of a run)
+// uses the name.
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "window/controls.h"
@@ -418,7 +420,155 @@ struct ControlId {
     X(FaultLogDisable, Option, 60)                       \
     X(FaultLogEnable, Option, 61)                        \
     X(FaultLogEventStampFreeRun, Option, 62)             \
-    X(FaultLogEventStampVitc, Option, 63)
+    X(FaultLogEventStampVitc, Option, 63)                \
+    /* The captions, value labels and frames around the settings, page by page. */ \
+    /* Audio. */                                         \
+    X(AudioSourceLabel, Label, 0)                        \
+    X(Channels12Frame, Frame, 0)                         \
+    X(SwapChannels12Label, Label, 1)                     \
+    X(SwapChannels12Group, Frame, 17)                    \
+    X(OutputModeChannels12Label, Label, 2)               \
+    X(OutputModeChannels12Group, Frame, 18)              \
+    X(PeakOutputLevel12Label, Label, 3)                  \
+    X(PeakOutputLevel12Value, Label, 63)                 \
+    X(Channels34Frame, Frame, 1)                         \
+    X(SwapChannels34Label, Label, 4)                     \
+    X(SwapChannels34Group, Frame, 19)                    \
+    X(OutputModeChannels34Label, Label, 5)               \
+    X(OutputModeChannels34Group, Frame, 20)              \
+    X(PeakOutputLevel34Label, Label, 6)                  \
+    X(PeakOutputLevel34Value, Label, 64)                 \
+    X(FineAdjustFrame, Frame, 2)                         \
+    X(FineAdjustLevel1Label, Label, 7)                   \
+    X(FineAdjustLevel1Value, Label, 65)                  \
+    X(FineAdjustLevel2Label, Label, 8)                   \
+    X(FineAdjustLevel2Value, Label, 66)                  \
+    X(FineAdjustLevel3Label, Label, 9)                   \
+    X(FineAdjustLevel3Value, Label, 67)                  \
+    X(FineAdjustLevel4Label, Label, 10)                  \
+    X(FineAdjustLevel4Value, Label, 68)                  \
+    /* Video and SID. */                                 \
+    X(VitcLine525Label, Label, 162)                      \
+    X(VitcLine525Value, Label, 164)                      \
+    X(VitcLine625Label, Label, 163)                      \
+    X(VitcLine625Value, Label, 165)                      \
+    X(PesaLine525Label, Label, 169)                      \
+    X(PesaLine525Value, Label, 167)                      \
+    X(PesaLine625Label, Label, 168)                      \
+    X(PesaLine625Value, Label, 166)                      \
+    X(DefaultSidModeLabel, Label, 170)                   \
+    X(DefaultSidModeGroup, Frame, 52)                    \
+    X(DefaultSidMessageLabel, Label, 171)                \
+    X(DefaultSidMessageLengthNote, Label, 186)           \
+    /* Bar graph settings. */                            \
+    X(BarGraphGeneralFrame, Frame, 3)                    \
+    X(LevelBarGraphSizeLabel, Label, 11)                 \
+    X(LevelBarGraphSizeGroup, Frame, 21)                 \
+    X(BarGraphBarsOpacityLabel, Label, 12)               \
+    X(BarGraphBarsOpacityValue, Label, 69)               \
+    X(BarGraphBackgroundOpacityLabel, Label, 13)         \
+    X(BarGraphBackgroundOpacityValue, Label, 70)         \
+    /* Bar graph positions. */                           \
+    X(LevelBarGraphs12Frame, Frame, 6)                   \
+    X(LevelBarGraphs12XLabel, Label, 36)                 \
+    X(LevelBarGraphs12XValue, Label, 79)                 \
+    X(LevelBarGraphs12YLabel, Label, 37)                 \
+    X(LevelBarGraphs12YValue, Label, 80)                 \
+    X(LevelBarGraphs12EnableLabel, Label, 188)           \
+    X(LevelBarGraphs34Frame, Frame, 7)                   \
+    X(LevelBarGraphs34XLabel, Label, 38)                 \
+    X(LevelBarGraphs34XValue, Label, 81)                 \
+    X(LevelBarGraphs34YLabel, Label, 39)                 \
+    X(LevelBarGraphs34YValue, Label, 82)                 \
+    X(LevelBarGraphs34EnableLabel, Label, 189)           \
+    X(PhaseBarGraphs12Frame, Frame, 8)                   \
+    X(PhaseBarGraphs12XLabel, Label, 40)                 \
+    X(PhaseBarGraphs12XValue, Label, 83)                 \
+    X(PhaseBarGraphs12YLabel, Label, 41)                 \
+    X(PhaseBarGraphs12YValue, Label, 84)                 \
+    X(PhaseBarGraphs12EnableLabel, Label, 190)           \
+    X(PhaseBarGraphs34Frame, Frame, 9)                   \
+    X(PhaseBarGraphs34XLabel, Label, 42)                 \
+    X(PhaseBarGraphs34XValue, Label, 85)                 \
+    X(PhaseBarGraphs34YLabel, Label, 43)                 \
+    X(PhaseBarGraphs34YValue, Label, 86)                 \
+    X(PhaseBarGraphs34EnableLabel, Label, 191)           \
+    /* Window settings. */                               \
+    X(OtherWindowsFrame, Frame, 33)                      \
+    X(ClosedCaptionsWindowEnableLabel, Label, 111)       \
+    X(ClosedCaptionsWindowEnableNote, Label, 192)        \
+    X(ClearPeakInput12Label, Label, 198)                 \
+    X(ClearPeakInput34Label, Label, 199)                 \
+    X(ClearFault1InputLabel, Label, 200)                 \
+    X(ClearFault2InputLabel, Label, 201)                 \
+    X(XdsWindowXLabel, Label, 48)                        \
+    X(XdsWindowXValue, Label, 91)                        \
+    X(XdsWindowYLabel, Label, 49)                        \
+    X(XdsWindowYValue, Label, 92)                        \
+    X(XdsWindowEnableLabel, Label, 50)                   \
+    X(StatusWindowXLabel, Label, 51)                     \
+    X(StatusWindowXValue, Label, 93)                     \
+    X(StatusWindowYLabel, Label, 52)                     \
+    X(StatusWindowYValue, Label, 94)                     \
+    X(StatusWindowEnableLabel, Label, 53)                \
+    X(StatusWindowModeGroup, Frame, 28)                  \
+    X(StatusWindowModeLabel, Label, 54)                  \
+    X(VitcWindowXLabel, Label, 55)                       \
+    X(VitcWindowXValue, Label, 99)                       \
+    X(VitcWindowYLabel, Label, 56)                       \
+    X(VitcWindowYValue, Label, 100)                      \
+    X(VitcWindowEnableLabel, Label, 101)                 \
+    X(VitcWindowSizeGroup, Frame, 30)                    \
+    X(VitcWindowSizeLabel, Label, 102)                   \
+    X(ProgramRatingWindowXLabel, Label, 57)              \
+    X(ProgramRatingWindowXValue, Label, 95)              \
+    X(ProgramRatingWindowYLabel, Label, 58)              \
+    X(ProgramRatingWindowYValue, Label, 96)              \
+    X(ProgramRatingWindowEnableLabel, Label, 59)         \
+    X(ProgramRatingWindowSizeGroup, Frame, 29)           \
+    X(ProgramRatingWindowSizeLabel, Label, 60)           \
+    X(SourceIdWindowXLabel, Label, 61)                   \
+    X(SourceIdWindowXValue, Label, 97)                   \
+    X(SourceIdWindowYLabel, Label, 62)                   \
+    X(SourceIdWindowYValue, Label, 98)                   \
+    X(SourceIdWindowEnableLabel, Label, 103)             \
+    X(SourceIdWindowSizeGroup, Frame, 31)                \
+    X(SourceIdWindowSizeLabel, Label, 104)               \
+    /* GPO. */                                           \
+    X(GpoSettingsFrame, Frame, 53)                       \
+    X(Gpo1ActiveStateLabel, Label, 172)                  \
+    X(Gpo1ActiveStateGroup, Frame, 54)                   \
+    X(Gpo1TriggerLabel, Label, 173)                      \
+    X(FrameStatusTriggerLabel, Label, 174)               \
+    /* Fault settings. */                                \
+    X(VideoInvalidDurationLabel, Label, 181)             \
+    X(VideoInvalidDurationValue, Label, 182)             \
+    /* Fault windows. */                                 \
+    X(Fault1WindowXLabel, Label, 46)                     \
+    X(Fault1WindowXValue, Label, 87)                     \
+    X(Fault1WindowYLabel, Label, 47)                     \
+    X(Fault1WindowYValue, Label, 88)                     \
+    X(Fault1WindowSizeGroup, Frame, 36)                  \
+    X(Fault1WindowSizeLabel, Label, 118)                 \
+    X(Fault1WindowBlinkGroup, Frame, 37)                 \
+    X(Fault1WindowBlinkLabel, Label, 119)                \
+    X(Fault2WindowXLabel, Label, 44)                     \
+    X(Fault2WindowXValue, Label, 89)                     \
+    X(Fault2WindowYLabel, Label, 45)                     \
+    X(Fault2WindowYValue, Label, 90)                     \
+    X(Fault2WindowSizeGroup, Frame, 38)                  \
+    X(Fault2WindowSizeLabel, Label, 120)                 \
+    X(Fault2WindowBlinkGroup, Frame, 39)                 \
+    X(Fault2WindowBlinkLabel, Label, 121)                \
+    /* Utilities. */                                     \
+    X(StatusLogLabel, Label, 177)                        \
+    X(StatusLogGroup, Frame, 56)                         \
+    X(StatusLogPollRateLabel, Label, 176)                \
+    X(StatusLogPollRateValue, Label, 175)                \
+    X(FaultLogLabel, Label, 179)                         \
+    X(FaultLogGroup, Frame, 58)                          \
+    X(FaultLogEventStampLabel, Label, 178)               \
+    X(FaultLogEventStampGroup, Frame, 61)
 
 /// The named controls as constants: `names::VideoInvalidDuration` is a ControlId, and
 /// `names::VideoInvalidDuration.index` its index where a table holds indexes only.
@@ -427,6 +577,34 @@ namespace names {
 PANELSMITH_CONTROL_NAMES(PANELSMITH_CONTROL_CONSTANT)
 #undef PANELSMITH_CONTROL_CONSTANT
 }  // namespace names
+
+/// The pages of the tab control by name, in page order, for the code and the scripts
+/// that open one.
+#define PANELSMITH_PAGE_NAMES(X) \
+    X(Audio)                     \
+    X(VideoAndSid)               \
+    X(BarGraphSettings)          \
+    X(BarGraphPositions)         \
+    X(WindowSettings)            \
+    X(Gpo)                       \
+    X(FaultConditions)           \
+    X(FaultSettings)             \
+    X(FaultWindows)              \
+    X(Utilities)
+
+/// `pages::FaultSettings` is the page's number.
+namespace pages {
+#define PANELSMITH_PAGE_CONSTANT(name) name,
+enum : int { PANELSMITH_PAGE_NAMES(PANELSMITH_PAGE_CONSTANT) };
+#undef PANELSMITH_PAGE_CONSTANT
+}  // namespace pages
+
+/// Every page's name, in page order.
+inline constexpr auto kPageNames = std::to_array<std::string_view>({
+#define PANELSMITH_PAGE_ROW(name) #name,
+    PANELSMITH_PAGE_NAMES(PANELSMITH_PAGE_ROW)
+#undef PANELSMITH_PAGE_ROW
+});
 
 /// A name and the control it stands for.
 struct NamedControl {
@@ -446,6 +624,20 @@ inline constexpr std::array<NamedControl, kNamedControlCount> kControlNames = {{
     PANELSMITH_CONTROL_NAMES(PANELSMITH_CONTROL_ROW)
 #undef PANELSMITH_CONTROL_ROW
 }};
+
+/// The control called `name`; nothing for a name no control has.
+constexpr std::optional<ControlId> controlNamed(std::string_view name) {
+    for (const NamedControl& named : kControlNames)
+        if (named.name == name) return named.id;
+    return std::nullopt;
+}
+
+/// The page called `name`; nothing for a name no page has.
+constexpr std::optional<int> pageNamed(std::string_view name) {
+    for (std::size_t page = 0; page < kPageNames.size(); ++page)
+        if (kPageNames[page] == name) return static_cast<int>(page);
+    return std::nullopt;
+}
 
 /// The name of control (`kind`, `index`); empty for a control without one.
 constexpr std::string_view nameOf(Kind kind, int index) {

@@ -12,67 +12,19 @@ constexpr std::array<std::string_view, kPageCount> kPageCaptions = {
     "GPO",          "Fault Conditions", "Fault Settings",     "Fault Windows",       "Utilities",
 };
 
-struct MenuRow {
-    Menu menu;
-    std::string_view caption;
-    std::string_view shortcut = {};
-    bool visible = true;
-};
-
-// The menus in their design state. The Speed submenu is hidden in the design and
-// never shown; Help > Contents is hidden at start-up.
-constexpr MenuRow kMenuRows[] = {
-    {Menu::Headings, "&File"},
-    {Menu::Headings, "&Transfer"},
-    {Menu::Headings, "&Options"},
-    {Menu::Headings, "&Help"},
-    {Menu::File, "&New", "Ctrl+N"},
-    {Menu::File, "&Open", "Ctrl+O"},
-    {Menu::File, "-"},
-    {Menu::File, "&Save", "Ctrl+S"},
-    {Menu::File, "Save &As"},
-    {Menu::File, "-"},
-    {Menu::File, "E&xit"},
-    {Menu::Transfer, "&Get Configuration", "F4"},
-    {Menu::Transfer, "&Send Configuration", "F5"},
-    {Menu::Options, "&Configuration Type"},
-    {Menu::Options, "Com &Port"},
-    {Menu::Options, "-", {}, false},  // indexes 2 and 3 hold no item of their own
-    {Menu::Options, "-", {}, false},
-    {Menu::Options, "&Speed", {}, false},
-    {Menu::CardType, "Z410&QRL"},
-    {Menu::CardType, "Z41&1QRL-&PX"},
-    {Menu::ComPort, "Com &1"},
-    {Menu::ComPort, "Com &2"},
-    {Menu::ComPort, "-"},
-    {Menu::ComPort, "&Refresh Available Com Ports..."},
-    {Menu::Speed, "&1200 baud"},
-    {Menu::Speed, "&9600 baud"},
-    {Menu::Help, "&Contents"},
-    {Menu::Help, "&About"},
-};
-
-std::string keyOf(ToolbarButton button) { return std::string(toolbarButtonRow(button).key); }
-
-const std::array<ToolbarEntry, kToolbarButtons> kToolbarDesign = {{
-    {keyOf(ToolbarButton::New), "New"},
-    {keyOf(ToolbarButton::Open), "Open"},
-    {keyOf(ToolbarButton::Save), "Save"},
-    {"", ""},
-    {keyOf(ToolbarButton::Get), "Get Configuration"},
-    {keyOf(ToolbarButton::Send), "Send Configuration"},
-}};
-
 constexpr std::string_view kArrayNames[] = {"lblLabel",    "fraFrame",  "optOptionButton", "chkCheckBox",
                                             "cboComboBox", "sldSlider", "txtTextBox",      "cmdCommandButton"};
 
 }  // namespace
 
 std::string controlName(Kind kind, int index) {
+    if (const std::string_view name = nameOf(kind, index); !name.empty()) return std::string(name);
     return std::string(kArrayNames[static_cast<int>(kind)]) + "(" + std::to_string(index) + ")";
 }
 
-Form::Form() : m_title("Ombrix QRL Panelsmith"), m_tabGeometry{0, 0, 11835, 6930}, m_toolbar(kToolbarDesign) {
+Form::Form() : m_title("Ombrix QRL Panelsmith"), m_tabGeometry{0, 0, 11835, 6930} {
+    for (std::size_t i = 0; i < kToolbarRows.size(); ++i)
+        m_toolbar[i] = {std::string(kToolbarRows[i].key), std::string(kToolbarRows[i].text)};
     for (int page = 0; page < kPageCount; ++page) {
         m_pageCaptions[static_cast<std::size_t>(page)] = std::string(kPageCaptions[static_cast<std::size_t>(page)]);
         m_pageAvailable[static_cast<std::size_t>(page)] = true;
@@ -154,6 +106,16 @@ const ComboBox& Form::cbo(ControlId id) const { return cbo(indexIn(Kind::Combo, 
 const Slider& Form::sld(ControlId id) const { return sld(indexIn(Kind::Slider, id)); }
 const TextBox& Form::txt(ControlId id) const { return txt(indexIn(Kind::Text, id)); }
 const CommandButton& Form::cmd(ControlId id) const { return cmd(indexIn(Kind::Command, id)); }
+
+void Form::operatorClickOption(ControlId id) { operatorClickOption(indexIn(Kind::Option, id)); }
+void Form::operatorSetCheck(ControlId id, int value) { operatorSetCheck(indexIn(Kind::Check, id), value); }
+void Form::operatorSetSlider(ControlId id, int value) { operatorSetSlider(indexIn(Kind::Slider, id), value); }
+void Form::operatorScrollSlider(ControlId id, int value) { operatorScrollSlider(indexIn(Kind::Slider, id), value); }
+void Form::operatorSelectCombo(ControlId id, int listIndex) {
+    operatorSelectCombo(indexIn(Kind::Combo, id), listIndex);
+}
+void Form::operatorSetText(ControlId id, std::string_view text) { operatorSetText(indexIn(Kind::Text, id), text); }
+void Form::operatorClickCommand(ControlId id) { operatorClickCommand(indexIn(Kind::Command, id)); }
 
 bool Form::has(Kind kind, int index) const {
     switch (kind) {

@@ -26,20 +26,21 @@ struct MenuEntry {
     friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
 };
 
-/// One of Toolbar1's buttons as the form holds it, numbered from 1 as on the form;
-/// button 4 is the separator.
+/// One of Toolbar1's buttons as the form holds it, numbered from 1 as on the form
+/// (kToolbarRows).
 struct ToolbarEntry {
-    std::string key;   ///< the button's key from kToolbarButtonRows; empty for the separator
+    std::string key;   ///< the button's key; empty for the separator
     std::string text;  ///< "New", ...
     bool enabled = true;
     bool separator() const { return key.empty(); }
 };
-inline constexpr int kToolbarButtons = 6;
+inline constexpr int kToolbarButtons = static_cast<int>(kToolbarRows.size());
 
-inline constexpr int kPageCount = 10;
-/// The page each card type's window opens on: the dual-input layout withdraws page 0.
-inline constexpr int kSingleInputFirstPage = 0;
-inline constexpr int kDualInputFirstPage = 1;
+inline constexpr int kPageCount = static_cast<int>(kPageNames.size());
+/// The page the dual-input window opens on (it has no page Audio); the single-input one
+/// opens on page Audio.
+inline constexpr int kSingleInputFirstPage = pages::Audio;
+inline constexpr int kDualInputFirstPage = pages::VideoAndSid;
 
 /// The status bar's panels: the card type the window shows, then what a transfer is doing.
 inline constexpr int kCardTypePanel = 1;
@@ -229,9 +230,17 @@ public:
     void operatorSetSlider(int index, int value);
     void operatorScrollSlider(int index, int value);
     void operatorSelectCombo(int index, int listIndex);
-    /// Typing and pasting: the box keeps at most TextBox::kTypedLength characters.
+    /// Typing and pasting: the box keeps at most TextBox::typedLimit characters.
     void operatorSetText(int index, std::string_view text);
     void operatorClickCommand(int index);
+    // The same by name; a name of another array throws std::logic_error.
+    void operatorClickOption(ControlId id);
+    void operatorSetCheck(ControlId id, int value);
+    void operatorSetSlider(ControlId id, int value);
+    void operatorScrollSlider(ControlId id, int value);
+    void operatorSelectCombo(ControlId id, int listIndex);
+    void operatorSetText(ControlId id, std::string_view text);
+    void operatorClickCommand(ControlId id);
     /// Ignored for a page that is withdrawn.
     void operatorSelectPage(int page);
     /// Ignored for a disabled or hidden item.
@@ -283,7 +292,9 @@ private:
     FormEvents* m_events = nullptr;
 };
 
-/// The name of a control as the program's messages and tests write it: "sldSlider(8)".
+/// The name of a control as the program's messages and tests write it: its name in
+/// control_names.h ("Headroom12"), or for an index the catalogue does not hold, the
+/// array's name and the index ("sldSlider(99)").
 std::string controlName(Kind kind, int index);
 
 }  // namespace panelsmith::window

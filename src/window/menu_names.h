@@ -1,11 +1,12 @@
 #pragma once
 
-// The menu items and toolbar buttons the program refers to, each written once below
-// beside its menu and its position there (or its button number). The positions stay as
-// data here because the menu catalogue of the form is laid out by them; commands,
-// events, the script runner and tests use the names.
+// The menus and the toolbar in their design state, one row per item or button in the
+// form's order; the row of an item the program refers to carries its name, and its
+// position (or button number) is where the row stands. Commands, events, the script
+// runner and tests use the names; the views and the records walk the positions.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -26,8 +27,7 @@ enum class Menu : std::uint8_t {
 };
 inline constexpr int kMenuCount = 8;
 
-/// The items of the menus by name. Separators have no name, except the one of the Com
-/// Port menu that the port search shows and hides.
+/// The items of the menus by name.
 enum class MenuItem : std::uint8_t {
     FileHeading, TransferHeading, OptionsHeading, HelpHeading,
     FileNew, FileOpen, FileSave, FileSaveAs, FileExit,
@@ -39,39 +39,81 @@ enum class MenuItem : std::uint8_t {
     HelpContents, HelpAbout,
 };
 
-struct MenuItemRow {
-    MenuItem item;
+/// One item of a menu in its design state, in menu order: an item's position in its
+/// menu's control array is its place among the rows of that menu. Separators have no
+/// name, except the one of the Com Port menu that the port search shows and hides.
+struct MenuRow {
     Menu menu;
-    int position;                   ///< index of the item in its menu's control array
-    std::optional<Menu> opens = {}; ///< the menu a heading or a submenu item opens
+    std::string_view caption;             ///< "-" for a separator
+    std::optional<MenuItem> item = {};    ///< the item's name, if the program names it
+    std::string_view shortcut = {};
+    bool visible = true;
+    std::optional<Menu> opens = {};       ///< the menu a heading or a submenu item opens
 };
 
-inline constexpr std::array kMenuItems = {
-    MenuItemRow{MenuItem::FileHeading, Menu::Headings, 0, Menu::File},
-    MenuItemRow{MenuItem::TransferHeading, Menu::Headings, 1, Menu::Transfer},
-    MenuItemRow{MenuItem::OptionsHeading, Menu::Headings, 2, Menu::Options},
-    MenuItemRow{MenuItem::HelpHeading, Menu::Headings, 3, Menu::Help},
-    MenuItemRow{MenuItem::FileNew, Menu::File, 0},
-    MenuItemRow{MenuItem::FileOpen, Menu::File, 1},
-    MenuItemRow{MenuItem::FileSave, Menu::File, 3},
-    MenuItemRow{MenuItem::FileSaveAs, Menu::File, 4},
-    MenuItemRow{MenuItem::FileExit, Menu::File, 6},
-    MenuItemRow{MenuItem::TransferGet, Menu::Transfer, 0},
-    MenuItemRow{MenuItem::TransferSend, Menu::Transfer, 1},
-    MenuItemRow{MenuItem::OptionsCardType, Menu::Options, 0, Menu::CardType},
-    MenuItemRow{MenuItem::OptionsComPort, Menu::Options, 1, Menu::ComPort},
-    MenuItemRow{MenuItem::OptionsSpeed, Menu::Options, 4, Menu::Speed},
-    MenuItemRow{MenuItem::CardTypeZ410, Menu::CardType, 0},
-    MenuItemRow{MenuItem::CardTypeZ411, Menu::CardType, 1},
-    MenuItemRow{MenuItem::ComPort1, Menu::ComPort, 0},
-    MenuItemRow{MenuItem::ComPort2, Menu::ComPort, 1},
-    MenuItemRow{MenuItem::ComPortSeparator, Menu::ComPort, 2},
-    MenuItemRow{MenuItem::ComPortRefresh, Menu::ComPort, 3},
-    MenuItemRow{MenuItem::Speed1200, Menu::Speed, 0},
-    MenuItemRow{MenuItem::Speed9600, Menu::Speed, 1},
-    MenuItemRow{MenuItem::HelpContents, Menu::Help, 0},
-    MenuItemRow{MenuItem::HelpAbout, Menu::Help, 1},
+// The menus in their design state. The Speed submenu is hidden in the design and
+// never shown; Help > Contents is hidden at start-up.
+inline constexpr auto kMenuRows = std::to_array<MenuRow>({
+    {.menu = Menu::Headings, .caption = "&File", .item = MenuItem::FileHeading, .opens = Menu::File},
+    {.menu = Menu::Headings, .caption = "&Transfer", .item = MenuItem::TransferHeading, .opens = Menu::Transfer},
+    {.menu = Menu::Headings, .caption = "&Options", .item = MenuItem::OptionsHeading, .opens = Menu::Options},
+    {.menu = Menu::Headings, .caption = "&Help", .item = MenuItem::HelpHeading, .opens = Menu::Help},
+    {.menu = Menu::File, .caption = "&New", .item = MenuItem::FileNew, .shortcut = "Ctrl+N"},
+    {.menu = Menu::File, .caption = "&Open", .item = MenuItem::FileOpen, .shortcut = "Ctrl+O"},
+    {.menu = Menu::File, .caption = "-"},
+    {.menu = Menu::File, .caption = "&Save", .item = MenuItem::FileSave, .shortcut = "Ctrl+S"},
+    {.menu = Menu::File, .caption = "Save &As", .item = MenuItem::FileSaveAs},
+    {.menu = Menu::File, .caption = "-"},
+    {.menu = Menu::File, .caption = "E&xit", .item = MenuItem::FileExit},
+    {.menu = Menu::Transfer, .caption = "&Get Configuration", .item = MenuItem::TransferGet, .shortcut = "F4"},
+    {.menu = Menu::Transfer, .caption = "&Send Configuration", .item = MenuItem::TransferSend, .shortcut = "F5"},
+    {.menu = Menu::Options, .caption = "&Configuration Type", .item = MenuItem::OptionsCardType,
+     .opens = Menu::CardType},
+    {.menu = Menu::Options, .caption = "Com &Port", .item = MenuItem::OptionsComPort, .opens = Menu::ComPort},
+    // Positions 2 and 3 hold no item of their own.
+    {.menu = Menu::Options, .caption = "-", .visible = false},
+    {.menu = Menu::Options, .caption = "-", .visible = false},
+    {.menu = Menu::Options, .caption = "&Speed", .item = MenuItem::OptionsSpeed, .visible = false,
+     .opens = Menu::Speed},
+    {.menu = Menu::CardType, .caption = "Z410&QRL", .item = MenuItem::CardTypeZ410},
+    {.menu = Menu::CardType, .caption = "Z41&1QRL-&PX", .item = MenuItem::CardTypeZ411},
+    {.menu = Menu::ComPort, .caption = "Com &1", .item = MenuItem::ComPort1},
+    {.menu = Menu::ComPort, .caption = "Com &2", .item = MenuItem::ComPort2},
+    {.menu = Menu::ComPort, .caption = "-", .item = MenuItem::ComPortSeparator},
+    {.menu = Menu::ComPort, .caption = "&Refresh Available Com Ports...", .item = MenuItem::ComPortRefresh},
+    {.menu = Menu::Speed, .caption = "&1200 baud", .item = MenuItem::Speed1200},
+    {.menu = Menu::Speed, .caption = "&9600 baud", .item = MenuItem::Speed9600},
+    {.menu = Menu::Help, .caption = "&Contents", .item = MenuItem::HelpContents},
+    {.menu = Menu::Help, .caption = "&About", .item = MenuItem::HelpAbout},
+});
+
+/// A named item, where kMenuRows puts it.
+struct MenuItemRow {
+    MenuItem item = {};
+    Menu menu = {};
+    int position = 0;                ///< index of the item in its menu's control array
+    std::optional<Menu> opens = {};  ///< the menu a heading or a submenu item opens
 };
+
+/// How many of `rows` carry a name in their member `name`.
+template <class Row, std::size_t Size, class Name>
+constexpr std::size_t namedRowCount(const std::array<Row, Size>& rows, std::optional<Name> Row::*name) {
+    std::size_t count = 0;
+    for (const Row& row : rows) count += (row.*name).has_value() ? 1 : 0;
+    return count;
+}
+
+/// The named items of kMenuRows, in its order, each with its position.
+inline constexpr auto kMenuItems = [] {
+    std::array<MenuItemRow, namedRowCount(kMenuRows, &MenuRow::item)> out{};
+    std::array<int, kMenuCount> next{};
+    std::size_t n = 0;
+    for (const MenuRow& row : kMenuRows) {
+        const int position = next[static_cast<std::size_t>(row.menu)]++;
+        if (row.item) out[n++] = {*row.item, row.menu, position, row.opens};
+    }
+    return out;
+}();
 
 /// The row of a named item. Every name has one (the menu-name test checks it).
 constexpr const MenuItemRow& menuItemRow(MenuItem item) {
@@ -98,19 +140,39 @@ constexpr std::optional<Menu> submenuAt(Menu menu, int position) {
 /// Toolbar1's buttons by name.
 enum class ToolbarButton : std::uint8_t { New, Open, Save, Get, Send };
 
-struct ToolbarButtonRow {
-    ToolbarButton button;
-    int number;            ///< the button's number on the form, from 1; 4 is the separator
-    std::string_view key;  ///< the button's key, as the records of a run print it
+/// One of Toolbar1's buttons in its design state, in order from the left: a button's
+/// number is its place here, from 1. The row without a name is the separator.
+struct ToolbarRow {
+    std::optional<ToolbarButton> button;
+    std::string_view key = {};   ///< the button's key, as the records of a run print it
+    std::string_view text = {};  ///< its text
 };
 
-inline constexpr std::array kToolbarButtonRows = {
-    ToolbarButtonRow{ToolbarButton::New, 1, "new"},
-    ToolbarButtonRow{ToolbarButton::Open, 2, "open"},
-    ToolbarButtonRow{ToolbarButton::Save, 3, "save"},
-    ToolbarButtonRow{ToolbarButton::Get, 5, "get"},
-    ToolbarButtonRow{ToolbarButton::Send, 6, "send"},
+inline constexpr auto kToolbarRows = std::to_array<ToolbarRow>({
+    {ToolbarButton::New, "new", "New"},
+    {ToolbarButton::Open, "open", "Open"},
+    {ToolbarButton::Save, "save", "Save"},
+    {std::nullopt},
+    {ToolbarButton::Get, "get", "Get Configuration"},
+    {ToolbarButton::Send, "send", "Send Configuration"},
+});
+
+/// A named button, where kToolbarRows puts it.
+struct ToolbarButtonRow {
+    ToolbarButton button = {};
+    int number = 0;             ///< the button's number on the form, from 1
+    std::string_view key = {};  ///< the button's key, as the records of a run print it
 };
+
+/// The named buttons of kToolbarRows, in its order, each with its number.
+inline constexpr auto kToolbarButtonRows = [] {
+    std::array<ToolbarButtonRow, namedRowCount(kToolbarRows, &ToolbarRow::button)> out{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < kToolbarRows.size(); ++i)
+        if (const auto button = kToolbarRows[i].button)
+            out[n++] = {*button, static_cast<int>(i) + 1, kToolbarRows[i].key};
+    return out;
+}();
 
 constexpr const ToolbarButtonRow& toolbarButtonRow(ToolbarButton button) {
     for (const ToolbarButtonRow& row : kToolbarButtonRows)

@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(CommandsTest, NewAnsweredNoChangesNothing) {
-    form().operatorSelectPage(3);
+    form().operatorSelectPage(window::pages::BarGraphPositions);
     p().state.transSetup[5] = 77;
     const auto image = p().state.transSetup;
     boxes().answerNext(MessageAnswer::No);
@@ -96,7 +96,7 @@ TEST_F(CommandsTest, NewOnTheDualInputLayoutShowsInputAOnPage1) {
     form().cmd(window::names::InputAButton).setBackColor(kButtonFace);
     form().cmd(window::names::InputBButton).setBackColor(kBlack);
     form().lbl(window::names::InputCaption).setCaption("Input B");
-    form().operatorSelectPage(6);
+    form().operatorSelectPage(window::pages::FaultConditions);
     boxes().shown.clear();
 
     form().operatorClickToolbar(ToolbarButton::New);

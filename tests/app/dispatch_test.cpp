@@ -59,7 +59,7 @@ TEST_F(DispatchTest, AnImageTheOtherLayoutCannotShowIsRefusedBeforeTheLayoutSwit
     const Case cases[] = {{1, 2, dual, "StatusLogPollRate"}, {2, 1, single, ""}};
     for (const Case& c : cases) {
         arrange(c.layout, c.cardType);
-        form().selectPage(3);
+        form().selectPage(window::pages::BarGraphPositions);
         p().state.transSetup = c.image;
         watchWindow();
         windowChanges = 0;
@@ -77,7 +77,7 @@ TEST_F(DispatchTest, AnImageTheOtherLayoutCannotShowIsRefusedBeforeTheLayoutSwit
 TEST_F(DispatchTest, AShortSingleInputImageIsRefusedBeforeTheLayoutSwitch) {
     for (std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{142}}) {
         arrange(2, 1);
-        form().selectPage(3);
+        form().selectPage(window::pages::BarGraphPositions);
         p().state.transSetup = image(size, 11);
         watchWindow();
         windowChanges = 0;
@@ -173,7 +173,7 @@ TEST_F(DispatchTest, TheLayoutSwitchKeepsAFormat10ImageWhole) {
 
 TEST_F(DispatchTest, NoLayoutSwitchWhenTheLayoutFits) {
     arrange(2, 2);
-    form().selectPage(5);
+    form().selectPage(window::pages::Gpo);
     p().state.transSetup = Bytes(347, 7);
     watchWindow();
     windowChanges = 0;
@@ -221,7 +221,7 @@ TEST_F(DispatchTest, ChoosesTheApplierByCardTypeAndVersion) {
 TEST_F(DispatchTest, SwitchesToTheSingleInputLayoutAndKeepsThePage) {
     window::BuildLookupTables(p().state.lookupTables);
     arrange(2, 1);
-    form().selectPage(4);
+    form().selectPage(window::pages::WindowSettings);
     p().state.transSetup = markedImage(348, 11);
     ASSERT_EQ(CopyTSToGUI(p()), ImageResult::Ok);
     EXPECT_FALSE(form().fra(window::names::InputSelectorFrame).visible());

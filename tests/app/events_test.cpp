@@ -24,6 +24,7 @@ using window::Form;
 using window::kBlack;
 using window::kButtonFace;
 using window::Kind;
+namespace names = window::names;
 using window::Prop;
 using window::PropertyWrite;
 using window::rgb;
@@ -64,47 +65,89 @@ TEST_P(VisibilityTest, DependentControlsFollowTheValue) {
     }
 }
 
-constexpr PropertyWrite select(int option) { return {Kind::Option, option, Prop::Value, 1}; }
-constexpr PropertyWrite tick(int box, int value) { return {Kind::Check, box, Prop::Value, value}; }
-constexpr PropertyWrite show(Kind kind, int index, bool on) { return {kind, index, Prop::Visible, on ? 1 : 0}; }
-constexpr PropertyWrite width(int frame, int twips) { return {Kind::Frame, frame, Prop::Width, twips}; }
+constexpr PropertyWrite select(window::ControlId option) { return {option.kind, option.index, Prop::Value, 1}; }
+constexpr PropertyWrite tick(window::ControlId box, int value) { return {box.kind, box.index, Prop::Value, value}; }
+constexpr PropertyWrite show(window::ControlId c, bool on) { return {c.kind, c.index, Prop::Visible, on ? 1 : 0}; }
+constexpr PropertyWrite width(window::ControlId frame, int twips) {
+    return {frame.kind, frame.index, Prop::Width, twips};
+}
 
-Expect shownOn(Kind kind, int index, bool one, bool two) { return {kind, index, Prop::Visible, one, two}; }
+Expect shownOn(window::ControlId c, bool one, bool two) { return {c.kind, c.index, Prop::Visible, one, two}; }
 
 const VisibilityCase kVisibilityCases[] = {
-    {"EdhFieldsShowsSlider", {select(31)}, select(30),
-     {shownOn(Kind::Slider, 40, true, true), shownOn(Kind::Label, 122, true, true)}},
-    {"EdhOffHidesSlider", {select(30)}, select(31),
-     {shownOn(Kind::Slider, 40, false, false), shownOn(Kind::Label, 122, false, false)}},
+    {"EdhFieldsShowsSlider",
+     {select(names::EdhErrorDurationOff)},
+     select(names::EdhErrorDurationFields),
+     {shownOn(names::EdhErrorDuration, true, true), shownOn(names::EdhErrorDurationValue, true, true)}},
+    {"EdhOffHidesSlider",
+     {select(names::EdhErrorDurationFields)},
+     select(names::EdhErrorDurationOff),
+     {shownOn(names::EdhErrorDuration, false, false), shownOn(names::EdhErrorDurationValue, false, false)}},
     // The layout hides the EDH slider; selecting the chosen option again shows it, as
     // an applied image relies on.
-    {"EdhFieldsAgainAfterHiding", {select(30), show(Kind::Slider, 40, false), show(Kind::Label, 122, false)},
-     select(30), {shownOn(Kind::Slider, 40, true, true), shownOn(Kind::Label, 122, true, true)}},
-    {"Fault1FramesShowsSlider", {select(40)}, select(41),
-     {shownOn(Kind::Slider, 54, true, true), shownOn(Kind::Label, 153, true, true)}},
-    {"Fault1UntilResetHidesSlider", {select(41)}, select(40),
-     {shownOn(Kind::Slider, 54, false, false), shownOn(Kind::Label, 153, false, false)}},
-    {"Fault2FramesShowsSlider", {select(47)}, select(46),
-     {shownOn(Kind::Slider, 55, true, true), shownOn(Kind::Label, 154, true, true)}},
-    {"Fault2UntilResetHidesSlider", {select(46)}, select(47),
-     {shownOn(Kind::Slider, 55, false, false), shownOn(Kind::Label, 154, false, false)}},
-    {"StatusLogEnable", {select(59)}, select(58),
-     {shownOn(Kind::Combo, 32, false, true), {Kind::Frame, 55, Prop::Width, 4455, 5655}}},
-    {"StatusLogDisable", {select(58), show(Kind::Combo, 32, true), width(55, 5655)}, select(59),
-     {shownOn(Kind::Combo, 32, true, false), {Kind::Frame, 55, Prop::Width, 5655, 4455}}},
-    {"OtherOptionChangesNothing", {select(41), select(30)}, select(42),
-     {shownOn(Kind::Slider, 54, true, true), shownOn(Kind::Slider, 40, true, true)}},
-    {"Fault1LossOfAudioTicked", {tick(1, 0)}, tick(1, 1), {shownOn(Kind::Combo, 19, true, false)}},
-    {"Fault1LossOfAudioUnticked", {tick(1, 1), show(Kind::Combo, 19, true)}, tick(1, 0),
-     {shownOn(Kind::Combo, 19, false, true)}},
-    {"Fault1GreyKeepsListShown", {tick(1, 1), show(Kind::Combo, 19, true)}, tick(1, 2),
-     {shownOn(Kind::Combo, 19, true, true)}},
-    {"Fault1GreyKeepsListHidden", {tick(1, 0)}, tick(1, 2), {shownOn(Kind::Combo, 19, false, false)}},
-    {"Fault2LossOfAudioTicked", {tick(40, 0)}, tick(40, 1), {shownOn(Kind::Combo, 20, true, false)}},
-    {"Fault2LossOfAudioUnticked", {tick(40, 1), show(Kind::Combo, 20, true)}, tick(40, 0),
-     {shownOn(Kind::Combo, 20, false, true)}},
-    {"OtherBoxChangesNothing", {tick(1, 0)}, tick(0, 1),
-     {shownOn(Kind::Combo, 19, false, false), shownOn(Kind::Combo, 20, true, false)}},
+    {"EdhFieldsAgainAfterHiding",
+     {select(names::EdhErrorDurationFields), show(names::EdhErrorDuration, false),
+      show(names::EdhErrorDurationValue, false)},
+     select(names::EdhErrorDurationFields),
+     {shownOn(names::EdhErrorDuration, true, true), shownOn(names::EdhErrorDurationValue, true, true)}},
+    {"Fault1FramesShowsSlider",
+     {select(names::Fault1DurationUntilReset)},
+     select(names::Fault1DurationFrames),
+     {shownOn(names::Fault1Duration, true, true), shownOn(names::Fault1DurationValue, true, true)}},
+    {"Fault1UntilResetHidesSlider",
+     {select(names::Fault1DurationFrames)},
+     select(names::Fault1DurationUntilReset),
+     {shownOn(names::Fault1Duration, false, false), shownOn(names::Fault1DurationValue, false, false)}},
+    {"Fault2FramesShowsSlider",
+     {select(names::Fault2DurationUntilReset)},
+     select(names::Fault2DurationFrames),
+     {shownOn(names::Fault2Duration, true, true), shownOn(names::Fault2DurationValue, true, true)}},
+    {"Fault2UntilResetHidesSlider",
+     {select(names::Fault2DurationFrames)},
+     select(names::Fault2DurationUntilReset),
+     {shownOn(names::Fault2Duration, false, false), shownOn(names::Fault2DurationValue, false, false)}},
+    {"StatusLogEnable",
+     {select(names::StatusLogDisable)},
+     select(names::StatusLogEnable),
+     {shownOn(names::StatusLogChannels, false, true),
+      {Kind::Frame, names::StatusLogFrame.index, Prop::Width, 4455, 5655}}},
+    {"StatusLogDisable",
+     {select(names::StatusLogEnable), show(names::StatusLogChannels, true), width(names::StatusLogFrame, 5655)},
+     select(names::StatusLogDisable),
+     {shownOn(names::StatusLogChannels, true, false),
+      {Kind::Frame, names::StatusLogFrame.index, Prop::Width, 5655, 4455}}},
+    {"OtherOptionChangesNothing",
+     {select(names::Fault1DurationFrames), select(names::EdhErrorDurationFields)},
+     select(names::Fault1ModeDisable),
+     {shownOn(names::Fault1Duration, true, true), shownOn(names::EdhErrorDuration, true, true)}},
+    {"Fault1LossOfAudioTicked",
+     {tick(names::Fault1LossOfAudio, 0)},
+     tick(names::Fault1LossOfAudio, 1),
+     {shownOn(names::Fault1LossOfAudioChannels, true, false)}},
+    {"Fault1LossOfAudioUnticked",
+     {tick(names::Fault1LossOfAudio, 1), show(names::Fault1LossOfAudioChannels, true)},
+     tick(names::Fault1LossOfAudio, 0),
+     {shownOn(names::Fault1LossOfAudioChannels, false, true)}},
+    {"Fault1GreyKeepsListShown",
+     {tick(names::Fault1LossOfAudio, 1), show(names::Fault1LossOfAudioChannels, true)},
+     tick(names::Fault1LossOfAudio, 2),
+     {shownOn(names::Fault1LossOfAudioChannels, true, true)}},
+    {"Fault1GreyKeepsListHidden",
+     {tick(names::Fault1LossOfAudio, 0)},
+     tick(names::Fault1LossOfAudio, 2),
+     {shownOn(names::Fault1LossOfAudioChannels, false, false)}},
+    {"Fault2LossOfAudioTicked",
+     {tick(names::Fault2LossOfAudio, 0)},
+     tick(names::Fault2LossOfAudio, 1),
+     {shownOn(names::Fault2LossOfAudioChannels, true, false)}},
+    {"Fault2LossOfAudioUnticked",
+     {tick(names::Fault2LossOfAudio, 1), show(names::Fault2LossOfAudioChannels, true)},
+     tick(names::Fault2LossOfAudio, 0),
+     {shownOn(names::Fault2LossOfAudioChannels, false, true)}},
+    {"OtherBoxChangesNothing",
+     {tick(names::Fault1LossOfAudio, 0)},
+     tick(names::Fault1ActivePictureEdhErrors, 1),
+     {shownOn(names::Fault1LossOfAudioChannels, false, false), shownOn(names::Fault2LossOfAudioChannels, true, false)}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, VisibilityTest,
@@ -118,14 +161,14 @@ INSTANTIATE_TEST_SUITE_P(Table, VisibilityTest,
 // included), relabels it.
 TEST_F(LayoutTest, SliderChangesAndScrollsRelabel) {
     layOut(1);
-    form().operatorSetSlider(54, 100);
-    EXPECT_EQ(form().lbl(window::names::Fault1DurationValue).caption(), "100 frames");
-    form().operatorScrollSlider(49, 256);
-    EXPECT_EQ(form().lbl(window::names::LossOfClosedCaptioningDurationValue).caption(), "512 seconds");
-    form().sld(window::names::StatusLogPollRate).setValue(99);
-    EXPECT_EQ(form().lbl(175).caption(), "60 minutes");
+    form().operatorSetSlider(names::Fault1Duration, 100);
+    EXPECT_EQ(form().lbl(names::Fault1DurationValue).caption(), "100 frames");
+    form().operatorScrollSlider(names::LossOfClosedCaptioningDuration, 256);
+    EXPECT_EQ(form().lbl(names::LossOfClosedCaptioningDurationValue).caption(), "512 seconds");
+    form().sld(names::StatusLogPollRate).setValue(99);
+    EXPECT_EQ(form().lbl(names::StatusLogPollRateValue).caption(), "60 minutes");
     layOut(2);
-    EXPECT_EQ(form().lbl(window::names::AudioOverLevelValue).caption(), "16.00 dBr");
+    EXPECT_EQ(form().lbl(names::AudioOverLevelValue).caption(), "16.00 dBr");
 }
 
 // The colour buttons live on the bar-graph settings page; a stand-in keeps these tests
@@ -170,13 +213,13 @@ TEST(ColourButtonFailureTest, DialogFailureChangesNothingAndSaysNothing) {
     platform::Services services{fake.messageBox, fake.clock,    fake.clock,  fake.clock, fake.settings,
                                 fake.fileDialogs, dialog,        fake.launcher, fake.serial, fake.files};
     app::Program program(services);
-    if (!program.form.has(Kind::Command, 3)) {
+    if (!program.form.has(Kind::Command, names::OkRegionColour34.index)) {
         const std::array row = {CatalogueRow{.kind = Kind::Command, .index = 3, .page = 2}};
         program.form.load(row);
     }
-    program.form.cmd(window::names::OkRegionColour34).setBackColor(rgb(0, 191, 0));
-    EXPECT_NO_THROW(program.form.operatorClickCommand(3));
-    EXPECT_EQ(program.form.cmd(window::names::OkRegionColour34).backColor(), rgb(0, 191, 0));
+    program.form.cmd(names::OkRegionColour34).setBackColor(rgb(0, 191, 0));
+    EXPECT_NO_THROW(program.form.operatorClickCommand(names::OkRegionColour34));
+    EXPECT_EQ(program.form.cmd(names::OkRegionColour34).backColor(), rgb(0, 191, 0));
     EXPECT_TRUE(fake.messageBox.shown.empty());
 }
 
@@ -185,7 +228,7 @@ TEST_F(LayoutTest, RestoreAnsweredNoChangesNothing) {
     fixture.p().state.transSetup = {24, 11, 1, 2, 3};
     const Snapshot before = snapshot(form(), {5, 6, 7, 8, 9});
     fixture.platform.messageBox.answerNext(MessageAnswer::No);
-    form().operatorClickCommand(8);
+    form().operatorClickCommand(names::RestoreDefaultsButton);
     const auto& shown = fixture.platform.messageBox.shown;
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Restore QRL card to default settings?  Current settings in QRL Panelsmith will be lost.");
@@ -205,7 +248,7 @@ TEST_P(InputSwitchTest, TheInputAlreadyShownBuildsAndAppliesNothing) {
     const int otherButton = shownButton == 10 ? 11 : 10;
     form().cmd(shownButton).setBackColor(kBlack);
     form().cmd(otherButton).setBackColor(kButtonFace);
-    form().lbl(window::names::InputCaption).setCaption(shownButton == 10 ? "Input A" : "Input B");
+    form().lbl(names::InputCaption).setCaption(shownButton == 10 ? "Input A" : "Input B");
     fixture.p().state.setupVersionZ411 = 2;
     fixture.p().state.transSetup.assign(348, 7);
     form().operatorClickCommand(shownButton);
@@ -213,7 +256,7 @@ TEST_P(InputSwitchTest, TheInputAlreadyShownBuildsAndAppliesNothing) {
     EXPECT_EQ(fixture.p().state.transSetup, app::Bytes(348, 7));
     EXPECT_EQ(form().cmd(shownButton).backColor(), kBlack);
     EXPECT_EQ(form().cmd(otherButton).backColor(), kButtonFace);
-    EXPECT_EQ(form().lbl(window::names::InputCaption).caption(), shownButton == 10 ? "Input A" : "Input B");
+    EXPECT_EQ(form().lbl(names::InputCaption).caption(), shownButton == 10 ? "Input A" : "Input B");
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, InputSwitchTest, ::testing::Values(10, 11),
@@ -223,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, InputSwitchTest, ::testing::Values(10, 11),
 // nested passes run inside the write, so their messages come first.
 struct BoxCase {
     const char* name;
-    int box;
+    window::ControlId box;
     std::string typed;
     std::string kept;
     int messages;
@@ -248,20 +291,32 @@ TEST_P(TextBoxFilterTest, RemovesInvalidCharactersPassByPass) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextBoxFilterTest,
-    ::testing::Values(BoxCase{"ValidText", 0, "NO VIDEO", "NO VIDEO", 0},
-                      BoxCase{"OneControlCharacter", 0, "NO\tVIDEO", "NOVIDEO", 1},
-                      BoxCase{"TwoDifferentSideBySide", 1, "AUDIO\x01\x02" "ERR", "AUDIOERR", 2},
-                      BoxCase{"ThreeDifferentSideBySideTakeTwoPasses", 0, "\x01\x02\x03" "VID", "VID", 2},
-                      BoxCase{"SameOneTwiceInOnePass", 3, "Z4\x01" "10\x01", "Z410", 1},
-                      BoxCase{"InputBCardIdToo", 4, "CARD\x80" "B", "CARDB", 1}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, TextBoxFilterTest,
+                         ::testing::Values(BoxCase{"ValidText", names::Fault1Message, "NO VIDEO", "NO VIDEO", 0},
+                                           BoxCase{"OneControlCharacter", names::Fault1Message, "NO\tVIDEO", "NOVIDEO",
+                                                   1},
+                                           BoxCase{"TwoDifferentSideBySide", names::Fault2Message,
+                                                   "AUDIO\x01\x02"
+                                                   "ERR",
+                                                   "AUDIOERR", 2},
+                                           BoxCase{"ThreeDifferentSideBySideTakeTwoPasses", names::Fault1Message,
+                                                   "\x01\x02\x03"
+                                                   "VID",
+                                                   "VID", 2},
+                                           BoxCase{"SameOneTwiceInOnePass", names::CardId,
+                                                   "Z4\x01"
+                                                   "10\x01",
+                                                   "Z410", 1},
+                                           BoxCase{"InputBCardIdToo", names::InputBCardId,
+                                                   "CARD\x80"
+                                                   "B",
+                                                   "CARDB", 1}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(TextBoxFilter, ProgramWritesAreFilteredLikeTyping) {
     fakes::ProgramFixture fixture;
-    fixture.form().txt(window::names::Fault2Message).setText("AUDIO\x02\x03");
-    EXPECT_EQ(fixture.form().txt(window::names::Fault2Message).text(), "AUDIO");
+    fixture.form().txt(names::Fault2Message).setText("AUDIO\x02\x03");
+    EXPECT_EQ(fixture.form().txt(names::Fault2Message).text(), "AUDIO");
     EXPECT_EQ(fixture.platform.messageBox.shown.size(), 2u);
 }
 

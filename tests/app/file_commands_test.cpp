@@ -154,7 +154,7 @@ TEST_F(FileCommandsTest, OpenAnsweredNoAsksNoPathAndChangesNothing) {
 }
 
 TEST_F(FileCommandsTest, CancelledOpenChangesNothing) {
-    form().operatorSelectPage(4);
+    form().operatorSelectPage(window::pages::WindowSettings);
     const auto before = snapshot();
     const auto image = p().state.transSetup;
     open(std::nullopt);
@@ -207,7 +207,7 @@ struct KeptLayout {
 
 void PrintTo(const KeptLayout& kept, std::ostream* out) { *out << kept.name; }
 
-constexpr int kStatusLogPollSlider = 60;
+constexpr int kStatusLogPollSlider = window::names::StatusLogPollRate.index;
 
 class CorruptFileTest : public FileCommandsTest,
                         public ::testing::WithParamInterface<std::tuple<KeptLayout, BadFile>> {};
@@ -215,7 +215,7 @@ class CorruptFileTest : public FileCommandsTest,
 TEST_P(CorruptFileTest, ShowsTheCorruptFileBoxAndLeavesTheWindowAsItWas) {
     const auto& [kept, bad] = GetParam();
     if (kept.cardType == 2) switchToDualInput();
-    form().operatorSelectPage(5);
+    form().operatorSelectPage(window::pages::Gpo);
     form().operatorSetSlider(kStatusLogPollSlider, 33);  // an edit not in TransSetup
     const auto before = snapshot();
     const auto image = p().state.transSetup;
@@ -262,7 +262,7 @@ void PrintTo(const LoadError& c, std::ostream* os) { *os << c.name; }
 class OpenLoadErrorTest : public FileCommandsTest, public ::testing::WithParamInterface<LoadError> {};
 
 TEST_P(OpenLoadErrorTest, SaysLoadAbortedAndLeavesTheWindowAsItWas) {
-    form().operatorSelectPage(2);
+    form().operatorSelectPage(window::pages::BarGraphSettings);
     form().operatorSetSlider(kStatusLogPollSlider, 33);
     const auto before = snapshot();
     const auto image = p().state.transSetup;
@@ -301,7 +301,7 @@ TEST_P(OldFirmwareTest, RefusesTheFileAndLeavesTheWindowExactlyAsItWas) {
         p().state.transSetup = keptImage;
     }
     const auto keptImage = p().state.transSetup;
-    form().operatorSelectPage(4);
+    form().operatorSelectPage(window::pages::WindowSettings);
     form().operatorSetSlider(kStatusLogPollSlider, 33);  // an edit not in TransSetup
     const auto before = snapshot();
     disk().files["/data/old.qcx"] = encodeConfigFile(setup::CardType::DualInput, image(348, 1));
@@ -343,8 +343,8 @@ class RefusedFileTest : public FileCommandsTest,
 TEST_P(RefusedFileTest, LeavesTheWindowExactlyAsItWas) {
     const auto& [layout, refused] = GetParam();
     if (layout == setup::CardType::DualInput) switchToDualInput();
-    form().operatorSelectPage(7);
-    form().operatorSetSlider(43, -30);  // an edit not in TransSetup (over level)
+    form().operatorSelectPage(window::pages::FaultSettings);
+    form().operatorSetSlider(window::names::AudioOverLevel, -30);  // an edit not in TransSetup (over level)
     form().operatorSetSlider(kStatusLogPollSlider, 33);
     const auto before = snapshot();
     const auto image = p().state.transSetup;

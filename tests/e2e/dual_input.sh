@@ -118,7 +118,7 @@ write_bytes "$work/served3" "${served[@]}"
 sent=("${served[@]}")
 sent[25]=9
 
-script="get;save $work/SAVED.qcx;input B;slider 35 9;input A;send;exit"
+script="get;save $work/SAVED.qcx;input B;slider VitcWindowY 9;input A;send;exit"
 run_card v3 "${script/SAVED/v3}" --image "$work/served3"
 expect_box v3 "QRL card configuration retrieved."
 expect_box v3 "QRL card configuration sent."

@@ -57,7 +57,7 @@ image=$work/send10.received
 [[ $(byte "$image" 0) -eq 24 && $(byte "$image" 1) -eq 10 ]] || fail "send10: the image does not start 24 10"
 grep -q '\[22\]' "$work/send10.transcript" || fail "send10: the program did not announce its image"
 
-run clamp10 1 1 "slider 61 45;send;save $work/clamped.qcx;exit" --version 10
+run clamp10 1 1 "slider VideoInvalidDuration 45;send;save $work/clamped.qcx;exit" --version 10
 expect_box clamp10 "$sent_old"
 expect_box clamp10 "$limited"
 [[ $(byte "$work/clamp10.received" 190) -eq 30 ]] || fail "clamp10: the video invalid duration went out as $(byte "$work/clamp10.received" 190)"
@@ -67,7 +67,7 @@ high=$(byte "$work/clamped.qcx" $((file_image + 140)))
 low=$(byte "$work/clamped.qcx" $((file_image + 141)))
 [[ $(( ((high & 15) << 6) | (low >> 2) )) -eq 30 ]] || fail "clamp10: the window does not show 30 frames after the send"
 
-run clamp11 1 1 "slider 61 45;send;exit" --version 11
+run clamp11 1 1 "slider VideoInvalidDuration 45;send;exit" --version 11
 expect_box clamp11 "QRL card configuration sent."
 expect_no_box clamp11 "$limited"
 [[ $(stat -c %s "$work/clamp11.received") -eq 143 ]] || fail "clamp11: the image is not format 11"

@@ -24,7 +24,7 @@ status=0
 (
     trap '' XFSZ
     ulimit -f 0
-    exec "${own_env[@]}" PANELSMITH_SCRIPT="slider 0 20;save $work/site.qcx;exit" timeout 60 "$program" 2>&1
+    exec "${own_env[@]}" PANELSMITH_SCRIPT="slider PeakOutputLevel12 20;save $work/site.qcx;exit" timeout 60 "$program" 2>&1
 ) | cat >"$work/full.log" || status=$?
 [[ $status -eq 0 ]] || fail "the program failed or hung on the full disk (status $status)"
 grep -qxF "box: Error during save, save aborted!" "$work/full.log" || fail "no save-failed message"

@@ -17,7 +17,7 @@ e2e_begin files "$@"
 configure 1 "$work/none1" "$work/none2"
 
 # Peak output of channels 1 and 2: 14 dBu by default.
-run_files edit "slider 0 20;save $work/edited.qcx;exit"
+run_files edit "slider PeakOutputLevel12 20;save $work/edited.qcx;exit"
 run_files reopen "open $work/edited.qcx;save $work/reopened.qcx;exit"
 run_files defaults "save $work/defaults.qcx;exit"
 

@@ -85,7 +85,7 @@ private:
     std::vector<Entry> m_entries;
 };
 
-/// A control's name as the record prints it, today the window's "lblLabel(92)". Every
+/// A control's name as the record prints it ("XdsWindowYValue"). Every
 /// control a record names goes through here.
 std::string nameInRecord(window::Kind kind, int index);
 

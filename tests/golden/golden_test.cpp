@@ -404,7 +404,7 @@ std::vector<Scenario> windowScenarios() {
          }},
         {"card_type_switch_and_back", "Options > Configuration Type: to Z411QRL-PX and back to Z410QRL.",
          [](GoldenRun& r) {
-             r.selectPage(3);
+             r.selectPage(window::pages::BarGraphPositions);
              toDualInput(r);
              r.clickMenu(MenuItem::CardTypeZ410);
          }},
@@ -423,7 +423,9 @@ std::vector<Scenario> windowScenarios() {
              r.clickMenu(MenuItem::TransferGet);
              r.clickMenu(MenuItem::ComPort1);
          },
-         [](GoldenRun& r) { r.platform().serial.devices = {kCardDevice, kSecondDevice}; }},
+         [](GoldenRun& r) {
+             r.platform().serial.devices = {kCardDevice, kSecondDevice};
+         }},
         {"com_port_refresh", "Options > Com Port > Refresh after COM2 appeared, with a card on the line.",
          [](GoldenRun& r) {
              r.plugCard();
@@ -437,7 +439,7 @@ std::vector<Scenario> fileScenarios() {
     return {
         {"file_new_yes", "File > New after edits, answered Yes.",
          [](GoldenRun& r) {
-             r.selectPage(3);
+             r.selectPage(window::pages::BarGraphPositions);
              editSomeControls(r);
              r.clickMenu(MenuItem::FileNew);
          }},
@@ -450,7 +452,7 @@ std::vector<Scenario> fileScenarios() {
         {"file_new_dual_input_by_toolbar", "The toolbar's new on the dual-input layout.",
          [](GoldenRun& r) {
              toDualInput(r);
-             r.selectPage(6);
+             r.selectPage(window::pages::FaultConditions);
              r.clickToolbar(ToolbarButton::New);
          }},
         {"file_save", "File > Save to a new file.",
@@ -500,11 +502,12 @@ std::vector<Scenario> fileScenarios() {
         {"file_open_corrupt", "File > Open of a file that is not a configuration file.",
          openFile("/data/bad.qcx", Bytes(100, 'x'))},
         {"file_open_cut_short", "File > Open of a configuration file cut short in its image.",
-         openFile("/data/cut.qcx", [] {
-             Bytes file = files::encodeConfigFile(setup::CardType::SingleInput, image(143, 11));
-             file.resize(100);
-             return file;
-         }())},
+         openFile("/data/cut.qcx",
+                  [] {
+                      Bytes file = files::encodeConfigFile(setup::CardType::SingleInput, image(143, 11));
+                      file.resize(100);
+                      return file;
+                  }())},
         {"file_open_bare_191_bytes", "File > Open of a bare 191-byte image of version 10.",
          openFile("/data/bare.qcx", image(191, 10))},
         {"file_open_old_firmware", "File > Open of a dual-input file of version 1.",
@@ -517,7 +520,7 @@ std::vector<Scenario> fileScenarios() {
          [](GoldenRun& r) { openPath(r, "/data.old/notes"); }},
         {"file_open_cancelled", "File > Open, the dialog cancelled.",
          [](GoldenRun& r) {
-             r.selectPage(4);
+             r.selectPage(window::pages::WindowSettings);
              openPath(r, std::nullopt);
          }},
         {"file_open_answered_no", "File > Open, the unsaved-changes question answered No.",

@@ -57,14 +57,15 @@ TEST_F(MainWindowTest, StartsShowsTheWindowAndEndsOnFileExit) {
     EXPECT_TRUE(window->tabControl()->isVisible());
     EXPECT_EQ(window->statusText(1), QStringLiteral("Z410QRL"));
     // The card-type caption lies over the toolbar; the input selector is hidden.
-    auto* caption = widget<QLabel>(Kind::Label, 193);
+    auto* caption = widget<QLabel>(Kind::Label, window::names::CardTypeCaption.index);
     ASSERT_NE(caption, nullptr);
     EXPECT_TRUE(caption->isVisible());
     EXPECT_EQ(caption->text(), QStringLiteral("Z410QRL"));
     EXPECT_TRUE(caption->alignment() & Qt::AlignRight);
     EXPECT_TRUE(caption->font().bold());
-    EXPECT_FALSE(window->controlWidget(Kind::Frame, 59)->isVisible());
-    EXPECT_EQ(window->controlWidget(Kind::Frame, 62)->parentWidget(), window->clientArea());
+    EXPECT_FALSE(window->controlWidget(Kind::Frame, window::names::InputSelectorFrame.index)->isVisible());
+    EXPECT_EQ(window->controlWidget(Kind::Frame, window::names::CardTypeFrame.index)->parentWidget(),
+              window->clientArea());
 
     menuAction(MenuItem::FileExit)->trigger();
     EXPECT_TRUE(program->ended());
@@ -176,10 +177,11 @@ TEST_F(MainWindowTest, SwitchingToTheDualInputCardRelaysTheWindow) {
     for (int page = 0; page < window::kPageCount; ++page)
         EXPECT_EQ(window->tabStrip()->available(page), program->form.pageAvailable(page)) << page;
     EXPECT_EQ(window->tabStrip()->current(), 1);
-    EXPECT_TRUE(window->controlWidget(Kind::Frame, 59)->isVisible());
-    EXPECT_EQ(widget<QLabel>(Kind::Label, 187)->text(), QStringLiteral("Input A"));
-    EXPECT_EQ(widget<QLabel>(Kind::Label, 193)->text(), QStringLiteral("Z411QRL-PX"));
-    EXPECT_EQ(widget<QPushButton>(Kind::Command, 10)->palette().color(QPalette::Button), QColor(0, 0, 0));
+    EXPECT_TRUE(window->controlWidget(Kind::Frame, window::names::InputSelectorFrame.index)->isVisible());
+    EXPECT_EQ(widget<QLabel>(Kind::Label, window::names::InputCaption.index)->text(), QStringLiteral("Input A"));
+    EXPECT_EQ(widget<QLabel>(Kind::Label, window::names::CardTypeCaption.index)->text(), QStringLiteral("Z411QRL-PX"));
+    EXPECT_EQ(widget<QPushButton>(Kind::Command, window::names::InputAButton.index)->palette().color(QPalette::Button),
+              QColor(0, 0, 0));
     EXPECT_EQ(window->statusText(1), QStringLiteral("Z411QRL-PX"));
 }
 
@@ -193,7 +195,7 @@ std::string nameOf(const QColor& colour) { return colour.name().toStdString(); }
 
 TEST_F(MainWindowTest, ColourButtonsShowExactlyTheirRegionsColour) {
     start();
-    program->form.operatorSelectPage(2);  // Bar Graph Settings
+    program->form.operatorSelectPage(window::pages::BarGraphSettings);  // Bar Graph Settings
     struct Case {
         const char* how;
         QColor colour;
@@ -213,7 +215,7 @@ TEST_F(MainWindowTest, ColourButtonsShowExactlyTheirRegionsColour) {
         }
     }
     // Chosen through the colour dialog, twice the same: the same pixels each time.
-    QWidget* swatch = window->controlWidget(Kind::Command, 0);
+    QWidget* swatch = window->controlWidget(Kind::Command, window::names::OkRegionColour12.index);
     for (int time = 0; time < 2; ++time) {
         colourDialog.next = window::rgb(191, 0, 0);
         press(swatch);
@@ -232,14 +234,14 @@ TEST_F(MainWindowTest, ColourButtonsShowExactlyTheirRegionsColour) {
 TEST_F(MainWindowTest, TheInputButtonsAreFlatBlackOrButtonFace) {
     settings->write(platform::kFileGroup, "CardType", "2");
     start();
-    QWidget* inputA = window->controlWidget(Kind::Command, 10);
-    QWidget* inputB = window->controlWidget(Kind::Command, 11);
+    QWidget* inputA = window->controlWidget(Kind::Command, window::names::InputAButton.index);
+    QWidget* inputB = window->controlWidget(Kind::Command, window::names::InputBButton.index);
     ASSERT_TRUE(inputA->isVisible());
     const std::string face = nameOf(QApplication::palette().color(QPalette::Button));
     EXPECT_EQ(middleOf(inputA), "#000000");
     EXPECT_EQ(middleOf(inputB), face);
     press(inputB);
-    ASSERT_EQ(widget<QLabel>(Kind::Label, 187)->text(), QStringLiteral("Input B"));
+    ASSERT_EQ(widget<QLabel>(Kind::Label, window::names::InputCaption.index)->text(), QStringLiteral("Input B"));
     EXPECT_EQ(middleOf(inputA), face);
     EXPECT_EQ(middleOf(inputB), "#000000");
 }
@@ -357,7 +359,7 @@ protected:
         program->form.load(kRows);
         program->form.setEvents(&recorder);
         window = std::make_unique<MainWindow>(*program);
-        program->form.selectPage(2);
+        program->form.selectPage(window::pages::BarGraphSettings);
         program->form.setShown(true);
         ASSERT_TRUE(window->isVisible());
     }

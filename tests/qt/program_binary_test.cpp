@@ -16,6 +16,7 @@ struct ProgramRun {
     int exitCode = -1;
     bool finished = false;
     QString errors;
+    QString output;
 };
 
 ProgramRun runProgram(const QProcessEnvironment& environment, int timeoutMs) {
@@ -31,6 +32,7 @@ ProgramRun runProgram(const QProcessEnvironment& environment, int timeoutMs) {
     }
     run.exitCode = process.exitCode();
     run.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    run.output = QString::fromLocal8Bit(process.readAllStandardOutput());
     return run;
 }
 
@@ -94,17 +96,23 @@ TEST(ProgramBinaryTest, StartsAndEndsOnFileExit) {
     EXPECT_EQ(settings.value(QStringLiteral("File/Speed")).toString(), QStringLiteral("0"));
 }
 
-TEST(ProgramBinaryTest, AScriptedRunOpensAPageAndSavesWhatItShows) {
-    QTemporaryDir home;
+/// The environment of a scripted run on the offscreen platform, whose serial ports are
+/// files that do not exist.
+QProcessEnvironment scriptedRun(const QTemporaryDir& home) {
     QProcessEnvironment environment = withoutDisplay(home);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QSettings settings(home.filePath(QStringLiteral("Ombrix/Panelsmith.conf")), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Ports/COM1"), home.filePath(QStringLiteral("no-com1")));
+    settings.setValue(QStringLiteral("Ports/COM2"), home.filePath(QStringLiteral("no-com2")));
+    return environment;
+}
+
+TEST(ProgramBinaryTest, AScriptedRunOpensAPageAndSavesWhatItShows) {
+    QTemporaryDir home;
+    QProcessEnvironment environment = scriptedRun(home);
     const QString shot = home.filePath(QStringLiteral("shot.png"));
-    {
-        QSettings settings(home.filePath(QStringLiteral("Ombrix/Panelsmith.conf")), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Ports/COM1"), home.filePath(QStringLiteral("no-com1")));
-        settings.setValue(QStringLiteral("Ports/COM2"), home.filePath(QStringLiteral("no-com2")));
-    }
-    environment.insert(QStringLiteral("PANELSMITH_SCRIPT"), QStringLiteral("page 2;shot %1;exit").arg(shot));
+    environment.insert(QStringLiteral("PANELSMITH_SCRIPT"),
+                       QStringLiteral("page BarGraphSettings;shot %1;exit").arg(shot));
     const ProgramRun run = runProgram(environment, 30000);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
@@ -115,6 +123,34 @@ TEST(ProgramBinaryTest, AScriptedRunOpensAPageAndSavesWhatItShows) {
     for (int y = 0; y < image.height() && !red; ++y)
         for (int x = 0; x < image.width() && !red; ++x) red = image.pixelColor(x, y) == QColor(191, 0, 0);
     EXPECT_TRUE(red);
+}
+
+// A script that names no page or slider says so and ends the run there: the commands
+// after it do not run.
+TEST(ProgramBinaryTest, AScriptNamingNoControlEndsTheRun) {
+    struct Case {
+        const char* command;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"page 2", "script: no page 2"},
+        {"slider NoSuchSlider 3", "script: no slider NoSuchSlider"},
+        {"slider CardId 3", "script: no slider CardId"},
+        {"slider VitcLine525 high", "script: no number high"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        QTemporaryDir home;
+        QProcessEnvironment environment = scriptedRun(home);
+        const QString shot = home.filePath(QStringLiteral("shot.png"));
+        environment.insert(QStringLiteral("PANELSMITH_SCRIPT"),
+                           QStringLiteral("%1;shot %2;exit").arg(QLatin1String(c.command), shot));
+        const ProgramRun run = runProgram(environment, 30000);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_TRUE(run.output.contains(QLatin1String(c.said))) << run.output.toStdString();
+        EXPECT_FALSE(QFile::exists(shot));
+    }
 }
 
 }  // namespace

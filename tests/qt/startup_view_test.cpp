@@ -67,11 +67,11 @@ protected:
         ASSERT_TRUE(shown.isVisible());
         EXPECT_TRUE(shown.tabControl()->isVisible());
         EXPECT_EQ(shown.statusText(1), QStringLiteral("Z410QRL"));
-        auto* caption = qobject_cast<QLabel*>(shown.controlWidget(Kind::Label, 193));
+        auto* caption = qobject_cast<QLabel*>(shown.controlWidget(Kind::Label, window::names::CardTypeCaption.index));
         ASSERT_NE(caption, nullptr);
         EXPECT_TRUE(caption->isVisible());
         EXPECT_EQ(caption->text(), QStringLiteral("Z410QRL"));
-        EXPECT_FALSE(shown.controlWidget(Kind::Frame, 59)->isVisible());
+        EXPECT_FALSE(shown.controlWidget(Kind::Frame, window::names::InputSelectorFrame.index)->isVisible());
     }
 
     bool pagesWhileSplashShown = false;

@@ -33,6 +33,7 @@
 #include "window/accessibility.h"
 #include "window/frame.h"
 #include "ui/slider_ticks.h"
+#include "window/layout.h"
 #include "ui/tab_strip.h"
 
 namespace panelsmith::ui {
@@ -160,20 +161,32 @@ TEST_P(WindowLayoutTest, SliderTicksStandApartAndKeepTheLargeChangeWhereThereIsR
 
 // The widths the pages give some of their lists, in twips.
 struct ListWidth {
-    int list;
+    window::ControlId list;
     int twips;
 };
 constexpr ListWidth kListWidths[] = {
-    {2, 1935},  {6, 1935},                                     // PPM mode
-    {3, 1455},  {4, 1455},  {7, 1455},  {8, 1455},             // scale positions
-    {24, 1575}, {25, 1575}, {26, 1575}, {27, 1575},            // bar-graph enable
-    {28, 1575}, {29, 1575}, {30, 1575}, {31, 1575},            // clear states
-    {22, 1335}, {23, 1335},                                    // GPO triggers
+    {window::names::PpmMode12, 1935},
+    {window::names::PpmMode34, 1935},
+    {window::names::LevelScalePosition12, 1455},
+    {window::names::PhaseScalePosition12, 1455},
+    {window::names::LevelScalePosition34, 1455},
+    {window::names::PhaseScalePosition34, 1455},
+    {window::names::LevelBarGraphs12Enable, 1575},
+    {window::names::LevelBarGraphs34Enable, 1575},
+    {window::names::PhaseBarGraphs12Enable, 1575},
+    {window::names::PhaseBarGraphs34Enable, 1575},
+    {window::names::ClearPeakInput12, 1575},
+    {window::names::ClearPeakInput34, 1575},
+    {window::names::ClearFault1Input, 1575},
+    {window::names::ClearFault2Input, 1575},
+    {window::names::Gpo1Trigger, 1335},
+    {window::names::FrameStatusTrigger, 1335},
 };
 
 TEST_P(WindowLayoutTest, ListsKeepTheWidthTheirPageGivesThem) {
     const TwipScale scale = TwipScale::ofScreen();
-    for (const ListWidth& row : kListWidths) EXPECT_EQ(form().cbo(row.list).geometry().width, row.twips) << row.list;
+    for (const ListWidth& row : kListWidths)
+        EXPECT_EQ(form().cbo(row.list).geometry().width, row.twips) << window::controlName(Kind::Combo, row.list.index);
 
     auto checkWidths = [&](int p, const char* when) {
         for (int i : indexesOnPage(Kind::Combo, p)) {
@@ -406,7 +419,7 @@ TEST_F(WindowKeyboardTest, PageKeysStepRoundThePagesPastTheWithdrawnOne) {
     ASSERT_FALSE(program->form.pageAvailable(0));  // "Audio" has no place in the dual-input layout
     ASSERT_EQ(page(), 1);
     // From a slider, whose own Page Up and Page Down move it: the page keys still win.
-    auto* slider = qobject_cast<QSlider*>(window->controlWidget(Kind::Slider, 56));
+    auto* slider = qobject_cast<QSlider*>(window->controlWidget(Kind::Slider, window::names::VitcLine525.index));
     ASSERT_TRUE(slider->isVisible());
     slider->setFocus();
     const int position = slider->value();
@@ -433,7 +446,7 @@ TEST_F(WindowKeyboardTest, PageKeysStepRoundThePagesPastTheWithdrawnOne) {
 
 TEST_F(WindowKeyboardTest, PageKeysGoThroughTheModelWhichMayRefuse) {
     startIn(1);
-    program->form.selectPage(9);
+    program->form.selectPage(window::pages::Utilities);
     press(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(page(), 0);
     // Pages the model withdraws are stepped over, whichever they are.
@@ -452,7 +465,7 @@ TEST_F(WindowKeyboardTest, PageKeysGoThroughTheModelWhichMayRefuse) {
 TEST_F(WindowKeyboardTest, ThePageTabsShowAFocusMark) {
     startIn(1);
     TabStrip* tabs = window->tabStrip();
-    window->controlWidget(Kind::Combo, 0)->setFocus();
+    window->controlWidget(Kind::Combo, window::names::AudioSource.index)->setFocus();
     ASSERT_FALSE(tabs->hasFocus());
     const QImage without = tabs->grab().toImage();
     // The first control of the page follows the tabs in the chain.
@@ -589,12 +602,16 @@ TEST_F(WindowKeyboardTest, OnASmallScreenTheWindowFitsAndEveryControlScrollsInto
 
 TEST_F(WindowKeyboardTest, TheDualInputStatusWindowGoesThroughItsPositionThenWhatItDisplays) {
     startIn(2);
-    program->form.operatorSelectPage(4);  // Window Settings
+    program->form.operatorSelectPage(window::pages::WindowSettings);  // Window Settings
     // Position, enable and mode down the left; the ten "Display in status window:"
     // boxes down the right.
-    std::vector<QWidget*> expected = {window->controlWidget(Kind::Slider, 28), window->controlWidget(Kind::Slider, 29),
-                                      window->controlWidget(Kind::Combo, 9), window->controlWidget(Kind::Option, 22)};
-    for (int box = 42; box <= 51; ++box) expected.push_back(window->controlWidget(Kind::Check, box));
+    std::vector<QWidget*> expected = {window->controlWidget(Kind::Slider, window::names::StatusWindowX.index),
+                                      window->controlWidget(Kind::Slider, window::names::StatusWindowY.index),
+                                      window->controlWidget(Kind::Combo, window::names::StatusWindowEnable.index),
+                                      window->controlWidget(Kind::Option, window::names::StatusWindowModeNormal.index)};
+    for (const window::CatalogueRow& row : window::pageCatalogue())
+        if (row.kind == Kind::Check && row.parent == window::names::StatusWindowFrame.index)
+            expected.push_back(window->controlWidget(Kind::Check, row.index));
     ASSERT_TRUE(expected.back()->isVisible());
     expected.front()->setFocus(Qt::TabFocusReason);
     std::vector<QWidget*> chain = {QApplication::focusWidget()};
@@ -625,25 +642,26 @@ TEST_F(WindowKeyboardTest, ScreenReadersHearEachRowsCaption) {
     const Case cases[] = {
         {Kind::Command, window::kInputAButton, "Input A"},
         {Kind::Command, window::kInputBButton, "Input B"},
-        {Kind::Command, 0, "Input A: OK region colour, Bar Graphs 1 and 2"},
-        {Kind::Command, 2, "Input A: Error region colour, Bar Graphs 1 and 2"},
-        {Kind::Command, 5, "Input A: Error region colour, Bar Graphs 3 and 4"},
-        {Kind::Slider, 10, "Input A: Error region, Bar Graphs 1 and 2"},
-        {Kind::Slider, 28, "Input A: Horizontal, Status Window"},
-        {Kind::Slider, 29, "Input A: Vertical, Status Window"},
-        {Kind::Slider, 61, "Input A: Video invalid duration"},
+        {Kind::Command, window::names::OkRegionColour12.index, "Input A: OK region colour, Bar Graphs 1 and 2"},
+        {Kind::Command, window::names::ErrorRegionColour12.index, "Input A: Error region colour, Bar Graphs 1 and 2"},
+        {Kind::Command, window::names::ErrorRegionColour34.index, "Input A: Error region colour, Bar Graphs 3 and 4"},
+        {Kind::Slider, window::names::ErrorRegionLevel12.index, "Input A: Error region, Bar Graphs 1 and 2"},
+        {Kind::Slider, window::names::StatusWindowX.index, "Input A: Horizontal, Status Window"},
+        {Kind::Slider, window::names::StatusWindowY.index, "Input A: Vertical, Status Window"},
+        {Kind::Slider, window::names::VideoInvalidDuration.index, "Input A: Video invalid duration"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(window->controlWidget(c.kind, c.index)->accessibleName(), QString::fromLatin1(c.name)) << c.name;
     // Every control without a caption has a name; the caption of its row changes with the layout.
     for (const window::SpokenName& row : window::spokenNameRows())
         EXPECT_FALSE(window->controlWidget(row.control.kind, row.control.index)->accessibleName().isEmpty())
-            << row.control.index;
-    const QString dual = window->controlWidget(Kind::Slider, 8)->accessibleName();
+            << window::controlName(row.control.kind, row.control.index);
+    const QString dual = window->controlWidget(Kind::Slider, window::names::Headroom12.index)->accessibleName();
     messageBox.answerNext(platform::MessageAnswer::Yes);
     window->menuAction(window::MenuItem::CardTypeZ410)->trigger();
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(window->controlWidget(Kind::Slider, 8)->accessibleName(), QStringLiteral("Headroom, Bar Graphs 1 and 2"));
+    EXPECT_EQ(window->controlWidget(Kind::Slider, window::names::Headroom12.index)->accessibleName(),
+              QStringLiteral("Headroom, Bar Graphs 1 and 2"));
     EXPECT_NE(dual, QStringLiteral("Headroom, Bar Graphs 1 and 2"));
 }
 
@@ -651,8 +669,9 @@ TEST_F(WindowKeyboardTest, AnOptionPairIsOneStopWhoseArrowKeysChoose) {
     startIn(1);
     ASSERT_EQ(page(), 0);
     // "Swap channels" of channels 1 and 2: "No" (chosen) and "Yes".
-    auto* no = qobject_cast<QRadioButton*>(window->controlWidget(Kind::Option, 0));
-    auto* yes = qobject_cast<QRadioButton*>(window->controlWidget(Kind::Option, 1));
+    auto* no = qobject_cast<QRadioButton*>(window->controlWidget(Kind::Option, window::names::SwapChannels12No.index));
+    auto* yes =
+        qobject_cast<QRadioButton*>(window->controlWidget(Kind::Option, window::names::SwapChannels12Yes.index));
     ASSERT_EQ(no->parentWidget(), yes->parentWidget());
     ASSERT_TRUE(program->form.opt(window::names::SwapChannels12No).value());
     no->setFocus(Qt::TabFocusReason);
@@ -681,22 +700,22 @@ TEST_F(WindowKeyboardTest, AnOptionPairIsOneStopWhoseArrowKeysChoose) {
 
 TEST_F(WindowKeyboardTest, ACaptionMovedForItsNeighbourGoesBackWhenTheNeighbourGoes) {
     startIn(1);
-    program->form.selectPage(3);
+    program->form.selectPage(window::pages::BarGraphPositions);
     const TwipScale scale = TwipScale::ofScreen();
     // "Horizontal" and its value stand so close in the model that the caption moves.
-    QWidget* caption = window->controlWidget(Kind::Label, 36);
-    const int home = scale.px(program->form.lbl(36).geometry().left);
+    QWidget* caption = window->controlWidget(Kind::Label, window::names::LevelBarGraphs12XLabel.index);
+    const int home = scale.px(program->form.lbl(window::names::LevelBarGraphs12XLabel).geometry().left);
     EXPECT_LT(caption->x(), home);
     // Captions are fitted once the model's writes are done, in the next pass of the
     // event loop.
-    program->form.lbl(79).setVisible(false);
+    program->form.lbl(window::names::LevelBarGraphs12XValue).setVisible(false);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(caption->x(), home);
-    program->form.lbl(79).setVisible(true);
+    program->form.lbl(window::names::LevelBarGraphs12XValue).setVisible(true);
     QCoreApplication::sendPostedEvents();
     EXPECT_LT(caption->x(), home);
     // The model's positions stay as they were.
-    EXPECT_EQ(program->form.lbl(36).geometry().left, 600);
+    EXPECT_EQ(program->form.lbl(window::names::LevelBarGraphs12XLabel).geometry().left, 600);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, WindowLayoutTest, ::testing::ValuesIn(kLayoutCases),

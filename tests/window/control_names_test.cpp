@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <string>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -10,6 +12,7 @@
 #include "window/frame.h"
 #include "window/layout.h"
 #include "window/pages/pages.h"
+#include "window/slider_labels.h"
 
 namespace panelsmith::window {
 namespace {
@@ -41,7 +44,49 @@ TEST(ControlNamesTest, NoNameOrControlTwice) {
 
 TEST(ControlNamesTest, NameOfTellsArraysApart) {
     EXPECT_EQ(nameOf(Kind::Slider, names::VideoInvalidDuration.index), "VideoInvalidDuration");
-    EXPECT_EQ(nameOf(Kind::Label, names::VideoInvalidDuration.index), "");
+    EXPECT_EQ(nameOf(Kind::Label, names::VideoInvalidDuration.index), "SourceIdWindowXLabel");
+    EXPECT_EQ(nameOf(Kind::Slider, 62), "");
+}
+
+TEST(ControlNamesTest, EveryCataloguedControlHasAName) {
+    for (const auto& [kind, index] : catalogued())
+        EXPECT_FALSE(nameOf(kind, index).empty()) << controlName(kind, index);
+}
+
+// A slider's value label is the slider's name and "Value".
+TEST(ControlNamesTest, EveryValueLabelIsNamedAfterItsSlider) {
+    for (const LabelRow& row : sliderLabelRows())
+        for (int slider = row.firstSlider; slider <= row.lastSlider; ++slider)
+            EXPECT_EQ(nameOf(Kind::Label, row.firstLabel + slider - row.firstSlider),
+                      std::string(nameOf(Kind::Slider, slider)) + "Value");
+}
+
+TEST(ControlNamesTest, MessagesUseTheNameAndTheArrayWhereThereIsNone) {
+    EXPECT_EQ(controlName(Kind::Label, names::PeakOutputLevel12Value.index), "PeakOutputLevel12Value");
+    EXPECT_EQ(controlName(Kind::Slider, 62), "sldSlider(62)");
+}
+
+TEST(ControlNamesTest, ScriptsFindControlsAndPagesByName) {
+    EXPECT_EQ(controlNamed("VideoInvalidDuration"), names::VideoInvalidDuration);
+    EXPECT_EQ(controlNamed("videoinvalidduration"), std::nullopt);
+    EXPECT_EQ(controlNamed("61"), std::nullopt);
+    EXPECT_EQ(pageNamed("FaultSettings"), kFaultSettingsPage.page);
+    EXPECT_EQ(pageNamed("7"), std::nullopt);
+    // Each name stands for the page of that name.
+    const std::pair<int, const PageDefinition*> named[] = {
+        {pages::Audio, &kAudioPage},
+        {pages::VideoAndSid, &kVideoAndSidPage},
+        {pages::BarGraphSettings, &kBarGraphSettingsPage},
+        {pages::BarGraphPositions, &kBarGraphPositionsPage},
+        {pages::WindowSettings, &kWindowSettingsPage},
+        {pages::Gpo, &kGpoPage},
+        {pages::FaultConditions, &kFaultConditionsPage},
+        {pages::FaultSettings, &kFaultSettingsPage},
+        {pages::FaultWindows, &kFaultWindowsPage},
+        {pages::Utilities, &kUtilitiesPage},
+    };
+    ASSERT_EQ(std::size(named), kPageNames.size());
+    for (const auto& [page, definition] : named) EXPECT_EQ(page, definition->page) << kPageNames[page];
 }
 
 TEST(ControlNamesTest, EveryControlALayoutWriteTouchesHasAName) {

@@ -14,7 +14,7 @@
 
 namespace panelsmith::window::testing {
 
-/// Properties by key ("sldSlider(8).range"), sorted, so that two snapshots compare as a
+/// Properties by key ("Headroom12.range"), sorted, so that two snapshots compare as a
 /// whole and `differences` can say what changed.
 using Snapshot = std::map<std::string, std::string>;
 
@@ -98,8 +98,8 @@ inline Snapshot formSnapshot(const Form& form) {
     return out;
 }
 
-/// The controls and window parts whose entries differ, each named once ("lblLabel(205)",
-/// "status(1)"), sorted by name.
+/// The controls and window parts whose entries differ, each named once
+/// ("LossOfAudioDurationValue", "status(1)"), sorted by name.
 inline std::vector<std::string> changedControls(const Snapshot& before, const Snapshot& after) {
     std::vector<std::string> names;
     auto note = [&](const std::string& key) {

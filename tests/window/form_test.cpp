@@ -56,7 +56,7 @@ TEST_F(FormTest, LoadsDesignStateWithoutEvents) {
 
 TEST_F(FormTest, MissingControlFailsLoudly) {
     EXPECT_THROW(form.sld(62), std::logic_error);
-    EXPECT_THROW(form.lbl(0), std::logic_error);
+    EXPECT_THROW(form.lbl(names::AudioSourceLabel), std::logic_error);
     EXPECT_THROW(form.load(std::span(kRows).subspan(4, 1)), std::logic_error);
 }
 
@@ -80,7 +80,7 @@ TEST_P(SliderContractTest, ClampsAndFiresOnlyOnRealChange) {
     EXPECT_EQ(static_cast<int>(recorder.events.size()), c.changeEvents);
 }
 
-PropertyWrite sw(Prop prop, int value) { return {Kind::Slider, 0, prop, value}; }
+PropertyWrite sw(Prop prop, int value) { return {Kind::Slider, names::PeakOutputLevel12.index, prop, value}; }
 
 INSTANTIATE_TEST_SUITE_P(
     Writes, SliderContractTest,
@@ -116,7 +116,7 @@ TEST_F(FormTest, OptionPairClearsPartnerAndClicksOnEveryTrueWrite) {
     EXPECT_FALSE(form.opt(window::names::SwapChannels12No).value());
     EXPECT_FALSE(form.opt(window::names::SwapChannels12Yes).value());
     EXPECT_EQ(recorder.events.size(), 2u);
-    form.operatorClickOption(0);
+    form.operatorClickOption(names::SwapChannels12No);
     EXPECT_TRUE(form.opt(window::names::SwapChannels12No).value());
     EXPECT_EQ(recorder.events.back(), "option 0");
 }
@@ -160,26 +160,26 @@ TEST_F(FormTest, TypingAndPastingStopAtFifteenCharacters) {
     };
     for (const Case& c : cases) {
         form.txt(window::names::DefaultSidMessage).setText(c.held);
-        form.operatorSetText(2, c.typed);
+        form.operatorSetText(names::DefaultSidMessage, c.typed);
         EXPECT_EQ(form.txt(window::names::DefaultSidMessage).text(), c.kept) << c.held << " + " << c.typed;
     }
     // Once shortened, it stays within 15.
-    form.operatorSetText(2, "ABCDEFGHIJKLMNOP");
+    form.operatorSetText(names::DefaultSidMessage, "ABCDEFGHIJKLMNOP");
     EXPECT_EQ(form.txt(window::names::DefaultSidMessage).text(), "ABCDEFGHIJKLMNO");
 }
 
 TEST_F(FormTest, WithdrawnPageCannotBeOpenedByTheOperator) {
     form.setPageAvailable(0, false);
-    form.selectPage(1);
-    form.operatorSelectPage(0);
+    form.selectPage(pages::VideoAndSid);
+    form.operatorSelectPage(pages::Audio);
     EXPECT_EQ(form.selectedPage(), 1);
-    form.selectPage(0);  // the program still can
+    form.selectPage(pages::Audio);  // the program still can
     EXPECT_EQ(form.selectedPage(), 0);
 }
 
 TEST_F(FormTest, VisibleIsTheControlsOwnFlag) {
-    form.fra(1).setVisible(false);
-    EXPECT_TRUE(form.fra(2).visible());
+    form.fra(names::Channels34Frame).setVisible(false);
+    EXPECT_TRUE(form.fra(names::FineAdjustFrame).visible());
     EXPECT_TRUE(form.opt(window::names::SwapChannels12No).visible());
 }
 

@@ -20,11 +20,11 @@
 
 namespace panelsmith::window::testing {
 
-inline constexpr int kGpoPageNumber = 5;
-inline constexpr int kFaultConditionsPageNumber = 6;
-inline constexpr int kFaultSettingsPageNumber = 7;
-inline constexpr int kFaultWindowsPageNumber = 8;
-inline constexpr int kUtilitiesPageNumber = 9;
+inline constexpr int kGpoPageNumber = pages::Gpo;
+inline constexpr int kFaultConditionsPageNumber = pages::FaultConditions;
+inline constexpr int kFaultSettingsPageNumber = pages::FaultSettings;
+inline constexpr int kFaultWindowsPageNumber = pages::FaultWindows;
+inline constexpr int kUtilitiesPageNumber = pages::Utilities;
 
 /// A program on fakes; `layOut` makes a card type current and lays the window out for
 /// it, as the card-type command does.

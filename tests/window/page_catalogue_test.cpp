@@ -30,9 +30,14 @@ struct IndexRange {
 
 // The control arrays of the window and the indexes each may use.
 const std::vector<IndexRange> kRanges = {
-    {Kind::Label, 0, 209, {204, 207}}, {Kind::Frame, 0, 68, {}},       {Kind::Option, 0, 73, {}},
-    {Kind::Check, 0, 51, {}},          {Kind::Combo, 0, 32, {}},       {Kind::Slider, 0, 63, {62}},
-    {Kind::Text, 0, 4, {}},            {Kind::Command, 0, 11, {6, 7}},
+    {Kind::Label, names::AudioSourceLabel.index, 209, {204, 207}},
+    {Kind::Frame, names::Channels12Frame.index, 68, {}},
+    {Kind::Option, names::SwapChannels12No.index, 73, {}},
+    {Kind::Check, names::Fault1ActivePictureEdhErrors.index, 51, {}},
+    {Kind::Combo, names::AudioSource.index, 32, {}},
+    {Kind::Slider, names::PeakOutputLevel12.index, 63, {62}},
+    {Kind::Text, names::Fault1Message.index, 4, {}},
+    {Kind::Command, names::OkRegionColour12.index, 11, {6, 7}},
 };
 
 bool indexAllowed(Kind kind, int index) {
@@ -177,7 +182,8 @@ TEST(WindowCatalogueTest, DesignValueLabelsMatchTheirSliders) {
             if (row.kind == Kind::Label) before[row.index] = std::string(row.caption);
         for (const CatalogueRow& row : page->catalogue)
             if (row.kind == Kind::Slider) app::UpdateSliderLabels(program.p(), row.index);
-        for (const auto& [index, caption] : before) EXPECT_EQ(form.lbl(index).caption(), caption) << "lblLabel(" << index << ")";
+        for (const auto& [index, caption] : before)
+            EXPECT_EQ(form.lbl(index).caption(), caption) << controlName(Kind::Label, index);
     }
 }
 

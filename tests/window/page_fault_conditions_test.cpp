@@ -12,8 +12,8 @@ namespace {
 
 using namespace testing;
 
-constexpr int kFault1Frame = 40;
-constexpr int kFault2Frame = 41;
+constexpr int kFault1Frame = names::Fault1ConditionsFrame.index;
+constexpr int kFault2Frame = names::Fault2ConditionsFrame.index;
 constexpr int kLeftColumn = 240;
 constexpr int kRightColumn = 3120;
 constexpr int kRowPitch = 360;
@@ -130,8 +130,8 @@ TEST_F(LayoutTest, FaultTwoBoxesMirrorFaultOnesOnBothCardTypes) {
 TEST_F(LayoutTest, SingleInputLayoutResetsTheLossOfAudioBoxesWhateverTheyHeld) {
     layOut(1);
     const Snapshot first = snapshot(form(), {kFaultConditionsPageNumber});
-    form().operatorSetCheck(1, 1);
-    form().operatorSetCheck(40, 0);
+    form().operatorSetCheck(names::Fault1LossOfAudio, 1);
+    form().operatorSetCheck(names::Fault2LossOfAudio, 0);
     ASSERT_TRUE(form().cbo(window::names::Fault1LossOfAudioChannels).visible());
     ASSERT_FALSE(form().cbo(window::names::Fault2LossOfAudioChannels).visible());
     layOut(1);
@@ -144,8 +144,8 @@ TEST_F(LayoutTest, SingleInputLayoutResetsTheLossOfAudioBoxesWhateverTheyHeld) {
 
 TEST_F(LayoutTest, DualInputLayoutTurnsLossOfAudioIntoSilenceKeepingTheTicks) {
     layOut(1);
-    form().operatorSetCheck(1, 1);
-    form().operatorSetCheck(40, 0);
+    form().operatorSetCheck(names::Fault1LossOfAudio, 1);
+    form().operatorSetCheck(names::Fault2LossOfAudio, 0);
     layOut(2);
     EXPECT_EQ(form().chk(window::names::Fault1LossOfAudio).caption(), "Silence, audio 3");
     EXPECT_EQ(form().chk(window::names::Fault2LossOfAudio).caption(), "Silence, audio 3");
@@ -153,23 +153,23 @@ TEST_F(LayoutTest, DualInputLayoutTurnsLossOfAudioIntoSilenceKeepingTheTicks) {
     EXPECT_EQ(form().chk(window::names::Fault2LossOfAudio).value(), 0);
     EXPECT_FALSE(form().cbo(window::names::Fault1LossOfAudioChannels).visible());
     EXPECT_FALSE(form().cbo(window::names::Fault2LossOfAudioChannels).visible());
-    form().operatorSetCheck(40, 1);
-    form().operatorSetCheck(1, 0);
-    form().operatorSetCheck(1, 1);
+    form().operatorSetCheck(names::Fault2LossOfAudio, 1);
+    form().operatorSetCheck(names::Fault1LossOfAudio, 0);
+    form().operatorSetCheck(names::Fault1LossOfAudio, 1);
     EXPECT_FALSE(form().cbo(window::names::Fault1LossOfAudioChannels).visible());
     EXPECT_FALSE(form().cbo(window::names::Fault2LossOfAudioChannels).visible());
 }
 
 TEST_F(LayoutTest, FaultLogicComesBackWithItsChoice) {
     layOut(1);
-    form().operatorClickOption(69);  // fault 1 "And"
-    form().operatorClickOption(70);  // fault 2 "And"
+    form().operatorClickOption(names::Fault1LogicAnd);  // fault 1 "And"
+    form().operatorClickOption(names::Fault2LogicAnd);  // fault 2 "And"
     layOut(2);
     EXPECT_FALSE(form().lbl(window::names::Fault1LogicLabel).visible());
     EXPECT_FALSE(form().fra(window::names::Fault2LogicGroup).visible());
     layOut(1);
-    for (int shown : {206, 208}) EXPECT_TRUE(form().lbl(shown).visible());
-    for (int shown : {66, 67}) EXPECT_TRUE(form().fra(shown).visible());
+    for (ControlId shown : {names::Fault1LogicLabel, names::Fault2LogicLabel}) EXPECT_TRUE(form().lbl(shown).visible());
+    for (ControlId shown : {names::Fault1LogicGroup, names::Fault2LogicGroup}) EXPECT_TRUE(form().fra(shown).visible());
     EXPECT_TRUE(form().opt(window::names::Fault1LogicAnd).value());
     EXPECT_FALSE(form().opt(window::names::Fault1LogicOr).value());
     EXPECT_TRUE(form().opt(window::names::Fault2LogicAnd).value());

@@ -11,12 +11,12 @@ namespace {
 
 using namespace testing;
 
-constexpr int kLevelsFrame = 60;
+constexpr int kLevelsFrame = names::FaultLevelsFrame.index;
 constexpr int kRowLabelLeft = 240;
-constexpr int kEdhSlider = 40;
+constexpr int kEdhSlider = names::EdhErrorDuration.index;
 
 struct SliderRange {
-    int index;
+    ControlId slider;
     int min;
     int max;
     int value;  ///< after the layout from the design state
@@ -44,11 +44,23 @@ std::vector<std::string> rowsOf(std::vector<std::string> head) {
 }
 
 const FaultSettingsLayout kLayouts[] = {
-    {1, 6135, rowsOf({"Video invalid duration", "Loss of audio duration", "EDH error duration"}),
-     {{61, 0, 900, 0}, {43, -120, 0, -24}, {45, -96, -20, -60}, {52, 1, 225, 75}, {53, 1, 225, 75}}},
+    {1,
+     6135,
+     rowsOf({"Video invalid duration", "Loss of audio duration", "EDH error duration"}),
+     {{names::VideoInvalidDuration, 0, 900, 0},
+      {names::AudioOverLevel, -120, 0, -24},
+      {names::AudioSilenceLevel, -96, -20, -60},
+      {names::PictureFreezeDuration, 1, 225, 75},
+      {names::PictureBlackDuration, 1, 225, 75}}},
     // From the design range -96..-20 the silence level lands on -96 (see below).
-    {2, 5535, rowsOf({"Video invalid duration"}),
-     {{61, 0, 30, 0}, {43, 0, 80, 64}, {45, -240, 0, -96}, {52, 0, 139, 41}, {53, 0, 139, 21}}},
+    {2,
+     5535,
+     rowsOf({"Video invalid duration"}),
+     {{names::VideoInvalidDuration, 0, 30, 0},
+      {names::AudioOverLevel, 0, 80, 64},
+      {names::AudioSilenceLevel, -240, 0, -96},
+      {names::PictureFreezeDuration, 0, 139, 41},
+      {names::PictureBlackDuration, 0, 139, 21}}},
 };
 
 class FaultSettingsLayoutTest : public LayoutTest, public ::testing::WithParamInterface<FaultSettingsLayout> {};
@@ -84,10 +96,10 @@ TEST_P(FaultSettingsLayoutTest, RowsStand360ApartWithTheirSlidersAndValues) {
     EXPECT_EQ(sliderTops, expectedSliderTops);
     EXPECT_EQ(valueTops, expectedSliderTops);
     for (const SliderRange& r : layout.ranges) {
-        SCOPED_TRACE(controlName(Kind::Slider, r.index));
-        EXPECT_EQ(form().sld(r.index).min(), r.min);
-        EXPECT_EQ(form().sld(r.index).max(), r.max);
-        EXPECT_EQ(form().sld(r.index).value(), r.value);
+        SCOPED_TRACE(controlName(r.slider.kind, r.slider.index));
+        EXPECT_EQ(form().sld(r.slider).min(), r.min);
+        EXPECT_EQ(form().sld(r.slider).max(), r.max);
+        EXPECT_EQ(form().sld(r.slider).value(), r.value);
     }
     EXPECT_EQ(form().sld(window::names::VideoInvalidDuration).largeChange(), layout.cardType == 1 ? 25 : 5);
 }
@@ -100,7 +112,7 @@ TEST_F(LayoutTest, VideoInvalidDurationFallsToZeroThroughThirty) {
     form().sld(window::names::VideoInvalidDuration).setValue(500);
     std::vector<int> seen;
     form().onControlChanged = [&](const Control& c) {
-        if (c.kind() == Kind::Slider && c.index() == 61) {
+        if (c.kind() == Kind::Slider && c.index() == names::VideoInvalidDuration.index) {
             const int v = form().sld(window::names::VideoInvalidDuration).value();
             if (seen.empty() || seen.back() != v) seen.push_back(v);
         }
@@ -132,7 +144,7 @@ TEST_P(EdhAfterLayoutTest, HiddenWhicheverOptionUntilTheOperatorClicksFields) {
     EXPECT_FALSE(form().sld(kEdhSlider).visible());
     EXPECT_FALSE(form().lbl(window::names::EdhErrorDurationValue).visible());
     EXPECT_TRUE(form().opt(option).value());
-    form().operatorClickOption(30);
+    form().operatorClickOption(names::EdhErrorDurationFields);
     EXPECT_TRUE(form().sld(kEdhSlider).visible());
     EXPECT_TRUE(form().lbl(window::names::EdhErrorDurationValue).visible());
 }
@@ -147,9 +159,9 @@ INSTANTIATE_TEST_SUITE_P(CardTypesAndOptions, EdhAfterLayoutTest,
 TEST_F(LayoutTest, ClosedCaptioningDurationTakes256OnBothCardTypes) {
     for (int cardType : {1, 2}) {
         layOut(cardType);
-        form().operatorSetSlider(49, 256);
+        form().operatorSetSlider(names::LossOfClosedCaptioningDuration, 256);
         EXPECT_EQ(form().sld(window::names::LossOfClosedCaptioningDuration).value(), 256) << "card type " << cardType;
-        form().operatorSetSlider(49, 90);
+        form().operatorSetSlider(names::LossOfClosedCaptioningDuration, 90);
     }
 }
 

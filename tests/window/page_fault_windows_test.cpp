@@ -12,9 +12,9 @@ namespace {
 
 using namespace testing;
 
-constexpr int kSharedFrame = 34;
-constexpr int kFault1Window = 11;
-constexpr int kFault2Window = 10;
+constexpr int kSharedFrame = names::FaultWindowsFrame.index;
+constexpr int kFault1Window = names::Fault1WindowFrame.index;
+constexpr int kFault2Window = names::Fault2WindowFrame.index;
 constexpr int kRowLabelLeft = 240;
 
 struct FaultWindowsLayout {
@@ -71,16 +71,22 @@ TEST_F(LayoutTest, LayoutLeavesEveryWindowSettingAlone) {
     layOut(1);
     form().cbo(window::names::FaultWindowTextType).setListIndex(1);
     form().cbo(window::names::FaultWindowBackgroundColour).setListIndex(3);
-    const std::vector<std::pair<int, int>> sliders = {{22, 7}, {23, 19}, {24, 39}, {25, 3}, {38, 12}, {39, 0}};
+    const std::vector<std::pair<ControlId, int>> sliders = {
+        {names::Fault1WindowX, 7}, {names::Fault1WindowY, 19},          {names::Fault2WindowX, 39},
+        {names::Fault2WindowY, 3}, {names::FaultWindowTextOpacity, 12}, {names::FaultWindowBackgroundOpacity, 0}};
+    const ControlId kChosenOptions[] = {names::Fault1WindowSizeBig, names::Fault1WindowBlinkEnable,
+                                        names::Fault2WindowSizeBig, names::Fault2WindowBlinkEnable};
     for (auto [slider, value] : sliders) form().operatorSetSlider(slider, value);
-    for (int option : {32, 35, 37, 38}) form().operatorClickOption(option);
+    for (ControlId option : kChosenOptions) form().operatorClickOption(option);
     for (int cardType : {2, 1, 2}) {
         layOut(cardType);
         EXPECT_EQ(form().cbo(window::names::FaultWindowTextType).visible(), cardType == 1);
         EXPECT_EQ(form().cbo(window::names::FaultWindowTextType).listIndex(), 1);
         EXPECT_EQ(form().cbo(window::names::FaultWindowBackgroundColour).listIndex(), 3);
-        for (auto [slider, value] : sliders) EXPECT_EQ(form().sld(slider).value(), value) << slider;
-        for (int option : {32, 35, 37, 38}) EXPECT_TRUE(form().opt(option).value()) << option;
+        for (auto [slider, value] : sliders)
+            EXPECT_EQ(form().sld(slider).value(), value) << controlName(slider.kind, slider.index);
+        for (ControlId option : kChosenOptions)
+            EXPECT_TRUE(form().opt(option).value()) << controlName(option.kind, option.index);
     }
 }
 

@@ -12,9 +12,9 @@ using namespace testing;
 
 TEST_F(LayoutTest, GpoPageIsTheSameOnBothCardTypes) {
     layOut(1);
-    form().operatorClickOption(56);
-    form().operatorSelectCombo(22, 2);
-    form().operatorSelectCombo(23, 3);
+    form().operatorClickOption(names::Gpo1ActiveStateHigh);
+    form().operatorSelectCombo(names::Gpo1Trigger, 2);
+    form().operatorSelectCombo(names::FrameStatusTrigger, 3);
     const Snapshot before = snapshot(form(), {kGpoPageNumber});
     for (int cardType : {2, 1, 2}) {
         layOut(cardType);

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Switches, UtilitiesLayoutTest,
 
 TEST_F(LayoutTest, LayoutHidesTheChannelListWhateverTheStatusLogOption) {
     layOut(2);
-    form().operatorClickOption(58);
+    form().operatorClickOption(names::StatusLogEnable);
     form().operatorSelectCombo(names::StatusLogChannels.index, 0);
     ASSERT_TRUE(form().cbo(names::StatusLogChannels).visible());
     ASSERT_EQ(form().fra(names::StatusLogFrame).geometry().width, 5655);
@@ -72,14 +72,14 @@ TEST_F(LayoutTest, LayoutHidesTheChannelListWhateverTheStatusLogOption) {
     EXPECT_FALSE(form().cbo(names::StatusLogChannels).visible());
     EXPECT_EQ(form().cbo(names::StatusLogChannels).listIndex(), 2);
     EXPECT_EQ(form().fra(names::StatusLogFrame).geometry().width, 4455);
-    form().operatorClickOption(58);
+    form().operatorClickOption(names::StatusLogEnable);
     EXPECT_TRUE(form().cbo(names::StatusLogChannels).visible());
     EXPECT_EQ(form().fra(names::StatusLogFrame).geometry().width, 5655);
 }
 
 TEST_F(LayoutTest, SingleInputCardNeverShowsTheChannelList) {
     layOut({2, 1});
-    for (int option : {58, 59, 58}) {
+    for (ControlId option : {names::StatusLogEnable, names::StatusLogDisable, names::StatusLogEnable}) {
         form().operatorClickOption(option);
         EXPECT_FALSE(form().cbo(names::StatusLogChannels).visible());
         EXPECT_EQ(form().fra(names::StatusLogFrame).geometry().width, 4455);
@@ -88,7 +88,7 @@ TEST_F(LayoutTest, SingleInputCardNeverShowsTheChannelList) {
 
 TEST_F(LayoutTest, InputBCardIdKeepsItsTextWhileHidden) {
     layOut(2);
-    form().operatorSetText(4, "STUDIO B");
+    form().operatorSetText(names::InputBCardId, "STUDIO B");
     layOut(1);
     EXPECT_FALSE(form().txt(window::names::InputBCardId).visible());
     EXPECT_EQ(form().txt(window::names::InputBCardId).text(), "STUDIO B");

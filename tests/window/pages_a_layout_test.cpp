@@ -58,104 +58,104 @@ struct LayoutRow {
 
 constexpr LayoutRow kLayoutRows[] = {
     // Video and SID.
-    {Kind::Frame, 63, Prop::Height, "1935", "2655"},
-    {Kind::Label, 158, Prop::Visible, "shown", "hidden"},
-    {Kind::Combo, 21, Prop::Visible, "shown", "hidden"},
-    {Kind::Label, 159, Prop::Top, "720", "360"},
-    {Kind::Frame, 48, Prop::Top, "600", "240"},
-    {Kind::Label, 160, Prop::Caption, "NTSC setup pedestal", "NTSC input pedestal"},
-    {Kind::Label, 160, Prop::Top, "1080", "720"},
-    {Kind::Frame, 47, Prop::Top, "960", "600"},
-    {Kind::Option, 51, Prop::Caption, "On", "None"},
-    {Kind::Option, 50, Prop::Caption, "Off", "Expected"},
-    {Kind::Label, 194, Prop::Visible, "hidden", "shown"},
-    {Kind::Label, 194, Prop::Top, "", "1080"},
-    {Kind::Frame, 64, Prop::Visible, "hidden", "shown"},
-    {Kind::Frame, 64, Prop::Top, "", "960"},
-    {Kind::Label, 161, Prop::Top, "1440", "1440"},
-    {Kind::Frame, 46, Prop::Top, "1320", "1320"},
-    {Kind::Label, 195, Prop::Visible, "hidden", "shown"},
-    {Kind::Label, 195, Prop::Top, "", "1800"},
-    {Kind::Frame, 65, Prop::Visible, "hidden", "shown"},
-    {Kind::Frame, 65, Prop::Top, "", "1680"},
-    {Kind::Label, 209, Prop::Visible, "hidden", "shown"},
-    {Kind::Label, 209, Prop::Top, "", "2160"},
-    {Kind::Frame, 68, Prop::Visible, "hidden", "shown"},
-    {Kind::Frame, 68, Prop::Top, "", "2040"},
-    {Kind::Frame, 49, Prop::Top, "2760", "3480"},
-    {Kind::Slider, 56, Prop::Min, "10", "12"},
-    {Kind::Slider, 56, Prop::Max, "32", "32"},
-    {Kind::Slider, 57, Prop::Min, "6", "8"},
-    {Kind::Slider, 57, Prop::Max, "32", "32"},
-    {Kind::Frame, 50, Prop::Visible, "shown", "hidden"},
-    {Kind::Frame, 50, Prop::Top, "2760", "2760"},
-    {Kind::Frame, 51, Prop::Top, "4200", "4920"},
+    {Kind::Frame, names::VideoSettingsFrame.index, Prop::Height, "1935", "2655"},
+    {Kind::Label, names::VideoStandardLabel.index, Prop::Visible, "shown", "hidden"},
+    {Kind::Combo, names::VideoStandard.index, Prop::Visible, "shown", "hidden"},
+    {Kind::Label, names::LossOfVideoModeLabel.index, Prop::Top, "720", "360"},
+    {Kind::Frame, names::LossOfVideoModeGroup.index, Prop::Top, "600", "240"},
+    {Kind::Label, names::NtscSetupPedestalLabel.index, Prop::Caption, "NTSC setup pedestal", "NTSC input pedestal"},
+    {Kind::Label, names::NtscSetupPedestalLabel.index, Prop::Top, "1080", "720"},
+    {Kind::Frame, names::NtscSetupPedestalGroup.index, Prop::Top, "960", "600"},
+    {Kind::Option, names::NtscSetupPedestalOn.index, Prop::Caption, "On", "None"},
+    {Kind::Option, names::NtscSetupPedestalOff.index, Prop::Caption, "Off", "Expected"},
+    {Kind::Label, names::NtscOutputPedestalLabel.index, Prop::Visible, "hidden", "shown"},
+    {Kind::Label, names::NtscOutputPedestalLabel.index, Prop::Top, "", "1080"},
+    {Kind::Frame, names::NtscOutputPedestalGroup.index, Prop::Visible, "hidden", "shown"},
+    {Kind::Frame, names::NtscOutputPedestalGroup.index, Prop::Top, "", "960"},
+    {Kind::Label, names::CompositeDisplayModeLabel.index, Prop::Top, "1440", "1440"},
+    {Kind::Frame, names::CompositeDisplayModeGroup.index, Prop::Top, "1320", "1320"},
+    {Kind::Label, names::ActiveVideoLabel.index, Prop::Visible, "hidden", "shown"},
+    {Kind::Label, names::ActiveVideoLabel.index, Prop::Top, "", "1800"},
+    {Kind::Frame, names::ActiveVideoGroup.index, Prop::Visible, "hidden", "shown"},
+    {Kind::Frame, names::ActiveVideoGroup.index, Prop::Top, "", "1680"},
+    {Kind::Label, names::VideoInputModeLabel.index, Prop::Visible, "hidden", "shown"},
+    {Kind::Label, names::VideoInputModeLabel.index, Prop::Top, "", "2160"},
+    {Kind::Frame, names::VideoInputModeGroup.index, Prop::Visible, "hidden", "shown"},
+    {Kind::Frame, names::VideoInputModeGroup.index, Prop::Top, "", "2040"},
+    {Kind::Frame, names::VitcLineFrame.index, Prop::Top, "2760", "3480"},
+    {Kind::Slider, names::VitcLine525.index, Prop::Min, "10", "12"},
+    {Kind::Slider, names::VitcLine525.index, Prop::Max, "32", "32"},
+    {Kind::Slider, names::VitcLine625.index, Prop::Min, "6", "8"},
+    {Kind::Slider, names::VitcLine625.index, Prop::Max, "32", "32"},
+    {Kind::Frame, names::PesaLineFrame.index, Prop::Visible, "shown", "hidden"},
+    {Kind::Frame, names::PesaLineFrame.index, Prop::Top, "2760", "2760"},
+    {Kind::Frame, names::SidSettingsFrame.index, Prop::Top, "4200", "4920"},
     // Bar Graph Settings, both pairs.
-    {Kind::Label, 15, Prop::Caption, "Headroom", "Reference level"},
-    {Kind::Label, 26, Prop::Caption, "Headroom", "Reference level"},
-    {Kind::Slider, 8, Prop::Min, "0", "0"},
-    {Kind::Slider, 8, Prop::Max, "30", "10"},
-    {Kind::Slider, 11, Prop::Max, "30", "10"},
-    {Kind::Combo, 2, Prop::ListItem, "AES/EBU", "Default", 3},
-    {Kind::Combo, 6, Prop::ListItem, "AES/EBU", "Default", 3},
-    {Kind::Combo, 2, Prop::ListItem, "Nordic N9", "Nordic N9", 2},
-    {Kind::Slider, 10, Prop::Left, "2820", "1920"},
-    {Kind::Slider, 10, Prop::Width, "1080", "1935"},
-    {Kind::Slider, 10, Prop::Top, "3360", "3360"},
-    {Kind::Slider, 10, Prop::Min, "-20", "0"},
-    {Kind::Slider, 10, Prop::Max, "-1", "20"},
-    {Kind::Slider, 10, Prop::Value, "-6", "16"},
-    {Kind::Slider, 9, Prop::Min, "-40", "0"},
-    {Kind::Slider, 9, Prop::Max, "-2", "1"},
-    {Kind::Slider, 9, Prop::Value, "-20", "0"},
-    {Kind::Slider, 9, Prop::Visible, "shown", "hidden"},
-    {Kind::Slider, 13, Prop::Left, "2820", "1920"},
-    {Kind::Slider, 13, Prop::Width, "1080", "1935"},
-    {Kind::Slider, 13, Prop::Min, "-20", "0"},
-    {Kind::Slider, 13, Prop::Max, "-1", "20"},
-    {Kind::Slider, 13, Prop::Value, "-6", "16"},
-    {Kind::Slider, 12, Prop::Min, "-40", "0"},
-    {Kind::Slider, 12, Prop::Max, "-2", "1"},
-    {Kind::Slider, 12, Prop::Value, "-20", "0"},
-    {Kind::Slider, 12, Prop::Visible, "shown", "hidden"},
-    {Kind::Label, 72, Prop::Caption, "< -20 dB FS", "< 0 dBr"},
-    {Kind::Label, 73, Prop::Caption, "-20 to -6 dB FS", "0 to 16 dBr"},
-    {Kind::Label, 74, Prop::Caption, "-6 to 0 dB FS", "16 to 20 dBr"},
-    {Kind::Label, 75, Prop::Caption, "< -20 dB FS", "< 0 dBr"},
-    {Kind::Label, 76, Prop::Caption, "-20 to -6 dB FS", "0 to 16 dBr"},
-    {Kind::Label, 77, Prop::Caption, "-6 to 0 dB FS", "16 to 20 dBr"},
+    {Kind::Label, names::Headroom12Label.index, Prop::Caption, "Headroom", "Reference level"},
+    {Kind::Label, names::Headroom34Label.index, Prop::Caption, "Headroom", "Reference level"},
+    {Kind::Slider, names::Headroom12.index, Prop::Min, "0", "0"},
+    {Kind::Slider, names::Headroom12.index, Prop::Max, "30", "10"},
+    {Kind::Slider, names::Headroom34.index, Prop::Max, "30", "10"},
+    {Kind::Combo, names::PpmMode12.index, Prop::ListItem, "AES/EBU", "Default", 3},
+    {Kind::Combo, names::PpmMode34.index, Prop::ListItem, "AES/EBU", "Default", 3},
+    {Kind::Combo, names::PpmMode12.index, Prop::ListItem, "Nordic N9", "Nordic N9", 2},
+    {Kind::Slider, names::ErrorRegionLevel12.index, Prop::Left, "2820", "1920"},
+    {Kind::Slider, names::ErrorRegionLevel12.index, Prop::Width, "1080", "1935"},
+    {Kind::Slider, names::ErrorRegionLevel12.index, Prop::Top, "3360", "3360"},
+    {Kind::Slider, names::ErrorRegionLevel12.index, Prop::Min, "-20", "0"},
+    {Kind::Slider, names::ErrorRegionLevel12.index, Prop::Max, "-1", "20"},
+    {Kind::Slider, names::ErrorRegionLevel12.index, Prop::Value, "-6", "16"},
+    {Kind::Slider, names::WarningRegionLevel12.index, Prop::Min, "-40", "0"},
+    {Kind::Slider, names::WarningRegionLevel12.index, Prop::Max, "-2", "1"},
+    {Kind::Slider, names::WarningRegionLevel12.index, Prop::Value, "-20", "0"},
+    {Kind::Slider, names::WarningRegionLevel12.index, Prop::Visible, "shown", "hidden"},
+    {Kind::Slider, names::ErrorRegionLevel34.index, Prop::Left, "2820", "1920"},
+    {Kind::Slider, names::ErrorRegionLevel34.index, Prop::Width, "1080", "1935"},
+    {Kind::Slider, names::ErrorRegionLevel34.index, Prop::Min, "-20", "0"},
+    {Kind::Slider, names::ErrorRegionLevel34.index, Prop::Max, "-1", "20"},
+    {Kind::Slider, names::ErrorRegionLevel34.index, Prop::Value, "-6", "16"},
+    {Kind::Slider, names::WarningRegionLevel34.index, Prop::Min, "-40", "0"},
+    {Kind::Slider, names::WarningRegionLevel34.index, Prop::Max, "-2", "1"},
+    {Kind::Slider, names::WarningRegionLevel34.index, Prop::Value, "-20", "0"},
+    {Kind::Slider, names::WarningRegionLevel34.index, Prop::Visible, "shown", "hidden"},
+    {Kind::Label, names::OkRegion12Value.index, Prop::Caption, "< -20 dB FS", "< 0 dBr"},
+    {Kind::Label, names::WarningRegionLevel12Value.index, Prop::Caption, "-20 to -6 dB FS", "0 to 16 dBr"},
+    {Kind::Label, names::ErrorRegionLevel12Value.index, Prop::Caption, "-6 to 0 dB FS", "16 to 20 dBr"},
+    {Kind::Label, names::OkRegion34Value.index, Prop::Caption, "< -20 dB FS", "< 0 dBr"},
+    {Kind::Label, names::WarningRegionLevel34Value.index, Prop::Caption, "-20 to -6 dB FS", "0 to 16 dBr"},
+    {Kind::Label, names::ErrorRegionLevel34Value.index, Prop::Caption, "-6 to 0 dB FS", "16 to 20 dBr"},
     // Window Settings.
-    {Kind::Frame, 32, Prop::Height, "1935", "1575"},
-    {Kind::Label, 105, Prop::Visible, "shown", "hidden"},
-    {Kind::Combo, 14, Prop::Visible, "shown", "hidden"},
-    {Kind::Label, 107, Prop::Top, "720", "360"},
-    {Kind::Combo, 15, Prop::Top, "660", "300"},
-    {Kind::Label, 106, Prop::Top, "1080", "720"},
-    {Kind::Slider, 36, Prop::Top, "1080", "720"},
-    {Kind::Label, 109, Prop::Top, "1080", "720"},
-    {Kind::Label, 108, Prop::Top, "1440", "1080"},
-    {Kind::Slider, 37, Prop::Top, "1440", "1080"},
-    {Kind::Label, 110, Prop::Top, "1440", "1080"},
-    {Kind::Frame, 13, Prop::Left, "360", "360"},
-    {Kind::Frame, 13, Prop::Top, "3240", "2280"},
-    {Kind::Frame, 13, Prop::Width, "2055", "4335"},
-    {Kind::Frame, 13, Prop::Height, "3375", "4335"},
-    {Kind::Label, 202, Prop::Visible, "hidden", "shown"},
-    {Kind::Frame, 14, Prop::Left, "2640", "4920"},
-    {Kind::Frame, 14, Prop::Top, "3240", "3240"},
-    {Kind::Slider, 35, Prop::Top, "1080", "720"},
-    {Kind::Slider, 35, Prop::Height, "495", "855"},
-    {Kind::Slider, 35, Prop::Min, "11", "0"},
-    {Kind::Slider, 35, Prop::Max, "19", "19"},
-    {Kind::Frame, 15, Prop::Left, "4920", "7200"},
-    {Kind::Frame, 16, Prop::Left, "7200", "9480"},
-    {Kind::Frame, 12, Prop::Left, "9480", "9480"},
-    {Kind::Frame, 12, Prop::Top, "3240", "480"},
+    {Kind::Frame, names::TextWindowsFrame.index, Prop::Height, "1935", "1575"},
+    {Kind::Label, names::TextWindowTextTypeLabel.index, Prop::Visible, "shown", "hidden"},
+    {Kind::Combo, names::TextWindowTextType.index, Prop::Visible, "shown", "hidden"},
+    {Kind::Label, names::TextWindowBackgroundColourLabel.index, Prop::Top, "720", "360"},
+    {Kind::Combo, names::TextWindowBackgroundColour.index, Prop::Top, "660", "300"},
+    {Kind::Label, names::TextWindowTextOpacityLabel.index, Prop::Top, "1080", "720"},
+    {Kind::Slider, names::TextWindowTextOpacity.index, Prop::Top, "1080", "720"},
+    {Kind::Label, names::TextWindowTextOpacityValue.index, Prop::Top, "1080", "720"},
+    {Kind::Label, names::TextWindowBackgroundOpacityLabel.index, Prop::Top, "1440", "1080"},
+    {Kind::Slider, names::TextWindowBackgroundOpacity.index, Prop::Top, "1440", "1080"},
+    {Kind::Label, names::TextWindowBackgroundOpacityValue.index, Prop::Top, "1440", "1080"},
+    {Kind::Frame, names::StatusWindowFrame.index, Prop::Left, "360", "360"},
+    {Kind::Frame, names::StatusWindowFrame.index, Prop::Top, "3240", "2280"},
+    {Kind::Frame, names::StatusWindowFrame.index, Prop::Width, "2055", "4335"},
+    {Kind::Frame, names::StatusWindowFrame.index, Prop::Height, "3375", "4335"},
+    {Kind::Label, names::StatusWindowContentsLabel.index, Prop::Visible, "hidden", "shown"},
+    {Kind::Frame, names::VitcWindowFrame.index, Prop::Left, "2640", "4920"},
+    {Kind::Frame, names::VitcWindowFrame.index, Prop::Top, "3240", "3240"},
+    {Kind::Slider, names::VitcWindowY.index, Prop::Top, "1080", "720"},
+    {Kind::Slider, names::VitcWindowY.index, Prop::Height, "495", "855"},
+    {Kind::Slider, names::VitcWindowY.index, Prop::Min, "11", "0"},
+    {Kind::Slider, names::VitcWindowY.index, Prop::Max, "19", "19"},
+    {Kind::Frame, names::ProgramRatingWindowFrame.index, Prop::Left, "4920", "7200"},
+    {Kind::Frame, names::SourceIdWindowFrame.index, Prop::Left, "7200", "9480"},
+    {Kind::Frame, names::XdsWindowFrame.index, Prop::Left, "9480", "9480"},
+    {Kind::Frame, names::XdsWindowFrame.index, Prop::Top, "3240", "480"},
     // Outside the pages.
-    {Kind::Frame, 59, Prop::Visible, "hidden", "shown"},
-    {Kind::Label, 193, Prop::Visible, "shown", "shown"},
-    {Kind::Label, 193, Prop::Caption, "Z410QRL", "Z411QRL-PX"},
-    {Kind::Label, 187, Prop::Caption, "", "Input A"},
+    {Kind::Frame, names::InputSelectorFrame.index, Prop::Visible, "hidden", "shown"},
+    {Kind::Label, names::CardTypeCaption.index, Prop::Visible, "shown", "shown"},
+    {Kind::Label, names::CardTypeCaption.index, Prop::Caption, "Z410QRL", "Z411QRL-PX"},
+    {Kind::Label, names::InputCaption.index, Prop::Caption, "", "Input A"},
 };
 
 void expectLayout(Form& form, int cardType, const std::string& when) {
@@ -165,8 +165,12 @@ void expectLayout(Form& form, int cardType, const std::string& when) {
         EXPECT_EQ(read(form, row.kind, row.index, row.prop, row.item), expected)
             << when << ": " << controlName(row.kind, row.index) << " property " << static_cast<int>(row.prop);
     }
-    for (int check = 42; check <= 51; ++check)
-        EXPECT_EQ(form.chk(check).visible(), cardType == 2) << when << ": chkCheckBox(" << check << ")";
+    for (ControlId box :
+         {names::StatusWindowVideoStatus, names::StatusWindowPictureContentStatus, names::StatusWindowVitcStatus,
+          names::StatusWindowVitcSidStatus, names::StatusWindowClosedCaptionsStatus,
+          names::StatusWindowProgramRatingStatus, names::StatusWindowAudio1Status, names::StatusWindowAudio2Status,
+          names::StatusWindowAudio3Status, names::StatusWindowAudio4Status})
+        EXPECT_EQ(form.chk(box).visible(), cardType == 2) << when << ": " << controlName(box.kind, box.index);
     EXPECT_EQ(form.statusPanel(1), cardType == 1 ? "Z410QRL" : "Z411QRL-PX") << when;
     EXPECT_EQ(form.selectedPage(), cardType == 1 ? 0 : 1) << when;
     EXPECT_EQ(form.pageAvailable(0), cardType == 1) << when;
@@ -209,7 +213,7 @@ TEST(LayoutSwitch, ValuesAlongTheSwitchOneTwoOne) {
         EXPECT_EQ(form.sld(window::names::Headroom12).value(), s.headroom12);
         EXPECT_EQ(form.sld(window::names::Headroom34).value(), s.headroom34);
         EXPECT_EQ(form.sld(window::names::VitcWindowY).value(), s.vitcWindowY);
-        EXPECT_EQ(form.lbl(164).caption(), s.vitcLabel);
+        EXPECT_EQ(form.lbl(names::VitcLine525Value).caption(), s.vitcLabel);
         EXPECT_EQ(form.lbl(window::names::Headroom12Value).caption(), s.headroomLabel);
         EXPECT_EQ(form.lbl(window::names::Headroom34Value).caption(), s.headroomLabel);
     }
@@ -224,18 +228,21 @@ TEST(LayoutSwitch, SliderChangesFireInTheProceduresOrder) {
         for (const CatalogueRow& row : page->catalogue)
             if (row.kind == Kind::Slider) mine.insert(row.index);
     auto changesOnMyPages = [&] {
-        std::vector<int> out;
+        std::vector<std::string> out;
         for (int i : program.events.sliderChanges)
-            if (mine.contains(i)) out.push_back(i);
+            if (mine.contains(i)) out.push_back(controlName(Kind::Slider, i));
         program.events.sliderChanges.clear();
         return out;
     };
     program.switchTo(1);
-    EXPECT_EQ(changesOnMyPages(), std::vector<int>{});
+    EXPECT_EQ(changesOnMyPages(), std::vector<std::string>{});
     program.switchTo(2);
-    EXPECT_EQ(changesOnMyPages(), (std::vector<int>{56, 57, 8, 10, 9, 11, 13, 12}));
+    EXPECT_EQ(changesOnMyPages(), (std::vector<std::string>{"VitcLine525", "VitcLine625", "Headroom12",
+                                                            "ErrorRegionLevel12", "WarningRegionLevel12", "Headroom34",
+                                                            "ErrorRegionLevel34", "WarningRegionLevel34"}));
     program.switchTo(1);
-    EXPECT_EQ(changesOnMyPages(), (std::vector<int>{10, 9, 13, 12}));
+    EXPECT_EQ(changesOnMyPages(), (std::vector<std::string>{"ErrorRegionLevel12", "WarningRegionLevel12",
+                                                            "ErrorRegionLevel34", "WarningRegionLevel34"}));
 }
 
 struct VitcCase {
@@ -250,15 +257,15 @@ TEST_P(VitcLineClampTest, DualInputLayoutStartsBothVitcLinesAtTwelve) {
     RelabellingProgram program;
     Form& form = program.form();
     program.switchTo(1);
-    form.operatorSetSlider(56, GetParam().start525);
-    form.operatorSetSlider(57, GetParam().start625);
+    form.operatorSetSlider(names::VitcLine525, GetParam().start525);
+    form.operatorSetSlider(names::VitcLine625, GetParam().start625);
     program.switchTo(2);
     EXPECT_EQ(form.sld(window::names::VitcLine525).value(), 12);
     EXPECT_EQ(form.sld(window::names::VitcLine625).value(), 12);
-    EXPECT_EQ(form.lbl(164).caption(), "Line 12");
-    EXPECT_EQ(form.lbl(165).caption(), "Line 12");
-    form.operatorSetSlider(56, 10);
-    form.operatorSetSlider(57, 6);
+    EXPECT_EQ(form.lbl(names::VitcLine525Value).caption(), "Line 12");
+    EXPECT_EQ(form.lbl(names::VitcLine625Value).caption(), "Line 12");
+    form.operatorSetSlider(names::VitcLine525, 10);
+    form.operatorSetSlider(names::VitcLine625, 6);
     EXPECT_EQ(form.sld(window::names::VitcLine525).value(), 12);
     EXPECT_EQ(form.sld(window::names::VitcLine625).value(), 8);
 }
@@ -274,13 +281,13 @@ TEST(LayoutSwitch, SingleInputLayoutKeepsVitcLinesAndLowersTheirMinimums) {
     RelabellingProgram program;
     Form& form = program.form();
     program.switchTo(2);
-    form.operatorSetSlider(56, 20);
-    form.operatorSetSlider(57, 30);
+    form.operatorSetSlider(names::VitcLine525, 20);
+    form.operatorSetSlider(names::VitcLine625, 30);
     program.switchTo(1);
     EXPECT_EQ(form.sld(window::names::VitcLine525).value(), 20);
     EXPECT_EQ(form.sld(window::names::VitcLine625).value(), 30);
-    form.operatorSetSlider(56, 0);
-    form.operatorSetSlider(57, 0);
+    form.operatorSetSlider(names::VitcLine525, 0);
+    form.operatorSetSlider(names::VitcLine625, 0);
     EXPECT_EQ(form.sld(window::names::VitcLine525).value(), 10);
     EXPECT_EQ(form.sld(window::names::VitcLine625).value(), 6);
 }
@@ -289,7 +296,7 @@ TEST(LayoutSwitch, PedestalPairKeepsItsChoiceAcrossCaptions) {
     RelabellingProgram program;
     Form& form = program.form();
     program.switchTo(1);
-    form.operatorClickOption(50);
+    form.operatorClickOption(names::NtscSetupPedestalOff);
     program.switchTo(2);
     EXPECT_TRUE(form.opt(window::names::NtscSetupPedestalOff).value());
     EXPECT_FALSE(form.opt(window::names::NtscSetupPedestalOn).value());
@@ -300,8 +307,8 @@ TEST(LayoutSwitch, ReferenceLevelsBecomeHeadroomValuesInDecibels) {
     RelabellingProgram program;
     Form& form = program.form();
     program.switchTo(2);
-    form.operatorSetSlider(8, 7);
-    form.operatorSetSlider(11, 10);
+    form.operatorSetSlider(names::Headroom12, 7);
+    form.operatorSetSlider(names::Headroom34, 10);
     program.switchTo(1);
     EXPECT_EQ(form.sld(window::names::Headroom12).value(), 7);
     EXPECT_EQ(form.sld(window::names::Headroom34).value(), 10);
@@ -326,21 +333,21 @@ TEST_P(BarGraphSwitchTest, RegionLevelsTakeEachLayoutsStartingValues) {
     RelabellingProgram program;
     Form& form = program.form();
     program.switchTo(1);
-    form.operatorSetSlider(8, c.headroom12);
-    form.operatorSetSlider(11, c.headroom34);
-    form.operatorSetSlider(10, c.error12);
-    form.operatorSetSlider(9, c.warning12);
-    form.operatorSetSlider(13, c.error34);
-    form.operatorSetSlider(12, c.warning34);
+    form.operatorSetSlider(names::Headroom12, c.headroom12);
+    form.operatorSetSlider(names::Headroom34, c.headroom34);
+    form.operatorSetSlider(names::ErrorRegionLevel12, c.error12);
+    form.operatorSetSlider(names::WarningRegionLevel12, c.warning12);
+    form.operatorSetSlider(names::ErrorRegionLevel34, c.error34);
+    form.operatorSetSlider(names::WarningRegionLevel34, c.warning34);
     program.switchTo(2);
     expectLayout(form, 2, c.name);
     EXPECT_EQ(form.sld(window::names::Headroom12).value(), 4);
     EXPECT_EQ(form.sld(window::names::Headroom34).value(), 4);
     EXPECT_EQ(form.lbl(window::names::Headroom12Value).caption(), "4 dBu");
     // The error level moves between 0 and 20 only, the warning region starts at 0.
-    form.operatorSetSlider(10, 25);
+    form.operatorSetSlider(names::ErrorRegionLevel12, 25);
     EXPECT_EQ(form.sld(window::names::ErrorRegionLevel12).value(), 20);
-    form.operatorSetSlider(10, -5);
+    form.operatorSetSlider(names::ErrorRegionLevel12, -5);
     EXPECT_EQ(form.sld(window::names::ErrorRegionLevel12).value(), 0);
     EXPECT_EQ(form.lbl(window::names::WarningRegionLevel12Value).caption(), "0 to 0 dBr");
     EXPECT_EQ(form.lbl(window::names::OkRegion12Value).caption(), "< 0 dBr");
@@ -370,16 +377,16 @@ TEST(LayoutSwitch, VitcWindowPositionClampsOnlyForTheSingleInputLayout) {
     RelabellingProgram program;
     Form& form = program.form();
     program.switchTo(2);
-    form.operatorSetSlider(35, 3);
+    form.operatorSetSlider(names::VitcWindowY, 3);
     program.switchTo(1);
     EXPECT_EQ(form.sld(window::names::VitcWindowY).value(), 11);
-    EXPECT_EQ(form.lbl(100).caption(), "11");
-    form.operatorSetSlider(35, 5);
+    EXPECT_EQ(form.lbl(names::VitcWindowYValue).caption(), "11");
+    form.operatorSetSlider(names::VitcWindowY, 5);
     EXPECT_EQ(form.sld(window::names::VitcWindowY).value(), 11);
-    form.operatorSetSlider(35, 17);
+    form.operatorSetSlider(names::VitcWindowY, 17);
     program.switchTo(2);
     EXPECT_EQ(form.sld(window::names::VitcWindowY).value(), 17);
-    form.operatorSetSlider(35, 0);
+    form.operatorSetSlider(names::VitcWindowY, 0);
     EXPECT_EQ(form.sld(window::names::VitcWindowY).value(), 0);
 }
 
@@ -387,7 +394,7 @@ TEST(LayoutSwitch, HiddenStatusWindowChecksKeepTheirValues) {
     RelabellingProgram program;
     Form& form = program.form();
     program.switchTo(2);
-    form.operatorSetCheck(44, 1);
+    form.operatorSetCheck(names::StatusWindowVitcStatus, 1);
     program.switchTo(1);
     EXPECT_FALSE(form.chk(window::names::StatusWindowVitcStatus).visible());
     EXPECT_EQ(form.chk(window::names::StatusWindowVitcStatus).value(), 1);
@@ -433,26 +440,26 @@ TEST(LayoutSwitch, AudioPageIsWithdrawnForTheDualInputCard) {
     RelabellingProgram program;
     Form& form = program.form();
     program.switchTo(2);
-    form.operatorSelectPage(0);
+    form.operatorSelectPage(pages::Audio);
     EXPECT_EQ(form.selectedPage(), 1);
     program.switchTo(1);
     EXPECT_TRUE(form.pageAvailable(0));
     EXPECT_EQ(form.selectedPage(), 0);
-    form.operatorSelectPage(4);
+    form.operatorSelectPage(pages::WindowSettings);
     EXPECT_EQ(form.selectedPage(), 4);
 }
 
 TEST(LayoutSwitch, PositionsPageNeverChanges) {
     RelabellingProgram program;
     Form& form = program.form();
-    form.operatorSetSlider(16, 39);
-    form.operatorSetSlider(19, 0);
+    form.operatorSetSlider(names::LevelBarGraphs34X, 39);
+    form.operatorSetSlider(names::PhaseBarGraphs12Y, 0);
     const Snapshot before = snapshot(form, {3});
     for (int cardType : {1, 2, 1}) {
         program.switchTo(cardType);
         EXPECT_EQ(snapshot(form, {3}), before);
     }
-    EXPECT_EQ(form.lbl(81).caption(), "39");
+    EXPECT_EQ(form.lbl(names::LevelBarGraphs34XValue).caption(), "39");
 }
 
 // Another value makes only the writes that do not depend on the card type: the pages
@@ -484,8 +491,8 @@ TEST(LayoutSwitch, RedoingTheShownLayoutWritesItsValuesAgain) {
     Form& form = program.form();
     program.switchTo(2);
     const Snapshot layout = snapshot(form, {2, 4});
-    form.operatorSetSlider(8, 9);
-    form.operatorSetSlider(10, 3);
+    form.operatorSetSlider(names::Headroom12, 9);
+    form.operatorSetSlider(names::ErrorRegionLevel12, 3);
     program.switchTo(2);
     EXPECT_EQ(snapshot(form, {2, 4}), layout);
     EXPECT_EQ(form.sld(window::names::Headroom12).value(), 4);

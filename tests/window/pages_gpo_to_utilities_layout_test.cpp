@@ -81,13 +81,13 @@ TEST_F(LayoutTest, DesignValueLabelsReadTheDesignPositions) {
 // Another card type value makes only the writes every card type gets.
 TEST_F(LayoutTest, OtherCardTypeChangesOnlyTheUtilitiesCommonWrites) {
     layOut(2);
-    form().operatorClickOption(58);  // shows the channel list and widens its frame
+    form().operatorClickOption(names::StatusLogEnable);  // shows the channel list and widens its frame
     form().cbo(window::names::StatusLogChannels).setListIndex(0);
     const Snapshot before = snapshot(form(), {5, 6, 7, 8, 9});
     app::ChangeGUIType(fixture.p(), setup::CardType{3});
     EXPECT_EQ(differences(before, snapshot(form(), {5, 6, 7, 8, 9})),
-              (std::vector<std::string>{"cboComboBox(32).listIndex: 0 -> 2", "cboComboBox(32).visible: 1 -> 0",
-                                        "fraFrame(55).geometry: 360,600,5655,1215 -> 360,600,4455,1215"}));
+              (std::vector<std::string>{"StatusLogChannels.listIndex: 0 -> 2", "StatusLogChannels.visible: 1 -> 0",
+                                        "StatusLogFrame.geometry: 360,600,5655,1215 -> 360,600,4455,1215"}));
     EXPECT_EQ(form().selectedPage(), kUtilitiesPageNumber);
 }
 

@@ -122,12 +122,12 @@ protected:
     Form& form() { return program.form(); }
     void setCardType(int cardType) { app::SetCurrentCardType(program.p(), setup::CardType{cardType}); }
     // Puts the slider at `value` whatever its range, then relabels it.
-    void place(int slider, int value) {
+    void place(ControlId slider, int value) {
         Slider& s = form().sld(slider);
         s.setMin(std::min(s.min(), value));
         s.setMax(std::max(s.max(), value));
         s.setValue(value);
-        app::UpdateSliderLabels(program.p(), slider);
+        app::UpdateSliderLabels(program.p(), slider.index);
     }
     std::map<int, std::string> allLabels() {
         std::map<int, std::string> out;
@@ -139,16 +139,16 @@ protected:
 };
 
 struct LabelCase {
-    int slider;
+    ControlId slider;
     int cardType;
     int value;
-    int label;
+    ControlId label;
     std::string_view text;
 };
 
 void PrintTo(const LabelCase& c, std::ostream* os) {
-    *os << "slider " << c.slider << " at " << c.value << " on card type " << c.cardType << ": label " << c.label
-        << " reads \"" << c.text << "\"";
+    *os << controlName(c.slider.kind, c.slider.index) << " at " << c.value << " on card type " << c.cardType << ": "
+        << controlName(c.label.kind, c.label.index) << " reads \"" << c.text << "\"";
 }
 
 class SliderLabelTextTest : public SliderLabelTest, public ::testing::WithParamInterface<LabelCase> {};
@@ -163,39 +163,63 @@ TEST_P(SliderLabelTextTest, WritesItsLabel) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, SliderLabelTextTest,
     ::testing::Values(
-        LabelCase{0, 1, 14, 63, "14 dBu"}, LabelCase{1, 2, 24, 64, "24 dBu"}, LabelCase{3, 1, -128, 66, "-128"},
-        LabelCase{7, 1, 32, 70, "32"},
-        LabelCase{8, 1, 0, 71, "0 dB"}, LabelCase{8, 2, 4, 71, "4 dBu"}, LabelCase{11, 1, 30, 78, "30 dB"},
-        LabelCase{11, 2, 10, 78, "10 dBu"},
-        LabelCase{14, 1, 39, 79, "39"}, LabelCase{35, 2, 19, 100, "19"}, LabelCase{36, 1, 64, 109, "64"},
-        LabelCase{39, 1, 32, 117, "32"},
-        LabelCase{40, 1, 1, 122, "1 fields"},
-        LabelCase{41, 1, 1, 137, "0.5 seconds"}, LabelCase{41, 2, 254, 137, "127.0 seconds"},
-        LabelCase{46, 1, 2, 142, "1.0 seconds"}, LabelCase{48, 1, 21, 144, "10.5 seconds"},
-        LabelCase{42, 1, 20, 138, "0.20"}, LabelCase{42, 2, 25, 138, "0.25"},
-        LabelCase{43, 1, -120, 139, "-30.00 dB FS"}, LabelCase{43, 1, -119, 139, "-29.75 dB FS"},
-        LabelCase{43, 1, -118, 139, "-29.50 dB FS"}, LabelCase{43, 1, 0, 139, "0.00 dB FS"},
-        LabelCase{43, 2, 64, 139, "16.00 dBr"},
-        LabelCase{44, 1, 3, 140, "3 samples"},
-        LabelCase{45, 1, -60, 141, "-60 dB FS"}, LabelCase{45, 2, -160, 141, "-40.00 dBr"},
-        LabelCase{45, 2, -161, 141, "-40.25 dBr"},
-        LabelCase{47, 1, 100, 143, "1.00"}, LabelCase{47, 1, 90, 143, "0.90"}, LabelCase{47, 2, 95, 143, "0.95"},
-        LabelCase{47, 1, 50, 143, "0.50"},
-        LabelCase{49, 1, 90, 145, "180 seconds"}, LabelCase{50, 1, 30, 146, "30 seconds"},
-        LabelCase{51, 2, 9, 147, "9"},
-        LabelCase{52, 1, 75, 148, "302 frames"}, LabelCase{52, 2, 41, 148, "300 frames"},
-        LabelCase{52, 2, 0, 148, "6 frames"}, LabelCase{52, 2, 139, 148, "9000 frames"},
-        LabelCase{53, 1, 22, 149, "88 frames"}, LabelCase{53, 2, 21, 149, "90 frames"},
+        LabelCase{names::PeakOutputLevel12, 1, 14, names::PeakOutputLevel12Value, "14 dBu"},
+        LabelCase{names::PeakOutputLevel34, 2, 24, names::PeakOutputLevel34Value, "24 dBu"},
+        LabelCase{names::FineAdjustLevel2, 1, -128, names::FineAdjustLevel2Value, "-128"},
+        LabelCase{names::BarGraphBackgroundOpacity, 1, 32, names::BarGraphBackgroundOpacityValue, "32"},
+        LabelCase{names::Headroom12, 1, 0, names::Headroom12Value, "0 dB"},
+        LabelCase{names::Headroom12, 2, 4, names::Headroom12Value, "4 dBu"},
+        LabelCase{names::Headroom34, 1, 30, names::Headroom34Value, "30 dB"},
+        LabelCase{names::Headroom34, 2, 10, names::Headroom34Value, "10 dBu"},
+        LabelCase{names::LevelBarGraphs12X, 1, 39, names::LevelBarGraphs12XValue, "39"},
+        LabelCase{names::VitcWindowY, 2, 19, names::VitcWindowYValue, "19"},
+        LabelCase{names::TextWindowTextOpacity, 1, 64, names::TextWindowTextOpacityValue, "64"},
+        LabelCase{names::FaultWindowBackgroundOpacity, 1, 32, names::FaultWindowBackgroundOpacityValue, "32"},
+        LabelCase{names::EdhErrorDuration, 1, 1, names::EdhErrorDurationValue, "1 fields"},
+        LabelCase{names::AudioPhaseReversalDuration, 1, 1, names::AudioPhaseReversalDurationValue, "0.5 seconds"},
+        LabelCase{names::AudioPhaseReversalDuration, 2, 254, names::AudioPhaseReversalDurationValue, "127.0 seconds"},
+        LabelCase{names::AudioSilenceDuration, 1, 2, names::AudioSilenceDurationValue, "1.0 seconds"},
+        LabelCase{names::AudioMonoDuration, 1, 21, names::AudioMonoDurationValue, "10.5 seconds"},
+        LabelCase{names::AudioMonoThreshold, 1, 20, names::AudioMonoThresholdValue, "0.20"},
+        LabelCase{names::AudioMonoThreshold, 2, 25, names::AudioMonoThresholdValue, "0.25"},
+        LabelCase{names::AudioOverLevel, 1, -120, names::AudioOverLevelValue, "-30.00 dB FS"},
+        LabelCase{names::AudioOverLevel, 1, -119, names::AudioOverLevelValue, "-29.75 dB FS"},
+        LabelCase{names::AudioOverLevel, 1, -118, names::AudioOverLevelValue, "-29.50 dB FS"},
+        LabelCase{names::AudioOverLevel, 1, 0, names::AudioOverLevelValue, "0.00 dB FS"},
+        LabelCase{names::AudioOverLevel, 2, 64, names::AudioOverLevelValue, "16.00 dBr"},
+        LabelCase{names::AudioOverDuration, 1, 3, names::AudioOverDurationValue, "3 samples"},
+        LabelCase{names::AudioSilenceLevel, 1, -60, names::AudioSilenceLevelValue, "-60 dB FS"},
+        LabelCase{names::AudioSilenceLevel, 2, -160, names::AudioSilenceLevelValue, "-40.00 dBr"},
+        LabelCase{names::AudioSilenceLevel, 2, -161, names::AudioSilenceLevelValue, "-40.25 dBr"},
+        LabelCase{names::AudioPhaseReversalLevel, 1, 100, names::AudioPhaseReversalLevelValue, "1.00"},
+        LabelCase{names::AudioPhaseReversalLevel, 1, 90, names::AudioPhaseReversalLevelValue, "0.90"},
+        LabelCase{names::AudioPhaseReversalLevel, 2, 95, names::AudioPhaseReversalLevelValue, "0.95"},
+        LabelCase{names::AudioPhaseReversalLevel, 1, 50, names::AudioPhaseReversalLevelValue, "0.50"},
+        LabelCase{names::LossOfClosedCaptioningDuration, 1, 90, names::LossOfClosedCaptioningDurationValue,
+                  "180 seconds"},
+        LabelCase{names::LossOfProgramRatingDuration, 1, 30, names::LossOfProgramRatingDurationValue, "30 seconds"},
+        LabelCase{names::PictureNoiseLevel, 2, 9, names::PictureNoiseLevelValue, "9"},
+        LabelCase{names::PictureFreezeDuration, 1, 75, names::PictureFreezeDurationValue, "302 frames"},
+        LabelCase{names::PictureFreezeDuration, 2, 41, names::PictureFreezeDurationValue, "300 frames"},
+        LabelCase{names::PictureFreezeDuration, 2, 0, names::PictureFreezeDurationValue, "6 frames"},
+        LabelCase{names::PictureFreezeDuration, 2, 139, names::PictureFreezeDurationValue, "9000 frames"},
+        LabelCase{names::PictureBlackDuration, 1, 22, names::PictureBlackDurationValue, "88 frames"},
+        LabelCase{names::PictureBlackDuration, 2, 21, names::PictureBlackDurationValue, "90 frames"},
         // Positions past the frames table read its nearest entry.
-        LabelCase{52, 2, 225, 148, "9000 frames"}, LabelCase{53, 2, -3, 149, "6 frames"},
-        LabelCase{54, 1, 30, 153, "30 frames"}, LabelCase{55, 2, 254, 154, "254 frames"},
-        LabelCase{56, 1, 10, 164, "Line 10"}, LabelCase{57, 2, 8, 165, "Line 8"},
-        LabelCase{58, 1, 21, 167, "Line 21"}, LabelCase{59, 1, 7, 166, "Line 7"},
-        LabelCase{60, 1, 1, 175, "1 minutes"}, LabelCase{61, 2, 30, 182, "30 frames"},
-        LabelCase{63, 1, 900, 205, "900 frames"}),
+        LabelCase{names::PictureFreezeDuration, 2, 225, names::PictureFreezeDurationValue, "9000 frames"},
+        LabelCase{names::PictureBlackDuration, 2, -3, names::PictureBlackDurationValue, "6 frames"},
+        LabelCase{names::Fault1Duration, 1, 30, names::Fault1DurationValue, "30 frames"},
+        LabelCase{names::Fault2Duration, 2, 254, names::Fault2DurationValue, "254 frames"},
+        LabelCase{names::VitcLine525, 1, 10, names::VitcLine525Value, "Line 10"},
+        LabelCase{names::VitcLine625, 2, 8, names::VitcLine625Value, "Line 8"},
+        LabelCase{names::PesaLine525, 1, 21, names::PesaLine525Value, "Line 21"},
+        LabelCase{names::PesaLine625, 1, 7, names::PesaLine625Value, "Line 7"},
+        LabelCase{names::StatusLogPollRate, 1, 1, names::StatusLogPollRateValue, "1 minutes"},
+        LabelCase{names::VideoInvalidDuration, 2, 30, names::VideoInvalidDurationValue, "30 frames"},
+        LabelCase{names::LossOfAudioDuration, 1, 900, names::LossOfAudioDurationValue, "900 frames"}),
     [](const auto& info) {
-        return "Slider" + std::to_string(info.param.slider) + "CardType" + std::to_string(info.param.cardType) + "At" +
-               spelled(info.param.value);
+        return controlName(info.param.slider.kind, info.param.slider.index) + "CardType" +
+               std::to_string(info.param.cardType) + "At" + spelled(info.param.value);
     });
 
 TEST_F(SliderLabelTest, IndexesWithoutARowWriteNothing) {
@@ -216,14 +240,14 @@ TEST_F(SliderLabelTest, IndexesWithoutARowWriteNothing) {
 // and the same value reads the same after a detour through another card type.
 TEST_F(SliderLabelTest, LabelsDependOnValueAndCardTypeOnly) {
     setCardType(2);
-    place(52, 41);
+    place(names::PictureFreezeDuration, 41);
     setCardType(1);
-    app::UpdateSliderLabels(program.p(), 52);
+    app::UpdateSliderLabels(program.p(), names::PictureFreezeDuration.index);
     EXPECT_EQ(form().lbl(window::names::PictureFreezeDurationValue).caption(), "166 frames");
-    app::UpdateSliderLabels(program.p(), 52);
+    app::UpdateSliderLabels(program.p(), names::PictureFreezeDuration.index);
     EXPECT_EQ(form().lbl(window::names::PictureFreezeDurationValue).caption(), "166 frames");
     setCardType(2);
-    app::UpdateSliderLabels(program.p(), 52);
+    app::UpdateSliderLabels(program.p(), names::PictureFreezeDuration.index);
     EXPECT_EQ(form().lbl(window::names::PictureFreezeDurationValue).caption(), "300 frames");
 }
 
@@ -291,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
 // takes its nearer bound, and an unchanged position raises no event.
 TEST_F(SliderLabelTest, PushedValueOutsideThePartnersRangeTakesTheBound) {
     program.switchTo(2);
-    form().operatorSetSlider(10, 0);  // warning 0..1 at 0, error at 0
+    form().operatorSetSlider(names::ErrorRegionLevel12, 0);  // warning 0..1 at 0, error at 0
     setCardType(1);
     Slider& warning = form().sld(window::names::WarningRegionLevel12);
     Slider& error = form().sld(window::names::ErrorRegionLevel12);
@@ -299,7 +323,7 @@ TEST_F(SliderLabelTest, PushedValueOutsideThePartnersRangeTakesTheBound) {
     program.events.sliderChanges.clear();
     error.setValue(-6);
     EXPECT_EQ(warning.value(), 0);
-    EXPECT_EQ(program.events.sliderChanges, std::vector<int>{10});
+    EXPECT_EQ(program.events.sliderChanges, std::vector<int>{names::ErrorRegionLevel12.index});
     EXPECT_EQ(form().lbl(window::names::WarningRegionLevel12Value).caption(), "0 to -6 dB FS");
 }
 
@@ -321,9 +345,9 @@ TEST(SliderLabelTable, CoversEverySliderOnce) {
         for (int label : {pair.okLabel, pair.middleLabel, pair.errorLabel}) labels.insert(label);
     }
     EXPECT_EQ(rowsPerSlider.size(), 63u);
-    for (int s = 0; s <= 63; ++s) EXPECT_EQ(rowsPerSlider[s], s == 62 ? 0 : 1) << "sldSlider(" << s << ")";
+    for (int s = 0; s <= 63; ++s) EXPECT_EQ(rowsPerSlider[s], s == 62 ? 0 : 1) << controlName(Kind::Slider, s);
     for (int label : labels) {
-        EXPECT_EQ(labels.count(label), 1u) << "lblLabel(" << label << ")";
+        EXPECT_EQ(labels.count(label), 1u) << controlName(Kind::Label, label);
         EXPECT_TRUE(label >= 0 && label <= 209 && label != 204 && label != 207) << label;
     }
 }
@@ -343,9 +367,10 @@ TEST(SliderLabelTable, LabelsStandBesideTheirSliders) {
     };
     for (int slider : form.indexes(Kind::Slider)) {
         const int label = labelOf(slider);
-        ASSERT_TRUE(form.has(Kind::Label, label)) << "sldSlider(" << slider << ") lacks lblLabel(" << label << ")";
-        EXPECT_EQ(form.lbl(label).page(), form.sld(slider).page()) << "sldSlider(" << slider << ")";
-        EXPECT_EQ(form.lbl(label).parent(), form.sld(slider).parent()) << "sldSlider(" << slider << ")";
+        ASSERT_TRUE(form.has(Kind::Label, label))
+            << controlName(Kind::Slider, slider) << " lacks " << controlName(Kind::Label, label);
+        EXPECT_EQ(form.lbl(label).page(), form.sld(slider).page()) << controlName(Kind::Slider, slider);
+        EXPECT_EQ(form.lbl(label).parent(), form.sld(slider).parent()) << controlName(Kind::Slider, slider);
     }
 }
 
@@ -368,7 +393,7 @@ TEST(SliderValueText, IsWhatTheLabelShowsAtEitherEnd) {
                     slider.setValue(end);
                     const std::string label = form.lbl(row.firstLabel + s - row.firstSlider).caption();
                     EXPECT_EQ(sliderValueText(cardType, s, end, tables.framesTable), label)
-                        << "sldSlider(" << s << ") at " << end << " on card type " << static_cast<int>(cardType);
+                        << controlName(Kind::Slider, s) << " at " << end << " on card type " << static_cast<int>(cardType);
                 }
             }
         for (const RegionPair& pair : regionPairs()) {

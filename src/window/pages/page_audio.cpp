@@ -11,11 +11,11 @@ namespace {
 
 using namespace design;
 
-constexpr int kPage = 0;
+constexpr int kPage = pages::Audio;
 constexpr Place kOnPage{kPage};
-constexpr Place kChannels12{kPage, 0};
-constexpr Place kChannels34{kPage, 1};
-constexpr Place kFineAdjust{kPage, 2};
+constexpr Place kChannels12{kPage, names::Channels12Frame.index};
+constexpr Place kChannels34{kPage, names::Channels34Frame.index};
+constexpr Place kFineAdjust{kPage, names::FineAdjustFrame.index};
 
 constexpr std::array<std::string_view, 5> kAudioSources = {"Group 1", "Group 2", "Group 3", "Group 4",
                                                            "External AES/EBU"};
@@ -38,51 +38,63 @@ constexpr Geometry kFirstOption{120, 120, kOptionWidth, kLineHeight};
 constexpr Geometry kSecondOption{1080, 120, kOptionWidth, kLineHeight};
 
 constexpr std::array kCatalogue = {
-    label(kOnPage, 0, "Audio source", {360, 720, 1035, kLineHeight}),
-    list(kOnPage, 0, {1440, 630, 1815, kListHeight}, kAudioSources),
-    frame(kOnPage, 0, "Channels 1 and 2", {360, 1200, 3615, 1575}),
-    frame(kOnPage, 1, "Channels 3 and 4", {4200, 1200, 3615, 1575}),
-    frame(kOnPage, 2, "Fine Adjust Output Levels", {360, 3000, 7455, 1935}),
+    label(kOnPage, names::AudioSourceLabel.index, "Audio source", {360, 720, 1035, kLineHeight}),
+    list(kOnPage, names::AudioSource.index, {1440, 630, 1815, kListHeight}, kAudioSources),
+    frame(kOnPage, names::Channels12Frame.index, "Channels 1 and 2", {360, 1200, 3615, 1575}),
+    frame(kOnPage, names::Channels34Frame.index, "Channels 3 and 4", {4200, 1200, 3615, 1575}),
+    frame(kOnPage, names::FineAdjustFrame.index, "Fine Adjust Output Levels", {360, 3000, 7455, 1935}),
 
     // Channels 1 and 2.
-    label(kChannels12, 1, "Swap channels", {kRowLabelLeft, kRow1, kRowLabelWidth, kLineHeight}),
-    group(kChannels12, 17, {kGroupLeft, kRow1 - kGroupRise, kGroupWidth, kGroupHeight}),
-    option({kPage, 17}, 0, "No", kFirstOption, true),
-    option({kPage, 17}, 1, "Yes", kSecondOption, false),
-    label(kChannels12, 2, "Output mode", {kRowLabelLeft, kRow2, kRowLabelWidth, kLineHeight}),
-    group(kChannels12, 18, {kGroupLeft, kRow2 - kGroupRise, kGroupWidth, kGroupHeight}),
-    option({kPage, 18}, 2, "Stereo", kFirstOption, true),
-    option({kPage, 18}, 3, "Mono", kSecondOption, false),
-    label(kChannels12, 3, "Peak output", {kRowLabelLeft, kRow3, kRowLabelWidth, kLineHeight}),
-    slider(kChannels12, 0, {1560, kRow3, 975, kSliderThickness}, kPeakOutput),
-    label(kChannels12, 63, "14 dBu", {2520, kRow3, 975, kLineHeight}),
+    label(kChannels12, names::SwapChannels12Label.index, "Swap channels",
+          {kRowLabelLeft, kRow1, kRowLabelWidth, kLineHeight}),
+    group(kChannels12, names::SwapChannels12Group.index, {kGroupLeft, kRow1 - kGroupRise, kGroupWidth, kGroupHeight}),
+    option({kPage, names::SwapChannels12Group.index}, names::SwapChannels12No.index, "No", kFirstOption, true),
+    option({kPage, names::SwapChannels12Group.index}, names::SwapChannels12Yes.index, "Yes", kSecondOption, false),
+    label(kChannels12, names::OutputModeChannels12Label.index, "Output mode",
+          {kRowLabelLeft, kRow2, kRowLabelWidth, kLineHeight}),
+    group(kChannels12, names::OutputModeChannels12Group.index,
+          {kGroupLeft, kRow2 - kGroupRise, kGroupWidth, kGroupHeight}),
+    option({kPage, names::OutputModeChannels12Group.index}, names::OutputModeChannels12Stereo.index, "Stereo",
+           kFirstOption, true),
+    option({kPage, names::OutputModeChannels12Group.index}, names::OutputModeChannels12Mono.index, "Mono",
+           kSecondOption, false),
+    label(kChannels12, names::PeakOutputLevel12Label.index, "Peak output",
+          {kRowLabelLeft, kRow3, kRowLabelWidth, kLineHeight}),
+    slider(kChannels12, names::PeakOutputLevel12.index, {1560, kRow3, 975, kSliderThickness}, kPeakOutput),
+    label(kChannels12, names::PeakOutputLevel12Value.index, "14 dBu", {2520, kRow3, 975, kLineHeight}),
 
     // Channels 3 and 4: the same rows.
-    label(kChannels34, 4, "Swap channels", {kRowLabelLeft, kRow1, kRowLabelWidth, kLineHeight}),
-    group(kChannels34, 19, {kGroupLeft, kRow1 - kGroupRise, kGroupWidth, kGroupHeight}),
-    option({kPage, 19}, 4, "No", kFirstOption, true),
-    option({kPage, 19}, 5, "Yes", kSecondOption, false),
-    label(kChannels34, 5, "Output mode", {kRowLabelLeft, kRow2, kRowLabelWidth, kLineHeight}),
-    group(kChannels34, 20, {kGroupLeft, kRow2 - kGroupRise, kGroupWidth, kGroupHeight}),
-    option({kPage, 20}, 6, "Stereo", kFirstOption, true),
-    option({kPage, 20}, 7, "Mono", kSecondOption, false),
-    label(kChannels34, 6, "Peak output", {kRowLabelLeft, kRow3, kRowLabelWidth, kLineHeight}),
-    slider(kChannels34, 1, {1560, kRow3, 975, kSliderThickness}, kPeakOutput),
-    label(kChannels34, 64, "14 dBu", {2520, kRow3, 975, kLineHeight}),
+    label(kChannels34, names::SwapChannels34Label.index, "Swap channels",
+          {kRowLabelLeft, kRow1, kRowLabelWidth, kLineHeight}),
+    group(kChannels34, names::SwapChannels34Group.index, {kGroupLeft, kRow1 - kGroupRise, kGroupWidth, kGroupHeight}),
+    option({kPage, names::SwapChannels34Group.index}, names::SwapChannels34No.index, "No", kFirstOption, true),
+    option({kPage, names::SwapChannels34Group.index}, names::SwapChannels34Yes.index, "Yes", kSecondOption, false),
+    label(kChannels34, names::OutputModeChannels34Label.index, "Output mode",
+          {kRowLabelLeft, kRow2, kRowLabelWidth, kLineHeight}),
+    group(kChannels34, names::OutputModeChannels34Group.index,
+          {kGroupLeft, kRow2 - kGroupRise, kGroupWidth, kGroupHeight}),
+    option({kPage, names::OutputModeChannels34Group.index}, names::OutputModeChannels34Stereo.index, "Stereo",
+           kFirstOption, true),
+    option({kPage, names::OutputModeChannels34Group.index}, names::OutputModeChannels34Mono.index, "Mono",
+           kSecondOption, false),
+    label(kChannels34, names::PeakOutputLevel34Label.index, "Peak output",
+          {kRowLabelLeft, kRow3, kRowLabelWidth, kLineHeight}),
+    slider(kChannels34, names::PeakOutputLevel34.index, {1560, kRow3, 975, kSliderThickness}, kPeakOutput),
+    label(kChannels34, names::PeakOutputLevel34Value.index, "14 dBu", {2520, kRow3, 975, kLineHeight}),
 
     // Fine adjustment of each channel's output level.
-    label(kFineAdjust, 7, "Channel 1", {kRowLabelLeft, kRow1, 795, kLineHeight}),
-    slider(kFineAdjust, 2, {1080, kRow1, 5775, kSliderThickness}, kFineLevel),
-    label(kFineAdjust, 65, "0", {6840, kRow1, 495, kLineHeight}),
-    label(kFineAdjust, 8, "Channel 2", {kRowLabelLeft, kRow2, 795, kLineHeight}),
-    slider(kFineAdjust, 3, {1080, kRow2, 5775, kSliderThickness}, kFineLevel),
-    label(kFineAdjust, 66, "0", {6840, kRow2, 495, kLineHeight}),
-    label(kFineAdjust, 9, "Channel 3", {kRowLabelLeft, kRow3, 795, kLineHeight}),
-    slider(kFineAdjust, 4, {1080, kRow3, 5775, kSliderThickness}, kFineLevel),
-    label(kFineAdjust, 67, "0", {6840, kRow3, 495, kLineHeight}),
-    label(kFineAdjust, 10, "Channel 4", {kRowLabelLeft, kRow4, 795, kLineHeight}),
-    slider(kFineAdjust, 5, {1080, kRow4, 5775, kSliderThickness}, kFineLevel),
-    label(kFineAdjust, 68, "0", {6840, kRow4, 495, kLineHeight}),
+    label(kFineAdjust, names::FineAdjustLevel1Label.index, "Channel 1", {kRowLabelLeft, kRow1, 795, kLineHeight}),
+    slider(kFineAdjust, names::FineAdjustLevel1.index, {1080, kRow1, 5775, kSliderThickness}, kFineLevel),
+    label(kFineAdjust, names::FineAdjustLevel1Value.index, "0", {6840, kRow1, 495, kLineHeight}),
+    label(kFineAdjust, names::FineAdjustLevel2Label.index, "Channel 2", {kRowLabelLeft, kRow2, 795, kLineHeight}),
+    slider(kFineAdjust, names::FineAdjustLevel2.index, {1080, kRow2, 5775, kSliderThickness}, kFineLevel),
+    label(kFineAdjust, names::FineAdjustLevel2Value.index, "0", {6840, kRow2, 495, kLineHeight}),
+    label(kFineAdjust, names::FineAdjustLevel3Label.index, "Channel 3", {kRowLabelLeft, kRow3, 795, kLineHeight}),
+    slider(kFineAdjust, names::FineAdjustLevel3.index, {1080, kRow3, 5775, kSliderThickness}, kFineLevel),
+    label(kFineAdjust, names::FineAdjustLevel3Value.index, "0", {6840, kRow3, 495, kLineHeight}),
+    label(kFineAdjust, names::FineAdjustLevel4Label.index, "Channel 4", {kRowLabelLeft, kRow4, 795, kLineHeight}),
+    slider(kFineAdjust, names::FineAdjustLevel4.index, {1080, kRow4, 5775, kSliderThickness}, kFineLevel),
+    label(kFineAdjust, names::FineAdjustLevel4Value.index, "0", {6840, kRow4, 495, kLineHeight}),
 };
 
 // ChangeGUITypeAudio: only the single-input card may open the page.

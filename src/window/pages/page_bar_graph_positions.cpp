@@ -12,27 +12,45 @@ namespace {
 
 using namespace design;
 
-constexpr int kPage = 3;
+constexpr int kPage = pages::BarGraphPositions;
 constexpr Place kOnPage{kPage};
 
 constexpr std::array<std::string_view, 5> kEnableItems = {"On", "GPI1", "GPI2", "GPI1 or GPI2", "Off"};
 
-// One position frame: indexes of its controls and the sliders' design values.
+// One position frame: its controls and the sliders' design values.
 struct PositionFrame {
-    int frame;
+    ControlId frame;
     std::string_view caption;
     int left, top;
-    int xSlider, xValue, xDesign;
-    int ySlider, yValue, yDesign;
-    int enableList;
-    int xLabel, yLabel, enableLabel;
+    ControlId xSlider, xValue;
+    int xDesign;
+    ControlId ySlider, yValue;
+    int yDesign;
+    ControlId enableList;
+    ControlId xLabel, yLabel, enableLabel;
 };
 
 constexpr std::array kFrames = {
-    PositionFrame{6, "Level Bar Graphs 1 and 2", 360, 600, 14, 79, 0, 15, 80, 0, 24, 36, 37, 188},
-    PositionFrame{7, "Level Bar Graphs 3 and 4", 2760, 600, 16, 81, 34, 17, 82, 0, 25, 38, 39, 189},
-    PositionFrame{8, "Phase Bar Graphs 1 and 2", 360, 3480, 18, 83, 0, 19, 84, 17, 26, 40, 41, 190},
-    PositionFrame{9, "Phase Bar Graphs 3 and 4", 2760, 3480, 20, 85, 34, 21, 86, 17, 27, 42, 43, 191},
+    PositionFrame{names::LevelBarGraphs12Frame, "Level Bar Graphs 1 and 2", 360, 600,
+                  names::LevelBarGraphs12X, names::LevelBarGraphs12XValue, 0,
+                  names::LevelBarGraphs12Y, names::LevelBarGraphs12YValue, 0,
+                  names::LevelBarGraphs12Enable, names::LevelBarGraphs12XLabel, names::LevelBarGraphs12YLabel,
+                  names::LevelBarGraphs12EnableLabel},
+    PositionFrame{names::LevelBarGraphs34Frame, "Level Bar Graphs 3 and 4", 2760, 600,
+                  names::LevelBarGraphs34X, names::LevelBarGraphs34XValue, 34,
+                  names::LevelBarGraphs34Y, names::LevelBarGraphs34YValue, 0,
+                  names::LevelBarGraphs34Enable, names::LevelBarGraphs34XLabel, names::LevelBarGraphs34YLabel,
+                  names::LevelBarGraphs34EnableLabel},
+    PositionFrame{names::PhaseBarGraphs12Frame, "Phase Bar Graphs 1 and 2", 360, 3480,
+                  names::PhaseBarGraphs12X, names::PhaseBarGraphs12XValue, 0,
+                  names::PhaseBarGraphs12Y, names::PhaseBarGraphs12YValue, 17,
+                  names::PhaseBarGraphs12Enable, names::PhaseBarGraphs12XLabel, names::PhaseBarGraphs12YLabel,
+                  names::PhaseBarGraphs12EnableLabel},
+    PositionFrame{names::PhaseBarGraphs34Frame, "Phase Bar Graphs 3 and 4", 2760, 3480,
+                  names::PhaseBarGraphs34X, names::PhaseBarGraphs34XValue, 34,
+                  names::PhaseBarGraphs34Y, names::PhaseBarGraphs34YValue, 17,
+                  names::PhaseBarGraphs34Enable, names::PhaseBarGraphs34XLabel, names::PhaseBarGraphs34YLabel,
+                  names::PhaseBarGraphs34EnableLabel},
 };
 constexpr std::array<std::string_view, 40> kDesignValues = {
     "0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13",
@@ -46,17 +64,18 @@ constexpr int kStep = 5;
 // Every frame holds the same parts at the same places: the horizontal position over its
 // slider, the vertical slider (Min at the top) beside its label, the enable list below.
 constexpr auto frameRows(const PositionFrame& f) {
-    const Place in{kPage, f.frame};
+    const Place in{kPage, f.frame.index};
     return std::to_array<CatalogueRow>({
-        frame(kOnPage, f.frame, f.caption, {f.left, f.top, 2175, 2655}),
-        label(in, f.xLabel, "Horizontal", {600, 360, 705, kLineHeight}),
-        slider(in, f.xSlider, {490, 600, 1155, kSliderThickness}, {0, kMaxX, f.xDesign, kStep}),
-        label(in, f.xValue, kDesignValues[static_cast<std::size_t>(f.xDesign)], {1320, 360, 495, kLineHeight}),
-        label(in, f.yLabel, "Vertical", {600, 1320, 705, kLineHeight}),
-        slider(in, f.ySlider, {240, 720, kSliderThickness, 855}, {0, kMaxY, f.yDesign, kStep}, Orientation::Vertical),
-        label(in, f.yValue, kDesignValues[static_cast<std::size_t>(f.yDesign)], {1320, 1320, 495, kLineHeight}),
-        label(in, f.enableLabel, "Enable", {240, 1800, 705, kLineHeight}),
-        list(in, f.enableList, {240, 2040, 1575, kListHeight}, kEnableItems),
+        frame(kOnPage, f.frame.index, f.caption, {f.left, f.top, 2175, 2655}),
+        label(in, f.xLabel.index, "Horizontal", {600, 360, 705, kLineHeight}),
+        slider(in, f.xSlider.index, {490, 600, 1155, kSliderThickness}, {0, kMaxX, f.xDesign, kStep}),
+        label(in, f.xValue.index, kDesignValues[static_cast<std::size_t>(f.xDesign)], {1320, 360, 495, kLineHeight}),
+        label(in, f.yLabel.index, "Vertical", {600, 1320, 705, kLineHeight}),
+        slider(in, f.ySlider.index, {240, 720, kSliderThickness, 855}, {0, kMaxY, f.yDesign, kStep},
+               Orientation::Vertical),
+        label(in, f.yValue.index, kDesignValues[static_cast<std::size_t>(f.yDesign)], {1320, 1320, 495, kLineHeight}),
+        label(in, f.enableLabel.index, "Enable", {240, 1800, 705, kLineHeight}),
+        list(in, f.enableList.index, {240, 2040, 1575, kListHeight}, kEnableItems),
     });
 }
 

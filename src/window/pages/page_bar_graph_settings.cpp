@@ -13,9 +13,9 @@ namespace {
 
 using namespace design;
 
-constexpr int kPage = 2;
+constexpr int kPage = pages::BarGraphSettings;
 constexpr Place kOnPage{kPage};
-constexpr Place kGeneral{kPage, 3};
+constexpr Place kGeneral{kPage, names::BarGraphGeneralFrame.index};
 
 constexpr std::array<std::string_view, 5> kLevelTypes = {"PPM", "PPM with peak hold", "VU", "VU with peak hold",
                                                          "VU with floating PPM"};
@@ -181,20 +181,22 @@ constexpr auto pairRows(const PairIndexes& p) {
 constexpr auto kPairRows12 = pairRows(kPair12);
 constexpr auto kPairRows34 = pairRows(kPair34);
 constexpr std::array kOwnRows = {
-    frame(kOnPage, 3, "General", {360, 480, 5295, 1455}),
-    frame(kOnPage, 4, "Bar Graphs 1 and 2", {360, 2160, 5295, 4455}),
-    frame(kOnPage, 5, "Bar Graphs 3 and 4", {5880, 2160, 5295, 4455}),
+    frame(kOnPage, names::BarGraphGeneralFrame.index, "General", {360, 480, 5295, 1455}),
+    frame(kOnPage, names::BarGraphs12Frame.index, "Bar Graphs 1 and 2", {360, 2160, 5295, 4455}),
+    frame(kOnPage, names::BarGraphs34Frame.index, "Bar Graphs 3 and 4", {5880, 2160, 5295, 4455}),
 
-    label(kGeneral, 11, "Level bar graph size", {240, 360, 1575, kLineHeight}),
-    group(kGeneral, 21, {1860, 240, 1935, kGroupHeight}),
-    option({kPage, 21}, 8, "Small", kFirstOption, false),
-    option({kPage, 21}, 9, "Big", {1080, 120, kOptionWidth, kLineHeight}, true),
-    label(kGeneral, 12, "Bars opacity", {240, 720, 1575, kLineHeight}),
-    slider(kGeneral, 6, {1920, 720, 2295, kSliderThickness}, kOpacity64),
-    label(kGeneral, 69, "64", {4320, 720, 735, kLineHeight}),
-    label(kGeneral, 13, "Background opacity", {240, 1080, 1575, kLineHeight}),
-    slider(kGeneral, 7, {1920, 1080, 2295, kSliderThickness}, kOpacity32),
-    label(kGeneral, 70, "32", {4320, 1080, 735, kLineHeight}),
+    label(kGeneral, names::LevelBarGraphSizeLabel.index, "Level bar graph size", {240, 360, 1575, kLineHeight}),
+    group(kGeneral, names::LevelBarGraphSizeGroup.index, {1860, 240, 1935, kGroupHeight}),
+    option({kPage, names::LevelBarGraphSizeGroup.index}, names::LevelBarGraphSizeSmall.index, "Small", kFirstOption,
+           false),
+    option({kPage, names::LevelBarGraphSizeGroup.index}, names::LevelBarGraphSizeBig.index, "Big",
+           {1080, 120, kOptionWidth, kLineHeight}, true),
+    label(kGeneral, names::BarGraphBarsOpacityLabel.index, "Bars opacity", {240, 720, 1575, kLineHeight}),
+    slider(kGeneral, names::BarGraphBarsOpacity.index, {1920, 720, 2295, kSliderThickness}, kOpacity64),
+    label(kGeneral, names::BarGraphBarsOpacityValue.index, "64", {4320, 720, 735, kLineHeight}),
+    label(kGeneral, names::BarGraphBackgroundOpacityLabel.index, "Background opacity", {240, 1080, 1575, kLineHeight}),
+    slider(kGeneral, names::BarGraphBackgroundOpacity.index, {1920, 1080, 2295, kSliderThickness}, kOpacity32),
+    label(kGeneral, names::BarGraphBackgroundOpacityValue.index, "32", {4320, 1080, 735, kLineHeight}),
 };
 
 constexpr auto kCatalogue = join(kOwnRows, kPairRows12, kPairRows34);

@@ -10,7 +10,7 @@ namespace {
 
 using namespace design;
 
-constexpr int kPage = 6;
+constexpr int kPage = pages::FaultConditions;
 constexpr int kFault1Frame = names::Fault1ConditionsFrame.index;
 constexpr int kFault2Frame = names::Fault2ConditionsFrame.index;
 

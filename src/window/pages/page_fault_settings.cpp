@@ -9,10 +9,10 @@ namespace {
 
 using namespace design;
 
-constexpr int kPage = 7;
+constexpr int kPage = pages::FaultSettings;
 constexpr Place kOnPage{kPage};
 constexpr Place kLevels{kPage, names::FaultLevelsFrame.index};
-constexpr Place kEdhChoice{kPage, 35};
+constexpr Place kEdhChoice{kPage, names::EdhErrorDurationGroup.index};
 
 // Rows: label at the left, slider in the middle, value label to the right.
 constexpr int kRowLabelLeft = 240;
@@ -51,10 +51,11 @@ constexpr std::array kCatalogue = {
     // The EDH duration: "Off" or a number of fields; the slider and its value label
     // show only while "# fields" is chosen.
     rowLabel(123, 1080, "EDH error duration"),
-    group(kLevels, 35, {3000, 960, 1695, kGroupHeight}),
-    option(kEdhChoice, 31, "Off", {120, 120, 615, kLineHeight}, true),
-    option(kEdhChoice, 30, "# fields", {840, 120, 855, kLineHeight}, false),
-    hidden(withoutTicks(slider(kLevels, 40, {4920, 1080, 3495, kSliderThickness}, {1, 127, 1, 10}))),
+    group(kLevels, names::EdhErrorDurationGroup.index, {3000, 960, 1695, kGroupHeight}),
+    option(kEdhChoice, names::EdhErrorDurationOff.index, "Off", {120, 120, 615, kLineHeight}, true),
+    option(kEdhChoice, names::EdhErrorDurationFields.index, "# fields", {840, 120, 855, kLineHeight}, false),
+    hidden(withoutTicks(
+        slider(kLevels, names::EdhErrorDuration.index, {4920, 1080, 3495, kSliderThickness}, {1, 127, 1, 10}))),
     hidden(valueLabel(122, 1080, "1 fields")),
 
     rowLabel(124, 1440, "Audio over level"),

@@ -10,7 +10,7 @@ namespace {
 
 using namespace design;
 
-constexpr int kPage = 8;
+constexpr int kPage = pages::FaultWindows;
 
 constexpr Place kOnPage{kPage};
 constexpr Place kShared{kPage, names::FaultWindowsFrame.index};
@@ -25,16 +25,18 @@ constexpr std::array<std::string_view, 5> kBackgroundColours = {"Black", "Grey",
 // the text-type row.
 constexpr std::array kSharedRows = {
     frame(kOnPage, names::FaultWindowsFrame.index, "Faults 1 and 2 Message Windows", {360, 600, 4575, 1935}),
-    label(kShared, 112, "Text type", {240, 360, 1575, kLineHeight}),
-    list(kShared, 17, {1920, 300, 2415, kListHeight}, kTextTypes),
-    label(kShared, 114, "Background colour", {240, 720, 1575, kLineHeight}),
-    list(kShared, 18, {1920, 660, 975, kListHeight}, kBackgroundColours),
-    label(kShared, 113, "Text opacity", {240, 1080, 1575, kLineHeight}),
-    withoutTicks(slider(kShared, 38, {1860, 1080, 2055, kSliderThickness}, kOpacity)),
-    label(kShared, 116, "64", {3960, 1080, 495, kLineHeight}),
-    label(kShared, 115, "Background opacity", {240, 1440, 1575, kLineHeight}),
-    withoutTicks(slider(kShared, 39, {1860, 1440, 2055, kSliderThickness}, kOpacity)),
-    label(kShared, 117, "64", {3960, 1440, 495, kLineHeight}),
+    label(kShared, names::FaultWindowTextTypeLabel.index, "Text type", {240, 360, 1575, kLineHeight}),
+    list(kShared, names::FaultWindowTextType.index, {1920, 300, 2415, kListHeight}, kTextTypes),
+    label(kShared, names::FaultWindowBackgroundColourLabel.index, "Background colour", {240, 720, 1575, kLineHeight}),
+    list(kShared, names::FaultWindowBackgroundColour.index, {1920, 660, 975, kListHeight}, kBackgroundColours),
+    label(kShared, names::FaultWindowTextOpacityLabel.index, "Text opacity", {240, 1080, 1575, kLineHeight}),
+    withoutTicks(slider(kShared, names::FaultWindowTextOpacity.index, {1860, 1080, 2055, kSliderThickness}, kOpacity)),
+    label(kShared, names::FaultWindowTextOpacityValue.index, "64", {3960, 1080, 495, kLineHeight}),
+    label(kShared, names::FaultWindowBackgroundOpacityLabel.index, "Background opacity",
+          {240, 1440, 1575, kLineHeight}),
+    withoutTicks(
+        slider(kShared, names::FaultWindowBackgroundOpacity.index, {1860, 1440, 2055, kSliderThickness}, kOpacity)),
+    label(kShared, names::FaultWindowBackgroundOpacityValue.index, "64", {3960, 1440, 495, kLineHeight}),
 };
 
 // The controls of one fault's message window. Both windows have the same places; the

@@ -10,11 +10,11 @@ namespace {
 
 using namespace design;
 
-constexpr int kPage = 5;
+constexpr int kPage = pages::Gpo;
 constexpr int kSettingsFrame = 53;
 constexpr Place kOnPage{kPage};
 constexpr Place kSettings{kPage, kSettingsFrame};
-constexpr Place kActiveState{kPage, 54};
+constexpr Place kActiveState{kPage, names::Gpo1ActiveStateGroup.index};
 
 constexpr std::array<std::string_view, 4> kTriggers = {"Fault 1", "Fault 2", "Fault 1 or 2", "None"};
 
@@ -24,16 +24,16 @@ constexpr std::array<std::string_view, 4> kTriggers = {"Fault 1", "Fault 2", "Fa
 constexpr std::array kCatalogue = {
     frame(kOnPage, kSettingsFrame, "GPO Settings", {360, 600, 3495, 1575}),
 
-    label(kSettings, 172, "GPO1 active state", {240, 360, 1455, kLineHeight}),
-    group(kSettings, 54, {1800, 240, 1455, kGroupHeight}),
-    option(kActiveState, 57, "Low", {120, 120, 615, kLineHeight}, true),
-    option(kActiveState, 56, "High", {840, 120, 615, kLineHeight}, false),
+    label(kSettings, names::Gpo1ActiveStateLabel.index, "GPO1 active state", {240, 360, 1455, kLineHeight}),
+    group(kSettings, names::Gpo1ActiveStateGroup.index, {1800, 240, 1455, kGroupHeight}),
+    option(kActiveState, names::Gpo1ActiveStateLow.index, "Low", {120, 120, 615, kLineHeight}, true),
+    option(kActiveState, names::Gpo1ActiveStateHigh.index, "High", {840, 120, 615, kLineHeight}, false),
 
-    label(kSettings, 173, "GPO1 trigger", {240, 720, 1455, kLineHeight}),
-    list(kSettings, 22, {1920, 630, 1335, kListHeight}, kTriggers),
+    label(kSettings, names::Gpo1TriggerLabel.index, "GPO1 trigger", {240, 720, 1455, kLineHeight}),
+    list(kSettings, names::Gpo1Trigger.index, {1920, 630, 1335, kListHeight}, kTriggers),
 
-    label(kSettings, 174, "Frame status trigger", {240, 1080, 1575, kLineHeight}),
-    list(kSettings, 23, {1920, 990, 1335, kListHeight}, kTriggers),
+    label(kSettings, names::FrameStatusTriggerLabel.index, "Frame status trigger", {240, 1080, 1575, kLineHeight}),
+    list(kSettings, names::FrameStatusTrigger.index, {1920, 990, 1335, kListHeight}, kTriggers),
 };
 
 }  // namespace

@@ -11,13 +11,13 @@ namespace {
 
 using namespace design;
 
-constexpr int kPage = 9;
+constexpr int kPage = pages::Utilities;
 constexpr Place kOnPage{kPage};
 constexpr Place kStatusLog{kPage, names::StatusLogFrame.index};
-constexpr Place kStatusLogChoice{kPage, 56};
+constexpr Place kStatusLogChoice{kPage, names::StatusLogGroup.index};
 constexpr Place kFaultLog{kPage, names::FaultLogFrame.index};
-constexpr Place kFaultLogChoice{kPage, 58};
-constexpr Place kStampMode{kPage, 61};
+constexpr Place kFaultLogChoice{kPage, names::FaultLogGroup.index};
+constexpr Place kStampMode{kPage, names::FaultLogEventStampGroup.index};
 
 constexpr std::array<std::string_view, 3> kLogChannels = {"Log channel A only", "Log channel B only",
                                                          "Log channels A and B"};
@@ -27,35 +27,36 @@ constexpr int kBothChannels = 2;
 // dual-input card only.
 constexpr std::array kCatalogue = {
     frame(kOnPage, names::StatusLogFrame.index, "Status Log", {360, 600, kStatusLogWide, 1215}),
-    label(kStatusLog, 177, "Status log", {240, 360, 855, kLineHeight}),
-    group(kStatusLog, 56, {1140, 240, 2175, kGroupHeight}),
-    option(kStatusLogChoice, 58, "Enable", {120, 120, 855, kLineHeight}, false),
-    option(kStatusLogChoice, 59, "Disable", {1080, 120, 975, kLineHeight}, true),
+    label(kStatusLog, names::StatusLogLabel.index, "Status log", {240, 360, 855, kLineHeight}),
+    group(kStatusLog, names::StatusLogGroup.index, {1140, 240, 2175, kGroupHeight}),
+    option(kStatusLogChoice, names::StatusLogEnable.index, "Enable", {120, 120, 855, kLineHeight}, false),
+    option(kStatusLogChoice, names::StatusLogDisable.index, "Disable", {1080, 120, 975, kLineHeight}, true),
     hidden(list(kStatusLog, names::StatusLogChannels.index, {3360, 300, 2055, kListHeight}, kLogChannels)),
-    label(kStatusLog, 176, "Poll rate", {240, 720, 855, kLineHeight}),
-    withoutTicks(slider(kStatusLog, 60, {1200, 720, 1935, kSliderThickness}, {1, 60, 1, 5})),
-    label(kStatusLog, 175, "1 minutes", {3120, 720, 1215, kLineHeight}),
+    label(kStatusLog, names::StatusLogPollRateLabel.index, "Poll rate", {240, 720, 855, kLineHeight}),
+    withoutTicks(
+        slider(kStatusLog, names::StatusLogPollRate.index, {1200, 720, 1935, kSliderThickness}, {1, 60, 1, 5})),
+    label(kStatusLog, names::StatusLogPollRateValue.index, "1 minutes", {3120, 720, 1215, kLineHeight}),
 
     frame(kOnPage, names::FaultLogFrame.index, "Fault Log", {360, 2040, kStatusLogNarrow, 1215}),
-    label(kFaultLog, 179, "Fault log", {240, 360, 1455, kLineHeight}),
-    group(kFaultLog, 58, {1800, 240, 2175, kGroupHeight}),
-    option(kFaultLogChoice, 61, "Enable", {120, 120, 975, kLineHeight}, false),
-    option(kFaultLogChoice, 60, "Disable", {1200, 120, 975, kLineHeight}, true),
-    label(kFaultLog, 178, "Event stamp mode", {240, 720, 1455, kLineHeight}),
-    group(kFaultLog, 61, {1800, 600, 2055, kGroupHeight}),
-    option(kStampMode, 62, "Free run", {120, 120, 975, kLineHeight}, true),
-    option(kStampMode, 63, "VITC", {1200, 120, 855, kLineHeight}, false),
+    label(kFaultLog, names::FaultLogLabel.index, "Fault log", {240, 360, 1455, kLineHeight}),
+    group(kFaultLog, names::FaultLogGroup.index, {1800, 240, 2175, kGroupHeight}),
+    option(kFaultLogChoice, names::FaultLogEnable.index, "Enable", {120, 120, 975, kLineHeight}, false),
+    option(kFaultLogChoice, names::FaultLogDisable.index, "Disable", {1200, 120, 975, kLineHeight}, true),
+    label(kFaultLog, names::FaultLogEventStampLabel.index, "Event stamp mode", {240, 720, 1455, kLineHeight}),
+    group(kFaultLog, names::FaultLogEventStampGroup.index, {1800, 600, 2055, kGroupHeight}),
+    option(kStampMode, names::FaultLogEventStampFreeRun.index, "Free run", {120, 120, 975, kLineHeight}, true),
+    option(kStampMode, names::FaultLogEventStampVitc.index, "VITC", {1200, 120, 855, kLineHeight}, false),
 
-    label(kOnPage, 180, "Card ID", {360, 3600, 1575, kLineHeight}),
-    textBox(kOnPage, 3, "Z410QRL", {1080, 3540, 2655, 285}),
-    label(kOnPage, 185, "(15 char max)", {3840, 3600, 975, kLineHeight}),
-    hidden(label(kOnPage, 196, "Card ID (Input B)", {360, 3960, 1575, kLineHeight})),
-    hidden(textBox(kOnPage, 4, "Z411QRL-PX (B)", {2160, 3900, 2655, 285})),
-    hidden(label(kOnPage, 197, "(15 char max)", {4920, 3960, 975, kLineHeight})),
+    label(kOnPage, names::CardIdLabel.index, "Card ID", {360, 3600, 1575, kLineHeight}),
+    textBox(kOnPage, names::CardId.index, "Z410QRL", {1080, 3540, 2655, 285}),
+    label(kOnPage, names::CardIdLengthNote.index, "(15 char max)", {3840, 3600, 975, kLineHeight}),
+    hidden(label(kOnPage, names::InputBCardIdLabel.index, "Card ID (Input B)", {360, 3960, 1575, kLineHeight})),
+    hidden(textBox(kOnPage, names::InputBCardId.index, "Z411QRL-PX (B)", {2160, 3900, 2655, 285})),
+    hidden(label(kOnPage, names::InputBCardIdLengthNote.index, "(15 char max)", {4920, 3960, 975, kLineHeight})),
 
     button(kOnPage, names::RestoreDefaultsButton.index, "Restore factory defaults", {7680, 720, 3735, 375}),
     // "Upgrade" has no action; it never shows.
-    hidden(button(kOnPage, 9, "Upgrade", {7680, 1200, 3735, 375})),
+    hidden(button(kOnPage, names::UpgradeButton.index, "Upgrade", {7680, 1200, 3735, 375})),
 };
 
 using K = Kind;

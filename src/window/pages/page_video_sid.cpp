@@ -12,12 +12,12 @@ namespace {
 
 using namespace design;
 
-constexpr int kPage = 1;
+constexpr int kPage = pages::VideoAndSid;
 constexpr Place kOnPage{kPage};
-constexpr Place kVideoSettings{kPage, 63};
-constexpr Place kVitcLine{kPage, 49};
-constexpr Place kPesaLine{kPage, 50};
-constexpr Place kSidSettings{kPage, 51};
+constexpr Place kVideoSettings{kPage, names::VideoSettingsFrame.index};
+constexpr Place kVitcLine{kPage, names::VitcLineFrame.index};
+constexpr Place kPesaLine{kPage, names::PesaLineFrame.index};
+constexpr Place kSidSettings{kPage, names::SidSettingsFrame.index};
 
 constexpr std::array<std::string_view, 3> kVideoStandards = {"525", "625", "Auto"};
 
@@ -42,63 +42,71 @@ constexpr Geometry lineSlider(int top) { return {1440, top, 2400, kSliderThickne
 constexpr Geometry lineValue(int top) { return {3960, top, 735, kLineHeight}; }
 
 constexpr std::array kCatalogue = {
-    frame(kOnPage, 63, "Video Settings", {360, 600, 4815, 2895}),
-    frame(kOnPage, 49, "VITC Line Number", {360, 3600, 4815, 1215}),
-    frame(kOnPage, 50, "PESA Line Number", {5760, 2760, 4815, 1215}),
-    frame(kOnPage, 51, "SID Settings", {360, 5040, 5775, 1215}),
+    frame(kOnPage, names::VideoSettingsFrame.index, "Video Settings", {360, 600, 4815, 2895}),
+    frame(kOnPage, names::VitcLineFrame.index, "VITC Line Number", {360, 3600, 4815, 1215}),
+    frame(kOnPage, names::PesaLineFrame.index, "PESA Line Number", {5760, 2760, 4815, 1215}),
+    frame(kOnPage, names::SidSettingsFrame.index, "SID Settings", {360, 5040, 5775, 1215}),
 
     // Video Settings. The pedestal row carries the dual-input card's captions at design.
-    label(kVideoSettings, 158, "Video standard", rowLabel(360)),
-    list(kVideoSettings, 21, {2160, 270, 855, kListHeight}, kVideoStandards),
-    label(kVideoSettings, 159, "Loss of video", rowLabel(720)),
-    group(kVideoSettings, 48, rowGroup(720)),
-    option({kPage, 48}, 52, "Pass", kFirstOption, false),
-    option({kPage, 48}, 53, "Black", kSecondOption, true),
-    label(kVideoSettings, 160, "NTSC input pedestal", rowLabel(1080)),
-    group(kVideoSettings, 47, rowGroup(1080)),
-    option({kPage, 47}, 51, "None", kFirstOption, true),
-    option({kPage, 47}, 50, "Expected", kSecondOption, false),
-    label(kVideoSettings, 194, "NTSC output pedestal", rowLabel(1440)),
-    group(kVideoSettings, 64, rowGroup(1440)),
-    option({kPage, 64}, 64, "No", kFirstOption, true),
-    option({kPage, 64}, 65, "Yes", kSecondOption, false),
-    label(kVideoSettings, 161, "Composite display mode", rowLabel(1800)),
-    group(kVideoSettings, 46, rowGroup(1800)),
-    option({kPage, 46}, 48, "Colour", kFirstOption, true),
-    option({kPage, 46}, 49, "Black and white", kSecondOption, false),
-    label(kVideoSettings, 195, "Active Video", rowLabel(2160)),
-    group(kVideoSettings, 65, rowGroup(2160)),
-    option({kPage, 65}, 67, "Pass", kFirstOption, true),
-    option({kPage, 65}, 66, "Hide", kSecondOption, false),
-    label(kVideoSettings, 209, "Video input mode", rowLabel(2520)),
-    group(kVideoSettings, 68, rowGroup(2520)),
-    option({kPage, 68}, 73, "S-Video", kFirstOption, false),
-    option({kPage, 68}, 72, "Composite", kSecondOption, true),
+    label(kVideoSettings, names::VideoStandardLabel.index, "Video standard", rowLabel(360)),
+    list(kVideoSettings, names::VideoStandard.index, {2160, 270, 855, kListHeight}, kVideoStandards),
+    label(kVideoSettings, names::LossOfVideoModeLabel.index, "Loss of video", rowLabel(720)),
+    group(kVideoSettings, names::LossOfVideoModeGroup.index, rowGroup(720)),
+    option({kPage, names::LossOfVideoModeGroup.index}, names::LossOfVideoModePass.index, "Pass", kFirstOption, false),
+    option({kPage, names::LossOfVideoModeGroup.index}, names::LossOfVideoModeBlack.index, "Black", kSecondOption, true),
+    label(kVideoSettings, names::NtscSetupPedestalLabel.index, "NTSC input pedestal", rowLabel(1080)),
+    group(kVideoSettings, names::NtscSetupPedestalGroup.index, rowGroup(1080)),
+    option({kPage, names::NtscSetupPedestalGroup.index}, names::NtscSetupPedestalOn.index, "None", kFirstOption, true),
+    option({kPage, names::NtscSetupPedestalGroup.index}, names::NtscSetupPedestalOff.index, "Expected", kSecondOption,
+           false),
+    label(kVideoSettings, names::NtscOutputPedestalLabel.index, "NTSC output pedestal", rowLabel(1440)),
+    group(kVideoSettings, names::NtscOutputPedestalGroup.index, rowGroup(1440)),
+    option({kPage, names::NtscOutputPedestalGroup.index}, names::NtscOutputPedestalNo.index, "No", kFirstOption, true),
+    option({kPage, names::NtscOutputPedestalGroup.index}, names::NtscOutputPedestalYes.index, "Yes", kSecondOption,
+           false),
+    label(kVideoSettings, names::CompositeDisplayModeLabel.index, "Composite display mode", rowLabel(1800)),
+    group(kVideoSettings, names::CompositeDisplayModeGroup.index, rowGroup(1800)),
+    option({kPage, names::CompositeDisplayModeGroup.index}, names::CompositeDisplayModeColour.index, "Colour",
+           kFirstOption, true),
+    option({kPage, names::CompositeDisplayModeGroup.index}, names::CompositeDisplayModeBlackAndWhite.index,
+           "Black and white", kSecondOption, false),
+    label(kVideoSettings, names::ActiveVideoLabel.index, "Active Video", rowLabel(2160)),
+    group(kVideoSettings, names::ActiveVideoGroup.index, rowGroup(2160)),
+    option({kPage, names::ActiveVideoGroup.index}, names::ActiveVideoPass.index, "Pass", kFirstOption, true),
+    option({kPage, names::ActiveVideoGroup.index}, names::ActiveVideoHide.index, "Hide", kSecondOption, false),
+    label(kVideoSettings, names::VideoInputModeLabel.index, "Video input mode", rowLabel(2520)),
+    group(kVideoSettings, names::VideoInputModeGroup.index, rowGroup(2520)),
+    option({kPage, names::VideoInputModeGroup.index}, names::VideoInputModeSVideo.index, "S-Video", kFirstOption,
+           false),
+    option({kPage, names::VideoInputModeGroup.index}, names::VideoInputModeComposite.index, "Composite", kSecondOption,
+           true),
 
     // VITC Line Number.
-    label(kVitcLine, 162, "525 line video", lineLabel(kLine525)),
-    slider(kVitcLine, 56, lineSlider(kLine525), {10, 32, 10, 5}),
-    label(kVitcLine, 164, "Line 10", lineValue(kLine525)),
-    label(kVitcLine, 163, "625 line video", lineLabel(kLine625)),
-    slider(kVitcLine, 57, lineSlider(kLine625), {6, 32, 10, 5}),
-    label(kVitcLine, 165, "Line 10", lineValue(kLine625)),
+    label(kVitcLine, names::VitcLine525Label.index, "525 line video", lineLabel(kLine525)),
+    slider(kVitcLine, names::VitcLine525.index, lineSlider(kLine525), {10, 32, 10, 5}),
+    label(kVitcLine, names::VitcLine525Value.index, "Line 10", lineValue(kLine525)),
+    label(kVitcLine, names::VitcLine625Label.index, "625 line video", lineLabel(kLine625)),
+    slider(kVitcLine, names::VitcLine625.index, lineSlider(kLine625), {6, 32, 10, 5}),
+    label(kVitcLine, names::VitcLine625Value.index, "Line 10", lineValue(kLine625)),
 
     // PESA Line Number. Its value labels are numbered crosswise to the sliders.
-    label(kPesaLine, 169, "525 line video", lineLabel(kLine525)),
-    slider(kPesaLine, 58, lineSlider(kLine525), {10, 21, 11, 5}),
-    label(kPesaLine, 167, "Line 11", lineValue(kLine525)),
-    label(kPesaLine, 168, "625 line video", lineLabel(kLine625)),
-    slider(kPesaLine, 59, lineSlider(kLine625), {7, 22, 11, 5}),
-    label(kPesaLine, 166, "Line 11", lineValue(kLine625)),
+    label(kPesaLine, names::PesaLine525Label.index, "525 line video", lineLabel(kLine525)),
+    slider(kPesaLine, names::PesaLine525.index, lineSlider(kLine525), {10, 21, 11, 5}),
+    label(kPesaLine, names::PesaLine525Value.index, "Line 11", lineValue(kLine525)),
+    label(kPesaLine, names::PesaLine625Label.index, "625 line video", lineLabel(kLine625)),
+    slider(kPesaLine, names::PesaLine625.index, lineSlider(kLine625), {7, 22, 11, 5}),
+    label(kPesaLine, names::PesaLine625Value.index, "Line 11", lineValue(kLine625)),
 
     // SID Settings.
-    label(kSidSettings, 170, "Default SID mode", {240, 360, 1455, kLineHeight}),
-    group(kSidSettings, 52, {1800, 240, 1935, kGroupHeight}),
-    option({kPage, 52}, 54, "Enable", {120, 120, kOptionWidth, kLineHeight}, false),
-    option({kPage, 52}, 55, "Disable", {1080, 120, kOptionWidth, kLineHeight}, true),
-    label(kSidSettings, 171, "Default SID message", {240, 720, 1575, kLineHeight}),
-    textBox(kSidSettings, 2, "NO SID", {1920, 660, 2655, kListHeight}),
-    label(kSidSettings, 186, "(15 char max)", {4680, 720, 975, kLineHeight}),
+    label(kSidSettings, names::DefaultSidModeLabel.index, "Default SID mode", {240, 360, 1455, kLineHeight}),
+    group(kSidSettings, names::DefaultSidModeGroup.index, {1800, 240, 1935, kGroupHeight}),
+    option({kPage, names::DefaultSidModeGroup.index}, names::DefaultSidModeEnable.index, "Enable",
+           {120, 120, kOptionWidth, kLineHeight}, false),
+    option({kPage, names::DefaultSidModeGroup.index}, names::DefaultSidModeDisable.index, "Disable",
+           {1080, 120, kOptionWidth, kLineHeight}, true),
+    label(kSidSettings, names::DefaultSidMessageLabel.index, "Default SID message", {240, 720, 1575, kLineHeight}),
+    textBox(kSidSettings, names::DefaultSidMessage.index, "NO SID", {1920, 660, 2655, kListHeight}),
+    label(kSidSettings, names::DefaultSidMessageLengthNote.index, "(15 char max)", {4680, 720, 975, kLineHeight}),
 };
 
 // ChangeGUITypeVideoAndSID. The VITC line sliders' writes keep their order: the value

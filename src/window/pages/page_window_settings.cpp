@@ -13,10 +13,10 @@ namespace {
 
 using namespace design;
 
-constexpr int kPage = 4;
+constexpr int kPage = pages::WindowSettings;
 constexpr Place kOnPage{kPage};
-constexpr Place kAllTextWindows{kPage, 32};
-constexpr Place kOther{kPage, 33};
+constexpr Place kAllTextWindows{kPage, names::TextWindowsFrame.index};
+constexpr Place kOther{kPage, names::OtherWindowsFrame.index};
 
 constexpr std::array<std::string_view, 2> kTextTypes = {"White on background", "White with no background"};
 constexpr std::array<std::string_view, 5> kBackgroundColours = {"Black", "Grey", "Yellow", "Red", "Green"};
@@ -110,49 +110,56 @@ constexpr auto kRatingSize = choiceRows(15, 29, 60, "Size", 24, "Normal", 25, "B
 constexpr auto kSourceIdSize = choiceRows(16, 31, 104, "Size", 28, "Normal", 29, "Big");
 
 constexpr Geometry statusCheck(int row) { return {2280, 720 + 360 * row, 1935, kLineHeight}; }
-constexpr Place kStatusWindow{kPage, 13};
+constexpr Place kStatusWindow{kPage, names::StatusWindowFrame.index};
 
 constexpr std::array kOwnRows = {
-    frame(kOnPage, 32, "All Text Windows", {360, 480, 4335, 1815}),
-    frame(kOnPage, 33, "Other", {4920, 480, 4335, 2535}),
+    frame(kOnPage, names::TextWindowsFrame.index, "All Text Windows", {360, 480, 4335, 1815}),
+    frame(kOnPage, names::OtherWindowsFrame.index, "Other", {4920, 480, 4335, 2535}),
 
     // All Text Windows, design rows.
-    label(kAllTextWindows, 105, "Text type", {240, 360, 1575, kLineHeight}),
-    list(kAllTextWindows, 14, {1920, 300, 2295, kListHeight}, kTextTypes),
-    label(kAllTextWindows, 107, "Background colour", {240, 720, 1575, kLineHeight}),
-    list(kAllTextWindows, 15, {1920, 660, 975, kListHeight}, kBackgroundColours),
-    label(kAllTextWindows, 106, "Text opacity", {240, 1080, 1575, kLineHeight}),
-    slider(kAllTextWindows, 36, {1860, 1080, 1935, kSliderThickness}, {0, 64, 64, kStep}),
-    label(kAllTextWindows, 109, "64", {3840, 1080, 375, kLineHeight}),
-    label(kAllTextWindows, 108, "Background opacity", {240, 1440, 1575, kLineHeight}),
-    slider(kAllTextWindows, 37, {1860, 1440, 1935, kSliderThickness}, {0, 64, 32, kStep}),
-    label(kAllTextWindows, 110, "32", {3840, 1440, 375, kLineHeight}),
+    label(kAllTextWindows, names::TextWindowTextTypeLabel.index, "Text type", {240, 360, 1575, kLineHeight}),
+    list(kAllTextWindows, names::TextWindowTextType.index, {1920, 300, 2295, kListHeight}, kTextTypes),
+    label(kAllTextWindows, names::TextWindowBackgroundColourLabel.index, "Background colour",
+          {240, 720, 1575, kLineHeight}),
+    list(kAllTextWindows, names::TextWindowBackgroundColour.index, {1920, 660, 975, kListHeight}, kBackgroundColours),
+    label(kAllTextWindows, names::TextWindowTextOpacityLabel.index, "Text opacity", {240, 1080, 1575, kLineHeight}),
+    slider(kAllTextWindows, names::TextWindowTextOpacity.index, {1860, 1080, 1935, kSliderThickness},
+           {0, 64, 64, kStep}),
+    label(kAllTextWindows, names::TextWindowTextOpacityValue.index, "64", {3840, 1080, 375, kLineHeight}),
+    label(kAllTextWindows, names::TextWindowBackgroundOpacityLabel.index, "Background opacity",
+          {240, 1440, 1575, kLineHeight}),
+    slider(kAllTextWindows, names::TextWindowBackgroundOpacity.index, {1860, 1440, 1935, kSliderThickness},
+           {0, 64, 32, kStep}),
+    label(kAllTextWindows, names::TextWindowBackgroundOpacityValue.index, "32", {3840, 1440, 375, kLineHeight}),
 
     // Other.
-    label(kOther, 111, "Closed captions window enable", {240, 360, 2175, kLineHeight}),
-    label(kOther, 192, "(composite outputs only)", {240, 540, 2175, kLineHeight}),
-    list(kOther, 16, {2520, 360, 1575, kListHeight}, kEnableItems),
-    label(kOther, 198, "Ch 1 and 2 clear peak state", {240, 960, 2175, kLineHeight}),
-    list(kOther, 28, {2520, 900, 1575, kListHeight}, kClearInputs),
-    label(kOther, 199, "Ch 3 and 4 clear peak state", {240, 1320, 2175, kLineHeight}),
-    list(kOther, 29, {2520, 1260, 1575, kListHeight}, kClearInputs),
-    label(kOther, 200, "Clear fault 1 state", {240, 1680, 2175, kLineHeight}),
-    list(kOther, 30, {2520, 1620, 1575, kListHeight}, kClearInputs),
-    label(kOther, 201, "Clear fault 2 state", {240, 2040, 2175, kLineHeight}),
-    list(kOther, 31, {2520, 1980, 1575, kListHeight}, kClearInputs),
+    label(kOther, names::ClosedCaptionsWindowEnableLabel.index, "Closed captions window enable",
+          {240, 360, 2175, kLineHeight}),
+    label(kOther, names::ClosedCaptionsWindowEnableNote.index, "(composite outputs only)",
+          {240, 540, 2175, kLineHeight}),
+    list(kOther, names::ClosedCaptionsWindowEnable.index, {2520, 360, 1575, kListHeight}, kEnableItems),
+    label(kOther, names::ClearPeakInput12Label.index, "Ch 1 and 2 clear peak state", {240, 960, 2175, kLineHeight}),
+    list(kOther, names::ClearPeakInput12.index, {2520, 900, 1575, kListHeight}, kClearInputs),
+    label(kOther, names::ClearPeakInput34Label.index, "Ch 3 and 4 clear peak state", {240, 1320, 2175, kLineHeight}),
+    list(kOther, names::ClearPeakInput34.index, {2520, 1260, 1575, kListHeight}, kClearInputs),
+    label(kOther, names::ClearFault1InputLabel.index, "Clear fault 1 state", {240, 1680, 2175, kLineHeight}),
+    list(kOther, names::ClearFault1Input.index, {2520, 1620, 1575, kListHeight}, kClearInputs),
+    label(kOther, names::ClearFault2InputLabel.index, "Clear fault 2 state", {240, 2040, 2175, kLineHeight}),
+    list(kOther, names::ClearFault2Input.index, {2520, 1980, 1575, kListHeight}, kClearInputs),
 
     // What the dual-input card's status window displays.
-    label(kStatusWindow, 202, "Display in status window:", {2280, 360, 1935, kLineHeight}),
-    check(kStatusWindow, 42, "Video status", statusCheck(0)),
-    check(kStatusWindow, 43, "Picture content status", statusCheck(1)),
-    check(kStatusWindow, 44, "VITC status", statusCheck(2)),
-    check(kStatusWindow, 45, "VITC SID status", statusCheck(3)),
-    check(kStatusWindow, 46, "Closed captions status", statusCheck(4)),
-    check(kStatusWindow, 47, "Program rating status", statusCheck(5)),
-    check(kStatusWindow, 48, "Audio channel 1 status", statusCheck(6)),
-    check(kStatusWindow, 49, "Audio channel 2 status", statusCheck(7)),
-    check(kStatusWindow, 50, "Audio channel 3 status", statusCheck(8)),
-    check(kStatusWindow, 51, "Audio channel 4 status", statusCheck(9)),
+    label(kStatusWindow, names::StatusWindowContentsLabel.index,
+          "Display in status window:", {2280, 360, 1935, kLineHeight}),
+    check(kStatusWindow, names::StatusWindowVideoStatus.index, "Video status", statusCheck(0)),
+    check(kStatusWindow, names::StatusWindowPictureContentStatus.index, "Picture content status", statusCheck(1)),
+    check(kStatusWindow, names::StatusWindowVitcStatus.index, "VITC status", statusCheck(2)),
+    check(kStatusWindow, names::StatusWindowVitcSidStatus.index, "VITC SID status", statusCheck(3)),
+    check(kStatusWindow, names::StatusWindowClosedCaptionsStatus.index, "Closed captions status", statusCheck(4)),
+    check(kStatusWindow, names::StatusWindowProgramRatingStatus.index, "Program rating status", statusCheck(5)),
+    check(kStatusWindow, names::StatusWindowAudio1Status.index, "Audio channel 1 status", statusCheck(6)),
+    check(kStatusWindow, names::StatusWindowAudio2Status.index, "Audio channel 2 status", statusCheck(7)),
+    check(kStatusWindow, names::StatusWindowAudio3Status.index, "Audio channel 3 status", statusCheck(8)),
+    check(kStatusWindow, names::StatusWindowAudio4Status.index, "Audio channel 4 status", statusCheck(9)),
 };
 
 constexpr auto kCatalogue = join(kOwnRows, kXdsRows, kStatusRows, kVitcRows, kRatingRows, kSourceIdRows,

@@ -197,8 +197,8 @@ TEST(DualInputTable, EveryControlExistsAndFitsItsField) {
     };
     auto sliderWithin = [&](int index, int low, int high) {
         ASSERT_TRUE(form.has(Kind::Slider, index));
-        EXPECT_GE(form.sld(index).min(), low) << "sldSlider(" << index << ")";
-        EXPECT_LE(form.sld(index).max(), high) << "sldSlider(" << index << ")";
+        EXPECT_GE(form.sld(index).min(), low) << window::controlName(Kind::Slider, index);
+        EXPECT_LE(form.sld(index).max(), high) << window::controlName(Kind::Slider, index);
     };
     for (std::span<const Field> fields : {std::span<const Field>(kInputA), std::span<const Field>(kCommon)}) {
         for (const Field& f : fields) {

@@ -38,7 +38,9 @@ TEST(DualInputStart, TheProgramStartsOnTheDefaultsWithInputAShown) {
     EXPECT_EQ(form.txt(window::names::CardId).text(), "Z411QRL-PX (A)");
     EXPECT_EQ(form.txt(window::names::InputBCardId).text(), "Z411QRL-PX (B)");
     EXPECT_EQ(form.cbo(window::names::LevelBarGraphs12Enable).listIndex(), 0);  // "On"
-    for (int box = 42; box <= 51; ++box) EXPECT_EQ(form.chk(box).value(), 1) << box;
+    for (int box = window::names::StatusWindowVideoStatus.index; box <= window::names::StatusWindowAudio4Status.index;
+         ++box)
+        EXPECT_EQ(form.chk(box).value(), 1) << window::controlName(window::Kind::Check, box);
     EXPECT_EQ(form.chk(window::names::Fault1VideoInvalid).value(), 1);  // fault 1: video invalid
     EXPECT_EQ(form.chk(window::names::Fault2Mono12).value(), 1);  // fault 2: mono, audio 1 and 2
     EXPECT_EQ(form.chk(window::names::Fault2Mono34).value(), 1);  // fault 2: mono, audio 3 and 4
@@ -89,7 +91,7 @@ TEST_F(DualInputRoads, RetrieveShowsTheImageAndSendReturnsItWithTheEdits) {
 
     // Input B is edited, then the window goes back to Input A before the send.
     p.form.operatorClickCommand(kInputBButton);
-    p.form.operatorSetSlider(35, 9);
+    p.form.operatorSetSlider(window::names::VitcWindowY, 9);
     p.form.operatorClickCommand(kInputAButton);
     link::SendConfiguration(p.link);
     ASSERT_TRUE(card.receivedImage().has_value()) << transcript();
@@ -226,7 +228,7 @@ TEST_F(DualInputRoads, RetrieveFromTheOtherLayoutSwitchesTheLayout) {
 // inputs' settings.
 TEST_F(DualInputRoads, TheInputSwitchKeepsTheDualLayoutWhileASingleInputCardIsOnTheLine) {
     app::SetCurrentCardType(p, setup::CardType::SingleInput);
-    p.form.operatorSetSlider(35, 3);
+    p.form.operatorSetSlider(window::names::VitcWindowY, 3);
     p.form.operatorClickCommand(kInputBButton);
     EXPECT_EQ(window::shownLayoutCardType(p.form), setup::CardType::DualInput);
     EXPECT_EQ(p.state.transSetup.size(), 348u);
@@ -242,8 +244,8 @@ TEST_F(DualInputRoads, TheInputSwitchKeepsTheDualLayoutWhileASingleInputCardIsOn
 TEST_F(DualInputRoads, RestoreFactoryDefaultsWithInputBShown) {
     cardsim::Card& card = plugDualInput(defaults());
     p.form.operatorClickCommand(kInputBButton);
-    p.form.operatorSetSlider(35, 3);
-    p.form.operatorClickCommand(8);  // answered Yes
+    p.form.operatorSetSlider(window::names::VitcWindowY, 3);
+    p.form.operatorClickCommand(window::names::RestoreDefaultsButton);  // answered Yes
     EXPECT_EQ(p.form.txt(window::names::DefaultSidMessage).text(), "VIDEO SOURCE B");
     EXPECT_EQ(p.form.sld(window::names::VitcWindowY).value(), 14);
     ASSERT_TRUE(card.receivedImage().has_value()) << transcript();

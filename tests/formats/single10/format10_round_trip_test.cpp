@@ -154,8 +154,9 @@ TEST(Format10RoundTrip, Format10AndFormat11DifferOnlyInWhatOneDoesNotCarry) {
 
         const std::vector<std::string> differ = window::testing::changedControls(
             window::testing::formSnapshot(old.form()), window::testing::formSnapshot(current.form()));
-        EXPECT_EQ(differ, (std::vector<std::string>{"lblLabel(205)", "optOptionButton(68)", "optOptionButton(69)",
-                                                    "optOptionButton(70)", "optOptionButton(71)", "sldSlider(63)"}))
+        EXPECT_EQ(differ,
+                  (std::vector<std::string>{"Fault1LogicAnd", "Fault1LogicOr", "Fault2LogicAnd", "Fault2LogicOr",
+                                            "LossOfAudioDuration", "LossOfAudioDurationValue"}))
             << "round " << round;
     }
 }

@@ -20,7 +20,7 @@ namespace {
 
 using formats::single10::kImageSize;
 
-constexpr int kVideoInvalidSlider = 61;
+constexpr int kVideoInvalidSlider = window::names::VideoInvalidDuration.index;
 constexpr int kCardIdElement = 134;
 // A flash-write result the program shows no box for.
 constexpr std::uint8_t kNoFlashReport = 4;
@@ -145,7 +145,7 @@ TEST_F(Format10TransfersTest, ALongVideoInvalidDurationIsSentAs30AndTheWindowFol
     EXPECT_EQ((*card().receivedImage())[1], 10);
     EXPECT_EQ((*card().receivedImage())[190], 30);
     EXPECT_EQ(p.form.sld(kVideoInvalidSlider).value(), 30);
-    EXPECT_EQ(p.form.lbl(182).caption(), "30 frames");
+    EXPECT_EQ(p.form.lbl(window::names::VideoInvalidDurationValue).caption(), "30 frames");
     EXPECT_FALSE(p.state.valueClampedAtSend);
     EXPECT_EQ(p.state.setupVersionZ410, 10);
 }

@@ -19,6 +19,7 @@ using testing::expectShows;
 using testing::Set;
 using testing::Window;
 using window::Kind;
+namespace names = window::names;
 using window::rgb;
 
 constexpr Kind S = Kind::Slider;
@@ -70,11 +71,12 @@ TEST(Format10Window, TheLists) {
     Window w;
     const window::Form& form = w.form();
     using Items = std::vector<std::string>;
-    EXPECT_EQ(form.cbo(window::names::AudioSource).items(), (Items{"Group 1", "Group 2", "Group 3", "Group 4", "External AES/EBU"}));
-    EXPECT_EQ(form.cbo(window::names::PpmMode12).items(), (Items{"DIN", "BBC", "Nordic N9", "AES/EBU"}));
-    EXPECT_EQ(form.cbo(window::names::StatusWindowEnable).items().back(), "Off");
-    EXPECT_EQ(form.cbo(window::names::XdsWindowEnable).items(), (Items{"On", "GPI1", "GPI2", "GPI1 or GPI2", "Off"}));
-    EXPECT_EQ(form.cbo(window::names::Gpo1Trigger).items(), (Items{"Fault 1", "Fault 2", "Fault 1 or 2", "None"}));
+    EXPECT_EQ(form.cbo(names::AudioSource).items(),
+              (Items{"Group 1", "Group 2", "Group 3", "Group 4", "External AES/EBU"}));
+    EXPECT_EQ(form.cbo(names::PpmMode12).items(), (Items{"DIN", "BBC", "Nordic N9", "AES/EBU"}));
+    EXPECT_EQ(form.cbo(names::StatusWindowEnable).items().back(), "Off");
+    EXPECT_EQ(form.cbo(names::XdsWindowEnable).items(), (Items{"On", "GPI1", "GPI2", "GPI1 or GPI2", "Off"}));
+    EXPECT_EQ(form.cbo(names::Gpo1Trigger).items(), (Items{"Fault 1", "Fault 2", "Fault 1 or 2", "None"}));
 }
 
 // ---- Worked values: the window's settings, the bytes they build, and back ----
@@ -174,12 +176,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Format10Window, EveryNoiseLevelHasItsByte) {
     Window w;
     for (int level = 1; level <= 10; ++level) {
-        w.form().sld(window::names::PictureNoiseLevel).setValue(level);
+        w.form().sld(names::PictureNoiseLevel).setValue(level);
         const Bytes image = w.image();
         EXPECT_EQ(image[166], kNoiseLevelBytes[static_cast<std::size_t>(level - 1)]) << level;
         Window fresh;
         ASSERT_EQ(fresh.apply(image), ImageResult::Ok);
-        EXPECT_EQ(fresh.form().sld(window::names::PictureNoiseLevel).value(), level);
+        EXPECT_EQ(fresh.form().sld(names::PictureNoiseLevel).value(), level);
     }
     EXPECT_EQ(kNoiseLevelBytes, (std::array<std::uint8_t, 10>{1, 5, 10, 15, 20, 25, 30, 33, 36, 39}));
 }
@@ -194,22 +196,22 @@ TEST(Format10Window, TheVideoInvalidDurationIsLimitedTo30Frames) {
     Window w;
     for (const Case c : {Case{0, 0, false}, Case{29, 29, false}, Case{30, 30, true}, Case{45, 30, true},
                          Case{900, 30, true}}) {
-        w.form().sld(window::names::VideoInvalidDuration).setValue(c.frames);
+        w.form().sld(names::VideoInvalidDuration).setValue(c.frames);
         const Built built = w.build();
         ASSERT_EQ(built.result, ImageResult::Ok);
         EXPECT_EQ(built.image[190], c.stored) << c.frames;
         EXPECT_EQ(built.valueClamped, c.clamped) << c.frames;
         // The build changes no control: the slider keeps showing the larger value.
-        EXPECT_EQ(w.form().sld(window::names::VideoInvalidDuration).value(), c.frames);
+        EXPECT_EQ(w.form().sld(names::VideoInvalidDuration).value(), c.frames);
     }
 }
 
 TEST(Format10Window, TextsAreStoredZeroPadded) {
     Window w;
-    w.form().txt(window::names::Fault1Message).setText("VIDEO ERROR");
-    w.form().txt(window::names::Fault2Message).setText("");
-    w.form().txt(window::names::CardId).setText("ABCDEFGHIJKLMNO");
-    w.form().txt(window::names::DefaultSidMessage).setText("SID");
+    w.form().txt(names::Fault1Message).setText("VIDEO ERROR");
+    w.form().txt(names::Fault2Message).setText("");
+    w.form().txt(names::CardId).setText("ABCDEFGHIJKLMNO");
+    w.form().txt(names::DefaultSidMessage).setText("SID");
     const Bytes image = w.image();
     auto field = [&](int first) { return Bytes(image.begin() + first, image.begin() + first + kTextElements); };
     EXPECT_EQ(field(99), (Bytes{86, 73, 68, 69, 79, 32, 69, 82, 82, 79, 82, 0, 0, 0, 0, 0}));
@@ -411,13 +413,13 @@ TEST(Format10Window, ARefusedImageChangesNoControlBeforeTheFaultyField) {
     image[2] = 148;   // would change the audio source and channels
     image[99] = 'X';  // and the Fault 1 message
     image[167] = 0;   // but the picture freeze duration cannot be shown
-    const std::string before = w.form().txt(window::names::Fault1Message).text();
-    const int source = w.form().cbo(window::names::AudioSource).listIndex();
+    const std::string before = w.form().txt(names::Fault1Message).text();
+    const int source = w.form().cbo(names::AudioSource).listIndex();
     const Applied applied = w.apply(image);
     EXPECT_EQ(applied, ImageResult::Refused);
     EXPECT_EQ(applied.refusal.field, "PictureFreezeDuration");
-    EXPECT_EQ(w.form().cbo(window::names::AudioSource).listIndex(), source);
-    EXPECT_EQ(w.form().txt(window::names::Fault1Message).text(), before);
+    EXPECT_EQ(w.form().cbo(names::AudioSource).listIndex(), source);
+    EXPECT_EQ(w.form().txt(names::Fault1Message).text(), before);
 }
 
 TEST(Format10Window, OnlyAWhole191ElementImageIsApplied) {
@@ -447,8 +449,8 @@ TEST(Format10Window, ATextEndsAtItsFirstZero) {
     std::copy(field.begin(), field.end(), image.begin() + 134);
     std::fill(image.begin() + 150, image.begin() + 166, 0);
     ASSERT_EQ(w.apply(image), ImageResult::Ok);
-    EXPECT_EQ(w.form().txt(window::names::CardId).text(), "AB");
-    EXPECT_EQ(w.form().txt(window::names::DefaultSidMessage).text(), "");
+    EXPECT_EQ(w.form().txt(names::CardId).text(), "AB");
+    EXPECT_EQ(w.form().txt(names::DefaultSidMessage).text(), "");
 }
 
 // A field without a zero is read within its own 16 elements, and the box keeps its 15
@@ -464,9 +466,9 @@ TEST(Format10Window, AnUnterminatedTextStaysInItsFieldAndIsBuiltBackWhole) {
     // The default SID message is the last text: nothing after it is read either.
     for (int i = 0; i < kTextElements; ++i) image[static_cast<std::size_t>(150 + i)] = 'Z';
     ASSERT_EQ(w.apply(image), ImageResult::Ok);
-    EXPECT_EQ(w.form().txt(window::names::Fault1Message).text(), "abcdefghijklmnop");
-    EXPECT_EQ(w.form().txt(window::names::Fault2Message).text(), "NEXT");
-    EXPECT_EQ(w.form().txt(window::names::DefaultSidMessage).text(), std::string(16, 'Z'));
+    EXPECT_EQ(w.form().txt(names::Fault1Message).text(), "abcdefghijklmnop");
+    EXPECT_EQ(w.form().txt(names::Fault2Message).text(), "NEXT");
+    EXPECT_EQ(w.form().txt(names::DefaultSidMessage).text(), std::string(16, 'Z'));
     EXPECT_EQ(w.image(), image);
 }
 
@@ -478,7 +480,7 @@ TEST(Format10Window, CharactersATextBoxCannotHoldAreFilteredByItsEvent) {
     std::copy(field.begin(), field.end(), image.begin() + 115);
     w.fixture.platform.messageBox.shown.clear();
     ASSERT_EQ(w.apply(image), ImageResult::Ok);
-    EXPECT_EQ(w.form().txt(window::names::Fault2Message).text(), "OKGO");
+    EXPECT_EQ(w.form().txt(names::Fault2Message).text(), "OKGO");
     ASSERT_FALSE(w.fixture.platform.messageBox.texts().empty());
     EXPECT_EQ(w.fixture.platform.messageBox.texts()[0], "Invalid character");
 }

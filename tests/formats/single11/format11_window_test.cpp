@@ -25,6 +25,7 @@ using app::Bytes;
 using testing::controlStates;
 using testing::randomise;
 using window::Kind;
+namespace names = window::names;
 
 const Field& field(std::string_view name) {
     for (const Field& f : kFields)
@@ -139,8 +140,8 @@ TEST(Format11Window, ImageWindowImageIsCanonical) {
 TEST(Format11Window, TheAllZeroImageShowsTheZeroOfEveryField) {
     SingleInputWindow w;
     window::Form& form = w.form();
-    form.sld(window::names::Fault1Duration).setValue(77);
-    form.cbo(window::names::Fault1LossOfAudioChannels).setListIndex(2);
+    form.sld(names::Fault1Duration).setValue(77);
+    form.cbo(names::Fault1LossOfAudioChannels).setListIndex(2);
     w.apply(zeroImage());
     struct Expect {
         Kind kind;
@@ -148,57 +149,57 @@ TEST(Format11Window, TheAllZeroImageShowsTheZeroOfEveryField) {
         int value;  // slider Value, ListIndex, check Value, option chosen (1)
     };
     const Expect expected[] = {
-        {Kind::Combo, 0, 0},     // "Group 1"
-        {Kind::Option, 0, 1},    // "No"
-        {Kind::Option, 4, 1},    // "No"
-        {Kind::Option, 2, 1},    // "Stereo"
-        {Kind::Option, 6, 1},    // "Stereo"
-        {Kind::Slider, 0, 8},    // 8 dBu
-        {Kind::Slider, 1, 8},    // 8 dBu
-        {Kind::Slider, 2, -128}, // fine adjustments
-        {Kind::Slider, 5, -128},
-        {Kind::Combo, 21, 0},    // "525"
-        {Kind::Option, 50, 1},   // pedestal "Off"
-        {Kind::Option, 48, 1},   // "Colour"
-        {Kind::Option, 52, 1},   // "Pass"
-        {Kind::Option, 55, 1},   // default SID "Disable"
-        {Kind::Slider, 56, 10},  // VITC lines
-        {Kind::Slider, 57, 6},
-        {Kind::Slider, 58, 10},  // PESA lines
-        {Kind::Slider, 59, 7},
-        {Kind::Slider, 32, 0},   // positions
-        {Kind::Slider, 35, 11},  // but the VITC window's vertical position
-        {Kind::Slider, 25, 0},
-        {Kind::Combo, 24, 4},    // enables "Off"
-        {Kind::Combo, 9, 7},     // status window "Off"
-        {Kind::Combo, 13, 4},    // XDS window "Off"
-        {Kind::Option, 42, 1},   // Fault 1 "Disable"
-        {Kind::Option, 45, 1},   // Fault 2 "Disable"
-        {Kind::Check, 20, 0},
-        {Kind::Check, 1, 0},     // loss of audio unticked, its list kept
-        {Kind::Combo, 19, 2},
-        {Kind::Option, 40, 1},   // "Until reset", slider kept
-        {Kind::Slider, 54, 77},
-        {Kind::Option, 31, 1},   // EDH "Off"
-        {Kind::Option, 68, 1},   // logic "Or"
-        {Kind::Option, 71, 1},
-        {Kind::Option, 57, 1},   // GPO1 "Low"
-        {Kind::Combo, 22, 3},    // triggers "None"
-        {Kind::Combo, 23, 3},
-        {Kind::Option, 62, 1},   // "Free run"
-        {Kind::Option, 60, 1},   // fault log "Disable"
-        {Kind::Option, 59, 1},   // status log "Disable"
-        {Kind::Option, 22, 1},   // status window "Normal"
-        {Kind::Slider, 60, 1},   // poll rate
-        {Kind::Slider, 51, 1},   // picture noise level
-        {Kind::Slider, 52, 1},
-        {Kind::Slider, 53, 1},
-        {Kind::Option, 26, 1},   // window sizes "Normal"
-        {Kind::Option, 33, 1},
-        {Kind::Option, 34, 1},   // not blinking
-        {Kind::Option, 39, 1},
-        {Kind::Slider, 26, 0},   // XDS window
-        {Kind::Slider, 27, 0},
+        {Kind::Combo, names::AudioSource.index, 0},                  // "Group 1"
+        {Kind::Option, names::SwapChannels12No.index, 1},            // "No"
+        {Kind::Option, names::SwapChannels34No.index, 1},            // "No"
+        {Kind::Option, names::OutputModeChannels12Stereo.index, 1},  // "Stereo"
+        {Kind::Option, names::OutputModeChannels34Stereo.index, 1},  // "Stereo"
+        {Kind::Slider, names::PeakOutputLevel12.index, 8},           // 8 dBu
+        {Kind::Slider, names::PeakOutputLevel34.index, 8},           // 8 dBu
+        {Kind::Slider, names::FineAdjustLevel1.index, -128},         // fine adjustments
+        {Kind::Slider, names::FineAdjustLevel4.index, -128},
+        {Kind::Combo, names::VideoStandard.index, 0},                // "525"
+        {Kind::Option, names::NtscSetupPedestalOff.index, 1},        // pedestal "Off"
+        {Kind::Option, names::CompositeDisplayModeColour.index, 1},  // "Colour"
+        {Kind::Option, names::LossOfVideoModePass.index, 1},         // "Pass"
+        {Kind::Option, names::DefaultSidModeDisable.index, 1},       // default SID "Disable"
+        {Kind::Slider, names::VitcLine525.index, 10},                // VITC lines
+        {Kind::Slider, names::VitcLine625.index, 6},
+        {Kind::Slider, names::PesaLine525.index, 10},  // PESA lines
+        {Kind::Slider, names::PesaLine625.index, 7},
+        {Kind::Slider, names::SourceIdWindowX.index, 0},  // positions
+        {Kind::Slider, names::VitcWindowY.index, 11},     // but the VITC window's vertical position
+        {Kind::Slider, names::Fault2WindowY.index, 0},
+        {Kind::Combo, names::LevelBarGraphs12Enable.index, 4},  // enables "Off"
+        {Kind::Combo, names::StatusWindowEnable.index, 7},      // status window "Off"
+        {Kind::Combo, names::XdsWindowEnable.index, 4},         // XDS window "Off"
+        {Kind::Option, names::Fault1ModeDisable.index, 1},      // Fault 1 "Disable"
+        {Kind::Option, names::Fault2ModeDisable.index, 1},      // Fault 2 "Disable"
+        {Kind::Check, names::Fault1VideoInvalid.index, 0},
+        {Kind::Check, names::Fault1LossOfAudio.index, 0},  // loss of audio unticked, its list kept
+        {Kind::Combo, names::Fault1LossOfAudioChannels.index, 2},
+        {Kind::Option, names::Fault1DurationUntilReset.index, 1},  // "Until reset", slider kept
+        {Kind::Slider, names::Fault1Duration.index, 77},
+        {Kind::Option, names::EdhErrorDurationOff.index, 1},  // EDH "Off"
+        {Kind::Option, names::Fault1LogicOr.index, 1},        // logic "Or"
+        {Kind::Option, names::Fault2LogicOr.index, 1},
+        {Kind::Option, names::Gpo1ActiveStateLow.index, 1},  // GPO1 "Low"
+        {Kind::Combo, names::Gpo1Trigger.index, 3},          // triggers "None"
+        {Kind::Combo, names::FrameStatusTrigger.index, 3},
+        {Kind::Option, names::FaultLogEventStampFreeRun.index, 1},  // "Free run"
+        {Kind::Option, names::FaultLogDisable.index, 1},            // fault log "Disable"
+        {Kind::Option, names::StatusLogDisable.index, 1},           // status log "Disable"
+        {Kind::Option, names::StatusWindowModeNormal.index, 1},     // status window "Normal"
+        {Kind::Slider, names::StatusLogPollRate.index, 1},          // poll rate
+        {Kind::Slider, names::PictureNoiseLevel.index, 1},          // picture noise level
+        {Kind::Slider, names::PictureFreezeDuration.index, 1},
+        {Kind::Slider, names::PictureBlackDuration.index, 1},
+        {Kind::Option, names::VitcWindowSizeNormal.index, 1},  // window sizes "Normal"
+        {Kind::Option, names::Fault1WindowSizeNormal.index, 1},
+        {Kind::Option, names::Fault1WindowBlinkDisable.index, 1},  // not blinking
+        {Kind::Option, names::Fault2WindowBlinkDisable.index, 1},
+        {Kind::Slider, names::XdsWindowX.index, 0},  // XDS window
+        {Kind::Slider, names::XdsWindowY.index, 0},
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(window::controlName(e.kind, e.index));
@@ -210,8 +211,10 @@ TEST(Format11Window, TheAllZeroImageShowsTheZeroOfEveryField) {
             default: break;
         }
     }
-    for (int button = 0; button < 6; ++button) EXPECT_EQ(form.cmd(button).backColor(), 0xFFFFFFu);
-    for (int box : {0, 1, 2, 3}) EXPECT_EQ(form.txt(box).text(), std::string(15, ' '));
+    for (int button = names::OkRegionColour12.index; button <= names::ErrorRegionColour34.index; ++button)
+        EXPECT_EQ(form.cmd(button).backColor(), 0xFFFFFFu);
+    for (window::ControlId box : {names::Fault1Message, names::Fault2Message, names::DefaultSidMessage, names::CardId})
+        EXPECT_EQ(form.txt(box).text(), std::string(15, ' '));
 }
 
 // Stored values beyond a slider's range: the slider holds its nearer end, and the next
@@ -220,7 +223,7 @@ struct Clamp {
     const char* name;
     const char* field;
     long long stored;
-    int slider;
+    window::ControlId slider;
     int shown;
     long long rebuilt;
 };
@@ -240,33 +243,33 @@ TEST_P(Format11Clamp, TheSliderHoldsTheNearerEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, Format11Clamp,
-    ::testing::Values(Clamp{"PeakOutput", "PeakOutputLevel12", 31, 0, 24, 16},
-                      Clamp{"VitcWindowY", "VitcWindowY", 9, 35, 19, 8},
-                      Clamp{"PesaLine525", "PesaLine525", 15, 58, 21, 11},
-                      Clamp{"Headroom", "Headroom34", 31, 11, 30, 30},
-                      Clamp{"Opacity", "FaultWindowTextOpacity", 127, 38, 64, 64},
-                      Clamp{"Fault1Duration", "Fault1Duration", 255, 54, 254, 254},
-                      Clamp{"AudioOverLevel", "AudioOverLevel", 127, 43, 0, 120},
-                      Clamp{"PollRate", "StatusLogPollRate", 63, 60, 60, 59},
-                      Clamp{"PictureNoise", "PictureNoiseLevel", 15, 51, 10, 9},
-                      Clamp{"PictureFreeze", "PictureFreezeDuration", 255, 52, 225, 224},
-                      Clamp{"XdsX", "XdsWindowX", 63, 26, 39, 39},
-                      Clamp{"VideoInvalid", "VideoInvalidDuration", 1023, 61, 900, 900}),
+    ::testing::Values(Clamp{"PeakOutput", "PeakOutputLevel12", 31, names::PeakOutputLevel12, 24, 16},
+                      Clamp{"VitcWindowY", "VitcWindowY", 9, names::VitcWindowY, 19, 8},
+                      Clamp{"PesaLine525", "PesaLine525", 15, names::PesaLine525, 21, 11},
+                      Clamp{"Headroom", "Headroom34", 31, names::Headroom34, 30, 30},
+                      Clamp{"Opacity", "FaultWindowTextOpacity", 127, names::FaultWindowTextOpacity, 64, 64},
+                      Clamp{"Fault1Duration", "Fault1Duration", 255, names::Fault1Duration, 254, 254},
+                      Clamp{"AudioOverLevel", "AudioOverLevel", 127, names::AudioOverLevel, 0, 120},
+                      Clamp{"PollRate", "StatusLogPollRate", 63, names::StatusLogPollRate, 60, 59},
+                      Clamp{"PictureNoise", "PictureNoiseLevel", 15, names::PictureNoiseLevel, 10, 9},
+                      Clamp{"PictureFreeze", "PictureFreezeDuration", 255, names::PictureFreezeDuration, 225, 224},
+                      Clamp{"XdsX", "XdsWindowX", 63, names::XdsWindowX, 39, 39},
+                      Clamp{"VideoInvalid", "VideoInvalidDuration", 1023, names::VideoInvalidDuration, 900, 900}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Format11Window, ElementTwoAllOnes) {
     SingleInputWindow w;
-    w.form().cbo(window::names::AudioSource).setListIndex(2);
+    w.form().cbo(names::AudioSource).setListIndex(2);
     Bytes image = w.build();
     image[2] = 0xFF;
     image[3] = 0x00;
     w.apply(image);
-    EXPECT_EQ(w.form().cbo(window::names::AudioSource).listIndex(), 2);  // code 7: no item
-    EXPECT_TRUE(w.form().opt(window::names::SwapChannels12Yes).value());
-    EXPECT_TRUE(w.form().opt(window::names::SwapChannels34Yes).value());
-    EXPECT_TRUE(w.form().opt(window::names::OutputModeChannels12Mono).value());
-    EXPECT_TRUE(w.form().opt(window::names::OutputModeChannels34Mono).value());
-    EXPECT_EQ(w.form().sld(window::names::PeakOutputLevel12).value(), 24);
+    EXPECT_EQ(w.form().cbo(names::AudioSource).listIndex(), 2);  // code 7: no item
+    EXPECT_TRUE(w.form().opt(names::SwapChannels12Yes).value());
+    EXPECT_TRUE(w.form().opt(names::SwapChannels34Yes).value());
+    EXPECT_TRUE(w.form().opt(names::OutputModeChannels12Mono).value());
+    EXPECT_TRUE(w.form().opt(names::OutputModeChannels34Mono).value());
+    EXPECT_EQ(w.form().sld(names::PeakOutputLevel12).value(), 24);
 }
 
 // The slider labels keep a pair's warning level at or below its error level; the error
@@ -279,10 +282,10 @@ TEST(Format11Window, AnInconsistentRegionPairEndsOnTheWarningLevel) {
     write(image, "ErrorRegionLevel34", 14);    // -6 dB FS
     write(image, "WarningRegionLevel34", 20);  // -20 dB FS
     w.apply(image);
-    EXPECT_EQ(w.form().sld(window::names::ErrorRegionLevel12).value(), -5);
-    EXPECT_EQ(w.form().sld(window::names::WarningRegionLevel12).value(), -5);
-    EXPECT_EQ(w.form().sld(window::names::ErrorRegionLevel34).value(), -6);
-    EXPECT_EQ(w.form().sld(window::names::WarningRegionLevel34).value(), -20);
+    EXPECT_EQ(w.form().sld(names::ErrorRegionLevel12).value(), -5);
+    EXPECT_EQ(w.form().sld(names::WarningRegionLevel12).value(), -5);
+    EXPECT_EQ(w.form().sld(names::ErrorRegionLevel34).value(), -6);
+    EXPECT_EQ(w.form().sld(names::WarningRegionLevel34).value(), -20);
 }
 
 TEST(Format11Window, TheLossOfAudioListFollowsItsBox) {
@@ -290,14 +293,14 @@ TEST(Format11Window, TheLossOfAudioListFollowsItsBox) {
     Bytes image = w.build();
     write(image, "Fault1LossOfAudio34", 1);
     w.apply(image);
-    EXPECT_EQ(w.form().chk(window::names::Fault1LossOfAudio).value(), 1);
-    EXPECT_TRUE(w.form().cbo(window::names::Fault1LossOfAudioChannels).visible());
-    EXPECT_EQ(w.form().cbo(window::names::Fault1LossOfAudioChannels).listIndex(), 1);
+    EXPECT_EQ(w.form().chk(names::Fault1LossOfAudio).value(), 1);
+    EXPECT_TRUE(w.form().cbo(names::Fault1LossOfAudioChannels).visible());
+    EXPECT_EQ(w.form().cbo(names::Fault1LossOfAudioChannels).listIndex(), 1);
     write(image, "Fault1LossOfAudio34", 0);
     w.apply(image);
-    EXPECT_EQ(w.form().chk(window::names::Fault1LossOfAudio).value(), 0);
-    EXPECT_FALSE(w.form().cbo(window::names::Fault1LossOfAudioChannels).visible());
-    EXPECT_EQ(w.form().cbo(window::names::Fault1LossOfAudioChannels).listIndex(), 1);
+    EXPECT_EQ(w.form().chk(names::Fault1LossOfAudio).value(), 0);
+    EXPECT_FALSE(w.form().cbo(names::Fault1LossOfAudioChannels).visible());
+    EXPECT_EQ(w.form().cbo(names::Fault1LossOfAudioChannels).listIndex(), 1);
 }
 
 TEST(Format11Window, AShortImageLeavesTheWindow) {
@@ -324,7 +327,7 @@ TEST(Format11Window, TheBuilderReplacesWhateverImageWasThere) {
 // rather than half-written.
 TEST(Format11Window, AFailedBuildLeavesTheImage) {
     SingleInputWindow w;
-    w.form().cmd(window::names::WarningRegionColour34).setBackColor(window::kButtonFace);
+    w.form().cmd(names::WarningRegionColour34).setBackColor(window::kButtonFace);
     w.p().state.transSetup = Bytes(191, 0x11);
     EXPECT_THROW(app::CopyGUIToTS(w.p()), std::overflow_error);
     EXPECT_EQ(w.p().state.transSetup, Bytes(191, 0x11));

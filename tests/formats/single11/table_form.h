@@ -74,7 +74,9 @@ public:
         }
         form.load(rows);
         // Colour buttons hold RGB colours from the start.
-        for (int button = 0; button < 6; ++button) form.cmd(button).setBackColor(0);
+        for (int button = window::names::OkRegionColour12.index; button <= window::names::ErrorRegionColour34.index;
+             ++button)
+            form.cmd(button).setBackColor(0);
     }
 
     window::Form form;

@@ -17,7 +17,7 @@
 namespace panelsmith::link::testing {
 namespace {
 
-constexpr int kProbeSlider = 2;
+constexpr int kProbeSlider = window::names::FineAdjustLevel1.index;
 
 struct TransfersTest : DialogueTest {
     /// A format-11 image that differs from the window's defaults in one slider.
@@ -100,7 +100,7 @@ TEST_F(TransfersTest, RestoreFactoryDefaultsShowsAndSendsTheDefaultImage) {
     const int defaultValue = slider.value();
     slider.setValue(defaultValue == slider.max() ? slider.min() : slider.max());
 
-    p.form.operatorClickCommand(8);  // "Restore factory defaults", answered Yes
+    p.form.operatorClickCommand(window::names::RestoreDefaultsButton);  // "Restore factory defaults", answered Yes
 
     EXPECT_EQ(slider.value(), defaultValue);
     ASSERT_TRUE(c.receivedImage().has_value()) << transcript();
