@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -24,8 +23,8 @@ using window::Form;
 using window::Kind;
 
 // The fields whose row caption says less than the setting: a colour button's custom
-// colour beside its colour code, a loss-of-audio box's channels (its list's choice), and
-// the channel list that shares its row with the status log's option pair. In every layout.
+// colour beside its colour code, and a loss-of-audio box's channels (its list's
+// choice). In every layout.
 struct CaptionException {
     std::string_view field;
     std::string_view caption;
@@ -43,14 +42,7 @@ constexpr auto kCaptionExceptions = std::to_array<CaptionException>({
     {"Fault2LossOfAudio12And34", "Loss of audio (Channels 1,2 and 3,4)"},
     {"Fault2LossOfAudio12", "Loss of audio (Channels 1,2)"},
     {"Fault2LossOfAudio34", "Loss of audio (Channels 3,4)"},
-    {"StatusLogChannel", "Status log channels"},
 });
-
-// A label whose top lies this little below a control's top still stands above it (a
-// list is drawn a little higher than the caption over it).
-constexpr int kAboveSlack = 60;
-// Ranks a difference in height before any difference in width on a page.
-constexpr long kHeightRank = 100000;
 
 // A field of a format's table and the control it stands for.
 struct FieldControl {
@@ -76,16 +68,6 @@ std::vector<FieldControl> fieldControls(CardType cardType) {
     return out;
 }
 
-// Where a control lies on its page, in twips.
-window::Geometry onPage(const Form& form, const Control& control) {
-    window::Geometry at = control.geometry();
-    for (int parent = control.parent(); parent >= 0; parent = form.fra(parent).parent()) {
-        at.left += form.fra(parent).geometry().left;
-        at.top += form.fra(parent).geometry().top;
-    }
-    return at;
-}
-
 // The frame a control is seen in: the nearest frame with a caption, or its page.
 std::string shownFrame(const Form& form, const Control& control) {
     int parent = control.parent();
@@ -93,41 +75,13 @@ std::string shownFrame(const Form& form, const Control& control) {
     return parent >= 0 ? form.fra(parent).caption() : form.pageCaption(control.page());
 }
 
-// The nearest of the labels offered.
-struct Nearest {
-    const Control* label = nullptr;
-    long distance = 0;
-    void offer(const Control& candidate, long d) {
-        if (label == nullptr || d < distance) label = &candidate, distance = d;
-    }
-};
-
-// The caption of a control's row: a check box's own; the label a screen reader names a
-// slider or a swatch by; otherwise the shown label in the same frame level with the
-// control on its left (the nearest in height, then the nearest), or failing that the
-// one over it, the caption of a column. The layout hides the labels of rows it moves
-// away, so only shown labels count.
+// The caption of a control's row: a check box's own; for any other control the caption
+// a screen reader names it by (an option button by its pair's), before the frame and
+// the input are added to it.
 std::string rowCaption(const Form& form, const Control& control) {
     if (control.kind() == Kind::Check) return control.caption();
-    if (std::string spoken = window::rowCaption(form, control.kind(), control.index()); !spoken.empty()) return spoken;
-    const window::Geometry at = onPage(form, control);
-    const std::string frame = shownFrame(form, control);
-    Nearest left;
-    Nearest above;
-    for (int index : form.indexes(Kind::Label)) {
-        const Control& label = form.lbl(index);
-        if (label.page() != control.page() || label.caption().empty() || !label.visible() ||
-            shownFrame(form, label) != frame)
-            continue;
-        const window::Geometry l = onPage(form, label);
-        const bool sameRow = l.top < at.top + std::max(at.height, 1) && l.top + l.height > at.top;
-        if (l.left < at.left && sameRow) left.offer(label, std::labs(l.top - at.top) * kHeightRank + (at.left - l.left));
-        const bool overColumn = l.left < at.left + at.width && l.left + l.width > at.left;
-        if (overColumn && l.top + l.height <= at.top + kAboveSlack)
-            above.offer(label, (at.top - l.top) * kHeightRank + std::labs(at.left - l.left));
-    }
-    const Control* label = left.label != nullptr ? left.label : above.label;
-    return label != nullptr ? label->caption() : std::string();
+    const bool option = control.kind() == Kind::Option;
+    return window::rowCaption(form, option ? Kind::Frame : control.kind(), option ? control.parent() : control.index());
 }
 
 struct Names {

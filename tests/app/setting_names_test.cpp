@@ -81,8 +81,8 @@ TEST(SettingNames, NameTheSettingAsTheWindowShowsIt) {
     }
 }
 
-// The names are read from the window: each way a row is captioned, in both layouts,
-// where the dual-input layout moves and rewords rows, and the few worded apart.
+// The names are read from the window: each kind of control's row caption, in both
+// layouts, where the dual-input layout moves and rewords rows, and the few worded apart.
 TEST(SettingNames, ReadEachKindOfRowFromTheWindow) {
     struct Case {
         const char* field;
@@ -93,14 +93,15 @@ TEST(SettingNames, ReadEachKindOfRowFromTheWindow) {
     constexpr auto dual = CardType::DualInput;
     const Case cases[] = {
         {"Fault1PictureFreeze", single, "Picture freeze, Fault 1 Conditions"},     // a check box's own caption
-        {"AudioOverLevel", single, "Audio over level, Fault Levels and Durations"},  // a slider's spoken label
+        {"AudioOverLevel", single, "Audio over level, Fault Levels and Durations"},  // a slider's row
         {"PhaseBarGraphs34Y", dual, "Vertical, Phase Bar Graphs 3 and 4"},
         {"OkRegionColourCode12", single, "OK region colour, Bar Graphs 1 and 2"},  // a swatch's
-        {"SwapChannels34", single, "Swap channels, Channels 3 and 4"},             // the label left of a pair
-        {"AudioSource", single, "Audio source, Audio"},                            // ... of a list
-        {"DefaultSidMessage", dual, "Default SID message, SID Settings"},          // ... of a text box
-        {"VitcWindowEnable", single, "Enable, VITC Time Code Window"},             // the caption over a column
+        {"SwapChannels34", single, "Swap channels, Channels 3 and 4"},             // an option pair's
+        {"AudioSource", single, "Audio source, Audio"},                            // a list's
+        {"DefaultSidMessage", dual, "Default SID message, SID Settings"},          // a text box's
+        {"VitcWindowEnable", single, "Enable, VITC Time Code Window"},             // a column's caption
         {"Fault2WindowBlink", dual, "Blink, Fault 2 Message Window"},
+        {"StatusLogChannel", dual, "Status log channels, Status Log (Inputs A and B)"},  // a row's second control
         // The dual-input layout moves rows and rewords captions and frames.
         {"TextWindowBackgroundColour", dual, "Background colour, All Text Windows"},
         {"LossOfVideoMode", dual, "Loss of video, Video Settings"},
@@ -110,7 +111,6 @@ TEST(SettingNames, ReadEachKindOfRowFromTheWindow) {
         // Worded apart from their rows.
         {"OkRegionColour34", dual, "OK region custom colour, Bar Graphs 3 and 4"},
         {"Fault2LossOfAudio34", single, "Loss of audio (Channels 3,4), Fault 2 Conditions"},
-        {"StatusLogChannel", dual, "Status log channels, Status Log (Inputs A and B)"},
     };
     for (const Case& c : cases) EXPECT_EQ(settingName({.field = c.field, .cardType = c.cardType}), c.name) << c.field;
 }
