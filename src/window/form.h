@@ -230,7 +230,7 @@ public:
     void operatorSetSlider(int index, int value);
     void operatorScrollSlider(int index, int value);
     void operatorSelectCombo(int index, int listIndex);
-    /// Typing and pasting: the box keeps at most TextBox::typedLimit characters.
+    /// Typing and pasting: the box keeps at most TextBox::kTypedLength characters.
     void operatorSetText(int index, std::string_view text);
     void operatorClickCommand(int index);
     // The same by name; a name of another array throws std::logic_error.

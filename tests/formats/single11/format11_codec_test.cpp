@@ -22,6 +22,7 @@ using testing::controlStates;
 using testing::randomise;
 using testing::TableForm;
 using window::Kind;
+namespace names = window::names;
 
 const Field& field(std::string_view name) {
     for (const Field& f : kFields)
@@ -104,9 +105,9 @@ TEST(Format11Codec, ElementsAfterTheImageAreIgnored) {
 
 TEST(Format11Codec, TheAllZeroImageSetsEveryControlToItsZeroState) {
     TableForm window;
-    window.form.cbo(window::names::Fault1LossOfAudioChannels).setListIndex(2);
-    window.form.sld(window::names::Fault1Duration).setValue(77);
-    window.form.cmd(window::names::WarningRegionColour34).setBackColor(window::rgb(1, 2, 3));
+    window.form.cbo(names::Fault1LossOfAudioChannels).setListIndex(2);
+    window.form.sld(names::Fault1Duration).setValue(77);
+    window.form.cmd(names::WarningRegionColour34).setBackColor(window::rgb(1, 2, 3));
     ASSERT_EQ(applyImage(zeroImage(), window.form), setup::ImageResult::Ok);
     for (const Field& f : kFields) {
         switch (f.encoding) {
@@ -122,8 +123,8 @@ TEST(Format11Codec, TheAllZeroImageSetsEveryControlToItsZeroState) {
         }
     }
     // What a zero leaves as it was: the latched slider and the loss-of-audio list.
-    EXPECT_EQ(window.form.sld(window::names::Fault1Duration).value(), 77);
-    EXPECT_EQ(window.form.cbo(window::names::Fault1LossOfAudioChannels).listIndex(), 2);
+    EXPECT_EQ(window.form.sld(names::Fault1Duration).value(), 77);
+    EXPECT_EQ(window.form.cbo(names::Fault1LossOfAudioChannels).listIndex(), 2);
 }
 
 // Values of single fields as the builder stores them.
@@ -156,45 +157,48 @@ TEST_P(Format11Probe, StoresTheValueAndShowsItAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, Format11Probe,
-    ::testing::Values(Probe{"PeakOutput8dBu", Kind::Slider, 0, 8, "PeakOutputLevel12", 0},
-                      Probe{"PeakOutput24dBu", Kind::Slider, 1, 24, "PeakOutputLevel34", 16},
-                      Probe{"FineAdjustLowest", Kind::Slider, 2, -128, "FineAdjustLevel1", 0},
-                      Probe{"FineAdjustZero", Kind::Slider, 3, 0, "FineAdjustLevel2", 128},
-                      Probe{"FineAdjustHighest", Kind::Slider, 5, 127, "FineAdjustLevel4", 255},
-                      Probe{"VitcLine525Lowest", Kind::Slider, 56, 10, "VitcLine525", 0},
-                      Probe{"VitcLine625Lowest", Kind::Slider, 57, 6, "VitcLine625", 0},
-                      Probe{"PesaLine625Highest", Kind::Slider, 59, 22, "PesaLine625", 15},
-                      Probe{"VitcWindowY19", Kind::Slider, 35, 19, "VitcWindowY", 8},
-                      Probe{"WarningLevelLowest", Kind::Slider, 9, -40, "WarningRegionLevel12", 0},
-                      Probe{"WarningLevelHighest", Kind::Slider, 12, -2, "WarningRegionLevel34", 38},
-                      Probe{"ErrorLevelHighest", Kind::Slider, 10, -1, "ErrorRegionLevel12", 19},
-                      Probe{"Headroom30", Kind::Slider, 8, 30, "Headroom12", 30},
-                      Probe{"AudioOverLowest", Kind::Slider, 43, -120, "AudioOverLevel", 0},
-                      Probe{"AudioOverZero", Kind::Slider, 43, 0, "AudioOverLevel", 120},
-                      Probe{"SilenceLowest", Kind::Slider, 45, -96, "AudioSilenceLevel", 0},
-                      Probe{"SilenceHighest", Kind::Slider, 45, -20, "AudioSilenceLevel", 76},
-                      Probe{"PhaseReversal100", Kind::Slider, 47, 100, "AudioPhaseReversalLevel", 50},
-                      Probe{"MonoThreshold50", Kind::Slider, 42, 50, "AudioMonoThreshold", 30},
-                      Probe{"ClosedCaptioning256", Kind::Slider, 49, 256, "LossOfClosedCaptioningDuration", 255},
-                      Probe{"PollRate1", Kind::Slider, 60, 1, "StatusLogPollRate", 0},
-                      Probe{"PollRate60", Kind::Slider, 60, 60, "StatusLogPollRate", 59},
-                      Probe{"PictureNoise10", Kind::Slider, 51, 10, "PictureNoiseLevel", 9},
-                      Probe{"PictureFreeze225", Kind::Slider, 52, 225, "PictureFreezeDuration", 224},
-                      Probe{"VideoInvalid900", Kind::Slider, 61, 900, "VideoInvalidDuration", 900},
-                      Probe{"LossOfAudio900", Kind::Slider, 63, 900, "LossOfAudioDuration", 900},
-                      Probe{"AudioSourceNone", Kind::Combo, 0, -1, "AudioSource", 0},
-                      Probe{"AudioSourceGroup1", Kind::Combo, 0, 0, "AudioSource", 0},
-                      Probe{"AudioSourceExternal", Kind::Combo, 0, 4, "AudioSource", 4},
-                      Probe{"EnableOn", Kind::Combo, 24, 0, "LevelBarGraphs12Enable", 1},
-                      Probe{"EnableGpi1OrGpi2", Kind::Combo, 25, 3, "LevelBarGraphs34Enable", 4},
-                      Probe{"EnableOff", Kind::Combo, 26, 4, "PhaseBarGraphs12Enable", 0},
-                      Probe{"EnableNone", Kind::Combo, 27, -1, "PhaseBarGraphs34Enable", 0},
-                      Probe{"StatusFault1Or2", Kind::Combo, 9, 6, "StatusWindowEnable", 7},
-                      Probe{"StatusOff", Kind::Combo, 9, 7, "StatusWindowEnable", 0},
-                      Probe{"TriggerFault1", Kind::Combo, 22, 0, "Gpo1Trigger", 1},
-                      Probe{"TriggerNone", Kind::Combo, 23, 3, "FrameStatusTrigger", 0},
-                      Probe{"TriggerNoItem", Kind::Combo, 23, -1, "FrameStatusTrigger", 0},
-                      Probe{"XdsOn", Kind::Combo, 13, 0, "XdsWindowEnable", 1}),
+    ::testing::Values(
+        Probe{"PeakOutput8dBu", Kind::Slider, names::PeakOutputLevel12.index, 8, "PeakOutputLevel12", 0},
+        Probe{"PeakOutput24dBu", Kind::Slider, names::PeakOutputLevel34.index, 24, "PeakOutputLevel34", 16},
+        Probe{"FineAdjustLowest", Kind::Slider, names::FineAdjustLevel1.index, -128, "FineAdjustLevel1", 0},
+        Probe{"FineAdjustZero", Kind::Slider, names::FineAdjustLevel2.index, 0, "FineAdjustLevel2", 128},
+        Probe{"FineAdjustHighest", Kind::Slider, names::FineAdjustLevel4.index, 127, "FineAdjustLevel4", 255},
+        Probe{"VitcLine525Lowest", Kind::Slider, names::VitcLine525.index, 10, "VitcLine525", 0},
+        Probe{"VitcLine625Lowest", Kind::Slider, names::VitcLine625.index, 6, "VitcLine625", 0},
+        Probe{"PesaLine625Highest", Kind::Slider, names::PesaLine625.index, 22, "PesaLine625", 15},
+        Probe{"VitcWindowY19", Kind::Slider, names::VitcWindowY.index, 19, "VitcWindowY", 8},
+        Probe{"WarningLevelLowest", Kind::Slider, names::WarningRegionLevel12.index, -40, "WarningRegionLevel12", 0},
+        Probe{"WarningLevelHighest", Kind::Slider, names::WarningRegionLevel34.index, -2, "WarningRegionLevel34", 38},
+        Probe{"ErrorLevelHighest", Kind::Slider, names::ErrorRegionLevel12.index, -1, "ErrorRegionLevel12", 19},
+        Probe{"Headroom30", Kind::Slider, names::Headroom12.index, 30, "Headroom12", 30},
+        Probe{"AudioOverLowest", Kind::Slider, names::AudioOverLevel.index, -120, "AudioOverLevel", 0},
+        Probe{"AudioOverZero", Kind::Slider, names::AudioOverLevel.index, 0, "AudioOverLevel", 120},
+        Probe{"SilenceLowest", Kind::Slider, names::AudioSilenceLevel.index, -96, "AudioSilenceLevel", 0},
+        Probe{"SilenceHighest", Kind::Slider, names::AudioSilenceLevel.index, -20, "AudioSilenceLevel", 76},
+        Probe{"PhaseReversal100", Kind::Slider, names::AudioPhaseReversalLevel.index, 100, "AudioPhaseReversalLevel",
+              50},
+        Probe{"MonoThreshold50", Kind::Slider, names::AudioMonoThreshold.index, 50, "AudioMonoThreshold", 30},
+        Probe{"ClosedCaptioning256", Kind::Slider, names::LossOfClosedCaptioningDuration.index, 256,
+              "LossOfClosedCaptioningDuration", 255},
+        Probe{"PollRate1", Kind::Slider, names::StatusLogPollRate.index, 1, "StatusLogPollRate", 0},
+        Probe{"PollRate60", Kind::Slider, names::StatusLogPollRate.index, 60, "StatusLogPollRate", 59},
+        Probe{"PictureNoise10", Kind::Slider, names::PictureNoiseLevel.index, 10, "PictureNoiseLevel", 9},
+        Probe{"PictureFreeze225", Kind::Slider, names::PictureFreezeDuration.index, 225, "PictureFreezeDuration", 224},
+        Probe{"VideoInvalid900", Kind::Slider, names::VideoInvalidDuration.index, 900, "VideoInvalidDuration", 900},
+        Probe{"LossOfAudio900", Kind::Slider, names::LossOfAudioDuration.index, 900, "LossOfAudioDuration", 900},
+        Probe{"AudioSourceNone", Kind::Combo, names::AudioSource.index, -1, "AudioSource", 0},
+        Probe{"AudioSourceGroup1", Kind::Combo, names::AudioSource.index, 0, "AudioSource", 0},
+        Probe{"AudioSourceExternal", Kind::Combo, names::AudioSource.index, 4, "AudioSource", 4},
+        Probe{"EnableOn", Kind::Combo, names::LevelBarGraphs12Enable.index, 0, "LevelBarGraphs12Enable", 1},
+        Probe{"EnableGpi1OrGpi2", Kind::Combo, names::LevelBarGraphs34Enable.index, 3, "LevelBarGraphs34Enable", 4},
+        Probe{"EnableOff", Kind::Combo, names::PhaseBarGraphs12Enable.index, 4, "PhaseBarGraphs12Enable", 0},
+        Probe{"EnableNone", Kind::Combo, names::PhaseBarGraphs34Enable.index, -1, "PhaseBarGraphs34Enable", 0},
+        Probe{"StatusFault1Or2", Kind::Combo, names::StatusWindowEnable.index, 6, "StatusWindowEnable", 7},
+        Probe{"StatusOff", Kind::Combo, names::StatusWindowEnable.index, 7, "StatusWindowEnable", 0},
+        Probe{"TriggerFault1", Kind::Combo, names::Gpo1Trigger.index, 0, "Gpo1Trigger", 1},
+        Probe{"TriggerNone", Kind::Combo, names::FrameStatusTrigger.index, 3, "FrameStatusTrigger", 0},
+        Probe{"TriggerNoItem", Kind::Combo, names::FrameStatusTrigger.index, -1, "FrameStatusTrigger", 0},
+        Probe{"XdsOn", Kind::Combo, names::XdsWindowEnable.index, 0, "XdsWindowEnable", 1}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Format11Codec, EveryBuildStoresCustomColourCodes) {
@@ -208,12 +212,12 @@ TEST(Format11Codec, EveryBuildStoresCustomColourCodes) {
 
 TEST(Format11Codec, CustomColoursTravelRedGreenBlue) {
     TableForm window;
-    window.form.cmd(window::names::ErrorRegionColour12).setBackColor(window::rgb(18, 52, 86));
+    window.form.cmd(names::ErrorRegionColour12).setBackColor(window::rgb(18, 52, 86));
     const Bytes image = buildImage(window.form);
     EXPECT_EQ(read(image, "ErrorRegionColour12"), 0x123456u);
     TableForm copy;
     ASSERT_EQ(applyImage(image, copy.form), setup::ImageResult::Ok);
-    EXPECT_EQ(copy.form.cmd(window::names::ErrorRegionColour12).backColor(), 18u + 256u * 52u + 65536u * 86u);
+    EXPECT_EQ(copy.form.cmd(names::ErrorRegionColour12).backColor(), 18u + 256u * 52u + 65536u * 86u);
 }
 
 TEST(Format11Codec, FixedColourCodesShowTheirColoursAndComeBackAsCustom) {
@@ -245,10 +249,10 @@ TEST(Format11Codec, ColourCodeSevenLeavesTheButtons) {
 
 TEST(Format11Codec, CodesWithoutAnItemLeaveTheList) {
     TableForm window;
-    window.form.cbo(window::names::LevelBarGraphType12).setListIndex(2);
-    window.form.cbo(window::names::LevelScalePosition12).setListIndex(1);
-    window.form.cbo(window::names::LevelBarGraphs12Enable).setListIndex(3);
-    window.form.cbo(window::names::XdsWindowEnable).setListIndex(0);
+    window.form.cbo(names::LevelBarGraphType12).setListIndex(2);
+    window.form.cbo(names::LevelScalePosition12).setListIndex(1);
+    window.form.cbo(names::LevelBarGraphs12Enable).setListIndex(3);
+    window.form.cbo(names::XdsWindowEnable).setListIndex(0);
     for (int code : {5, 6, 7}) {
         Bytes image = zeroImage();
         write(image, "LevelBarGraphType12", code);
@@ -256,23 +260,25 @@ TEST(Format11Codec, CodesWithoutAnItemLeaveTheList) {
         write(image, "LevelBarGraphs12Enable", code);
         write(image, "XdsWindowEnable", code);
         ASSERT_EQ(applyImage(image, window.form), setup::ImageResult::Ok);
-        EXPECT_EQ(window.form.cbo(window::names::LevelBarGraphType12).listIndex(), 2);
-        EXPECT_EQ(window.form.cbo(window::names::LevelScalePosition12).listIndex(), 1);
-        EXPECT_EQ(window.form.cbo(window::names::LevelBarGraphs12Enable).listIndex(), 3);
-        EXPECT_EQ(window.form.cbo(window::names::XdsWindowEnable).listIndex(), 0);
+        EXPECT_EQ(window.form.cbo(names::LevelBarGraphType12).listIndex(), 2);
+        EXPECT_EQ(window.form.cbo(names::LevelScalePosition12).listIndex(), 1);
+        EXPECT_EQ(window.form.cbo(names::LevelBarGraphs12Enable).listIndex(), 3);
+        EXPECT_EQ(window.form.cbo(names::XdsWindowEnable).listIndex(), 0);
     }
 }
 
 TEST(Format11Codec, ClearInputsShareOneElement) {
     TableForm window;
-    const int items[] = {1, 2, 3, 0};  // GPI1, GPI2, GPI1 or GPI2, Off
-    for (int i = 0; i < 4; ++i) window.form.cbo(28 + i).setListIndex(items[i]);
+    window.form.cbo(names::ClearPeakInput12).setListIndex(1);  // GPI1
+    window.form.cbo(names::ClearPeakInput34).setListIndex(2);  // GPI2
+    window.form.cbo(names::ClearFault1Input).setListIndex(3);  // GPI1 or GPI2
+    window.form.cbo(names::ClearFault2Input).setListIndex(0);  // Off
     EXPECT_EQ(buildImage(window.form)[62], 0x6C);
 }
 
 TEST(Format11Codec, OpacityBitsLandWhereTheElementMapSays) {
     TableForm window;
-    window.form.sld(window::names::FaultWindowTextOpacity).setValue(64);
+    window.form.sld(names::FaultWindowTextOpacity).setValue(64);
     const Bytes image = buildImage(window.form);
     EXPECT_EQ(image[54] & 0x03, 0x02);
     EXPECT_EQ(image[55] & 0xF8, 0x00);
@@ -291,7 +297,9 @@ class Format11LossOfAudio : public ::testing::TestWithParam<LossCase> {};
 
 TEST_P(Format11LossOfAudio, EncodesAndDecodesBothFaults) {
     const LossCase& c = GetParam();
-    for (auto [box, list, prefix] : {std::tuple{1, 19, "Fault1"}, std::tuple{40, 20, "Fault2"}}) {
+    for (auto [box, list, prefix] :
+         {std::tuple{names::Fault1LossOfAudio, names::Fault1LossOfAudioChannels, "Fault1"},
+          std::tuple{names::Fault2LossOfAudio, names::Fault2LossOfAudioChannels, "Fault2"}}) {
         TableForm window;
         window.form.chk(box).setValue(c.box);
         window.form.cbo(list).setListIndex(c.item);
@@ -325,53 +333,53 @@ TEST(Format11Codec, LossOfAudioChannelBitsOutrankThePairsBit) {
     write(image, "Fault2LossOfAudio12And34", 1);
     TableForm window;
     ASSERT_EQ(applyImage(image, window.form), setup::ImageResult::Ok);
-    EXPECT_EQ(window.form.chk(window::names::Fault1LossOfAudio).value(), 1);
-    EXPECT_EQ(window.form.cbo(window::names::Fault1LossOfAudioChannels).listIndex(), 0);
-    EXPECT_EQ(window.form.chk(window::names::Fault2LossOfAudio).value(), 1);
-    EXPECT_EQ(window.form.cbo(window::names::Fault2LossOfAudioChannels).listIndex(), 3);
+    EXPECT_EQ(window.form.chk(names::Fault1LossOfAudio).value(), 1);
+    EXPECT_EQ(window.form.cbo(names::Fault1LossOfAudioChannels).listIndex(), 0);
+    EXPECT_EQ(window.form.chk(names::Fault2LossOfAudio).value(), 1);
+    EXPECT_EQ(window.form.cbo(names::Fault2LossOfAudioChannels).listIndex(), 3);
 }
 
 TEST(Format11Codec, LatchedDurationsStoreZeroForTheZeroOption) {
     TableForm window;
-    window.form.opt(window::names::Fault1DurationFrames).setValue(true);
-    window.form.sld(window::names::Fault1Duration).setValue(254);
-    window.form.opt(window::names::Fault2DurationUntilReset).setValue(true);
-    window.form.sld(window::names::Fault2Duration).setValue(99);
-    window.form.opt(window::names::EdhErrorDurationFields).setValue(true);
-    window.form.sld(window::names::EdhErrorDuration).setValue(127);
+    window.form.opt(names::Fault1DurationFrames).setValue(true);
+    window.form.sld(names::Fault1Duration).setValue(254);
+    window.form.opt(names::Fault2DurationUntilReset).setValue(true);
+    window.form.sld(names::Fault2Duration).setValue(99);
+    window.form.opt(names::EdhErrorDurationFields).setValue(true);
+    window.form.sld(names::EdhErrorDuration).setValue(127);
     const Bytes image = buildImage(window.form);
     EXPECT_EQ(read(image, "Fault1Duration"), 254u);
     EXPECT_EQ(read(image, "Fault2Duration"), 0u);
     EXPECT_EQ(read(image, "EdhErrorDuration"), 127u);
     TableForm copy;
-    copy.form.sld(window::names::Fault2Duration).setValue(12);
+    copy.form.sld(names::Fault2Duration).setValue(12);
     ASSERT_EQ(applyImage(image, copy.form), setup::ImageResult::Ok);
-    EXPECT_TRUE(copy.form.opt(window::names::Fault1DurationFrames).value());
-    EXPECT_EQ(copy.form.sld(window::names::Fault1Duration).value(), 254);
-    EXPECT_TRUE(copy.form.opt(window::names::Fault2DurationUntilReset).value());
-    EXPECT_EQ(copy.form.sld(window::names::Fault2Duration).value(), 12);  // kept under "Until reset"
-    EXPECT_TRUE(copy.form.opt(window::names::EdhErrorDurationFields).value());
+    EXPECT_TRUE(copy.form.opt(names::Fault1DurationFrames).value());
+    EXPECT_EQ(copy.form.sld(names::Fault1Duration).value(), 254);
+    EXPECT_TRUE(copy.form.opt(names::Fault2DurationUntilReset).value());
+    EXPECT_EQ(copy.form.sld(names::Fault2Duration).value(), 12);  // kept under "Until reset"
+    EXPECT_TRUE(copy.form.opt(names::EdhErrorDurationFields).value());
 }
 
 TEST(Format11Codec, FaultLogicBits) {
     TableForm window;
-    window.form.opt(window::names::Fault1LogicAnd).setValue(true);  // Fault 1 "And"
-    window.form.opt(window::names::Fault2LogicOr).setValue(true);  // Fault 2 "Or"
+    window.form.opt(names::Fault1LogicAnd).setValue(true);  // Fault 1 "And"
+    window.form.opt(names::Fault2LogicOr).setValue(true);   // Fault 2 "Or"
     const Bytes image = buildImage(window.form);
     EXPECT_EQ(image[70] & 0x03, 0x02);
     TableForm copy;
     ASSERT_EQ(applyImage(image, copy.form), setup::ImageResult::Ok);
-    EXPECT_TRUE(copy.form.opt(window::names::Fault1LogicAnd).value());
-    EXPECT_TRUE(copy.form.opt(window::names::Fault2LogicOr).value());
+    EXPECT_TRUE(copy.form.opt(names::Fault1LogicAnd).value());
+    EXPECT_TRUE(copy.form.opt(names::Fault2LogicOr).value());
 }
 
 TEST(Format11Codec, ConditionsAndDurationsClearedGiveZeroBits) {
     TableForm window;
-    window.form.opt(window::names::Fault1DurationUntilReset).setValue(true);
-    window.form.opt(window::names::Fault2DurationUntilReset).setValue(true);
-    window.form.opt(window::names::EdhErrorDurationOff).setValue(true);
-    window.form.opt(window::names::Fault1LogicOr).setValue(true);
-    window.form.opt(window::names::Fault2LogicOr).setValue(true);
+    window.form.opt(names::Fault1DurationUntilReset).setValue(true);
+    window.form.opt(names::Fault2DurationUntilReset).setValue(true);
+    window.form.opt(names::EdhErrorDurationOff).setValue(true);
+    window.form.opt(names::Fault1LogicOr).setValue(true);
+    window.form.opt(names::Fault2LogicOr).setValue(true);
     const Bytes image = buildImage(window.form);
     for (int element = 63; element <= 70; ++element) EXPECT_EQ(image[static_cast<std::size_t>(element)], 0) << element;
     EXPECT_EQ(image[71] & 0xFE, 0);
@@ -390,14 +398,14 @@ TEST_P(Format11Text, PacksAndUnpacks) {
     const TextCase& c = GetParam();
     TableForm window;
     // A box holds a whole 16-character field of the other images; this one keeps 15.
-    window.form.txt(window::names::Fault1Message).setText(c.text);
+    window.form.txt(names::Fault1Message).setText(c.text);
     const setup::Built built = CopyGUIToTSFormat11(window.form, {}, kFormatVersion);
     const bool shortened = c.text.size() > setup::kTextPlaces;
     EXPECT_EQ(built.shortenedTexts, (shortened ? std::vector<std::string_view>{"Fault1Message"}
                                                : std::vector<std::string_view>{}));
     TableForm copy;
     ASSERT_EQ(applyImage(built.image, copy.form), setup::ImageResult::Ok);
-    EXPECT_EQ(copy.form.txt(window::names::Fault1Message).text(), c.shown);
+    EXPECT_EQ(copy.form.txt(names::Fault1Message).text(), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Format11Text,
@@ -410,17 +418,17 @@ INSTANTIATE_TEST_SUITE_P(Texts, Format11Text,
 
 TEST(Format11Codec, TextsLieInImageOrder) {
     TableForm window;
-    window.form.txt(window::names::Fault1Message).setText("ONE");
-    window.form.txt(window::names::Fault2Message).setText("TWO");
-    window.form.txt(window::names::CardId).setText("CARD");
-    window.form.txt(window::names::DefaultSidMessage).setText("SID");
+    window.form.txt(names::Fault1Message).setText("ONE");
+    window.form.txt(names::Fault2Message).setText("TWO");
+    window.form.txt(names::CardId).setText("CARD");
+    window.form.txt(names::DefaultSidMessage).setText("SID");
     const Bytes image = buildImage(window.form);
     EXPECT_EQ(setup::GetStringFromTS(image, 80, 7), "ONE");
     EXPECT_EQ(setup::GetStringFromTS(image, 93, 6), "TWO");
     EXPECT_EQ(setup::GetStringFromTS(image, 108, 6), "CARD");
     EXPECT_EQ(setup::GetStringFromTS(image, 121, 5), "SID");
     // "VIDEO ERROR": 11 codes, then the filler.
-    window.form.txt(window::names::Fault1Message).setText("VIDEO ERROR");
+    window.form.txt(names::Fault1Message).setText("VIDEO ERROR");
     const Bytes again = buildImage(window.form);
     EXPECT_EQ(setup::getField(again, 80, 7, 7), static_cast<std::uint32_t>('V' - 32));
     const long long fillerStart = (81 * 8) + 11 * 7;
@@ -480,28 +488,42 @@ TEST(Format11Codec, AppliesInTheOrderTheEventsNeed) {
     TableForm window;
     // Every box the zero bits clear starts ticked, so that its change shows.
     for (int box : window.form.indexes(Kind::Check))
-        if (box != 1 && box != 40) window.form.chk(box).setValue(1);
+        if (box != names::Fault1LossOfAudio.index && box != names::Fault2LossOfAudio.index)
+            window.form.chk(box).setValue(1);
     ChangeOrder order(window.form);
     ASSERT_EQ(applyImage(image, window.form), setup::ImageResult::Ok);
     // Colour buttons in code order.
-    const int buttons[] = {0, 3, 1, 4, 2, 5};
-    for (int i = 1; i < 6; ++i)
-        EXPECT_LT(order.first(Kind::Command, buttons[i - 1]), order.first(Kind::Command, buttons[i]));
+    const window::ControlId buttons[] = {names::OkRegionColour12,      names::OkRegionColour34,
+                                         names::WarningRegionColour12, names::WarningRegionColour34,
+                                         names::ErrorRegionColour12,   names::ErrorRegionColour34};
+    for (std::size_t i = 1; i < std::size(buttons); ++i)
+        EXPECT_LT(order.first(Kind::Command, buttons[i - 1].index), order.first(Kind::Command, buttons[i].index));
     // Each loss-of-audio box before its list, and after its fault's other boxes.
-    EXPECT_LT(order.first(Kind::Check, 1), order.first(Kind::Combo, 19));
-    EXPECT_GT(order.first(Kind::Check, 1), order.first(Kind::Check, 19));
-    EXPECT_LT(order.first(Kind::Check, 1), order.first(Kind::Check, 21));
-    EXPECT_LT(order.first(Kind::Check, 40), order.first(Kind::Combo, 20));
-    EXPECT_GT(order.first(Kind::Check, 40), order.first(Kind::Check, 22));
+    EXPECT_LT(order.first(Kind::Check, names::Fault1LossOfAudio.index),
+              order.first(Kind::Combo, names::Fault1LossOfAudioChannels.index));
+    EXPECT_GT(order.first(Kind::Check, names::Fault1LossOfAudio.index),
+              order.first(Kind::Check, names::Fault1PictureBlack.index));
+    EXPECT_LT(order.first(Kind::Check, names::Fault1LossOfAudio.index),
+              order.first(Kind::Check, names::Fault2VideoInvalid.index));
+    EXPECT_LT(order.first(Kind::Check, names::Fault2LossOfAudio.index),
+              order.first(Kind::Combo, names::Fault2LossOfAudioChannels.index));
+    EXPECT_GT(order.first(Kind::Check, names::Fault2LossOfAudio.index),
+              order.first(Kind::Check, names::Fault2PictureBlack.index));
     // The counting option before its slider.
-    EXPECT_LT(order.first(Kind::Option, 41), order.first(Kind::Slider, 54));
-    EXPECT_LT(order.first(Kind::Option, 30), order.first(Kind::Slider, 40));
+    EXPECT_LT(order.first(Kind::Option, names::Fault1DurationFrames.index),
+              order.first(Kind::Slider, names::Fault1Duration.index));
+    EXPECT_LT(order.first(Kind::Option, names::EdhErrorDurationFields.index),
+              order.first(Kind::Slider, names::EdhErrorDuration.index));
     // Error level before warning level in each pair.
-    EXPECT_LT(order.first(Kind::Slider, 10), order.first(Kind::Slider, 9));
-    EXPECT_LT(order.first(Kind::Slider, 13), order.first(Kind::Slider, 12));
+    EXPECT_LT(order.first(Kind::Slider, names::ErrorRegionLevel12.index),
+              order.first(Kind::Slider, names::WarningRegionLevel12.index));
+    EXPECT_LT(order.first(Kind::Slider, names::ErrorRegionLevel34.index),
+              order.first(Kind::Slider, names::WarningRegionLevel34.index));
     // The fault logic after everything else.
-    EXPECT_GT(order.first(Kind::Option, 68), order.first(Kind::Slider, 63));
-    EXPECT_GT(order.first(Kind::Option, 71), order.first(Kind::Option, 68));
+    EXPECT_GT(order.first(Kind::Option, names::Fault1LogicOr.index),
+              order.first(Kind::Slider, names::LossOfAudioDuration.index));
+    EXPECT_GT(order.first(Kind::Option, names::Fault2LogicOr.index),
+              order.first(Kind::Option, names::Fault1LogicOr.index));
 }
 
 }  // namespace
