@@ -499,7 +499,11 @@ void MainWindow::refreshWindow() {
 }
 
 void MainWindow::fitToScreen() {
-    if (const QScreen* on = screen()) fitInto(freeArea(*on));
+    const QScreen* on = screen();
+    if (!on) return;
+    const QRect area = freeArea(*on);
+    fitInto(area);
+    if (!area.contains(frameGeometry())) move(firstPlace(frameGeometry(), area));
 }
 
 void MainWindow::fitInto(const QRect& available) {
@@ -508,6 +512,7 @@ void MainWindow::fitInto(const QRect& available) {
     // window system puts round the window, as far as it has told.
     const QSize around = layout()->totalSizeHint() - m_scroller->minimumSize();
     const QSize decorations = frameGeometry().size() - size();
+    m_fittedDecorations = decorations;
     const QSize room = available.size() - around - decorations;
     // A scroll bar takes its room from the other direction, so one may call for the other.
     const int bar = m_scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroller);
@@ -637,6 +642,11 @@ bool MainWindow::event(QEvent* event) {
     // The status bar's panels belong to the program; hovering a menu or a toolbar
     // button must not blank them with a (empty) status tip.
     if (event->type() == QEvent::StatusTip) return true;
+    // A window manager tells the decorations it puts round the window only once the
+    // window shows (a title bar, borders): the window fits itself again with them.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_placed && isVisible() &&
+        frameGeometry().size() - size() != m_fittedDecorations)
+        fitToScreen();
     return QMainWindow::event(event);
 }
 
