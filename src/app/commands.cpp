@@ -50,8 +50,6 @@ constexpr std::array kToolbar = {
     ToolbarCommand{ToolbarButton::Send, &SendConfiguration, true},
 };
 
-constexpr int kTransferStatusPanel = 2;
-
 // The transfer-sensitive commands need the state that start-up builds.
 bool commandsAllowed(const Program& program) { return program.state.started; }
 
@@ -91,7 +89,7 @@ void mnuTransferContents_Click(Program& program, MenuItem item) {
     for (const MenuCommand& command : kTransferMenu) {
         if (command.item != item) continue;
         command.run(program);
-        program.form.setStatusPanel(kTransferStatusPanel, "");
+        program.form.setStatusPanel(window::kTransferStatusPanel, "");
     }
 }
 
@@ -103,7 +101,7 @@ void Toolbar1_ButtonClick(Program& program, ToolbarButton button) {
     for (const ToolbarCommand& command : kToolbar) {
         if (command.button != button) continue;
         command.run(program);
-        if (command.clearsStatus) program.form.setStatusPanel(kTransferStatusPanel, "");
+        if (command.clearsStatus) program.form.setStatusPanel(window::kTransferStatusPanel, "");
     }
 }
 

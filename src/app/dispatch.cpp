@@ -1,5 +1,8 @@
 #include "app/dispatch.h"
 
+#include <string>
+#include <vector>
+
 #include "app/current_card.h"
 #include "app/layout.h"
 #include "app/program.h"
@@ -17,7 +20,6 @@ namespace {
 using setup::CardType;
 
 constexpr int kAudioPage = 0;
-constexpr int kDualInputFirstPage = 1;
 
 // The format that shows `image` for `cardType`, or why there is none.
 setup::Applied findFormat(CardType cardType, std::span<const std::uint8_t> image, const formats::ImageFormat*& format) {
@@ -37,7 +39,7 @@ void showLayoutOf(Program& program, CardType cardType) {
     int page = form.selectedPage();
     ChangeGUIType(program, cardType);
     // The dual-input layout withdraws the Audio page.
-    if (cardType == CardType::DualInput && page == kAudioPage) page = kDualInputFirstPage;
+    if (cardType == CardType::DualInput && page == kAudioPage) page = window::kDualInputFirstPage;
     form.selectPage(page);
 }
 
@@ -55,21 +57,23 @@ setup::Applied checkImage(CardType cardType, std::span<const std::uint8_t> image
     return format->apply(image, scratch);
 }
 
-setup::Applied CopyTSToGUI(Program& program) { return showImageAs(program, GetCurrentCardType(program)); }
+setup::Applied CopyTSToGUI(Program& program) {
+    const Bytes shown = program.state.transSetup;
+    return showImageAs(program, GetCurrentCardType(program), shown);
+}
 
-setup::Applied showImageAs(Program& program, CardType cardType) {
-    const Bytes& image = program.state.transSetup;
+setup::Applied showImageAs(Program& program, CardType cardType, std::span<const std::uint8_t> image,
+                           ImageCheck check) {
     const formats::ImageFormat* format = nullptr;
     // Refuse before the layout switch, so that a refused image leaves the window whole.
     if (setup::Applied found = findFormat(cardType, image, format); found != ImageResult::Ok) return found;
     if (window::shownLayoutCardType(program.form) != cardType) {
-        if (setup::Applied checked = checkImage(cardType, image); checked != ImageResult::Ok) return checked;
+        if (check == ImageCheck::Needed) {
+            if (setup::Applied checked = checkImage(cardType, image); checked != ImageResult::Ok) return checked;
+        }
+        showLayoutOf(program, cardType);
     }
-
-    showLayoutOf(program, cardType);
-    // The control events run while the image is applied; the applier works on a copy.
-    const Bytes shown = program.state.transSetup;
-    return format->apply(shown, program.form);
+    return format->apply(image, program.form);
 }
 
 setup::Built CopyGUIToTS(Program& program) { return buildImageAs(program, GetCurrentCardType(program)); }
@@ -85,19 +89,28 @@ setup::Built buildImageAs(Program& program, CardType cardType) {
     return built;
 }
 
-bool ValidateSetupBeforeSend(Program& program) {
+std::optional<setup::Built> ValidateSetupBeforeSend(Program& program) {
     if (link::sidCardAnswered(program.link) && program.state.fileIsQrl) {
         program.message(text::kSidCardConnected, platform::MessageIcon::None);
-        return false;
+        return std::nullopt;
     }
     // Only a complete image of the version the card takes may go out.
-    const setup::Built built = CopyGUIToTS(program);
-    if (built == ImageResult::Ok) return true;
+    setup::Built built = CopyGUIToTS(program);
+    if (built == ImageResult::Ok) return built;
     program.message(built.result == ImageResult::Refused
-                        ? text::settingCannotBeSent(settingName(built.refusal), built.refusal)
+                        ? text::settingCannotBeSent(settingName(built.refusal),
+                                                    refusalValues(built.refusal, program.state.lookupTables))
                         : std::string(text::kCannotBuild),
                     platform::MessageIcon::Exclamation);
-    return false;
+    return std::nullopt;
+}
+
+void tellShortenedTexts(Program& program, std::span<const std::string_view> fields, bool sent) {
+    if (fields.empty()) return;
+    std::vector<std::string> settings;
+    for (std::string_view field : fields)
+        settings.push_back(settingName(field, GetCurrentCardType(program)));
+    program.message(text::textsShortened(sent, settings), platform::MessageIcon::Information);
 }
 
 }  // namespace panelsmith::app

@@ -89,12 +89,14 @@ void switchInput(Program& program, int button) {
     if (window::shownLayoutCardType(form) != setup::CardType::DualInput) return;
     program.state.setupVersionZ411 = kCurrentDualInputVersion;
     // Without the shown input's settings in the image, switching would lose its edits.
-    if (buildImageAs(program, setup::CardType::DualInput) != setup::ImageResult::Ok) return;
+    const setup::Built built = buildImageAs(program, setup::CardType::DualInput);
+    if (built != setup::ImageResult::Ok) return;
     const Selection before = selection(form);
     window::showInputSelected(form, button);
     // The window still shows the previous input when the image cannot be applied; the
     // selector must say so, or the next switch would store it as the wrong input.
-    if (showImageAs(program, setup::CardType::DualInput) != setup::ImageResult::Ok) showSelection(form, before);
+    if (showImageAs(program, setup::CardType::DualInput, built.image) != setup::ImageResult::Ok)
+        showSelection(form, before);
 }
 
 }  // namespace

@@ -58,11 +58,11 @@ bool imageTooOld(setup::CardType cardType, std::span<const std::uint8_t> image) 
 // The reader's part once it has accepted a file: the layout switch comes first and
 // resizes the image; the file's image is copied in afterwards so that nothing of it is
 // cut. The menu and the setting follow the window, a bare image included.
-void loadDecodedFile(Program& program, files::DecodedFile file) {
+void loadDecodedFile(Program& program, const files::DecodedFile& file) {
     SetCurrentCardType(program, file.cardType);
     ChangeGUIType(program, file.cardType);
     UpdateMenuCardTypeCheckboxes(program);
-    program.state.transSetup = std::move(file.image);
+    program.state.transSetup = file.image;
     // A file in the program's own format was made from a QRL card's setup: until a card
     // says otherwise in its identity, the link takes the card on the line for a QRL card.
     if (!file.bareImage) link::assumeQrlCard(program.link);
@@ -78,7 +78,7 @@ void putBack(Program& program, const Bytes& kept) {
     ChangeGUIType(program, cardType);
     UpdateMenuCardTypeCheckboxes(program);
     program.state.transSetup = kept;
-    CopyTSToGUI(program);
+    showImageAs(program, cardType, kept);
 }
 
 }  // namespace
@@ -112,7 +112,16 @@ void SaveFileToDisk(Program& program) {
                                                        text::kConfigFileSuffix);
     if (!path) return;
     program.state.fileName = *path;
-    if (!SplitFileName(program) || !rExportQRL(program, *path)) exclaim(program, text::kSaveFailed);
+    if (!SplitFileName(program)) {
+        exclaim(program, text::kSaveFailed);
+        return;
+    }
+    const std::optional<setup::Built> saved = rExportQRL(program, *path);
+    if (!saved) {
+        exclaim(program, text::kSaveFailed);
+        return;
+    }
+    tellShortenedTexts(program, saved->shortenedTexts, false);
 }
 
 void OpenFileFromDisk(Program& program) {
@@ -131,7 +140,7 @@ void OpenFileFromDisk(Program& program) {
         if (!ImportSIDTextFile(program, *path)) exclaim(program, text::kLoadFailed);
         return;
     }
-    const QrlImport import = rImportQRL(program, *path);
+    QrlImport import = rImportQRL(program, *path);
     switch (import.result) {
         case QrlImport::Result::Loaded: break;
         case QrlImport::Result::Damaged:
@@ -140,14 +149,16 @@ void OpenFileFromDisk(Program& program) {
             return;
         case QrlImport::Result::OldFirmware: exclaim(program, text::kOldFirmwareImage); return;
         case QrlImport::Result::NotShown:
-            exclaim(program, import.check.result == setup::ImageResult::Refused
-                                 ? text::settingCannotBeShown(settingName(import.check.refusal), import.check.refusal)
-                                 : std::string(text::kLoadFailed));
+            exclaim(program, import.check.result != setup::ImageResult::Refused
+                                 ? std::string(text::kLoadFailed)
+                                 : text::settingCannotBeShown(
+                                       settingName(import.check.refusal),
+                                       refusalValues(import.check.refusal, program.state.lookupTables)));
             return;
     }
-    // The reader's checks make this unlikely; should it still fail, the image held before
-    // comes back.
-    if (CopyTSToGUI(program) != setup::ImageResult::Ok) {
+    // The reader has checked the image for its card type, so a layout switch needs no
+    // second check; should it still fail, the image held before comes back.
+    if (showImageAs(program, import.cardType, import.image, ImageCheck::Done) != setup::ImageResult::Ok) {
         exclaim(program, text::kLoadFailed);
         putBack(program, kept);
         return;
@@ -167,14 +178,16 @@ QrlImport rImportQRL(Program& program, const std::string& path) {
     if (imageTooOld(cardType, file.image)) return {QrlImport::Result::OldFirmware};
     if (const setup::Applied checked = checkImage(cardType, file.image); checked != setup::ImageResult::Ok)
         return {QrlImport::Result::NotShown, checked};
-    loadDecodedFile(program, std::move(file));
-    return {QrlImport::Result::Loaded};
+    loadDecodedFile(program, file);
+    return {.result = QrlImport::Result::Loaded, .cardType = cardType, .image = std::move(file.image)};
 }
 
-bool rExportQRL(Program& program, const std::string& path) {
+std::optional<setup::Built> rExportQRL(Program& program, const std::string& path) {
     program.state.buildNewestVersions();
-    if (CopyGUIToTS(program) != setup::ImageResult::Ok) return false;
-    return files::writeConfigFile(program.svc.files, path, GetCurrentCardType(program), program.state.transSetup);
+    setup::Built built = CopyGUIToTS(program);
+    if (built != setup::ImageResult::Ok) return std::nullopt;
+    if (!files::writeConfigFile(program.svc.files, path, GetCurrentCardType(program), built.image)) return std::nullopt;
+    return built;
 }
 
 bool ImportSIDTextFile(Program& program, const std::string& path) {

@@ -2,7 +2,10 @@
 
 // The File commands: opening, saving, importing and exporting configuration files.
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "files/config_file.h"
 #include "formats/image_formats.h"
@@ -34,20 +37,26 @@ struct QrlImport {
     Result result;
     /// The check of the image against a window laid out for it, for NotShown.
     setup::Applied check{setup::ImageResult::Ok};
+    /// For Loaded: the card type the image was checked for, and the image, to be shown
+    /// without a second check.
+    setup::CardType cardType = setup::CardType::None;
+    std::vector<std::uint8_t> image = {};
     friend bool operator==(const QrlImport& import, Result result) { return import.result == result; }
 };
 
 /// Reads the configuration file at `path` and asks everything that can refuse it before
-/// anything changes. On Loaded the card type of the file is the current one (model
-/// name, layout, menu check mark and "CardType" setting), TransSetup holds the file's
-/// image whole and the card counts as a QRL card unless the file was a bare image; the
-/// image is still to be shown. On any other result nothing has changed. A file of
-/// another card type's image, or of an image of the wrong size, is Damaged.
+/// anything changes, the image's check on a window of its own included. On Loaded the
+/// card type of the file is the current one (model name, layout, menu check mark and
+/// "CardType" setting), TransSetup holds the file's image whole and the card counts as
+/// a QRL card unless the file was a bare image; the image is still to be shown, and the
+/// result holds it. On any other result nothing has changed. A file of another card
+/// type's image, or of an image of the wrong size, is Damaged.
 QrlImport rImportQRL(Program& program, const std::string& path);
 /// Builds the image from the window in the newest versions (11 and 3, which stay set)
-/// and writes the whole file at `path` atomically. False when the image could not be
-/// built or the file could not be written; an existing file is then left untouched.
-bool rExportQRL(Program& program, const std::string& path);
+/// and writes the whole file at `path` atomically. The build that was written; nothing
+/// when the image could not be built or the file could not be written, an existing
+/// file being then left untouched.
+std::optional<setup::Built> rExportQRL(Program& program, const std::string& path);
 /// Reads the fields of the text file at `path` and applies none of them: the window has
 /// no control that takes them. Always false (the open failed); nothing of the file
 /// reaches the window, the image or a setting.

@@ -7,12 +7,6 @@
 
 namespace panelsmith::app {
 
-namespace {
-
-constexpr int kTransferStatusPanel = 2;
-
-}  // namespace
-
 void LinkOperator::showStatus(link::Status status) {
     const char* shown = "";
     switch (status) {
@@ -20,7 +14,7 @@ void LinkOperator::showStatus(link::Status status) {
         case link::Status::Retrieving: shown = text::kRetrieving; break;
         case link::Status::Sending: shown = text::kSending; break;
     }
-    m_program.form.setStatusPanel(kTransferStatusPanel, shown);
+    m_program.form.setStatusPanel(window::kTransferStatusPanel, shown);
 }
 
 void LinkOperator::notify(link::Notice notice) {

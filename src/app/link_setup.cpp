@@ -65,8 +65,11 @@ void LinkSetup::versionAnswered(CardType cardType, int version) {
 std::optional<link::OutgoingImage> LinkSetup::imageToSend() {
     // The flag must come from the build that is sent, not from an earlier one.
     m_program.state.valueClampedAtSend = false;
-    if (!ValidateSetupBeforeSend(m_program)) return std::nullopt;
-    return link::OutgoingImage{m_program.state.transSetup, m_program.state.valueClampedAtSend};
+    m_textsShortenedAtSend.clear();
+    std::optional<setup::Built> built = ValidateSetupBeforeSend(m_program);
+    if (!built) return std::nullopt;
+    m_textsShortenedAtSend = std::move(built->shortenedTexts);
+    return link::OutgoingImage{std::move(built->image), built->valueClamped};
 }
 
 void LinkSetup::sendFinished(bool oldFirmware, bool valueClamped) {
@@ -76,6 +79,9 @@ void LinkSetup::sendFinished(bool oldFirmware, bool valueClamped) {
     } else {
         m_program.message(text::kSent, MessageIcon::Information);
     }
+    if (shuttingDown(m_program)) return;
+    // Told once, for the image that went out.
+    tellShortenedTexts(m_program, std::exchange(m_textsShortenedAtSend, {}), true);
     if (shuttingDown(m_program)) return;
     if (GetCurrentCardType(m_program) == CardType::SingleInput && valueClamped) {
         m_program.state.valueClampedAtSend = false;
@@ -99,19 +105,21 @@ void LinkSetup::flashWriteResult(std::uint8_t result) {
 
 bool LinkSetup::imageReceived(const link::ReceivedImage& image) {
     ProgramState& state = m_program.state;
-    // The applier lays the window out for the card type first (and keeps the image
-    // whole across that); an image it cannot apply leaves the window as it was.
+    // The window is laid out for the card type first; an image the applier cannot
+    // apply leaves the window, and TransSetup, as they were. The image is the program's
+    // own from here: control events run while it is shown.
     const bool otherLayout = layoutCardType() != image.cardType;
-    Bytes previous = std::move(state.transSetup);
-    state.transSetup.assign(image.bytes.begin(), image.bytes.end());
-    const setup::Applied applied = CopyTSToGUI(m_program);
+    Bytes received(image.bytes.begin(), image.bytes.end());
+    const setup::Applied applied = showImageAs(m_program, GetCurrentCardType(m_program), received);
     if (applied != setup::ImageResult::Ok) {
-        state.transSetup = std::move(previous);
         // A value the window cannot show is named; any other refusal is the firmware's.
-        refuse(applied.result == setup::ImageResult::Refused ? text::settingCannotBeShown(settingName(applied.refusal), applied.refusal)
-                                                             : std::string(text::kIncompatibleImage));
+        refuse(applied.result == setup::ImageResult::Refused
+                   ? text::settingCannotBeShown(settingName(applied.refusal),
+                                                refusalValues(applied.refusal, m_program.state.lookupTables))
+                   : std::string(text::kIncompatibleImage));
         return false;
     }
+    state.transSetup = std::move(received);
     state.fileIsQrl = image.bytes.size() > kLargestNonQrlImage;
     if (otherLayout) UpdateMenuCardTypeCheckboxes(m_program);
     if (image.oldFirmware) {

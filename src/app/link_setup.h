@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "link/setup_side.h"
 
@@ -53,6 +55,9 @@ private:
     void refuse(const std::string& why);
 
     Program& m_program;
+    /// The texts the image being sent holds only in part, from its build to the end of
+    /// the send.
+    std::vector<std::string_view> m_textsShortenedAtSend;
 };
 
 }  // namespace panelsmith::app

@@ -4,10 +4,13 @@
 // one place: the layers below tell the program what happened and the program picks
 // the text here.
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "formats/image_formats.h"
+#include "setup/bits.h"
 
 namespace panelsmith::app::text {
 
@@ -50,28 +53,30 @@ inline constexpr const char* kNoConfigurationToSend = "Cannot send configuration
 inline constexpr const char* kSidCardConnected = "QRL configuration Loaded, SID card connected";
 inline constexpr const char* kCannotBuild =
     "Cannot send configuration.  This card's setup format is not supported by this version of QRL Panelsmith.";
-/// A refused value as the refusal boxes write it: a number, or a text's length.
-inline std::string refusedValue(const setup::Refusal& refusal) {
-    const std::string value = std::to_string(refusal.value);
-    return refusal.characters ? value + " characters" : value;
-}
-/// The values that would have done, as the refusal boxes write them.
-inline std::string acceptedValues(const setup::Refusal& refusal) {
-    if (refusal.characters) return "at most " + std::to_string(refusal.highest) + " characters";
-    return std::to_string(refusal.lowest) + " to " + std::to_string(refusal.highest);
-}
+/// A refused value and the values that would have done, as the refusal boxes write
+/// them: in the words of the window's value labels ("1002 frames", "6 frames to 902
+/// frames"), or a text's length ("16 characters", "at most 15 characters").
+struct RefusalValues {
+    std::optional<std::string> value;  ///< none for a stored value no label can write
+    long long stored = 0;              ///< the value as stored, for when no label can write it
+    std::string range;
+};
 /// The send check: a setting of the window that the card's setup format cannot hold,
 /// named as the window shows it (`setting`).
-inline std::string settingCannotBeSent(std::string_view setting, const setup::Refusal& refusal) {
+inline std::string settingCannotBeSent(std::string_view setting, const RefusalValues& values) {
     return "Cannot send configuration.  The setting \"" + std::string(setting) + "\" holds a value (" +
-           refusedValue(refusal) + ") that this card's setup format cannot store (it stores " +
-           acceptedValues(refusal) + ").";
+           values.value.value_or(std::to_string(values.stored)) +
+           ") that this card's setup format cannot store (it stores " + values.range + ").";
 }
 /// A setup from the card or a file that holds a value the window cannot show, the
 /// setting named as the window shows it (`setting`).
-inline std::string settingCannotBeShown(std::string_view setting, const setup::Refusal& refusal) {
-    return "Configuration not loaded.  The setting \"" + std::string(setting) + "\" holds a value (" +
-           refusedValue(refusal) + ") that QRL Panelsmith cannot show (it shows " + acceptedValues(refusal) + ").";
+inline std::string settingCannotBeShown(std::string_view setting, const RefusalValues& values) {
+    const std::string head = "Configuration not loaded.  The setting \"" + std::string(setting) + "\" holds ";
+    const std::string shows = " (it shows " + values.range + ").";
+    if (!values.value)
+        return head + "a stored value of " + std::to_string(values.stored) + ", outside what the window can show" +
+               shows;
+    return head + "a value (" + *values.value + ") that QRL Panelsmith cannot show" + shows;
 }
 inline constexpr const char* kSetupNewerThanFirmware =
     "Card setup newer than card firmware.  Please upgrade card firmware.";
@@ -94,6 +99,17 @@ inline constexpr const char* kVideoInvalidLimited =
     "by the QRL card firmware.  Please upgrade card firmware to expand\n"
     "the range of this control.\n\n"
     "QRL Panelsmith has set Video Invalid Duration to 30 frames.";
+
+/// The texts a built image holds only as their first characters, each named as the
+/// window shows it (`settings`), after a Save or (`sent`) a Send.
+inline std::string textsShortened(bool sent, std::span<const std::string> settings) {
+    const std::string places = std::to_string(setup::kTextPlaces);
+    std::string box = std::string(sent ? "This card's setup format" : "The configuration file") + " holds at most " +
+                      places + " characters a text.  These texts were " + (sent ? "sent" : "saved") +
+                      " as their first " + places + " characters (the window still shows them whole):\n";
+    for (const std::string& setting : settings) box += "\n" + setting;
+    return box;
+}
 
 // The card's flash-write result; the file name goes between head and tail.
 inline constexpr const char* kTransferredTail = " Transferred.";

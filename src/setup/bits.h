@@ -92,12 +92,15 @@ constexpr std::uint32_t getField(std::span<const std::uint8_t> image, int b, int
 
 /// Writes `text` as a packed text of bitCount / 7 places from (b, p): each character as
 /// its single-byte code minus 32 (a code below 32 or above 159 stores 0), then the
-/// filler 95 in the remaining places. Writes nothing and returns false when bitCount
-/// is not a multiple of 7 or the text has more characters than places.
+/// filler 95 in the remaining places. A text with more characters than places keeps
+/// its first ones that fit, never a blank field. Returns whether the whole text was
+/// stored: false for a shortened text, and for a bitCount that is not a multiple of 7,
+/// which writes nothing.
 constexpr bool CopyStringToTS(std::span<std::uint8_t> image, std::string_view text, int b, int p, int bitCount) {
     if (bitCount < 1 || bitCount % kTextPlaceBits != 0) return false;
     const auto places = static_cast<std::size_t>(bitCount / kTextPlaceBits);
-    if (text.size() > places) return false;
+    const bool whole = text.size() <= places;
+    text = text.substr(0, std::min(text.size(), places));
     detail::checkAddress(b, p, kTextPlaceBits);
     detail::checkFits(image.size(), b, p, bitCount);
     long long first = detail::firstStreamBit(b, p);
@@ -108,7 +111,7 @@ constexpr bool CopyStringToTS(std::span<std::uint8_t> image, std::string_view te
         const bool fits = code >= 0 && code < (1LL << kTextPlaceBits);
         detail::putBits(image, fits ? static_cast<std::uint64_t>(code) : 0u, first, kTextPlaceBits);
     }
-    return true;
+    return whole;
 }
 
 /// Reads the 15 places of a packed text from (b, p); places whose code + 32 lies

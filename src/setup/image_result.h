@@ -37,6 +37,9 @@ struct Refusal {
     long long lowest = 0;
     long long highest = 0;
     bool characters = false;  ///< value and range count a text's characters (lowest is 0)
+    /// The slider that shows the value (its index in the window's catalogue), whose value
+    /// label writes value and range in the window's units; -1 for none (a text, the version).
+    int slider = -1;
     friend constexpr bool operator==(const Refusal&, const Refusal&) = default;
 };
 
@@ -55,6 +58,9 @@ struct Built {
     /// A value was limited to what the format can hold (format 10 and the video invalid
     /// duration); belongs to this image only.
     bool valueClamped = false;
+    /// The texts longer than their fields, stored as their first characters that fit
+    /// (field names of the format's table, in image order); belongs to this image only.
+    std::vector<std::string_view> shortenedTexts = {};
     /// What a refusal is about.
     Refusal refusal = {};
     friend constexpr bool operator==(const Built& built, ImageResult result) { return built.result == result; }

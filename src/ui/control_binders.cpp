@@ -16,9 +16,12 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include "ui/accessible.h"
 #include "ui/caption_fit.h"
 #include "ui/reading_order.h"
 #include "ui/slider_ticks.h"
+#include "window/accessibility.h"
+#include "window/frame.h"
 
 namespace panelsmith::ui {
 
@@ -138,7 +141,12 @@ public:
 
 protected:
     QWidget* make(QWidget* parent) override {
-        if (form().fra(index()).borderless()) return new QWidget(parent);
+        if (form().fra(index()).borderless()) {
+            auto* holder = new QWidget(parent);
+            // An option pair's frame is the group a screen reader names the pair by.
+            if (window::findSpokenName(Kind::Frame, index())) markAsGroup(*holder);
+            return holder;
+        }
         m_box = new QGroupBox(parent);
         return m_box;
     }
@@ -369,8 +377,8 @@ protected:
         const std::string& text = box.text();
         const QString wanted = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
         // The edit's limit cuts its own text too: it follows the box, so that a text an
-        // image gave the box is shown whole while typing still stops where the box does.
-        m_edit->setMaxLength(static_cast<int>(box.typedLimit()));
+        // image gave the box is shown whole; the box cuts an edit to 15 itself.
+        m_edit->setMaxLength(static_cast<int>(box.shownLength()));
         if (m_edit->text() != wanted) {
             const int cursor = m_edit->cursorPosition();
             m_edit->setText(wanted);
@@ -415,6 +423,10 @@ protected:
         // A button without a caption shows nothing but its colour.
         m_button = model().caption().empty() ? new SwatchButtonWidget(parent) : new QPushButton(parent);
         m_button->setAutoDefault(false);
+        // The input selector's buttons are one choice: the black one is the input
+        // shown. Qt ticks or unticks the button on a click; `refresh` puts back what
+        // the model decided.
+        if (window::isInputSelectorButton(index())) markAsChoice(*m_button);
         QObject::connect(m_button, &QPushButton::clicked, guard(), [this] {
             form().operatorClickCommand(index());
             refresh();
@@ -424,6 +436,7 @@ protected:
     void refreshContent() override {
         m_button->setText(fromModel(model().caption()));
         const std::uint32_t colour = form().cmd(index()).backColor();
+        if (m_button->isCheckable()) m_button->setChecked(colour == window::kBlack);
         if (colour == window::kButtonFace) {
             m_button->setPalette(QPalette());
             return;

@@ -27,6 +27,7 @@
 #include "app/program.h"
 #include "window/accessibility.h"
 #include "ui/about_form.h"
+#include "ui/accessible.h"
 #include "ui/caption_fit.h"
 #include "ui/pictures.h"
 #include "ui/reading_order.h"
@@ -124,6 +125,7 @@ MainWindow::MainWindow(app::Program& program) : MainWindow(program, std::make_un
 
 MainWindow::MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash)
     : m_program(program), m_metrics(makeMetrics()), m_splash(std::move(splash)) {
+    installAccessibility();
     Form& form = m_program.form;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(fromModel(form.title()));
@@ -556,7 +558,10 @@ void MainWindow::onControlChanged(const window::Control& control) {
     if (it != m_binders.end()) it->second->refresh();
     refreshHolder(control);
     if (it != m_binders.end()) captionsMayMoveAround(it->second->widget(), control.kind() == Kind::Frame);
-    if (control.kind() == Kind::Label) m_namesStale = true;
+    // Names come from captions, frames and the input shown (a selector button's colour).
+    if (control.kind() == Kind::Label || control.kind() == Kind::Frame || control.kind() == Kind::Check ||
+        control.kind() == Kind::Command)
+        m_namesStale = true;
     m_focusOrderStale = true;
     tidyLater();
 }
@@ -612,11 +617,16 @@ void MainWindow::orderTabStops() {
 
 void MainWindow::nameControls() {
     m_namesStale = false;
-    for (const window::SpokenName& row : window::spokenNames()) {
-        QWidget* widget = controlWidget(row.kind, row.index);
+    for (const window::Spoken& spoken : window::spokenNames(m_program.form)) {
+        QWidget* widget = controlWidget(spoken.control.kind, spoken.control.index);
         if (!widget) continue;
-        const QString name = plainCaption(window::spokenName(m_program.form, row));
-        if (widget->accessibleName() != name) widget->setAccessibleName(name);
+        // A list speaks through the label of its row when that label says just what
+        // the list is.
+        const window::SpokenName* row = window::findSpokenName(spoken.control.kind, spoken.control.index);
+        QLabel* caption = row && row->caption.kind == Kind::Label && row->suffix.empty()
+                              ? qobject_cast<QLabel*>(controlWidget(Kind::Label, row->caption.index))
+                              : nullptr;
+        setSpokenName(*widget, plainCaption(spoken.name), caption);
     }
 }
 

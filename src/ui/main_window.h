@@ -137,7 +137,7 @@ private:
     // captions and lay the same tab chain again.
     bool m_tidyQueued = false;
     bool m_focusOrderStale = true;   ///< controls moved, showed or hid since the tab chain was laid
-    bool m_namesStale = true;        ///< a label changed since the controls it names were named
+    bool m_namesStale = true;        ///< a caption or the input shown changed since the controls were named
     std::set<QWidget*> m_unfitted;   ///< holders whose captions may meet their neighbours
     bool m_captionFitting = true;
     std::vector<const QWidget*> m_readByColumn;  ///< frames Tab goes through column by column

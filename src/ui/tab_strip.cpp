@@ -1,5 +1,6 @@
 #include "ui/tab_strip.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,12 +33,39 @@ void TabStrip::setAvailable(int tab, bool on) {
     if (tab < 0 || tab >= count() || m_tabs[static_cast<std::size_t>(tab)].available == on) return;
     m_tabs[static_cast<std::size_t>(tab)].available = on;
     update();
+    if (!QAccessible::isActive()) return;
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    event.setChild(tab);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TabStrip::setCurrent(int tab) {
     if (m_current == tab) return;
     m_current = tab;
     update();
+    announceCurrent();
+}
+
+void TabStrip::announceCurrent() {
+    if (!QAccessible::isActive() || m_current < 0 || m_current >= count()) return;
+    // Screen readers follow the focus to the tab itself, not to the strip.
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(m_current);
+        QAccessible::updateAccessibility(&focus);
+    }
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(m_current);
+    QAccessible::updateAccessibility(&selection);
+    QAccessibleEvent name(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+}
+
+void TabStrip::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    announceCurrent();
 }
 
 bool TabStrip::available(int tab) const {

@@ -24,6 +24,8 @@ public:
     bool available(int tab) const;
     QString caption(int tab) const;
     QRect tabRect(int tab) const;
+    /// What a click on `tab` does: asks for its page, if it may be asked for.
+    void press(int tab) { ask(tab); }
 
     std::function<void(int)> onOperatorSelect;
 
@@ -36,6 +38,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     struct Tab {
@@ -43,6 +46,8 @@ private:
         bool available = true;
     };
     void ask(int tab);
+    /// Tells a screen reader which tab is current (and focused, while the strip is).
+    void announceCurrent();
     std::vector<Tab> m_tabs;
     int m_current = -1;
 };

@@ -146,7 +146,7 @@ void TextBox::setText(std::string_view text) {
     if (auto* events = form().events()) events->txtTextBox_Change(index());
 }
 
-std::size_t TextBox::typedLimit() const { return std::max(kTypedLength, m_text.size()); }
+std::size_t TextBox::shownLength() const { return std::max(kTypedLength, m_text.size()); }
 
 void CommandButton::setBackColor(std::uint32_t colour) {
     if (m_backColor == colour) return;

@@ -188,8 +188,8 @@ private:
 };
 
 /// Single-byte text (one byte per character, Latin-1). Program writes keep at most
-/// kHeldLength characters, so a box holds a whole text field of any image; the operator
-/// types at most kTypedLength. Change fires when the text differs.
+/// kHeldLength characters, so a box holds a whole text field of any image; an edit by
+/// the operator leaves at most kTypedLength. Change fires when the text differs.
 class TextBox : public Control {
 public:
     /// A text field of format 10 and of the dual-input image: 16 characters, no zero
@@ -199,10 +199,10 @@ public:
     TextBox(Form& form, int index) : Control(form, Kind::Text, index) {}
     const std::string& text() const { return m_text; }
     void setText(std::string_view text);
-    /// The most characters an operator's edit may leave in the box: kTypedLength, or the
-    /// length of a longer text an image gave it, so that an edit of such a text need not
-    /// cut it but never lengthens it.
-    std::size_t typedLimit() const;
+    /// The most characters a view of the box must take to show what it holds:
+    /// kTypedLength, or the length of a longer text an image gave it. An edit still
+    /// leaves at most kTypedLength (Form::operatorSetText).
+    std::size_t shownLength() const;
 
 private:
     friend class Form;

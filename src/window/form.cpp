@@ -446,7 +446,9 @@ void Form::operatorSelectCombo(int index, int listIndex) {
 void Form::operatorSetText(int index, std::string_view text) {
     TextBox& box = txt(index);
     if (!box.enabled()) return;
-    box.setText(text.substr(0, std::min(text.size(), box.typedLimit())));
+    // Whatever the box held before: a longer text an image gave it stays whole only
+    // until the operator edits it.
+    box.setText(text.substr(0, std::min(text.size(), TextBox::kTypedLength)));
 }
 
 void Form::operatorClickCommand(int index) {

@@ -37,6 +37,13 @@ struct ToolbarEntry {
 inline constexpr int kToolbarButtons = 6;
 
 inline constexpr int kPageCount = 10;
+/// The page each card type's window opens on: the dual-input layout withdraws page 0.
+inline constexpr int kSingleInputFirstPage = 0;
+inline constexpr int kDualInputFirstPage = 1;
+
+/// The status bar's panels: the card type the window shows, then what a transfer is doing.
+inline constexpr int kCardTypePanel = 1;
+inline constexpr int kTransferStatusPanel = 2;
 
 /// What the view redraws when the form (not a single control) changed.
 enum class FormPart : std::uint8_t { Window, Tabs, Menus, Toolbar, StatusBar, Forms /* splash and About */ };
@@ -222,7 +229,7 @@ public:
     void operatorSetSlider(int index, int value);
     void operatorScrollSlider(int index, int value);
     void operatorSelectCombo(int index, int listIndex);
-    /// Typing and pasting: the box keeps at most TextBox::typedLimit characters.
+    /// Typing and pasting: the box keeps at most TextBox::kTypedLength characters.
     void operatorSetText(int index, std::string_view text);
     void operatorClickCommand(int index);
     /// Ignored for a page that is withdrawn.

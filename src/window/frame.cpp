@@ -30,7 +30,6 @@ constexpr std::array kSensitiveMenuItems = {
     MenuItem::FileExit,     MenuItem::TransferGet,  MenuItem::TransferSend, MenuItem::CardTypeZ410,
     MenuItem::CardTypeZ411, MenuItem::ComPort1,     MenuItem::ComPort2,     MenuItem::ComPortRefresh,
 };
-constexpr int kCardTypePanel = 1;
 
 }  // namespace
 

@@ -9,6 +9,9 @@ namespace panelsmith::window {
 /// The input selector's buttons by index, for the tables that hold indexes only.
 inline constexpr int kInputAButton = names::InputAButton.index;
 inline constexpr int kInputBButton = names::InputBButton.index;
+/// Whether command button `button` is one of the input selector's: the one painted
+/// black marks the input shown.
+constexpr bool isInputSelectorButton(int button) { return button == kInputAButton || button == kInputBButton; }
 
 /// Controls outside the pages: the input selector and the card-type caption.
 std::span<const CatalogueRow> frameCatalogue();

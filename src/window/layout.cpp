@@ -12,10 +12,6 @@ namespace {
 
 using setup::CardType;
 
-constexpr int kSingleInputFirstPage = 0;
-constexpr int kDualInputFirstPage = 1;
-constexpr int kCardTypePanel = 1;
-
 // Runs one page procedure's writes in order. A relabel row needs the card type and the
 // tables, so it is run here; every other write goes through the form's setters, events
 // included.

@@ -76,7 +76,6 @@ constexpr std::array kFramesRuns = {
     FramesRun{37, 91, 180, 30},
     FramesRun{92, 139, 1950, 150},
 };
-constexpr std::array<int, kLevelTableSize> kLevels = {28, 30, 32, 33, 34, 35, 36, 37, 38, 40};
 
 // v / 10^decimals with exactly `decimals` digits after a point.
 std::string fixedPoint(long long scaled, int decimals) {
@@ -107,21 +106,33 @@ std::string joined(std::string_view a, const std::string& b, std::string_view c)
     return text;
 }
 
+// A region level with its card type's unit.
+std::string regionLevelText(setup::CardType cardType, long level) {
+    return joined({}, std::to_string(level), cardType == kDualInput ? kRegionUnitDual : kRegionUnitSingle);
+}
+
+const LabelText& textFor(const LabelRow& row, setup::CardType cardType) {
+    return row.byCardType && cardType == kDualInput ? row.dualInput : row.singleInput;
+}
+
+std::string labelText(const LabelText& text, long value, std::span<const int> framesTable) {
+    return joined(text.prefix, numberText(text.number, value, framesTable), text.unit);
+}
+
 // The warning region runs from the warning level up to the error level, the error
 // region from there to the top of the scale. The slider that moved pushes the other one
 // along so that warning <= error; that write runs the other slider's change handler,
 // which relabels it while this call is still running.
 void updateRegionPair(Form& form, setup::CardType cardType, const RegionPair& pair, int index) {
-    const bool dual = cardType == kDualInput;
-    const std::string_view unit = dual ? kRegionUnitDual : kRegionUnitSingle;
     const int warning = form.sld(pair.warningSlider).value();
     const int error = form.sld(pair.errorSlider).value();
-    const std::string middle = std::to_string(warning) + " to " + std::to_string(error) + std::string(unit);
+    const std::string middle = std::to_string(warning) + " to " + regionLevelText(cardType, error);
     if (index == pair.warningSlider) {
         form.lbl(pair.middleLabel).setCaption(middle);
-        form.lbl(pair.okLabel).setCaption(joined("< ", std::to_string(warning), unit));
+        form.lbl(pair.okLabel).setCaption("< " + regionLevelText(cardType, warning));
         if (warning > error) form.sld(pair.errorSlider).setValue(warning);
     } else {
+        const bool dual = cardType == kDualInput;
         form.lbl(pair.errorLabel).setCaption(joined({}, std::to_string(error), dual ? kScaleTopDual : kScaleTopSingle));
         form.lbl(pair.middleLabel).setCaption(middle);
         if (error < warning) form.sld(pair.warningSlider).setValue(error);
@@ -160,7 +171,7 @@ void BuildLookupTables(LookupTables& tables) {
     for (const FramesRun& run : kFramesRuns)
         for (int i = run.first; i <= run.last; ++i)
             frames[static_cast<std::size_t>(i)] = run.step * (i - run.first) + run.start;
-    tables.levelTable.assign(kLevels.begin(), kLevels.end());
+    tables.levelTable.assign(setup::kNoiseLevelCodes.begin(), setup::kNoiseLevelCodes.end());
 }
 
 void UpdateSliderLabels(Form& form, setup::CardType cardType, LookupTables& tables, int index) {
@@ -170,12 +181,24 @@ void UpdateSliderLabels(Form& form, setup::CardType cardType, LookupTables& tabl
     }
     const LabelRow* row = findRow(index);
     if (row == nullptr) return;
-    const LabelText& text = row->byCardType && cardType == kDualInput ? row->dualInput : row->singleInput;
+    const LabelText& text = textFor(*row, cardType);
     // The tables are constants; a label wanted before start-up built them builds them.
     if (text.number == NumberText::FramesTable && tables.framesTable.empty()) BuildLookupTables(tables);
     const long value = form.sld(index).value();
-    const std::string number = numberText(text.number, value, tables.framesTable);
-    form.lbl(row->firstLabel + (index - row->firstSlider)).setCaption(joined(text.prefix, number, text.unit));
+    form.lbl(row->firstLabel + (index - row->firstSlider)).setCaption(labelText(text, value, tables.framesTable));
+}
+
+std::optional<std::string> sliderValueText(setup::CardType cardType, int slider, long value,
+                                           std::span<const int> framesTable) {
+    if (findPair(slider) != nullptr) return regionLevelText(cardType, value);
+    const LabelRow* row = findRow(slider);
+    if (row == nullptr) return std::nullopt;
+    const LabelText& text = textFor(*row, cardType);
+    // A label reads the nearest entry for a moment's mismatch of layout and card type;
+    // a value past the table has no duration to name.
+    if (text.number == NumberText::FramesTable && (value < 0 || static_cast<std::size_t>(value) >= framesTable.size()))
+        return std::nullopt;
+    return labelText(text, value, framesTable);
 }
 
 }  // namespace panelsmith::window

@@ -1,18 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "setup/card_type.h"
+#include "setup/noise_levels.h"
 #include "window/form.h"
 
 namespace panelsmith::window {
 
 inline constexpr int kFramesTableSize = 140;
-inline constexpr int kLevelTableSize = 10;
+inline constexpr int kLevelTableSize = static_cast<int>(setup::kNoiseLevelCodes.size());
 
 /// The look-up tables of the slider labels and levels. The program owns one pair; both
 /// are empty until BuildLookupTables fills them.
@@ -45,6 +47,16 @@ enum class NumberText : std::uint8_t {
 /// The number text of position `value`; `framesTable` serves NumberText::FramesTable
 /// (a position outside it reads the nearest entry; an empty table reads 0).
 std::string numberText(NumberText rule, long value, std::span<const int> framesTable = {});
+
+/// The text the value label of `slider` writes for position `value` in `cardType`'s
+/// layout (the dual-input card's texts for DualInput, the single-input card's for any
+/// other): prefix, number and unit, "302 frames", "Line 21", "-6.00 dB FS"; a region
+/// level gives its number and unit, "-20 dB FS". The same rule extends past the
+/// slider's range, so that a value the window cannot show still reads in the window's
+/// terms. Nothing for a slider without a value label, and for a position the frames
+/// table has no entry for (or `framesTable` empty). The labels are written from here.
+std::optional<std::string> sliderValueText(setup::CardType cardType, int slider, long value,
+                                           std::span<const int> framesTable);
 
 /// One row of the label table: sliders first..last write labels firstLabel.. in step,
 /// each as prefix, number and unit. Rows whose text depends on the card type give the

@@ -121,10 +121,10 @@ TEST_F(DispatchTest, SendCheckRefusesWhatItCannotBuild) {
         {"DualInputB", 2, 3, window::kInputBButton, 51, 11, 11,
          "Cannot send configuration.  The setting \"Input B: Picture noise level, Fault Levels and Durations\" holds "
          "a value (11) that this card's setup format cannot store (it stores 1 to 10)."},
-        // A headroom past a byte, for old single-input firmware.
+        // A headroom past a byte, for old single-input firmware, in the label's decibels.
         {"Format10", 1, 10, -1, 8, 300, 256,
-         "Cannot send configuration.  The setting \"Headroom, Bar Graphs 1 and 2\" holds a value (256) that this "
-         "card's setup format cannot store (it stores 0 to 255)."},
+         "Cannot send configuration.  The setting \"Headroom, Bar Graphs 1 and 2\" holds a value (256 dB) that this "
+         "card's setup format cannot store (it stores 0 dB to 255 dB)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -374,13 +374,14 @@ INSTANTIATE_TEST_SUITE_P(
             // dual-input card, the value and the range the window shows.
             RefusedFile{"DualInputVitcLineBelow12", setup::CardType::DualInput, {{47, 0}}, 3,
                         "Configuration not loaded.  The setting \"Input A: 525 line video, VITC Line Number\" holds "
-                        "a value (0) that QRL Panelsmith cannot show (it shows 12 to 32)."},
+                        "a value (Line 0) that QRL Panelsmith cannot show (it shows Line 12 to Line 32)."},
             RefusedFile{"DualInputInputBOverLevelPast80", setup::CardType::DualInput, {{211, 81}}, 3,
                         "Configuration not loaded.  The setting \"Input B: Audio over level, Fault Levels and "
-                        "Durations\" holds a value (81) that QRL Panelsmith cannot show (it shows 0 to 80)."},
+                        "Durations\" holds a value (20.25 dBr) that QRL Panelsmith cannot show (it shows 0.00 dBr "
+                        "to 20.00 dBr)."},
             RefusedFile{"DualInputPollRateZero", setup::CardType::DualInput, {{308, 0}}, 3,
                         "Configuration not loaded.  The setting \"Poll rate, Status Log (Inputs A and B)\" holds a "
-                        "value (0) that QRL Panelsmith cannot show (it shows 1 to 60)."})),
+                        "value (0 minutes) that QRL Panelsmith cannot show (it shows 1 minutes to 60 minutes)."})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param) == setup::CardType::DualInput ? "DualLayout" : "SingleLayout") +
                std::get<1>(info.param).name;

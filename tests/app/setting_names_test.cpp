@@ -10,7 +10,9 @@
 
 #include "fakes/program_fixture.h"
 #include "formats/image_fields.h"
+#include "window/control_names.h"
 #include "window/form.h"
+#include "window/slider_labels.h"
 
 namespace panelsmith::app {
 namespace {
@@ -79,6 +81,40 @@ TEST(SettingNames, NameTheSettingAsTheWindowShowsIt) {
     }
 }
 
+// The names are read from the window: each way a row is captioned, in both layouts,
+// where the dual-input layout moves and rewords rows, and the few worded apart.
+TEST(SettingNames, ReadEachKindOfRowFromTheWindow) {
+    struct Case {
+        const char* field;
+        CardType cardType;
+        const char* name;
+    };
+    constexpr auto single = CardType::SingleInput;
+    constexpr auto dual = CardType::DualInput;
+    const Case cases[] = {
+        {"Fault1PictureFreeze", single, "Picture freeze, Fault 1 Conditions"},     // a check box's own caption
+        {"AudioOverLevel", single, "Audio over level, Fault Levels and Durations"},  // a slider's spoken label
+        {"PhaseBarGraphs34Y", dual, "Vertical, Phase Bar Graphs 3 and 4"},
+        {"OkRegionColourCode12", single, "OK region colour, Bar Graphs 1 and 2"},  // a swatch's
+        {"SwapChannels34", single, "Swap channels, Channels 3 and 4"},             // the label left of a pair
+        {"AudioSource", single, "Audio source, Audio"},                            // ... of a list
+        {"DefaultSidMessage", dual, "Default SID message, SID Settings"},          // ... of a text box
+        {"VitcWindowEnable", single, "Enable, VITC Time Code Window"},             // the caption over a column
+        {"Fault2WindowBlink", dual, "Blink, Fault 2 Message Window"},
+        // The dual-input layout moves rows and rewords captions and frames.
+        {"TextWindowBackgroundColour", dual, "Background colour, All Text Windows"},
+        {"LossOfVideoMode", dual, "Loss of video, Video Settings"},
+        {"FaultLogEnable", single, "Fault log, Fault Log"},
+        {"FaultLogEnable", dual, "Fault log, Fault Log (Inputs A and B)"},
+        {"CardIdInputB", dual, "Card ID (Input B), Utilities"},
+        // Worded apart from their rows.
+        {"OkRegionColour34", dual, "OK region custom colour, Bar Graphs 3 and 4"},
+        {"Fault2LossOfAudio34", single, "Loss of audio (Channels 3,4), Fault 2 Conditions"},
+        {"StatusLogChannel", dual, "Status log channels, Status Log (Inputs A and B)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(settingName({.field = c.field, .cardType = c.cardType}), c.name) << c.field;
+}
+
 TEST(SettingNames, NamesTheInputOnTheDualInputCardOnly) {
     struct Case {
         setup::Refusal refusal;
@@ -99,18 +135,102 @@ TEST(SettingNames, NamesTheInputOnTheDualInputCardOnly) {
     for (const Case& c : cases) EXPECT_EQ(settingName(c.refusal), c.name);
 }
 
-// A text counts its characters where a slider gives its value and range.
-TEST(SettingNames, RefusalBoxesGiveTheValueAndTheRange) {
-    const setup::Refusal level{.field = "AudioOverLevel", .cardType = CardType::SingleInput, .value = -130,
-                               .lowest = -120, .highest = 0};
-    const setup::Refusal text{.field = "CardId", .cardType = CardType::SingleInput, .value = 16, .lowest = 0,
-                              .highest = 15, .characters = true};
-    EXPECT_EQ(text::settingCannotBeShown(settingName(level), level),
-              "Configuration not loaded.  The setting \"Audio over level, Fault Levels and Durations\" holds a value "
-              "(-130) that QRL Panelsmith cannot show (it shows -120 to 0).");
-    EXPECT_EQ(text::settingCannotBeSent(settingName(text), text),
-              "Cannot send configuration.  The setting \"Card ID, Utilities\" holds a value (16 characters) that this "
-              "card's setup format cannot store (it stores at most 15 characters).");
+// The boxes give the value and the range as the window's value labels write them, in
+// the card type's own units; a text counts its characters; a stored value no label can
+// write (past the frames table) is named as stored.
+TEST(SettingNames, RefusalBoxesGiveTheValueAndTheRangeInTheWindowsUnits) {
+    using window::names::AudioOverLevel;
+    using window::names::AudioPhaseReversalLevel;
+    using window::names::ErrorRegionLevel12;
+    using window::names::Headroom12;
+    using window::names::LossOfClosedCaptioningDuration;
+    using window::names::PictureFreezeDuration;
+    using window::names::VitcLine525;
+    struct Case {
+        const char* name;
+        setup::Refusal refusal;
+        bool send;  // the send check's box, else the box of a setup not loaded
+        const char* box;
+    };
+    constexpr auto single = CardType::SingleInput;
+    constexpr auto dual = CardType::DualInput;
+    const Case cases[] = {
+        {"Format10FreezeBelowItsSlider",
+         {.field = "PictureFreezeDuration", .cardType = single, .value = 0, .lowest = 1, .highest = 225,
+          .slider = PictureFreezeDuration.index},
+         false,
+         "Configuration not loaded.  The setting \"Picture freeze duration, Fault Levels and Durations\" holds a value "
+         "(2 frames) that QRL Panelsmith cannot show (it shows 6 frames to 902 frames)."},
+        {"Format10PhaseReversalLevel",
+         {.field = "AudioPhaseReversalLevel", .cardType = single, .value = 120, .lowest = 50, .highest = 100,
+          .slider = AudioPhaseReversalLevel.index},
+         false,
+         "Configuration not loaded.  The setting \"Audio phase reversal level, Fault Levels and Durations\" holds a "
+         "value (1.20) that QRL Panelsmith cannot show (it shows 0.50 to 1.00)."},
+        // The single-input layout's headroom in decibels; the builds of format 10 and 11
+        // share its labels.
+        {"SingleInputHeadroomPastAByte",
+         {.field = "Headroom12", .cardType = single, .value = 256, .lowest = 0, .highest = 255,
+          .slider = Headroom12.index},
+         true,
+         "Cannot send configuration.  The setting \"Headroom, Bar Graphs 1 and 2\" holds a value (256 dB) that this "
+         "card's setup format cannot store (it stores 0 dB to 255 dB)."},
+        {"SingleInputRegionLevel",
+         {.field = "ErrorRegionLevel12", .cardType = single, .value = 0, .lowest = -256, .highest = -1,
+          .slider = ErrorRegionLevel12.index},
+         true,
+         "Cannot send configuration.  The setting \"Error region, Bar Graphs 1 and 2\" holds a value (0 dB FS) that "
+         "this card's setup format cannot store (it stores -256 dB FS to -1 dB FS)."},
+        {"InputBFreezePastTheFramesTable",
+         {.field = "PictureFreezeDuration", .cardType = dual, .input = InputBlock::B, .value = 200, .lowest = 0,
+          .highest = 139, .slider = PictureFreezeDuration.index},
+         false,
+         "Configuration not loaded.  The setting \"Input B: Picture freeze duration, Fault Levels and Durations\" "
+         "holds a stored value of 200, outside what the window can show (it shows 6 frames to 9000 frames)."},
+        {"InputAOverLevelInDecibelsRelative",
+         {.field = "AudioOverLevel", .cardType = dual, .input = InputBlock::A, .value = 90, .lowest = 0,
+          .highest = 80, .slider = AudioOverLevel.index},
+         false,
+         "Configuration not loaded.  The setting \"Input A: Audio over level, Fault Levels and Durations\" holds a "
+         "value (22.50 dBr) that QRL Panelsmith cannot show (it shows 0.00 dBr to 20.00 dBr)."},
+        {"InputBClosedCaptioningInSeconds",
+         {.field = "LossOfClosedCaptioningDuration", .cardType = dual, .input = InputBlock::B, .value = 0,
+          .lowest = 1, .highest = 256, .slider = LossOfClosedCaptioningDuration.index},
+         false,
+         "Configuration not loaded.  The setting \"Input B: Loss of closed captioning duration, Fault Levels and "
+         "Durations\" holds a value (0 seconds) that QRL Panelsmith cannot show (it shows 2 seconds to 512 seconds)."},
+        {"InputALine",
+         {.field = "VitcLine525", .cardType = dual, .input = InputBlock::A, .value = 0, .lowest = 12, .highest = 32,
+          .slider = VitcLine525.index},
+         false,
+         "Configuration not loaded.  The setting \"Input A: 525 line video, VITC Line Number\" holds a value (Line 0) "
+         "that QRL Panelsmith cannot show (it shows Line 12 to Line 32)."},
+        // A build whose stored range runs past the frames table gives both ends as stored.
+        {"InputAFreezeStoredRangePastTheTable",
+         {.field = "PictureFreezeDuration", .cardType = dual, .input = InputBlock::A, .value = -1, .lowest = 0,
+          .highest = 255, .slider = PictureFreezeDuration.index},
+         true,
+         "Cannot send configuration.  The setting \"Input A: Picture freeze duration, Fault Levels and Durations\" "
+         "holds a value (-1) that this card's setup format cannot store (it stores 0 to 255)."},
+        {"TextInCharacters",
+         {.field = "CardId", .cardType = single, .value = 16, .lowest = 0, .highest = 15, .characters = true},
+         true,
+         "Cannot send configuration.  The setting \"Card ID, Utilities\" holds a value (16 characters) that this "
+         "card's setup format cannot store (it stores at most 15 characters)."},
+        // No label stands beside the version: plain numbers.
+        {"VersionAsANumber", {.field = "FormatVersion", .cardType = dual, .value = 256, .lowest = 0, .highest = 255},
+         true,
+         "Cannot send configuration.  The setting \"FormatVersion\" holds a value (256) that this card's setup format "
+         "cannot store (it stores 0 to 255)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window::LookupTables tables;  // built on first need
+        const text::RefusalValues values = refusalValues(c.refusal, tables);
+        EXPECT_EQ(c.send ? text::settingCannotBeSent(settingName(c.refusal), values)
+                         : text::settingCannotBeShown(settingName(c.refusal), values),
+                  c.box);
+    }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -39,8 +40,6 @@
 #include "cardsim/pty_line.h"
 #include "link/link.h"
 #include "platform/serial_port.h"
-
-extern char** environ;
 
 namespace {
 
@@ -103,28 +102,72 @@ Micros cpuOf(pid_t pid) {
     return Micros{nanos / 1000};
 }
 
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const char* output) {
+/// The environment of everything the benchmark starts, built from nothing: the program's
+/// settings, home, caches and runtime folder are in `work`, so an inherited
+/// XDG_CONFIG_HOME, HOME, QT_QPA_PLATFORM, PANELSMITH_SCRIPT or display can neither
+/// point it at the caller's settings (and their serial port) nor change what it does.
+/// Only the search path and the sanitizers' options are taken over.
+std::vector<std::string> ownEnvironment(const std::filesystem::path& work) {
+    const std::filesystem::path home = work / "home";
+    const std::filesystem::path runtime = work / "runtime";
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    std::vector<std::string> env = {
+        "LC_ALL=C.UTF-8",
+        "HOME=" + home.string(),
+        "XDG_CONFIG_HOME=" + (work / "config").string(),
+        "XDG_CACHE_HOME=" + (home / ".cache").string(),
+        "XDG_DATA_HOME=" + (home / ".local" / "share").string(),
+        "XDG_RUNTIME_DIR=" + runtime.string(),
+        "QT_QPA_PLATFORM=offscreen",
+    };
+    for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH"})
+        if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    return env;
+}
+
+/// Starts `args` with exactly the environment `env`, its output (both streams) in `output`;
+/// -1 and `error` set when it cannot start.
+pid_t spawn(const std::vector<std::string>& args, std::vector<std::string> env, const char* output, int& error) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
-    envStrings.insert(envStrings.end(), env.begin(), env.end());
     std::vector<char*> envp;
-    for (auto& e : envStrings) envp.push_back(e.data());
+    for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = -1;
-    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return error == 0 ? pid : -1;
 }
 
+/// The last `count` lines of a process's output, for a report of what went wrong.
+std::string tailOf(const std::string& path, std::size_t count) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string text; std::getline(in, text);) lines.push_back(text);
+    std::string out;
+    for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
+        out += "\n    " + lines[i];
+    return out.empty() ? "it printed nothing" : "its last lines:" + out;
+}
+
+/// How a process ended, as waitpid's status tells it.
+std::string endOf(int status) {
+    if (WIFEXITED(status)) return "ended with status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return std::string("ended by signal ") + strsignal(WTERMSIG(status));
+    return "ended";
+}
+
 struct Result {
     bool ran = false;
+    /// Why the case did not run (when it did not).
+    std::string why;
     double wall = 0;   // seconds
     double bound = 0;  // seconds
     double cpu = 0;    // seconds
@@ -294,15 +337,24 @@ Result runCase(const std::string& programPath, const Case& c, const std::filesys
     const std::string programEnd = (work / "com1").string();
     std::filesystem::remove(cardEnd);
     std::filesystem::remove(programEnd);
-    const pid_t socat = spawn({"socat", "pty,raw,echo=0,link=" + cardEnd, "pty,raw,echo=0,link=" + programEnd}, {},
-                              (work / "socat.log").c_str());
+    const std::vector<std::string> env = ownEnvironment(work);
+    int spawnError = 0;
+    const pid_t socat = spawn({"socat", "pty,raw,echo=0,link=" + cardEnd, "pty,raw,echo=0,link=" + programEnd}, env,
+                              (work / "socat.log").c_str(), spawnError);
     for (int i = 0; i < 200 && !(std::filesystem::exists(cardEnd) && std::filesystem::exists(programEnd)); ++i)
         std::this_thread::sleep_for(Millis{10});
     const int holder = ::open(programEnd.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     const int fd = ::open(cardEnd.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     const int programFd = ::open(programEnd.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     if (socat < 0 || holder < 0 || fd < 0 || programFd < 0 || !panelsmith::cardsim::configureLine(fd, kHighSpeed)) {
-        std::fprintf(stderr, "bench: no pty pair (is socat installed?)\n");
+        result.why = socat < 0 ? std::string("socat could not be started (") + std::strerror(spawnError) + ")"
+                               : "socat made no pty pair; " + tailOf((work / "socat.log").string(), 5);
+        for (const int open : {holder, fd, programFd})
+            if (open >= 0) ::close(open);
+        if (socat > 0) {
+            ::kill(socat, SIGTERM);
+            ::waitpid(socat, nullptr, 0);
+        }
         return result;
     }
 
@@ -326,16 +378,18 @@ Result runCase(const std::string& programPath, const Case& c, const std::filesys
     panelsmith::cardsim::PtyLine line(card, fd, programFd);
 
     const std::string log = (work / "program.log").string();
-    const pid_t program = spawn({programPath}, {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + (work / "config").string(),
-                                                std::string("PANELSMITH_SCRIPT=") + (c.send ? "send;exit" : "get;exit")},
-                                log.c_str());
+    std::vector<std::string> programEnv = env;
+    programEnv.push_back(std::string("PANELSMITH_SCRIPT=") + (c.send ? "send;exit" : "get;exit"));
+    const pid_t program = spawn({programPath}, programEnv, log.c_str(), spawnError);
+    if (program < 0) result.why = "the program could not be started (" + std::string(std::strerror(spawnError)) + ")";
     // The span: from the offer the program answers to the program's SYN.
     std::optional<Micros> start, end;
     Micros cpuStart{0}, cpuEnd{0};
     std::size_t answeredOffers = 0;
     const SteadyClock::time_point deadline = SteadyClock::now() + kProgramLimit;
     int status = 0;
-    for (;;) {
+    bool timedOut = false;
+    for (; program > 0;) {
         line.step(Millis{50});
         if (!start && card.stage() != panelsmith::cardsim::Stage::Offering) {
             // The offer just answered is the last one the card sent.
@@ -353,6 +407,7 @@ Result runCase(const std::string& programPath, const Case& c, const std::filesys
         }
         if (::waitpid(program, &status, WNOHANG) == program) break;
         if (SteadyClock::now() > deadline) {
+            timedOut = true;
             ::kill(program, SIGKILL);
             ::waitpid(program, &status, 0);
             break;
@@ -364,7 +419,15 @@ Result runCase(const std::string& programPath, const Case& c, const std::filesys
     ::close(holder);
     ::kill(socat, SIGTERM);
     ::waitpid(socat, nullptr, 0);
-    if (!start || !end) return result;
+    if (program < 0) return result;
+    if (!start || !end) {
+        const std::string how = timedOut ? "was stopped after " + std::to_string(kProgramLimit.count() / 1000) + " s"
+                                         : endOf(status);
+        result.why = std::string("the program ") + how +
+                     (!start ? " without answering the card's offer" : " without closing the connection") +
+                     "; " + tailOf(log, 8);
+        return result;
+    }
 
     for (const TranscriptEntry& entry : heard) {
         const auto at = std::chrono::duration_cast<Micros>(entry.at);
@@ -374,7 +437,7 @@ Result runCase(const std::string& programPath, const Case& c, const std::filesys
     }
     const Micros bound = criticalPath(heard, *start, *end, options, c.send);
     if (bound <= Micros{0}) {
-        std::fprintf(stderr, "bench: %s: the conversation did not reach the closing SYN\n", c.name.c_str());
+        result.why = "the card's transcript holds no closing SYN in the span measured";
         return result;
     }
     result.ran = true;
@@ -412,7 +475,7 @@ int main(int argc, char** argv) {
         const Result r = runCase(argv[1], c, work, image);
         if (c.send) image = r.received;
         if (!r.ran) {
-            std::printf("%-20s did not run\n", c.name.c_str());
+            std::printf("%-20s did not run: %s\n", c.name.c_str(), r.why.c_str());
             met = false;
             continue;
         }

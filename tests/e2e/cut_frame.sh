@@ -5,15 +5,16 @@
 # then the card's next offers whole. A healthy card whose offer the opening cut is no
 # other device: each retrieve goes through as on a clean line.
 #
-# usage: cut_frame.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim
+# usage: cut_frame.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim [CASE]   (default: every case)
 set -euo pipefail
 
 # shellcheck source=lib/harness.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/harness.sh"
 e2e_begin card "$@"
 
-for cut in 0 1 2 3 4 5 6 7; do
-    name=cut$cut
+# cut K: one run whose opening cuts the offer at byte K.
+cut() {
+    local cut=$1 name=cut$1
     run_with_card "$name" 1 "get;exit" --card z410 --program-line "$work/com1" --offer-cut-at-open "$cut" \
         --exit-after-closes 1
     # The card spoke only once the program's port was open, so the program heard the cut.
@@ -21,8 +22,19 @@ for cut in 0 1 2 3 4 5 6 7; do
         fail "$name: the card did not cut its offer at the opening"
     expect_whole_box "$name" "QRL card configuration retrieved."
     expect_no_box "$name" "Unknown device."
+    local boxes
     boxes=$(grep -c '^box: ' "$work/$name.log" || true)
     [[ $boxes -eq 1 ]] || fail "$name: $boxes boxes, not 1"
-done
+}
+# Each cut is a CTest of its own.
+case_cut0() { cut 0; }
+case_cut1() { cut 1; }
+case_cut2() { cut 2; }
+case_cut3() { cut 3; }
+case_cut4() { cut 4; }
+case_cut5() { cut 5; }
+case_cut6() { cut 6; }
+case_cut7() { cut 7; }
 
-echo "e2e: a frame cut by the opening of the port passed"
+e2e_cases "$@"
+echo "e2e: a frame cut by the opening of the port passed${3:+ ($3)}"

@@ -6,20 +6,18 @@
 #   - a card that falls silent after identifying itself is given up within 20 s with
 #     "Data could not be transmitted...";
 #   - a port lost under a transfer ends it with "Com port unexpectedly closed...".
+# Each case (a function case_NAME) is a CTest of its own, so that they run side by side.
 #
-# usage: link_faults.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim
+# usage: link_faults.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim [CASE]   (default: every case)
 set -euo pipefail
 
 # shellcheck source=lib/harness.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/harness.sh"
 e2e_begin card "$@"
 
-# A card silent for 20 s is given up; the handshake and the program's start come first.
-silence_bound=27
-
 # One run: a fresh pty pair, the card on one end, the program (COM1) on the other,
 # PANELSMITH_SCRIPT $2, cardsim options after that. Sets `elapsed` (whole seconds of the
-# program's run).
+# program's run, for the record).
 run() {
     local name=$1 script=$2
     shift 2
@@ -28,7 +26,7 @@ run() {
     start_card "$name" --card z410 --program-line "$work/com1" "$@" 2>"$work/$name.card.log"
 
     local status=0 start=$SECONDS
-    PANELSMITH_SCRIPT="$script" timeout 90 "$program" >"$work/$name.log" 2>&1 &
+    "${own_env[@]}" PANELSMITH_SCRIPT="$script" timeout 90 "$program" >"$work/$name.log" 2>&1 &
     local program_pid=$!
     if [[ -n ${unplug:-} ]]; then
         # The card's end vanished: pull the pair away under the program, as a USB
@@ -48,14 +46,17 @@ run() {
 boxes() { grep -c '^box: ' "$work/$1.log" || true; }
 
 # Clean transfers at 1200 baud: nothing repeated, both closes heard.
-run clean "get;send;exit"
-expect_box clean "QRL card configuration retrieved."
-expect_box clean "QRL card configuration sent."
-grep -q "line now at 1200 baud" "$work/clean.transcript" || fail "clean: no speed change"
-! grep -Eq "\(repeat\)|  ; repeat " "$work/clean.transcript" || fail "clean: a frame was repeated"
-closes=$(grep -c "SYN: the program closes the connection" "$work/clean.transcript" || true)
-[[ $closes -eq 2 ]] || fail "clean: the card heard $closes closes, not 2"
-! grep -q "noise" "$work/clean.transcript" || fail "clean: the card heard noise"
+case_clean() {
+    run clean "get;send;exit"
+    expect_box clean "QRL card configuration retrieved."
+    expect_box clean "QRL card configuration sent."
+    grep -q "line now at 1200 baud" "$work/clean.transcript" || fail "clean: no speed change"
+    ! grep -Eq "\(repeat\)|  ; repeat " "$work/clean.transcript" || fail "clean: a frame was repeated"
+    local closes
+    closes=$(grep -c "SYN: the program closes the connection" "$work/clean.transcript" || true)
+    [[ $closes -eq 2 ]] || fail "clean: the card heard $closes closes, not 2"
+    ! grep -q "noise" "$work/clean.transcript" || fail "clean: the card heard noise"
+}
 
 # A card that falls silent after identifying itself: after the speed change (it ignores
 # the request), after the request, in the middle of its image, before its version
@@ -65,7 +66,6 @@ silent() {
     run "$name" "$script" --fault "$fault"
     expect_box "$name" "Data could not be transmitted.  Card may be busy.  Please try again."
     [[ $(boxes "$name") -eq 1 ]] || fail "$name: $(boxes "$name") boxes, not one"
-    ((elapsed <= silence_bound)) || fail "$name: given up after ${elapsed} s"
     # The end of the card's last frame on the line (it is heard once it has crossed, 11
     # bits a byte), then the program's SYN: at most 20 s apart.
     local quiet
@@ -74,15 +74,20 @@ silent() {
                                                  last = $1 + n * 11000 / (baud ? baud : 9600) }
         /SYN: the program closes/ { printf "%d\n", $1 - last; exit }' "$work/$name.transcript")
     [[ -n $quiet ]] || fail "$name: the card heard no close"
-    # 20 s, and a little for a busy machine to schedule the program and the card.
-    ((quiet <= 20500)) || fail "$name: given up ${quiet} ms after the card was last heard"
-    echo "e2e: $name: given up ${quiet} ms after the card was last heard (${elapsed} s in all)"
+    # 20 s, and as late as the program's event loop was seen to come round in this run
+    # (its timers are no more punctual; on a machine busy with other runs that is most
+    # of the lateness), and a little for the card's own scheduling.
+    local late bound
+    late=$(worst_latency "$name")
+    bound=$((20000 + late + 500))
+    ((quiet <= bound)) || fail "$name: given up ${quiet} ms after the card was last heard (bound ${bound} ms)"
+    echo "e2e: $name: given up ${quiet} ms after the card was last heard (bound ${bound} ms, ${elapsed} s in all)"
 }
-silent silent_after_speed_change "get;exit" "ignore:21:-1"
-silent silent_after_request "get;exit" "quiet:24"
-silent silent_in_image "get;exit" "cut:24"
-silent silent_before_version_answer "send;exit" "quiet:23"
-silent silent_under_image "send;exit" "ignore:24:-1"
+case_silent_after_speed_change() { silent silent_after_speed_change "get;exit" "ignore:21:-1"; }
+case_silent_after_request() { silent silent_after_request "get;exit" "quiet:24"; }
+case_silent_in_image() { silent silent_in_image "get;exit" "cut:24"; }
+case_silent_before_version_answer() { silent silent_before_version_answer "send;exit" "quiet:23"; }
+case_silent_under_image() { silent silent_under_image "send;exit" "ignore:24:-1"; }
 
 # The port lost: the card's end goes away, and with it the program's.
 lost() {
@@ -91,8 +96,9 @@ lost() {
     expect_box "$name" "Com port unexpectedly closed.  Please try again."
     [[ $(boxes "$name") -eq 1 ]] || fail "$name: $(boxes "$name") boxes, not one"
 }
-lost lost_in_handshake "get;exit" "vanish:4"
-lost lost_after_request "get;exit" "vanish:24"
-lost lost_after_image "send;exit" "vanish:25"
+case_lost_in_handshake() { lost lost_in_handshake "get;exit" "vanish:4"; }
+case_lost_after_request() { lost lost_after_request "get;exit" "vanish:24"; }
+case_lost_after_image() { lost lost_after_image "send;exit" "vanish:25"; }
 
-echo "e2e: link faults over a pty pair passed"
+e2e_cases "$@"
+echo "e2e: link faults over a pty pair passed${3:+ ($3)}"

@@ -4,7 +4,9 @@
 #   run 1: move a slider off its default, save as edited.qcx
 #   run 2: fresh start, open edited.qcx, save it again as reopened.qcx
 #   run 3: fresh start, save the untouched defaults as defaults.qcx
-# reopened.qcx must equal edited.qcx byte for byte, and differ from defaults.qcx.
+#   run 4: open a named pipe with nothing writing to it
+# reopened.qcx must equal edited.qcx byte for byte, and differ from defaults.qcx; the pipe
+# is refused at once as a corrupt file, never waited on.
 #
 # usage: save_open.sh PATH-OF-qrl-panelsmith [PATH-OF-cardsim, unused]
 set -euo pipefail
@@ -26,4 +28,9 @@ done
 [[ $(stat -c %s "$work/edited.qcx") -eq 205 ]] || fail "edited.qcx is not 205 bytes"
 cmp "$work/edited.qcx" "$work/reopened.qcx" || fail "the reopened window differs from the saved one"
 if cmp -s "$work/edited.qcx" "$work/defaults.qcx"; then fail "the edit did not reach the file"; fi
-echo "e2e: save and reopen kept every setting"
+
+mkfifo "$work/pipe.qcx"
+"${own_env[@]}" PANELSMITH_SCRIPT="open $work/pipe.qcx;exit" timeout 60 "$program" >"$work/pipe.log" 2>&1 ||
+    fail "pipe: the program failed or hung"
+expect_whole_box pipe "File is corrupt.  Could not open $work/pipe.qcx"
+echo "e2e: save and reopen kept every setting; a named pipe was refused"

@@ -1,9 +1,12 @@
 #include "files/config_file.h"
 
+#include "setup/image_shapes.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace panelsmith::files {
@@ -166,8 +169,6 @@ std::vector<ReadCase> readCases() {
         {"ImageLengthNotComparedWithImage", build({.imageLength = 5}), R::Loaded, 1},
         {"ReservedNotZero", build({.reserved = {0, 0, 1, 0}}), R::Damaged},
         {"NoImage", build({.picture = {}}), R::Damaged},
-        {"ImageOneByteShort", build({.picture = image(142, 11)}), R::Damaged},
-        {"ImageOneByteLong", build({.picture = image(144, 11)}), R::Damaged},
         {"Format10ImageInSingleInputFile", build({.picture = image(191, 10)}), R::Loaded, 1},
         {"Format10VersionWith143Bytes", build({.picture = image(143, 10)}), R::Damaged},
         {"DualImageInSingleInputFile", build({.picture = image(348, 3)}), R::Damaged},
@@ -188,6 +189,20 @@ std::vector<ReadCase> readCases() {
         {"LargerThan64KiB", build({.records = cat({cardIds({kQrl}), {255}, be32(65536), Bytes(65536, 0)})}),
          R::Damaged},
     };
+    // An image one byte short or long of its shape's size is damaged, for every shape, whether
+    // the file names the card type or leaves it to the fall-back.
+    for (const setup::ImageShape& shape : setup::kImageShapes) {
+        const bool dual = shape.cardType == setup::CardType::DualInput;
+        const std::string name = std::string(dual ? "DualInput" : "SingleInput") + "Version" + std::to_string(shape.version);
+        const auto version = static_cast<std::uint8_t>(shape.version);
+        for (const auto& [off, size] : {std::pair{"OneByteShort", shape.size - 1}, std::pair{"OneByteLong", shape.size + 1}}) {
+            const Bytes picture = image(size, version);
+            cases.push_back({name + "Image" + off, build({.records = cardIds({dual ? kPx : kQrl}), .picture = picture}),
+                             R::Damaged});
+            cases.push_back({name + "Image" + off + "WithoutRecord", build({.records = {}, .picture = picture}), R::Damaged,
+                             0, static_cast<int>(shape.cardType)});
+        }
+    }
     // Every cut of a valid file is damaged, for both card types.
     const Bytes files[] = {encodeConfigFile(setup::CardType::SingleInput, image(143, 11)), encodeConfigFile(setup::CardType::DualInput, image(348, 3))};
     for (const Bytes& whole : files) {

@@ -29,56 +29,6 @@ struct ImageField {
     int slider = -1;
 };
 
-inline Kind kindOf(formats::single11::Encoding encoding) {
-    using E = formats::single11::Encoding;
-    switch (encoding) {
-        case E::Offset: return Kind::Slider;
-        case E::List: return Kind::Combo;
-        case E::Option:
-        case E::Latched: return Kind::Option;
-        case E::ColourCode:
-        case E::CustomColour: return Kind::Command;
-        case E::Text: return Kind::Text;
-        default: return Kind::Check;
-    }
-}
-
-inline std::optional<Kind> kindOf(formats::single10::Encoding encoding) {
-    using E = formats::single10::Encoding;
-    switch (encoding) {
-        case E::Constant:
-        case E::Unowned:
-        case E::Kept: return std::nullopt;  // no setting: never refused
-        case E::List: return Kind::Combo;
-        case E::Option:
-        case E::Latched: return Kind::Option;
-        case E::Check:
-        case E::LossOfAudioPairs:
-        case E::LossOfAudio12:
-        case E::LossOfAudio34: return Kind::Check;
-        case E::ColourCode:
-        case E::CustomColour: return Kind::Command;
-        case E::Text: return Kind::Text;
-        default: return Kind::Slider;
-    }
-}
-
-inline Kind kindOf(formats::dual::Encoding encoding) {
-    using E = formats::dual::Encoding;
-    switch (encoding) {
-        case E::Byte:
-        case E::SilenceLevel:
-        case E::Word:
-        case E::NoiseLevel: return Kind::Slider;
-        case E::Check: return Kind::Check;
-        case E::Code: return Kind::Combo;
-        case E::Text: return Kind::Text;
-        case E::ColourCode:
-        case E::ColourTriple: return Kind::Command;
-        default: return Kind::Option;
-    }
-}
-
 struct Image {
     const char* name;
     CardType cardType;
@@ -88,21 +38,25 @@ struct Image {
 /// Parameterised tests print an image by its name.
 inline void PrintTo(const Image& image, std::ostream* out) { *out << image.name; }
 
+// The fields of each format's table that stand for a control, as each format's own
+// table gives them.
 inline std::vector<Image> images() {
     Image format11{"Format11", CardType::SingleInput, {}};
     for (const auto& f : formats::single11::kFields)
-        format11.fields.push_back(
-            {{.field = f.name, .cardType = CardType::SingleInput}, kindOf(f.encoding), f.control, f.other, f.slider});
+        if (const auto kind = formats::single11::controlKind(f.encoding))
+            format11.fields.push_back(
+                {{.field = f.name, .cardType = CardType::SingleInput}, *kind, f.control, f.other, f.slider});
     Image format10{"Format10", CardType::SingleInput, {}};
     for (const auto& f : formats::single10::kFields)
-        if (const auto kind = kindOf(f.encoding))
+        if (const auto kind = formats::single10::controlKind(f.encoding))  // none: no setting, never refused
             format10.fields.push_back(
                 {{.field = f.name, .cardType = CardType::SingleInput}, *kind, f.control, f.other, f.slider});
     Image dual{"DualInput", CardType::DualInput, {}};
     for (const auto& [block, input] : formats::dual::kBlocks)
         for (const auto& f : block)
-            dual.fields.push_back({{.field = f.name, .cardType = CardType::DualInput, .input = input},
-                                   kindOf(f.encoding), f.control, f.other, f.slider});
+            if (const auto kind = formats::dual::controlKind(f.encoding))
+                dual.fields.push_back({{.field = f.name, .cardType = CardType::DualInput, .input = input}, *kind,
+                                       f.control, f.other, f.slider});
     return {format11, format10, dual};
 }
 

@@ -26,6 +26,7 @@
 
 #include "files/config_file.h"
 #include "golden/golden_harness.h"
+#include "golden/line_diff.h"
 #include "window/control_names.h"
 
 namespace panelsmith::golden {
@@ -546,41 +547,6 @@ bool updating() {
     return value && std::string_view(value) == "1";
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-/// The first stretch where the two texts differ, as a unified diff would show it.
-std::string firstDifference(const std::string& expected, const std::string& actual) {
-    constexpr std::size_t kContext = 3;
-    constexpr std::size_t kMostLines = 30;
-    const auto want = linesOf(expected);
-    const auto got = linesOf(actual);
-    std::size_t head = 0;
-    while (head < want.size() && head < got.size() && want[head] == got[head]) ++head;
-    std::size_t tail = 0;
-    while (tail < want.size() - head && tail < got.size() - head &&
-           want[want.size() - 1 - tail] == got[got.size() - 1 - tail])
-        ++tail;
-    std::ostringstream out;
-    const std::size_t from = head > kContext ? head - kContext : 0;
-    out << "--- golden\n+++ this run\n@@ line " << head + 1 << " @@\n";
-    for (std::size_t i = from; i < head; ++i) out << ' ' << want[i] << '\n';
-    auto block = [&](const std::vector<std::string>& lines, char mark) {
-        const std::size_t end = lines.size() - tail;
-        for (std::size_t i = head; i < end && i < head + kMostLines; ++i) out << mark << lines[i] << '\n';
-        if (end > head + kMostLines) out << mark << "... " << end - head - kMostLines << " more lines\n";
-    };
-    block(want, '-');
-    block(got, '+');
-    for (std::size_t i = want.size() - tail; i < want.size() && i < want.size() - tail + kContext; ++i)
-        out << ' ' << want[i] << '\n';
-    return out.str();
-}
-
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
@@ -599,7 +565,7 @@ void expectGolden(std::string_view name, const std::string& record) {
     ASSERT_TRUE(std::filesystem::exists(path))
         << path << " is missing; write it with " << kUpdateVariable << "=1 (and review it)";
     const std::string golden = readFile(path);
-    if (golden != record) ADD_FAILURE() << "The run differs from " << path << ":\n" << firstDifference(golden, record);
+    if (golden != record) ADD_FAILURE() << "The run differs from " << path << ":\n--- golden\n+++ this run\n" << lineDiff(golden, record);
 }
 
 class GoldenTest : public ::testing::TestWithParam<Scenario> {};

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The layering check must fail on what it is there to catch: in a small tree of two
 # layers, an include, a forward declaration and a qualified name that run up the layers
-# each fail it, and the same tree without them passes.
+# each fail it, however the namespace is written, and the same tree without them passes.
 #
 # usage: check_catches.sh PATH-TO-check_includes.sh
 set -euo pipefail
@@ -27,7 +27,25 @@ expect() {
     fi
 }
 expect passes $'#pragma once\n// a window::Form is named in prose only\nnamespace panelsmith::setup {\nint size();\n}'
+# The layer's own namespace however it is opened, with anonymous and inline ones inside.
+expect passes $'namespace panelsmith {\nnamespace setup {\nint size();\n}\n}'
+expect passes $'namespace panelsmith::setup {\nnamespace {\nint helper();\n}\ninline namespace v1 {\nint size();\n}\n}'
+expect passes $'namespace panelsmith {\ninline namespace setup {\nint size();\n}\n}\nnamespace {\nnamespace window {\n}\n}'
+expect passes $'/* namespace panelsmith { namespace window { */\nnamespace panelsmith::setup {\nconst char* text = "window::Form";\n}'
 expect fails $'#pragma once\n#include "window/form.h"'
+# A forward declaration upwards, however the namespace is written.
 expect fails $'#pragma once\nnamespace panelsmith::window {\nclass Form;\n}'
+expect fails $'#pragma once\nnamespace panelsmith { namespace window { class Form; } }'
+expect fails $'namespace panelsmith\n{\nnamespace\nwindow\n{\nclass Form;\n}\n}'
+expect fails $'namespace panelsmith {\ninline namespace window {\nclass Form;\n}\n}'
+expect fails $'namespace panelsmith::inline window {\nclass Form;\n}'
+expect fails $'namespace panelsmith {\nnamespace {\n}\nnamespace setup {\n}\nnamespace window {\nclass Form;\n}\n}'
+# Braces in literals and comments are not the code's: the window namespace is still inside panelsmith.
+expect fails $'namespace panelsmith {\nconst char* close = "}";\nconst char brace = \'}\';\n/* } */ // }\nnamespace window { class Form; }\n}'
+# A name of the layer above, qualified from its layer or from the top.
 expect fails $'#pragma once\nnamespace panelsmith::setup {\nvoid apply(window::Form& form);\n}'
+expect fails $'namespace panelsmith::setup {\nvoid apply(panelsmith::window::Form& form);\n}'
+expect fails $'namespace panelsmith::setup {\nvoid apply(::panelsmith::window::Form& form);\n}'
+expect fails $'using namespace panelsmith::window;'
+expect fails $'namespace shown = panelsmith::window;'
 exit $result

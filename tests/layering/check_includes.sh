@@ -99,10 +99,44 @@ may_use() {
     return 1
 }
 
-# The source without its comments and string literals, so that prose naming a layer is
-# not taken for code.
+# The source without its comments, string and character literals, so that prose naming a
+# layer is not taken for code, nor a brace in a literal for one of the code's.
 code_of() {
-    sed -e 's://.*$::' -e 's/"\([^"\\]\|\\.\)*"/""/g' "$1"
+    perl -0777 -pe '
+        s{//[^\n]*|/\*.*?\*/|"(?:[^"\\\n]|\\.)*"|(?<![\w])\x27(?:[^\x27\\\n]|\\.){1,4}\x27}
+         { substr($&, 0, 1) eq "/" ? " " : substr($&, 0, 1) x 2 }gse' "$1"
+}
+
+# The namespaces below panelsmith a source opens, one a line ("window", "formats::dual"),
+# however the opening is written: `namespace panelsmith::window {`, nested
+# (`namespace panelsmith { namespace window {`), over several lines, or with inline
+# namespaces among them; an anonymous namespace adds nothing to the one around it.
+# Reads the source as code_of gives it.
+opened_namespaces() {
+    perl -0777 -ne '
+        my @t = /::|[{};=]|[A-Za-z_]\w*/g;
+        my @open = ("");  # the namespace in force inside each open brace
+        for (my $i = 0; $i < @t; ++$i) {
+            if ($t[$i] eq "namespace") {
+                my ($j, @names) = ($i + 1);
+                while ($j < @t) {
+                    ++$j, next if $t[$j] eq "inline";
+                    last unless $t[$j] =~ /^[A-Za-z_]/;
+                    push @names, $t[$j++];
+                    last unless $j < @t && $t[$j] eq "::";
+                    ++$j;
+                }
+                if ($j < @t && $t[$j] eq "{") {  # not a using-directive or an alias
+                    my $path = join "::", grep { length } $open[-1], @names;
+                    push @open, $path;
+                    print "$1\n" if $path =~ /^panelsmith::(.+)/;
+                    $i = $j;
+                }
+                next;
+            }
+            push @open, $open[-1] if $t[$i] eq "{";
+            pop @open if $t[$i] eq "}" && @open > 1;
+        }'
 }
 
 layer_namespaces='platform|setup|window|formats|link|files|app|ui|cardsim'
@@ -134,16 +168,17 @@ while IFS= read -r -d '' file; do
             echo "layering: $file ($from) declares in namespace panelsmith::$opened ($to)" >&2
             failures=$((failures + 1))
         fi
-    done < <(code_of "$file" | grep -oE "namespace[[:space:]]+panelsmith::[a-z0-9_:]+" | sed -E 's/.*panelsmith:://' | sort -u)
-    # The names it qualifies with a layer's namespace.
+    done < <(code_of "$file" | opened_namespaces | sort -u)
+    # The names it qualifies with a layer's namespace, written from there (window::Form) or
+    # from the top (panelsmith::window::Form, a using-directive, a namespace alias).
     while read -r named; do
         to=$(layer_of_namespace "$named")
         if ! may_use "$from" "$to"; then
             echo "layering: $file ($from) names $named:: ($to)" >&2
             failures=$((failures + 1))
         fi
-    done < <(code_of "$file" | grep -oE "(^|[^a-zA-Z0-9_:.>])($layer_namespaces)(::[a-z0-9_]+)*::" \
-                 | sed -E 's/^[^a-z]*//; s/::$//' | sort -u)
+    done < <(code_of "$file" | grep -oE "(^|[^a-zA-Z0-9_:.>])($layer_namespaces)(::[a-z0-9_]+)*::|panelsmith::($layer_namespaces)(::[a-z0-9_]+)*" \
+                 | sed -E 's/^[^a-z]*//; s/^panelsmith:://; s/::$//' | sort -u)
 done < <(find src tools \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) -print0 | sort -z)
 
 if [[ $failures -gt 0 ]]; then

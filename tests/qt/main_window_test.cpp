@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -519,6 +521,22 @@ TEST_F(ControlBinderTest, TextBoxesShowWhatTheyHoldAndTakeFifteenTypedCharacters
     key(edit, Qt::Key_Backspace);
     key(edit, Qt::Key_X, QStringLiteral("X"));
     key(edit, Qt::Key_X, QStringLiteral("X"));
+    EXPECT_EQ(form().txt(kI).text(), "STUDIO-7 ENCODE");
+    EXPECT_EQ(edit->text(), QStringLiteral("STUDIO-7 ENCODE"));
+
+    // Pasting over a held 16-character text makes 15, whatever the box held before;
+    // so does cutting the whole text and pasting it back.
+    form().txt(kI).setText("STUDIO-7 ENCODER");
+    QGuiApplication::clipboard()->setText(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    edit->selectAll();
+    edit->paste();
+    EXPECT_EQ(form().txt(kI).text(), "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(edit->text(), QStringLiteral("ABCDEFGHIJKLMNO"));
+    form().txt(kI).setText("STUDIO-7 ENCODER");
+    edit->selectAll();
+    edit->cut();
+    EXPECT_EQ(form().txt(kI).text(), "");
+    edit->paste();
     EXPECT_EQ(form().txt(kI).text(), "STUDIO-7 ENCODE");
     EXPECT_EQ(edit->text(), QStringLiteral("STUDIO-7 ENCODE"));
 }

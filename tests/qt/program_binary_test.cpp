@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QSettings>
@@ -32,11 +34,25 @@ ProgramRun runProgram(const QProcessEnvironment& environment, int timeoutMs) {
     return run;
 }
 
+/// The program's environment, built from nothing: no display, and its settings, home,
+/// caches and runtime folder in `home`, so that nothing the caller set (its settings and
+/// their serial port, a platform, a script) reaches it. Only the search path and the
+/// sanitizers' options are taken over.
 QProcessEnvironment withoutDisplay(const QTemporaryDir& home) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "PANELSMITH_EXIT_AFTER_START"})
-        environment.remove(QString::fromLatin1(name));
+    QProcessEnvironment environment;
+    const QProcessEnvironment caller = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH"}) {
+        const QString key = QString::fromLatin1(name);
+        if (caller.contains(key)) environment.insert(key, caller.value(key));
+    }
+    QDir(home.path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
     return environment;
 }
 

@@ -2,13 +2,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "platform/qt/posix_files.h"
 #include "platform/qt/qt_file_store.h"
 
 namespace panelsmith::platform::qt {
@@ -55,6 +62,86 @@ TEST_F(QtFileStoreTest, ReadOutcomes) {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder")));
     EXPECT_EQ(m_store.readAll(path("folder"), 100).status, ReadStatus::Failed);
     EXPECT_FALSE(m_store.exists(path("folder")));
+}
+
+// A named pipe must never hold the window: opened to read, it would wait for a writer,
+// and read, it would hand over another program's bytes. The open itself meets the pipe
+// when one takes a file's place after the path was looked at; it must not wait then
+// either. Bytes wait in the pipe, so that reading it would show.
+TEST_F(QtFileStoreTest, NamedPipeIsNeitherWaitedForNorRead) {
+    const std::string pipe = path("pipe.qcx");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(pipe.c_str(), path("to-pipe.qcx").c_str()), 0);
+    EXPECT_EQ(m_store.readAll(pipe, 100).status, ReadStatus::Failed);
+    EXPECT_EQ(m_store.readAll(path("to-pipe.qcx"), 100).status, ReadStatus::Failed);
+    for (const LastLink lastLink : {LastLink::Follow, LastLink::Refuse}) {
+        const OpenedFile opened = openRegularFile(pipe, lastLink);
+        EXPECT_EQ(opened.fd, -1);
+        EXPECT_FALSE(opened.absent);
+        EXPECT_EQ(opened.why, "is a named pipe (FIFO), not a regular file");
+    }
+    const int writer = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "QCF", 3), 3);
+    EXPECT_EQ(m_store.readAll(pipe, 100).status, ReadStatus::Failed);
+    EXPECT_EQ(openRegularFile(pipe, LastLink::Follow).fd, -1);
+    char left[4] = {};
+    EXPECT_EQ(::read(writer, left, sizeof left), 3);  // still waiting there
+    ::close(writer);
+    // A link to a regular file is read through; refused where the caller follows links itself.
+    ASSERT_TRUE(m_store.writeAtomically(path("card.qcx"), Bytes{7, 8}));
+    ASSERT_EQ(::symlink(path("card.qcx").c_str(), path("to-card.qcx").c_str()), 0);
+    EXPECT_EQ(m_store.readAll(path("to-card.qcx"), 100).bytes, (Bytes{7, 8}));
+    const OpenedFile linked = openRegularFile(path("to-card.qcx"), LastLink::Refuse);
+    EXPECT_EQ(linked.fd, -1);
+    const OpenedFile missing = openRegularFile(path("missing.qcx"), LastLink::Follow);
+    EXPECT_TRUE(missing.absent);
+}
+
+// After the new file is renamed into place, its folder is synced, so that a power cut
+// cannot bring the old file back: the folder of the link's target where the path is a
+// link. The new file is in place by then, so a folder that cannot be synced does not
+// fail the save; a save that failed renamed nothing and syncs nothing.
+TEST(QtFileStoreFolderSync, FollowsEveryRenameIntoPlace) {
+    QTemporaryDir dir;
+    const QString real = QFileInfo(dir.path()).canonicalFilePath();
+    ASSERT_TRUE(QDir(real).mkdir(QStringLiteral("targets")));
+    const std::string file = (real + QStringLiteral("/card.qcx")).toStdString();
+    const std::string link = (real + QStringLiteral("/link.qcx")).toStdString();
+    const std::string target = (real + QStringLiteral("/targets/site.qcx")).toStdString();
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    std::vector<std::string> synced;
+    bool syncWorks = true;
+    QtFileStore store([&](const std::string& folder) {
+        synced.push_back(folder);
+        return syncWorks && syncFolder(folder);
+    });
+
+    ASSERT_TRUE(store.writeAtomically(file, Bytes{1}));
+    EXPECT_EQ(synced, std::vector<std::string>{real.toStdString()});
+    ASSERT_TRUE(store.writeAtomically(target, Bytes{2}));
+    ASSERT_TRUE(store.writeAtomically(link, Bytes{3}));
+    EXPECT_EQ(synced, (std::vector<std::string>{real.toStdString(), folderOf(target), folderOf(target)}));
+    EXPECT_EQ(store.readAll(target, 100).bytes, Bytes{3});
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
+
+    synced.clear();
+    syncWorks = false;
+    EXPECT_TRUE(store.writeAtomically(file, Bytes{4, 5}));
+    EXPECT_EQ(store.readAll(file, 100).bytes, (Bytes{4, 5}));
+    EXPECT_EQ(synced.size(), 1u);
+
+    synced.clear();
+    EXPECT_FALSE(store.writeAtomically(file + "/inside.qcx", Bytes{6}));
+    EXPECT_TRUE(synced.empty());
+}
+
+TEST(QtFileStoreFolderSync, SyncsARealFolderOnly) {
+    QTemporaryDir dir;
+    EXPECT_TRUE(syncFolder(dir.path().toStdString()));
+    EXPECT_FALSE(syncFolder(dir.path().toStdString() + "/missing"));
+    ASSERT_TRUE(QFile(dir.filePath(QStringLiteral("plain"))).open(QIODevice::WriteOnly));
+    EXPECT_FALSE(syncFolder(dir.filePath(QStringLiteral("plain")).toStdString()));
 }
 
 TEST_F(QtFileStoreTest, FailedWriteReportsFailureAndLeavesNoTrace) {

@@ -248,6 +248,35 @@ TEST_F(QtSettingsTest, WritesThroughALinkToItsTarget) {
     EXPECT_TRUE(m_reports.empty());
 }
 
+// Each save syncs the folder its new file was renamed into (through a link, the target's),
+// so that a power cut cannot bring the old file back. The file is in place by then, so a
+// folder that cannot be synced fails nothing and reports nothing.
+TEST_F(QtSettingsTest, EachSaveSyncsTheFolderItRenamedInto) {
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("real")));
+    const QString link = m_dir.filePath(QStringLiteral("link.conf"));
+    ASSERT_EQ(::symlink("real/p.conf", link.toLocal8Bit().constData()), 0);
+    std::vector<std::string> synced;
+    bool syncWorks = true;
+    {
+        QtSettings settings(link, [this](std::string_view line) { m_reports.emplace_back(line); }, kProgramSettings,
+                            [&](const std::string& folder) {
+                                synced.push_back(folder);
+                                return syncWorks && syncFolder(folder);
+                            });
+        settings.write(kFileGroup, "CardType", "2");
+        EXPECT_EQ(synced, std::vector<std::string>{str(m_dir.filePath(QStringLiteral("real")))});
+        syncWorks = false;
+        settings.write(kFileGroup, "Comm", "1");
+        EXPECT_EQ(synced.size(), 2u);
+        settings.write(kFileGroup, "Comm", "1");  // nothing changed, nothing saved
+        EXPECT_EQ(synced.size(), 2u);
+        EXPECT_TRUE(settings.usesFile());
+    }
+    EXPECT_EQ(contentsOf(m_dir.filePath(QStringLiteral("real/p.conf"))), "[File]\nCardType=2\nComm=1\n");
+    EXPECT_TRUE(S_ISLNK(lstatOf(link).st_mode));
+    EXPECT_TRUE(m_reports.empty());
+}
+
 // What a settings path must never be opened as: a named pipe (opening it to read would
 // block until something writes; reading would take another program's bytes), a device
 // (a run as root renamed a text file over one), a folder, a loop of links. The store runs

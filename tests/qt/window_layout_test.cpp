@@ -390,6 +390,9 @@ protected:
         start();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        // The window tidies (names, tab order) on the event loop's next pass, which the wait
+        // above may or may not have made.
+        QCoreApplication::sendPostedEvents();
     }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* focus = QApplication::focusWidget();
@@ -611,6 +614,9 @@ TEST_F(WindowKeyboardTest, TheDualInputStatusWindowGoesThroughItsPositionThenWha
 
 TEST_F(WindowKeyboardTest, ScreenReadersHearEachRowsCaption) {
     startIn(2);
+    // The window names its controls once the layout's writes are done, in the next
+    // pass of the event loop.
+    QCoreApplication::sendPostedEvents();
     struct Case {
         Kind kind;
         int index;
@@ -619,25 +625,26 @@ TEST_F(WindowKeyboardTest, ScreenReadersHearEachRowsCaption) {
     const Case cases[] = {
         {Kind::Command, window::kInputAButton, "Input A"},
         {Kind::Command, window::kInputBButton, "Input B"},
-        {Kind::Command, 0, "OK region colour"},
-        {Kind::Command, 2, "Error region colour"},
-        {Kind::Command, 5, "Error region colour"},
-        {Kind::Slider, 10, "Error region"},
-        {Kind::Slider, 28, "Horizontal"},
-        {Kind::Slider, 29, "Vertical"},
-        {Kind::Slider, 61, "Video invalid duration"},
+        {Kind::Command, 0, "Input A: OK region colour, Bar Graphs 1 and 2"},
+        {Kind::Command, 2, "Input A: Error region colour, Bar Graphs 1 and 2"},
+        {Kind::Command, 5, "Input A: Error region colour, Bar Graphs 3 and 4"},
+        {Kind::Slider, 10, "Input A: Error region, Bar Graphs 1 and 2"},
+        {Kind::Slider, 28, "Input A: Horizontal, Status Window"},
+        {Kind::Slider, 29, "Input A: Vertical, Status Window"},
+        {Kind::Slider, 61, "Input A: Video invalid duration"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(window->controlWidget(c.kind, c.index)->accessibleName(), QString::fromLatin1(c.name)) << c.name;
-    // Every slider and swatch has a name; the caption of its row changes with the layout.
-    for (const window::SpokenName& row : window::spokenNames())
-        EXPECT_FALSE(window->controlWidget(row.kind, row.index)->accessibleName().isEmpty()) << row.index;
+    // Every control without a caption has a name; the caption of its row changes with the layout.
+    for (const window::SpokenName& row : window::spokenNameRows())
+        EXPECT_FALSE(window->controlWidget(row.control.kind, row.control.index)->accessibleName().isEmpty())
+            << row.control.index;
     const QString dual = window->controlWidget(Kind::Slider, 8)->accessibleName();
     messageBox.answerNext(platform::MessageAnswer::Yes);
     window->menuAction(window::MenuItem::CardTypeZ410)->trigger();
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(window->controlWidget(Kind::Slider, 8)->accessibleName(), QStringLiteral("Headroom"));
-    EXPECT_NE(dual, QStringLiteral("Headroom"));
+    EXPECT_EQ(window->controlWidget(Kind::Slider, 8)->accessibleName(), QStringLiteral("Headroom, Bar Graphs 1 and 2"));
+    EXPECT_NE(dual, QStringLiteral("Headroom, Bar Graphs 1 and 2"));
 }
 
 TEST_F(WindowKeyboardTest, AnOptionPairIsOneStopWhoseArrowKeysChoose) {

@@ -122,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {0x42, 0x8A, 0xFD, 0xFB, 0xF7, 0xEF, 0xDF, 0xBF, 0x7E, 0xFD, 0xFB, 0xF7, 0xEF, 0x80}},
         TextCase{"EmptyIsAllFiller", "", 105, true,
                  {0xBF, 0x7E, 0xFD, 0xFB, 0xF7, 0xEF, 0xDF, 0xBF, 0x7E, 0xFD, 0xFB, 0xF7, 0xEF, 0x80}},
-        TextCase{"SixteenCharactersWriteNothing", "ABCDEFGHIJKLMNOP", 105, false, {}},
+        // A text longer than the field keeps the characters that fit, never a blank field.
+        TextCase{"SixteenCharactersKeepTheFirstFifteen", "ABCDEFGHIJKLMNOP", 105, false,
+                 {0x42, 0x89, 0x1A, 0x44, 0xA9, 0x93, 0xA8, 0x52, 0xA9, 0x5A, 0xC5, 0xAB, 0x97, 0x80}},
+        TextCase{"TwentyCharactersInTwoPlaces", "ABCDEFGHIJKLMNOPQRST", 14, false, {0x42, 0x88}},
         TextCase{"WidthNotAMultipleOfSeven", "AB", 100, false, {}},
         // Code 31 and code 160 do not fit a place and are stored as 0, a space.
         TextCase{"UnstorableCharactersAreSpaces", std::string("\x1F\xA0", 2), 14, true, {0x00, 0x00}}),
@@ -160,9 +163,19 @@ TEST(ColourParts, SplitRedGreenBlue) {
 }
 
 TEST(SignedBytes, TwoComplementBothWays) {
-    static_assert(ByteToSigned(200) == -56);
-    static_assert(SignedToByte(-56) == 200);
-    static_assert(ByteToSigned(128) == -128 && SignedToByte(-1) == 255);
+    struct Case {
+        int byte, value;
+    };
+    for (const Case& c : {Case{128, -128}, Case{200, -56}, Case{255, -1}}) {
+        EXPECT_EQ(ByteToSigned(c.byte), c.value) << c.byte;
+        EXPECT_EQ(SignedToByte(c.value), c.byte) << c.value;
+    }
+    // Every stored byte of a negative value comes back as itself.
+    for (int byte = 128; byte <= 255; ++byte) {
+        const int value = ByteToSigned(byte);
+        EXPECT_TRUE(value >= -128 && value <= -1) << byte;
+        EXPECT_EQ(SignedToByte(value), byte);
+    }
 }
 
 }  // namespace

@@ -142,8 +142,8 @@ TEST_F(FormTest, TextWritesKeepSixteenCharactersAndFireOnDifference) {
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"text 2"}));
 }
 
-// An edit never makes a text longer than 15 characters, nor longer than it was: a
-// 16-character text from an image can be edited in place without losing its end.
+// An edit never makes a text longer than 15 characters, whatever the box held: a
+// 16-character text from an image stays whole only until the operator edits it.
 TEST_F(FormTest, TypingAndPastingStopAtFifteenCharacters) {
     struct Case {
         const char* held;
@@ -153,8 +153,9 @@ TEST_F(FormTest, TypingAndPastingStopAtFifteenCharacters) {
     const Case cases[] = {
         {"NO SID", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNO"},
         {"NO SID", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},
-        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOP"},
-        {"ABCDEFGHIJKLMNOP", "ABCDEFGH-JKLMNOP", "ABCDEFGH-JKLMNOP"},
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNO"},
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGH-JKLMNOP", "ABCDEFGH-JKLMNO"},
+        {"ABCDEFGHIJKLMNOP", "QRSTUVWXYZ0123456789", "QRSTUVWXYZ01234"},
         {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},
     };
     for (const Case& c : cases) {

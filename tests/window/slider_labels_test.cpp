@@ -349,5 +349,62 @@ TEST(SliderLabelTable, LabelsStandBesideTheirSliders) {
     }
 }
 
+// --- A value in the labels' words ----------------------------------------------------
+
+// At both ends of every slider, in both layouts, the words a refusal gives a value are
+// the label's own: the value label itself, or for a region level the end of the label
+// that names it.
+TEST(SliderValueText, IsWhatTheLabelShowsAtEitherEnd) {
+    for (const setup::CardType cardType : {setup::CardType::SingleInput, setup::CardType::DualInput}) {
+        fakes::ProgramFixture fixture;
+        ASSERT_EQ(fixture.showDefaults(cardType), setup::ImageResult::Ok);
+        Form& form = fixture.form();
+        const auto& tables = fixture.p().state.lookupTables;
+        for (const LabelRow& row : sliderLabelRows())
+            for (int s = row.firstSlider; s <= row.lastSlider; ++s) {
+                if (!form.has(Kind::Slider, s)) continue;
+                Slider& slider = form.sld(s);
+                for (const int end : {slider.min(), slider.max()}) {
+                    slider.setValue(end);
+                    const std::string label = form.lbl(row.firstLabel + s - row.firstSlider).caption();
+                    EXPECT_EQ(sliderValueText(cardType, s, end, tables.framesTable), label)
+                        << "sldSlider(" << s << ") at " << end << " on card type " << static_cast<int>(cardType);
+                }
+            }
+        for (const RegionPair& pair : regionPairs()) {
+            Slider& warning = form.sld(pair.warningSlider);
+            warning.setValue(warning.min());
+            EXPECT_EQ("< " + sliderValueText(cardType, pair.warningSlider, warning.value(), {}).value_or("?"),
+                      form.lbl(pair.okLabel).caption());
+            Slider& error = form.sld(pair.errorSlider);
+            error.setValue(error.max());
+            const auto errorText = sliderValueText(cardType, pair.errorSlider, error.value(), {});
+            EXPECT_TRUE(form.lbl(pair.middleLabel).caption().ends_with(" to " + errorText.value_or("?")))
+                << form.lbl(pair.middleLabel).caption();
+        }
+    }
+}
+
+// Past a slider's range the label's rule goes on, but the frames table has no entry to
+// give, and a slider without a value label has no words at all.
+TEST(SliderValueText, ReadsPastTheRangeButNotPastTheFramesTable) {
+    LookupTables tables;
+    BuildLookupTables(tables);
+    const auto text = [&](setup::CardType cardType, ControlId slider, long value) {
+        return sliderValueText(cardType, slider.index, value, tables.framesTable);
+    };
+    using setup::CardType;
+    EXPECT_EQ(text(CardType::SingleInput, names::PictureFreezeDuration, 250), "1002 frames");
+    EXPECT_EQ(text(CardType::DualInput, names::PictureFreezeDuration, 139), "9000 frames");
+    EXPECT_EQ(text(CardType::DualInput, names::PictureFreezeDuration, 140), std::nullopt);
+    EXPECT_EQ(text(CardType::DualInput, names::PictureBlackDuration, -1), std::nullopt);
+    EXPECT_EQ(text(CardType::DualInput, names::AudioOverLevel, 90), "22.50 dBr");
+    EXPECT_EQ(text(CardType::SingleInput, names::AudioOverLevel, -130), "-32.50 dB FS");
+    EXPECT_EQ(text(CardType::DualInput, names::WarningRegionLevel34, 21), "21 dBr");
+    EXPECT_EQ(sliderValueText(CardType::SingleInput, 62, 0, tables.framesTable), std::nullopt);
+    // An empty table gives no duration rather than a made-up one.
+    EXPECT_EQ(sliderValueText(CardType::DualInput, names::PictureFreezeDuration.index, 0, {}), std::nullopt);
+}
+
 }  // namespace
 }  // namespace panelsmith::window

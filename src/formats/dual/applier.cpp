@@ -81,7 +81,7 @@ std::optional<Refusal> unshowable(const Form& form, std::span<const std::uint8_t
     const window::Slider& slider = form.sld(v->slider);
     if (v->value >= slider.min() && v->value <= slider.max()) return std::nullopt;
     return Refusal{.field = f.name, .cardType = CardType::DualInput, .input = input, .value = v->value,
-                   .lowest = slider.min(), .highest = slider.max()};
+                   .lowest = slider.min(), .highest = slider.max(), .slider = v->slider};
 }
 
 struct Context {

@@ -191,7 +191,8 @@ Refusal buildRefusal(const Form& form, const Field& f, InputBlock input) {
         refusal.value = static_cast<long long>(form.txt(f.control).text().size());
         refusal.characters = true;
     } else {
-        refusal.value = form.sld(f.encoding == Encoding::Latch ? f.slider : f.control).value();
+        refusal.slider = f.encoding == Encoding::Latch ? f.slider : f.control;
+        refusal.value = form.sld(refusal.slider).value();
     }
     return refusal;
 }

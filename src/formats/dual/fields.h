@@ -17,12 +17,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "setup/bits.h"
+#include "setup/field_table.h"
 #include "setup/image_result.h"
 #include "setup/image_shapes.h"
+#include "setup/noise_levels.h"
 #include "window/control_names.h"
 #include "window/frame.h"
 #include "window/pages/pages.h"
@@ -77,6 +80,28 @@ enum class Encoding : std::uint8_t {
 
 inline constexpr std::size_t kEncodings = static_cast<std::size_t>(Encoding::StatusLogEnable) + 1;
 
+/// The kind of the control (`control`) a field of `encoding` stands for, the one the
+/// window names its setting by.
+constexpr std::optional<window::Kind> controlKind(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Byte:
+        case Encoding::SilenceLevel:
+        case Encoding::Word:
+        case Encoding::NoiseLevel: return window::Kind::Slider;
+        case Encoding::Check: return window::Kind::Check;
+        case Encoding::Code: return window::Kind::Combo;
+        case Encoding::Text: return window::Kind::Text;
+        case Encoding::ColourCode:
+        case Encoding::ColourTriple: return window::Kind::Command;
+        case Encoding::Option:
+        case Encoding::Latch:
+        case Encoding::OptionByte:
+        case Encoding::OptionByteBit0:
+        case Encoding::StatusLogEnable: return window::Kind::Option;
+    }
+    return std::nullopt;
+}
+
 /// Red, green and blue; and the high and low byte of a 16-bit value.
 inline constexpr int kTripleBytes = 3;
 inline constexpr int kWordBytes = 2;
@@ -124,23 +149,11 @@ struct Field {
     constexpr std::uint8_t mask() const { return static_cast<std::uint8_t>(((1u << width) - 1u) << bit); }
 };
 
-/// The picture noise level's codes, by slider value 1 to 10: the card's LevelTable.
-inline constexpr std::array<int, 10> kNoiseLevelCodes = {28, 30, 32, 33, 34, 35, 36, 37, 38, 40};
-inline constexpr int kNoiseLevelLowest = 1;
+using setup::kNoiseLevelCodes;
+using setup::kNoiseLevelLowest;
 
-namespace codes {
-inline constexpr int kPlain3[] = {0, 1, 2};
-inline constexpr int kPlain4[] = {0, 1, 2, 3};
-inline constexpr int kPlain5[] = {0, 1, 2, 3, 4};
-/// Items "Left", "Right", "Off": "Off" is code 0.
-inline constexpr int kScalePosition[] = {2, 0, 1};
-/// Items "On", "GPI1", "GPI2", "GPI1 or GPI2", "Off": the last item is code 0.
-inline constexpr int kEnable[] = {4, 0, 1, 2, 3};
-/// Items "On" ... "Fault 1 or Fault 2", "Off": the last item is code 0.
-inline constexpr int kStatusWindow[] = {7, 0, 1, 2, 3, 4, 5, 6};
-/// Items "Fault 1", "Fault 2", "Fault 1 or 2", "None": the last item is code 0.
-inline constexpr int kTrigger[] = {3, 0, 1, 2};
-}  // namespace codes
+// The lists store their items as every format does.
+namespace codes = setup::codes;
 
 /// The distances from Input A's fields to Input B's, group by group.
 namespace twins {

@@ -9,10 +9,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "setup/bits.h"
+#include "setup/field_table.h"
 #include "formats/single10/format10.h"
 #include "window/control_names.h"
 
@@ -40,6 +42,33 @@ enum class Encoding : std::uint8_t {
     Unowned,           ///< bits of a packed element that no field has: built 0, never read
     Kept,              ///< elements no field has: taken over from the previous image
 };
+
+/// The kind of the control (`control`) a field of `encoding` stands for, the one the
+/// window names its setting by; none for the bytes no setting has.
+constexpr std::optional<window::Kind> controlKind(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Constant:
+        case Encoding::Unowned:
+        case Encoding::Kept: return std::nullopt;
+        case Encoding::Byte:
+        case Encoding::SignedByte:
+        case Encoding::OverLevel:
+        case Encoding::Opacity:
+        case Encoding::NoiseLevel:
+        case Encoding::VideoInvalid: return window::Kind::Slider;
+        case Encoding::List: return window::Kind::Combo;
+        case Encoding::Option:
+        case Encoding::Latched: return window::Kind::Option;
+        case Encoding::Check:
+        case Encoding::LossOfAudioPairs:
+        case Encoding::LossOfAudio12:
+        case Encoding::LossOfAudio34: return window::Kind::Check;
+        case Encoding::ColourCode:
+        case Encoding::CustomColour: return window::Kind::Command;
+        case Encoding::Text: return window::Kind::Text;
+    }
+    return std::nullopt;
+}
 
 /// One field: where it lies (the element and bit of its most significant bit, and its
 /// width in bits; a field of whole elements starts at bit 7) and what it stands for.
@@ -105,18 +134,8 @@ constexpr Storable storable(const Field& f) {
     }
 }
 
-namespace codes {
-inline constexpr int kPlain2[] = {0, 1};
-inline constexpr int kPlain3[] = {0, 1, 2};
-inline constexpr int kPlain4[] = {0, 1, 2, 3};
-inline constexpr int kPlain5[] = {0, 1, 2, 3, 4};
-/// Items "On", "GPI1", "GPI2", "GPI1 or GPI2", "Off": the last item has code 0.
-inline constexpr int kEnable[] = {4, 0, 1, 2, 3};
-/// Items "On" ... "Fault 1 or Fault 2", "Off": the last item has code 0.
-inline constexpr int kStatusWindow[] = {7, 0, 1, 2, 3, 4, 5, 6};
-/// Items "Fault 1", "Fault 2", "Fault 1 or 2", "None": the last item has code 0.
-inline constexpr int kTrigger[] = {3, 0, 1, 2};
-}  // namespace codes
+// The lists store their items as every format does.
+namespace codes = setup::codes;
 
 // Rows name their controls; the table holds the indexes.
 namespace names = window::names;

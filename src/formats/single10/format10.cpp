@@ -297,7 +297,8 @@ Refusal buildRefusal(const Form& form, const Field& f) {
         refusal.value = static_cast<long long>(form.txt(f.control).text().size());
         refusal.characters = true;
     } else {
-        refusal.value = form.sld(sliderOf(f)).value();
+        refusal.slider = sliderOf(f);
+        refusal.value = form.sld(refusal.slider).value();
     }
     return refusal;
 }
@@ -322,7 +323,7 @@ Applied CopyTSToGUIFormat10(std::span<const std::uint8_t> image, Form& form) {
         if (write->value < slider.min() || write->value > slider.max())
             return {.result = ImageResult::Refused,
                     .refusal = {.field = f.name, .cardType = CardType::SingleInput, .value = write->value,
-                                .lowest = slider.min(), .highest = slider.max()}};
+                                .lowest = slider.min(), .highest = slider.max(), .slider = write->slider}};
     }
     ApplyContext context{form, image};
     for (const Field& f : kFields) handler(f).apply(context, f);

@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "formats/single11/format11.h"
+#include "setup/field_table.h"
 #include "window/control_names.h"
 
 namespace panelsmith::formats::single11 {
@@ -31,6 +33,25 @@ enum class Encoding : std::uint8_t {
     LossOfAudio12,     ///< the same box and list: channels 1,2 (items 0 and 2)
     LossOfAudio34,     ///< the same box and list: channels 3,4 (items 1 and 2)
 };
+
+/// The kind of the control (`control`) a field of `encoding` stands for, the one the
+/// window names its setting by.
+constexpr std::optional<window::Kind> controlKind(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Offset: return window::Kind::Slider;
+        case Encoding::List: return window::Kind::Combo;
+        case Encoding::Option:
+        case Encoding::Latched: return window::Kind::Option;
+        case Encoding::ColourCode:
+        case Encoding::CustomColour: return window::Kind::Command;
+        case Encoding::Text: return window::Kind::Text;
+        case Encoding::Check:
+        case Encoding::LossOfAudioPairs:
+        case Encoding::LossOfAudio12:
+        case Encoding::LossOfAudio34: return window::Kind::Check;
+    }
+    return std::nullopt;
+}
 
 /// One field: where it lies (element.bit of its most significant bit, and width) and
 /// what it stands for.
@@ -72,18 +93,8 @@ constexpr Storable storable(const Field& f) {
     }
 }
 
-namespace codes {
-inline constexpr int kPlain2[] = {0, 1};
-inline constexpr int kPlain3[] = {0, 1, 2};
-inline constexpr int kPlain4[] = {0, 1, 2, 3};
-inline constexpr int kPlain5[] = {0, 1, 2, 3, 4};
-/// Items "On", "GPI1", "GPI2", "GPI1 or GPI2", "Off": the last item has code 0.
-inline constexpr int kEnable[] = {4, 0, 1, 2, 3};
-/// Items "On" ... "Fault 1 or Fault 2", "Off": the last item has code 0.
-inline constexpr int kStatusWindow[] = {7, 0, 1, 2, 3, 4, 5, 6};
-/// Items "Fault 1", "Fault 2", "Fault 1 or 2", "None": the last item has code 0.
-inline constexpr int kTrigger[] = {3, 0, 1, 2};
-}  // namespace codes
+// The lists store their items as every format does.
+namespace codes = setup::codes;
 
 // Rows name their controls; the table holds the indexes.
 namespace names = window::names;

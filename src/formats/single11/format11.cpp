@@ -1,6 +1,8 @@
 #include "formats/single11/format11.h"
 
 #include <array>
+#include <string_view>
+#include <vector>
 
 #include "setup/bits.h"
 #include "setup/field_table.h"
@@ -18,6 +20,13 @@ constexpr int kColourButtons = 6;
 
 // The accessors address a field by image byte, one less than its element.
 int imageByte(const Field& f) { return f.element - 1; }
+
+struct BuildContext {
+    std::span<std::uint8_t> image;
+    const Form& form;
+    // The texts that did not fit their fields, by field name.
+    std::vector<std::string_view>& shortenedTexts;
+};
 
 struct ApplyContext {
     Form& form;
@@ -37,47 +46,47 @@ void store(std::span<std::uint8_t> image, const Field& f, long long value) {
 // Builders: each writes its own field of a cleared image; a condition that does not
 // hold leaves the field 0.
 
-void buildOffset(std::span<std::uint8_t> image, const Form& form, const Field& f) {
-    store(image, f, static_cast<long long>(form.sld(f.control).value()) + f.k);
+void buildOffset(BuildContext& c, const Field& f) {
+    store(c.image, f, static_cast<long long>(c.form.sld(f.control).value()) + f.k);
 }
 
-void buildList(std::span<std::uint8_t> image, const Form& form, const Field& f) {
-    if (const int code = listCode(f.codes, form.cbo(f.control).listIndex())) store(image, f, code);
+void buildList(BuildContext& c, const Field& f) {
+    if (const int code = listCode(f.codes, c.form.cbo(f.control).listIndex())) store(c.image, f, code);
 }
 
-void buildOption(std::span<std::uint8_t> image, const Form& form, const Field& f) {
-    if (form.opt(f.control).value()) store(image, f, 1);
+void buildOption(BuildContext& c, const Field& f) {
+    if (c.form.opt(f.control).value()) store(c.image, f, 1);
 }
 
-void buildCheck(std::span<std::uint8_t> image, const Form& form, const Field& f) {
-    if (form.chk(f.control).value() == 1) store(image, f, 1);
+void buildCheck(BuildContext& c, const Field& f) {
+    if (c.form.chk(f.control).value() == 1) store(c.image, f, 1);
 }
 
-void buildLatched(std::span<std::uint8_t> image, const Form& form, const Field& f) {
-    if (!form.opt(f.control).value()) store(image, f, form.sld(f.slider).value());
+void buildLatched(BuildContext& c, const Field& f) {
+    if (!c.form.opt(f.control).value()) store(c.image, f, c.form.sld(f.slider).value());
 }
 
-void buildColourCode(std::span<std::uint8_t> image, const Form&, const Field& f) {
-    store(image, f, kColourCodeCustom);
-}
+void buildColourCode(BuildContext& c, const Field& f) { store(c.image, f, kColourCodeCustom); }
 
-void buildCustomColour(std::span<std::uint8_t> image, const Form& form, const Field& f) {
-    const std::uint32_t colour = form.cmd(f.control).backColor();
+void buildCustomColour(BuildContext& c, const Field& f) {
+    const std::uint32_t colour = c.form.cmd(f.control).backColor();
     const long long red = GetByte0(colour);
     const long long green = GetByte1(colour);
     const long long blue = GetByte2(colour);
-    store(image, f, (red << 16) | (green << 8) | blue);
+    store(c.image, f, (red << 16) | (green << 8) | blue);
 }
 
-void buildText(std::span<std::uint8_t> image, const Form& form, const Field& f) {
-    // A text that does not fit writes nothing: the field stays 0.
-    CopyStringToTS(image, form.txt(f.control).text(), imageByte(f), f.bit, f.width);
+// A text box may hold a whole 16-character field of the other images; here it keeps
+// its first 15 characters, and the build says so.
+void buildText(BuildContext& c, const Field& f) {
+    if (!CopyStringToTS(c.image, c.form.txt(f.control).text(), imageByte(f), f.bit, f.width))
+        c.shortenedTexts.push_back(f.name);
 }
 
 template <LossOfAudioBit bit>
-void buildLossOfAudio(std::span<std::uint8_t> image, const Form& form, const Field& f) {
-    if (form.chk(f.control).value() != 1) return;
-    if (lossOfAudioBitSet(bit, form.cbo(f.other).listIndex())) store(image, f, 1);
+void buildLossOfAudio(BuildContext& c, const Field& f) {
+    if (c.form.chk(f.control).value() != 1) return;
+    if (lossOfAudioBitSet(bit, c.form.cbo(f.other).listIndex())) store(c.image, f, 1);
 }
 
 // Appliers: each sets its controls from its field. Every write runs the control's
@@ -142,7 +151,7 @@ void applyLossOfAudio(ApplyContext& c, const Field& f) {
 }
 
 struct Handler {
-    void (*build)(std::span<std::uint8_t>, const Form&, const Field&);
+    void (*build)(BuildContext&, const Field&);
     void (*apply)(ApplyContext&, const Field&);
 };
 
@@ -175,13 +184,16 @@ void walk(Visit visit) {
 
 }  // namespace
 
-Bytes buildImage(const Form& form) {
-    Bytes image(kImageSize, 0);
-    image[0] = kMessageType;
-    image[1] = kFormatVersion;
-    walk([&](const Field& f) { handler(f).build(image, form, f); });
-    return image;
+Built build(const Form& form) {
+    Built built{.result = ImageResult::Ok, .image = Bytes(kImageSize, 0)};
+    built.image[0] = kMessageType;
+    built.image[1] = kFormatVersion;
+    BuildContext context{built.image, form, built.shortenedTexts};
+    walk([&](const Field& f) { handler(f).build(context, f); });
+    return built;
 }
+
+Bytes buildImage(const Form& form) { return build(form).image; }
 
 Applied applyImage(std::span<const std::uint8_t> image, Form& form) {
     if (image.size() < kImageSize) return {ImageResult::TooShort};
@@ -197,9 +209,7 @@ Applied applyImage(std::span<const std::uint8_t> image, Form& form) {
     return {ImageResult::Ok};
 }
 
-Built CopyGUIToTSFormat11(const Form& form, std::span<const std::uint8_t>, int) {
-    return {.result = ImageResult::Ok, .image = buildImage(form)};
-}
+Built CopyGUIToTSFormat11(const Form& form, std::span<const std::uint8_t>, int) { return build(form); }
 
 Applied CopyTSToGUIFormat11(std::span<const std::uint8_t> image, Form& form) { return applyImage(image, form); }
 

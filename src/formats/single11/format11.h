@@ -22,8 +22,11 @@ inline constexpr std::uint8_t kMessageType = kSetupImageType;
 inline constexpr std::uint8_t kFormatVersion = 11;
 
 /// The format-11 image of the window's controls, shown or hidden: 143 elements with
-/// the header 24, 11. Reads the controls only. A colour button that holds no RGB colour
-/// is a caller's bug (std::overflow_error).
+/// the header 24, 11, always Ok. Reads the controls only. A text longer than its field's
+/// 15 places keeps its first 15 characters and is named in Built::shortenedTexts. A
+/// colour button that holds no RGB colour is a caller's bug (std::overflow_error).
+Built build(const window::Form& form);
+/// The image of build alone.
 Bytes buildImage(const window::Form& form);
 
 /// Shows a format-11 image in the window's controls, field by field; each write runs the
@@ -31,7 +34,7 @@ Bytes buildImage(const window::Form& form);
 /// An image shorter than 143 elements is refused (TooShort) before any control changes.
 Applied applyImage(std::span<const std::uint8_t> image, window::Form& form);
 
-/// The format's builder in the table of image formats: buildImage; the previous image
+/// The format's builder in the table of image formats: build; the previous image
 /// and the version are not needed (every bit of the format belongs to a control).
 Built CopyGUIToTSFormat11(const window::Form& form, std::span<const std::uint8_t> previous, int version);
 /// The format's applier in the table of image formats: applyImage.

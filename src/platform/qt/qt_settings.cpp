@@ -10,9 +10,10 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/qt/posix_files.h"
 
 namespace panelsmith::platform::qt {
 
@@ -21,23 +22,7 @@ namespace {
 /// Links followed before the path counts as a loop, as many as the kernel follows.
 constexpr int kMaxLinks = 40;
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string errorText(int error) { return std::strerror(error); }
-
-// What is at a path that is not a regular file, to follow "is".
-std::string describe(mode_t mode) {
-    if (S_ISFIFO(mode)) return "is a named pipe (FIFO), not a regular file";
-    if (S_ISCHR(mode)) return "is a character device, not a regular file";
-    if (S_ISBLK(mode)) return "is a block device, not a regular file";
-    if (S_ISSOCK(mode)) return "is a socket, not a regular file";
-    if (S_ISDIR(mode)) return "is a folder, not a regular file";
-    return "is not a regular file";
-}
 
 enum class PlaceKind { Regular, Absent, Unusable };
 
@@ -70,7 +55,7 @@ Place locate(const std::string& given) {
             place.kind = PlaceKind::Regular;
             return place;
         }
-        if (!S_ISLNK(info.st_mode)) return unusable(describe(info.st_mode));
+        if (!S_ISLNK(info.st_mode)) return unusable(describeNonRegular(info.st_mode));
         std::string target(PATH_MAX, '\0');
         const ssize_t length = ::readlink(place.path.c_str(), target.data(), target.size());
         if (length < 0) return unusable("cannot be looked at (" + errorText(errno) + ")");
@@ -83,29 +68,9 @@ Place locate(const std::string& given) {
 }
 
 // A regular file opened for reading, or why not. Opened without blocking and checked again
-// once open, in case something else took the path's place since it was looked at.
-struct Opened {
-    int fd = -1;
-    bool absent = false;
-    std::string why;
-};
-
-Opened openRegular(const std::string& path) {
-    Opened opened;
-    opened.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    if (opened.fd < 0) {
-        opened.absent = errno == ENOENT;
-        opened.why = "cannot be read (" + errorText(errno) + ")";
-        return opened;
-    }
-    struct stat info {};
-    if (::fstat(opened.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        opened.why = describe(info.st_mode);
-        ::close(opened.fd);
-        opened.fd = -1;
-    }
-    return opened;
-}
+// once open, in case something else took the path's place since it was looked at; the
+// links were followed already.
+OpenedFile openRegular(const std::string& path) { return openRegularFile(path, LastLink::Refuse); }
 
 // Reads the file behind `fd`; `error` holds errno after a failure.
 ByteSource fileSource(int fd, int& error) {
@@ -135,8 +100,10 @@ QString perUserFile() {
 
 QtSettings::QtSettings() : QtSettings(perUserFile()) {}
 
-QtSettings::QtSettings(const QString& iniFile, Report report, std::span<const SettingKey> known)
-    : m_path(iniFile.toStdString()), m_report(report ? std::move(report) : Report(toStandardError)) {
+QtSettings::QtSettings(const QString& iniFile, Report report, std::span<const SettingKey> known, FolderSync folderSync)
+    : m_path(iniFile.toStdString()),
+      m_report(report ? std::move(report) : Report(toStandardError)),
+      m_syncFolder(folderSync ? std::move(folderSync) : FolderSync(syncFolder)) {
     for (const SettingKey& k : known) m_entries.push_back({std::string(k.group), std::string(k.key), std::nullopt, 0});
     readFile(known);
     m_starting = false;
@@ -147,7 +114,7 @@ void QtSettings::readFile(std::span<const SettingKey> keys) const {
     const Place place = locate(m_path);
     if (place.kind == PlaceKind::Absent) return;
     if (place.kind == PlaceKind::Unusable) return useMemoryOnly(place.why);
-    const Opened file = openRegular(place.path);
+    const OpenedFile file = openRegular(place.path);
     if (file.absent) return;
     if (file.fd < 0) return useMemoryOnly(place.throughLink ? "is a link to " + place.path + ", which " + file.why : file.why);
     int error = 0;
@@ -197,7 +164,7 @@ void QtSettings::write(std::string_view group, std::string_view key, std::string
 void QtSettings::save() {
     const Place place = locate(m_path);
     if (place.kind == PlaceKind::Unusable) return useMemoryOnly(place.why);
-    Opened old;
+    OpenedFile old;
     if (place.kind == PlaceKind::Regular) {
         old = openRegular(place.path);
         // Without the old text the other settings in it would be lost.
@@ -224,6 +191,9 @@ void QtSettings::save() {
         }
         if (!failure.empty()) file.cancelWriting();
         if (!file.commit() && failure.empty()) failure = file.errorString().toStdString();
+        // As with the configuration files: the rename is made durable, at best. The new
+        // file is in place whatever the folder's sync meets.
+        if (failure.empty()) m_syncFolder(folderOf(place.path));
     } else {
         failure = file.errorString().toStdString();
     }

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include "platform/qt/posix_files.h"
 #include "platform/settings.h"
 #include "platform/settings_ini.h"
 
@@ -20,8 +21,8 @@ namespace panelsmith::platform::qt {
 /// The file is read once, at construction, for the keys the program uses, and written only
 /// when a value changes, the rest of it kept as it was. It is read only where its path,
 /// after symbolic links, is a regular file, and written only where it is one or does not
-/// exist yet, atomically (a new file renamed over the old one; through a link, the link's
-/// target is replaced and the link stays). Anything else there (a named pipe, a device, a
+/// exist yet, atomically (a new file renamed over the old one, and the folder synced; through
+/// a link, the link's target is replaced and the link stays). Anything else there (a named pipe, a device, a
 /// folder) is never opened: the store then starts from the defaults, keeps changes in
 /// memory for the session, and says so in one line.
 class QtSettings final : public Settings {
@@ -32,9 +33,10 @@ public:
     /// The per-user file; reports go to stderr.
     QtSettings();
     /// Settings in an INI file of the caller's choice; `known` are read when the store
-    /// starts (others on their first read).
+    /// starts (others on their first read). `folderSync` syncs the file's folder after each
+    /// save (empty: syncFolder).
     explicit QtSettings(const QString& iniFile, Report report = {},
-                        std::span<const SettingKey> known = kProgramSettings);
+                        std::span<const SettingKey> known = kProgramSettings, FolderSync folderSync = {});
 
     std::string read(std::string_view group, std::string_view key, std::string_view fallback) const override;
     void write(std::string_view group, std::string_view key, std::string_view value) override;
@@ -60,6 +62,7 @@ private:
 
     std::string m_path;
     Report m_report;
+    FolderSync m_syncFolder;
     // Reads fill the entries of keys not read at the start, hence mutable.
     mutable std::vector<Entry> m_entries;
     mutable bool m_inMemory = false;

@@ -3,7 +3,9 @@
 #
 # A script starts with `e2e_begin files "$@"` (the program alone) or `e2e_begin card "$@"`
 # (the program and the simulated card over a pty pair). That sets `program` (and
-# `cardsim`), a work folder `work` removed on exit, and the program's settings folder.
+# `cardsim`), a work folder `work` removed on exit, the program's settings folder
+# `config`, and `own_env`, the command that starts anything of the run in the run's own
+# environment: "${own_env[@]}" NAME=VALUE... COMMAND.
 
 # Processes to end on exit.
 pids=()
@@ -23,12 +25,41 @@ e2e_begin() {
     work=$(mktemp -d)
     trap e2e_cleanup EXIT
 
-    export QT_QPA_PLATFORM=offscreen
-    # The program prints how late its event loop came round at worst (a measurement,
-    # shown by report_latency, never a verdict: a loaded machine is late too).
-    export PANELSMITH_PROBE_LATENCY=1
-    export XDG_CONFIG_HOME=$work/config
-    mkdir -p "$XDG_CONFIG_HOME/Ombrix"
+    # Every process of the run starts from this environment alone, never the caller's:
+    # the program's settings, home, caches and runtime folder are the run's own, so no
+    # run reads or writes the caller's settings or opens a port it did not make, and an
+    # inherited PANELSMITH_SCRIPT, QT_QPA_PLATFORM or display changes nothing. Only the
+    # search path and the sanitizers' options are taken over.
+    config=$work/config
+    mkdir -p "$config/Ombrix" "$work/home" "$work/runtime"
+    chmod 700 "$work/runtime"
+    own_env=(env -i PATH="$PATH" LC_ALL=C.UTF-8 HOME="$work/home" XDG_CONFIG_HOME="$config"
+        XDG_CACHE_HOME="$work/home/.cache" XDG_DATA_HOME="$work/home/.local/share" XDG_RUNTIME_DIR="$work/runtime"
+        QT_QPA_PLATFORM=offscreen
+        # The program prints how late its event loop came round at worst (a measurement,
+        # shown by report_latency; a bound on it allows for what the run measured).
+        PANELSMITH_PROBE_LATENCY=1)
+    local name
+    for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS ASAN_SYMBOLIZER_PATH; do
+        if [[ -n ${!name:-} ]]; then own_env+=("$name=${!name}"); fi
+    done
+    # The script's own environment alike, so that a line that starts something without
+    # own_env still reaches nothing of the caller's.
+    unset PANELSMITH_SCRIPT PANELSMITH_EXIT_AFTER_START DISPLAY WAYLAND_DISPLAY
+    export HOME=$work/home XDG_CONFIG_HOME=$config XDG_CACHE_HOME=$work/home/.cache \
+        XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen
+}
+
+# e2e_cases ARGS...: a script made of cases (functions case_NAME, each one CTest of its
+# own) runs the one its third argument names, or all of them in order without one.
+e2e_cases() {
+    local names=() name
+    mapfile -t names < <(sed -n 's/^case_\([A-Za-z0-9_]*\)() *{.*/\1/p' "$0")
+    if [[ -n ${3:-} ]]; then
+        [[ " ${names[*]} " == *" $3 "* ]] || { echo "e2e: ${0##*/} has no case $3 (it has: ${names[*]})" >&2; exit 2; }
+        names=("$3")
+    fi
+    for name in "${names[@]}"; do "case_$name"; done
 }
 
 e2e_cleanup() {
@@ -56,14 +87,14 @@ configure() {
         printf '[Ports]\nCOM1=%s\nCOM2=%s\n[File]\n' "$2" "$3"
         [[ -n ${4:-} ]] && printf 'Comm=%s\n' "$4"
         printf 'CardType=%s\n' "$1"
-    } >"$XDG_CONFIG_HOME/Ombrix/Panelsmith.conf"
+    } >"$config/Ombrix/Panelsmith.conf"
 }
 
 # run_program NAME SCRIPT: the program on PANELSMITH_SCRIPT SCRIPT, its output in
 # NAME.log. It must start its script and end well within two minutes.
 run_program() {
     local name=$1 script=$2 status=0
-    PANELSMITH_SCRIPT="$script" timeout 120 "$program" >"$work/$name.log" 2>&1 || status=$?
+    "${own_env[@]}" PANELSMITH_SCRIPT="$script" timeout 120 "$program" >"$work/$name.log" 2>&1 || status=$?
     grep -q '^script: ' "$work/$name.log" || fail "$name: the program did not run its script"
     [[ $status -eq 0 ]] || fail "$name: the program failed or hung (status $status)"
 }
@@ -72,7 +103,7 @@ run_program() {
 # question may be asked.
 run_files() {
     local name=$1 script=$2
-    PANELSMITH_SCRIPT="$script" timeout 60 "$program" >"$work/$name.log" 2>&1 || fail "$name: the program failed or hung"
+    "${own_env[@]}" PANELSMITH_SCRIPT="$script" timeout 60 "$program" >"$work/$name.log" 2>&1 || fail "$name: the program failed or hung"
     if grep '^box: ' "$work/$name.log" | grep -qv 'Any unsaved changes will be lost.  Proceed?'; then
         fail "$name: unexpected message box"
     fi
@@ -83,7 +114,7 @@ run_files() {
 open_pty_pair() {
     local name=$1
     rm -f "$work/card" "$work/com1"
-    socat pty,raw,echo=0,link="$work/card" pty,raw,echo=0,link="$work/com1" 2>"$work/$name.socat.log" &
+    "${own_env[@]}" socat pty,raw,echo=0,link="$work/card" pty,raw,echo=0,link="$work/com1" 2>"$work/$name.socat.log" &
     socat_pid=$!
     pids+=("$socat_pid")
     for _ in $(seq 100); do
@@ -105,7 +136,7 @@ close_pty_pair() {
 start_card() {
     local name=$1
     shift
-    "$cardsim" "$work/card" --transcript "$work/$name.transcript" "$@" &
+    "${own_env[@]}" "$cardsim" "$work/card" --transcript "$work/$name.transcript" "$@" &
     card_pid=$!
     pids+=("$card_pid")
 }
@@ -142,6 +173,12 @@ expect_whole_box() {
 }
 expect_no_box() {
     if grep -qF "box: $2" "$work/$1.log"; then fail "$1: unexpected box \"$2\""; fi
+}
+
+# worst_latency NAME: the worst delay of the program's event loop in the run NAME, in
+# ms (0 when the run did not measure it).
+worst_latency() {
+    sed -n 's/^latency: worst \([0-9]*\) ms$/\1/p' "$work/$1.log" | head -1 | grep . || echo 0
 }
 
 # report_latency NAME: prints the worst delay of the program's event loop in the run NAME

@@ -12,6 +12,7 @@
 
 #include "setup/bits.h"
 #include "formats/dual/dual_window.h"
+#include "window/control_names.h"
 #include "window/frame.h"
 
 namespace panelsmith::formats::dual {
@@ -252,9 +253,13 @@ struct BuildRefusal {
     Refusal refusal;  // the field, the shown block, the control's value and what the field stores
 };
 
-constexpr Refusal dualRefusal(std::string_view field, InputBlock input, int value, int lowest, int highest) {
+// The value is shown by the slider of the field's name (the version has none).
+Refusal dualRefusal(std::string_view field, InputBlock input, int value, int lowest, int highest) {
+    int slider = -1;
+    for (const window::NamedControl& named : window::kControlNames)
+        if (named.name == field && named.id.kind == window::Kind::Slider) slider = named.id.index;
     return {.field = field, .cardType = CardType::DualInput, .input = input, .value = value, .lowest = lowest,
-            .highest = highest};
+            .highest = highest, .slider = slider};
 }
 
 TEST(DualInputBuild, RefusesWhatNoFieldCanHold) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formats/dual/dual_window.h"
+#include "window/accessibility.h"
 
 namespace panelsmith::formats::dual {
 namespace {
@@ -234,6 +235,42 @@ TEST(DualInputTable, EveryControlExistsAndFitsItsField) {
         }
     }
     EXPECT_TRUE(form.has(Kind::Combo, kLogChannelList));
+}
+
+// A screen reader hears which input a control belongs to from the window's own list of
+// the settings common to both inputs: it must be the codec's common part, and every
+// field of an input's block must be heard with its input.
+TEST(DualInputTable, TheWindowKnowsWhichSettingsBothInputsShare) {
+    DualInputWindow w;
+    const window::Form& form = w.form();
+    auto controlsOf = [](const Field& f) {
+        std::vector<std::pair<Kind, int>> out;
+        switch (f.encoding) {
+            case Encoding::Option:
+            case Encoding::StatusLogEnable:
+            case Encoding::OptionByte:
+            case Encoding::OptionByteBit0: return std::vector<std::pair<Kind, int>>{{Kind::Option, f.control}, {Kind::Option, f.other}};
+            case Encoding::Latch:
+                return std::vector<std::pair<Kind, int>>{{Kind::Option, f.control}, {Kind::Option, f.other}, {Kind::Slider, f.slider}};
+            case Encoding::Check: return std::vector<std::pair<Kind, int>>{{Kind::Check, f.control}};
+            case Encoding::Code: return std::vector<std::pair<Kind, int>>{{Kind::Combo, f.control}};
+            case Encoding::Text: return std::vector<std::pair<Kind, int>>{{Kind::Text, f.control}};
+            case Encoding::ColourCode:
+            case Encoding::ColourTriple: return std::vector<std::pair<Kind, int>>{{Kind::Command, f.control}};
+            default: return std::vector<std::pair<Kind, int>>{{Kind::Slider, f.control}};
+        }
+    };
+    for (const Block& block : kBlocks) {
+        const bool common = block.input == setup::InputBlock::Common;
+        for (const Field& f : block.fields) {
+            for (const auto& [kind, index] : controlsOf(f)) {
+                EXPECT_EQ(window::commonToBothInputs(form, kind, index), common) << f.name << " " << index;
+                // An option pair's frame goes with its buttons.
+                if (kind == Kind::Option)
+                    EXPECT_EQ(window::commonToBothInputs(form, Kind::Frame, form.opt(index).parent()), common) << f.name;
+            }
+        }
+    }
 }
 
 TEST(DualInputTable, NoiseLevelCodesAreTheProgramsLevelTable) {

@@ -191,7 +191,7 @@ TEST(Format10RoundTrip, AValueItsFieldCannotStoreRefusesTheBuild) {
         const Built built = w.build();
         EXPECT_EQ(built, ImageResult::Refused) << c.field;
         EXPECT_EQ(built.refusal, (Refusal{.field = c.field, .cardType = CardType::SingleInput, .value = c.value,
-                                          .lowest = c.lowest, .highest = c.highest}));
+                                          .lowest = c.lowest, .highest = c.highest, .slider = c.slider}));
         EXPECT_TRUE(built.image.empty()) << c.field;
         EXPECT_FALSE(built.valueClamped) << c.field;
     }

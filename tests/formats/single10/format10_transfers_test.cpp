@@ -85,7 +85,8 @@ TEST_F(Format10TransfersTest, RetrieveOfAnImageTheWindowCannotShowChangesNoContr
     GetClicked(p.link);
     EXPECT_EQ(boxes(), std::vector<std::string>{
                            "Configuration not loaded.  The setting \"Picture freeze duration, Fault Levels and "
-                           "Durations\" holds a value (0) that QRL Panelsmith cannot show (it shows 1 to 225)."})
+                           "Durations\" holds a value (2 frames) that QRL Panelsmith cannot show (it shows 6 frames "
+                           "to 902 frames)."})
         << transcript();
     EXPECT_EQ(p.form.sld(window::names::PeakOutputLevel12).value(), peak);
     // TransSetup again matches what the window shows.

@@ -389,22 +389,21 @@ class Format11Text : public ::testing::TestWithParam<TextCase> {};
 TEST_P(Format11Text, PacksAndUnpacks) {
     const TextCase& c = GetParam();
     TableForm window;
-    // The box keeps 15 characters; a longer text can only come from outside it.
+    // A box holds a whole 16-character field of the other images; this one keeps 15.
     window.form.txt(window::names::Fault1Message).setText(c.text);
-    Bytes image = buildImage(window.form);
-    if (c.text.size() > 15) {
-        image = zeroImage();
-        EXPECT_FALSE(setup::CopyStringToTS(image, c.text, 80, 7, 105));
-    }
+    const setup::Built built = CopyGUIToTSFormat11(window.form, {}, kFormatVersion);
+    const bool shortened = c.text.size() > setup::kTextPlaces;
+    EXPECT_EQ(built.shortenedTexts, (shortened ? std::vector<std::string_view>{"Fault1Message"}
+                                               : std::vector<std::string_view>{}));
     TableForm copy;
-    ASSERT_EQ(applyImage(image, copy.form), setup::ImageResult::Ok);
+    ASSERT_EQ(applyImage(built.image, copy.form), setup::ImageResult::Ok);
     EXPECT_EQ(copy.form.txt(window::names::Fault1Message).text(), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Format11Text,
                          ::testing::Values(TextCase{"Short", "VIDEO ERROR", "VIDEO ERROR"},
                                            TextCase{"Fifteen", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},
-                                           TextCase{"Sixteen", "ABCDEFGHIJKLMNOP", std::string(15, ' ')},
+                                           TextCase{"Sixteen", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNO"},
                                            TextCase{"Empty", "", ""}, TextCase{"Spaces", "   ", "   "},
                                            TextCase{"TrailingSpaces", "AB  ", "AB  "}),
                          [](const auto& info) { return info.param.name; });
@@ -429,6 +428,25 @@ TEST(Format11Codec, TextsLieInImageOrder) {
         const long long bit = fillerStart + place * 7;
         EXPECT_EQ(setup::getField(again, static_cast<int>(bit / 8) - 1, 7 - static_cast<int>(bit % 8), 7), 95u);
     }
+}
+
+// Each text keeps its own first 15 characters, whichever of the four is too long.
+TEST(Format11Codec, SixteenCharacterTextsKeepTheirFirstFifteenAndAreNamedInImageOrder) {
+    TableForm window;
+    window.form.txt(window::names::DefaultSidMessage).setText("SID-MESSAGE-4567");
+    window.form.txt(window::names::Fault1Message).setText("FAULT-ONE-ABCDEF");
+    window.form.txt(window::names::CardId).setText("CARD-IDENT-12345");
+    window.form.txt(window::names::Fault2Message).setText("FAULT-TWO-ABCDEF");
+    const setup::Built built = CopyGUIToTSFormat11(window.form, {}, kFormatVersion);
+    ASSERT_EQ(built, setup::ImageResult::Ok);
+    EXPECT_EQ(built.shortenedTexts,
+              (std::vector<std::string_view>{"Fault1Message", "Fault2Message", "CardId", "DefaultSidMessage"}));
+    EXPECT_EQ(setup::GetStringFromTS(built.image, 80, 7), "FAULT-ONE-ABCDE");
+    EXPECT_EQ(setup::GetStringFromTS(built.image, 93, 6), "FAULT-TWO-ABCDE");
+    EXPECT_EQ(setup::GetStringFromTS(built.image, 108, 6), "CARD-IDENT-1234");
+    EXPECT_EQ(setup::GetStringFromTS(built.image, 121, 5), "SID-MESSAGE-456");
+    // The box is read, never written: the window keeps the whole text.
+    EXPECT_EQ(window.form.txt(window::names::CardId).text(), "CARD-IDENT-12345");
 }
 
 // The order in which the applier sets controls: the events of one depend on another.
