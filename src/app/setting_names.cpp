@@ -109,7 +109,7 @@ struct Nearest {
 // away, so only shown labels count.
 std::string rowCaption(const Form& form, const Control& control) {
     if (control.kind() == Kind::Check) return control.caption();
-    if (std::string spoken = window::spokenName(form, control.kind(), control.index()); !spoken.empty()) return spoken;
+    if (std::string spoken = window::rowCaption(form, control.kind(), control.index()); !spoken.empty()) return spoken;
     const window::Geometry at = onPage(form, control);
     const std::string frame = shownFrame(form, control);
     Nearest left;

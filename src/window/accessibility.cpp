@@ -196,17 +196,6 @@ constexpr std::array kFramesReadByColumn = {names::StatusWindowFrame.index};
 // The arrays whose controls are named, in the order `spokenNames` lists them.
 constexpr std::array kNamedKinds = {Kind::Frame, Kind::Check, Kind::Combo, Kind::Slider, Kind::Text, Kind::Command};
 
-// The caption of the control's row as the table or its own caption gives it; empty
-// where there is none.
-std::string rowCaption(const Form& form, Kind kind, int index) {
-    if (const SpokenName* row = findSpokenName(kind, index)) {
-        if (row->caption == kNoCaption) return std::string(row->suffix);
-        if (!form.has(row->caption)) return {};
-        return form.control(row->caption).caption() + std::string(row->suffix);
-    }
-    if (kind == Kind::Check || kind == Kind::Command) return form.control(kind, index).caption();
-    return {};
-}
 
 // The caption of the nearest frame round the control that draws one; empty for a
 // control straight on its page.
@@ -229,6 +218,16 @@ std::string shownInputPrefix(const Form& form) {
 }
 
 }  // namespace
+
+std::string rowCaption(const Form& form, Kind kind, int index) {
+    if (const SpokenName* row = findSpokenName(kind, index)) {
+        if (row->caption == kNoCaption) return std::string(row->suffix);
+        if (!form.has(row->caption)) return {};
+        return form.control(row->caption).caption() + std::string(row->suffix);
+    }
+    if (kind == Kind::Check || kind == Kind::Command) return form.control(kind, index).caption();
+    return {};
+}
 
 std::span<const SpokenName> spokenNameRows() { return kSpokenNames; }
 

@@ -28,6 +28,12 @@ std::span<const SpokenName> spokenNameRows();
 /// The row of control (`kind`, `index`); null for a control that speaks its own caption.
 const SpokenName* findSpokenName(Kind kind, int index);
 
+/// The caption of control (`kind`, `index`)'s row as the form now shows it (labels
+/// change with the layout): its table row's caption and suffix, or a check box's or a
+/// button's own caption; without the frame or the input a screen reader adds. Empty
+/// where there is none.
+std::string rowCaption(const Form& form, Kind kind, int index);
+
 /// A control and what a screen reader calls it.
 struct Spoken {
     ControlId control;
