@@ -510,9 +510,11 @@ void MainWindow::fitToScreen() {
 
 void MainWindow::fitInto(const QRect& available) {
     const QSize client = m_client->size();
-    // What the window takes round its client area (menu bar, status bar), and what the
-    // window system puts round the window, as far as it has told.
-    const QSize around = layout()->totalSizeHint() - m_scroller->minimumSize();
+    // What the window takes round its client area (menu bar, status bar), measured with
+    // the client area whole, and what the window system puts round the window, as far as
+    // it has told.
+    m_scroller->setFixedSize(client);
+    const QSize around = layout()->totalSizeHint() - client;
     const QSize decorations = frameGeometry().size() - size();
     m_fittedDecorations = decorations;
     const QSize room = available.size() - around - decorations;
