@@ -501,15 +501,22 @@ void MainWindow::refreshWindow() {
 }
 
 void MainWindow::fitToScreen() {
-    if (const QScreen* on = screen()) fitInto(freeArea(*on));
+    const QScreen* on = screen();
+    if (!on) return;
+    const QRect area = freeArea(*on);
+    fitInto(area);
+    if (!area.contains(frameGeometry())) move(firstPlace(frameGeometry(), area));
 }
 
 void MainWindow::fitInto(const QRect& available) {
     const QSize client = m_client->size();
-    // What the window takes round its client area (menu bar, status bar), and what the
-    // window system puts round the window, as far as it has told.
-    const QSize around = layout()->totalSizeHint() - m_scroller->minimumSize();
+    // What the window takes round its client area (menu bar, status bar), measured with
+    // the client area whole, and what the window system puts round the window, as far as
+    // it has told.
+    m_scroller->setFixedSize(client);
+    const QSize around = layout()->totalSizeHint() - client;
     const QSize decorations = frameGeometry().size() - size();
+    m_fittedDecorations = decorations;
     const QSize room = available.size() - around - decorations;
     // A scroll bar takes its room from the other direction, so one may call for the other.
     const int bar = m_scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroller);
@@ -647,6 +654,11 @@ bool MainWindow::event(QEvent* event) {
     // The status bar's panels belong to the program; hovering a menu or a toolbar
     // button must not blank them with a (empty) status tip.
     if (event->type() == QEvent::StatusTip) return true;
+    // A window manager tells the decorations it puts round the window only once the
+    // window shows (a title bar, borders): the window fits itself again with them.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_placed && isVisible() &&
+        frameGeometry().size() - size() != m_fittedDecorations)
+        fitToScreen();
     return QMainWindow::event(event);
 }
 

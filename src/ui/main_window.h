@@ -131,6 +131,7 @@ private:
     std::unique_ptr<SplashForm> m_splash;
     AboutForm* m_about = nullptr;
     bool m_placed = false;
+    QSize m_fittedDecorations;  ///< what the window system put round the window at the last fit
     // What waits for the next pass of the event loop (`tidy`): the model's writes come
     // by the hundred in a layout switch or an Open, and each would move the same
     // captions and lay the same tab chain again.
