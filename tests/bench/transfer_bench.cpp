@@ -389,7 +389,7 @@ Result runCase(const std::string& programPath, const Case& c, const std::filesys
     const SteadyClock::time_point deadline = SteadyClock::now() + kProgramLimit;
     int status = 0;
     bool timedOut = false;
-    for (; program > 0;) {
+    while (program > 0) {
         line.step(Millis{50});
         if (!start && card.stage() != panelsmith::cardsim::Stage::Offering) {
             // The offer just answered is the last one the card sent.
