@@ -108,21 +108,30 @@ QProcessEnvironment scriptedRun(const QTemporaryDir& home) {
 }
 
 TEST(ProgramBinaryTest, AScriptedRunOpensAPageAndSavesWhatItShows) {
-    QTemporaryDir home;
-    QProcessEnvironment environment = scriptedRun(home);
-    const QString shot = home.filePath(QStringLiteral("shot.png"));
-    environment.insert(QStringLiteral("PANELSMITH_SCRIPT"),
-                       QStringLiteral("page BarGraphSettings;shot %1;exit").arg(shot));
-    const ProgramRun run = runProgram(environment, 30000);
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    const QImage image(shot);
-    ASSERT_FALSE(image.isNull());
-    // Bar Graph Settings shows its swatches, the error regions' in (191, 0, 0).
-    bool red = false;
-    for (int y = 0; y < image.height() && !red; ++y)
-        for (int x = 0; x < image.width() && !red; ++x) red = image.pixelColor(x, y) == QColor(191, 0, 0);
-    EXPECT_TRUE(red);
+    // Bar Graph Settings shows its swatches, the error regions' in (191, 0, 0); the page
+    // shown first has nothing in that colour, and the splash's emblem (which has) must
+    // not stand in for the window.
+    struct Case {
+        const char* before;  // the commands before the shot
+        bool red;
+    };
+    for (const Case& c : {Case{"page BarGraphSettings;", true}, Case{"", false}}) {
+        SCOPED_TRACE(c.before);
+        QTemporaryDir home;
+        QProcessEnvironment environment = scriptedRun(home);
+        const QString shot = home.filePath(QStringLiteral("shot.png"));
+        environment.insert(QStringLiteral("PANELSMITH_SCRIPT"),
+                           QStringLiteral("%1shot %2;exit").arg(QLatin1String(c.before), shot));
+        const ProgramRun run = runProgram(environment, 30000);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const QImage image(shot);
+        ASSERT_FALSE(image.isNull());
+        bool red = false;
+        for (int y = 0; y < image.height() && !red; ++y)
+            for (int x = 0; x < image.width() && !red; ++x) red = image.pixelColor(x, y) == QColor(191, 0, 0);
+        EXPECT_EQ(red, c.red);
+    }
 }
 
 // A script that names no page or slider says so and ends the run there: the commands
