@@ -107,25 +107,31 @@ QProcessEnvironment scriptedRun(const QTemporaryDir& home) {
     return environment;
 }
 
+/// A scripted run in `home` of `commands`, then "shot HOME/shot.png" and "exit"; the run
+/// must end well.
+ProgramRun runThenShoot(const QTemporaryDir& home, const QString& commands) {
+    QProcessEnvironment environment = scriptedRun(home);
+    environment.insert(QStringLiteral("PANELSMITH_SCRIPT"),
+                       QStringLiteral("%1;shot %2;exit").arg(commands, home.filePath(QStringLiteral("shot.png"))));
+    ProgramRun run = runProgram(environment, 30000);
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    return run;
+}
+
 TEST(ProgramBinaryTest, AScriptedRunOpensAPageAndSavesWhatItShows) {
     // Bar Graph Settings shows its swatches, the error regions' in (191, 0, 0); the page
     // shown first has nothing in that colour, and the splash's emblem (which has) must
     // not stand in for the window.
     struct Case {
-        const char* before;  // the commands before the shot
+        const char* before;  // the command before the shot
         bool red;
     };
-    for (const Case& c : {Case{"page BarGraphSettings;", true}, Case{"", false}}) {
+    for (const Case& c : {Case{"page BarGraphSettings", true}, Case{"", false}}) {
         SCOPED_TRACE(c.before);
         QTemporaryDir home;
-        QProcessEnvironment environment = scriptedRun(home);
-        const QString shot = home.filePath(QStringLiteral("shot.png"));
-        environment.insert(QStringLiteral("PANELSMITH_SCRIPT"),
-                           QStringLiteral("%1shot %2;exit").arg(QLatin1String(c.before), shot));
-        const ProgramRun run = runProgram(environment, 30000);
-        ASSERT_TRUE(run.finished);
-        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        const QImage image(shot);
+        runThenShoot(home, QLatin1String(c.before));
+        const QImage image(home.filePath(QStringLiteral("shot.png")));
         ASSERT_FALSE(image.isNull());
         bool red = false;
         for (int y = 0; y < image.height() && !red; ++y)
@@ -150,15 +156,9 @@ TEST(ProgramBinaryTest, AScriptNamingNoControlEndsTheRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         QTemporaryDir home;
-        QProcessEnvironment environment = scriptedRun(home);
-        const QString shot = home.filePath(QStringLiteral("shot.png"));
-        environment.insert(QStringLiteral("PANELSMITH_SCRIPT"),
-                           QStringLiteral("%1;shot %2;exit").arg(QLatin1String(c.command), shot));
-        const ProgramRun run = runProgram(environment, 30000);
-        ASSERT_TRUE(run.finished);
-        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const ProgramRun run = runThenShoot(home, QLatin1String(c.command));
         EXPECT_TRUE(run.output.contains(QLatin1String(c.said))) << run.output.toStdString();
-        EXPECT_FALSE(QFile::exists(shot));
+        EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("shot.png"))));
     }
 }
 
