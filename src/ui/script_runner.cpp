@@ -76,7 +76,10 @@ bool saveShot(const QString& path) {
     // The window's own tidying (captions, tab chain) comes first.
     QCoreApplication::sendPostedEvents();
     QPixmap picture;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) picture = screen->grabWindow(0);
+    // The offscreen platform's screen is no screen: its grab gives one window's last
+    // drawing, the splash's long after it has closed.
+    const bool realScreen = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && realScreen) picture = screen->grabWindow(0);
     if (picture.isNull() || picture.toImage().allGray()) {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->objectName() == QLatin1String("Form1") && widget->isVisible()) picture = widget->grab();

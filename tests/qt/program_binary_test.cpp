@@ -107,22 +107,37 @@ QProcessEnvironment scriptedRun(const QTemporaryDir& home) {
     return environment;
 }
 
-TEST(ProgramBinaryTest, AScriptedRunOpensAPageAndSavesWhatItShows) {
-    QTemporaryDir home;
+/// A scripted run in `home` of `commands`, then "shot HOME/shot.png" and "exit"; the run
+/// must end well.
+ProgramRun runThenShoot(const QTemporaryDir& home, const QString& commands) {
     QProcessEnvironment environment = scriptedRun(home);
-    const QString shot = home.filePath(QStringLiteral("shot.png"));
     environment.insert(QStringLiteral("PANELSMITH_SCRIPT"),
-                       QStringLiteral("page BarGraphSettings;shot %1;exit").arg(shot));
-    const ProgramRun run = runProgram(environment, 30000);
-    ASSERT_TRUE(run.finished);
+                       QStringLiteral("%1;shot %2;exit").arg(commands, home.filePath(QStringLiteral("shot.png"))));
+    ProgramRun run = runProgram(environment, 30000);
+    EXPECT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    const QImage image(shot);
-    ASSERT_FALSE(image.isNull());
-    // Bar Graph Settings shows its swatches, the error regions' in (191, 0, 0).
-    bool red = false;
-    for (int y = 0; y < image.height() && !red; ++y)
-        for (int x = 0; x < image.width() && !red; ++x) red = image.pixelColor(x, y) == QColor(191, 0, 0);
-    EXPECT_TRUE(red);
+    return run;
+}
+
+TEST(ProgramBinaryTest, AScriptedRunOpensAPageAndSavesWhatItShows) {
+    // Bar Graph Settings shows its swatches, the error regions' in (191, 0, 0); the page
+    // shown first has nothing in that colour, and the splash's emblem (which has) must
+    // not stand in for the window.
+    struct Case {
+        const char* before;  // the command before the shot
+        bool red;
+    };
+    for (const Case& c : {Case{"page BarGraphSettings", true}, Case{"", false}}) {
+        SCOPED_TRACE(c.before);
+        QTemporaryDir home;
+        runThenShoot(home, QLatin1String(c.before));
+        const QImage image(home.filePath(QStringLiteral("shot.png")));
+        ASSERT_FALSE(image.isNull());
+        bool red = false;
+        for (int y = 0; y < image.height() && !red; ++y)
+            for (int x = 0; x < image.width() && !red; ++x) red = image.pixelColor(x, y) == QColor(191, 0, 0);
+        EXPECT_EQ(red, c.red);
+    }
 }
 
 // A script that names no page or slider says so and ends the run there: the commands
@@ -141,15 +156,9 @@ TEST(ProgramBinaryTest, AScriptNamingNoControlEndsTheRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         QTemporaryDir home;
-        QProcessEnvironment environment = scriptedRun(home);
-        const QString shot = home.filePath(QStringLiteral("shot.png"));
-        environment.insert(QStringLiteral("PANELSMITH_SCRIPT"),
-                           QStringLiteral("%1;shot %2;exit").arg(QLatin1String(c.command), shot));
-        const ProgramRun run = runProgram(environment, 30000);
-        ASSERT_TRUE(run.finished);
-        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const ProgramRun run = runThenShoot(home, QLatin1String(c.command));
         EXPECT_TRUE(run.output.contains(QLatin1String(c.said))) << run.output.toStdString();
-        EXPECT_FALSE(QFile::exists(shot));
+        EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("shot.png"))));
     }
 }
 

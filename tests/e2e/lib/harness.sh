@@ -129,6 +129,9 @@ open_pty_pair() {
 close_pty_pair() {
     exec 3>&-
     kill "$socat_pid" 2>/dev/null || true
+    # socat removes its links by name as it ends: a pair made before it has ended
+    # (the next run's, at the same paths) would lose them under its program and card.
+    wait "$socat_pid" 2>/dev/null || true
 }
 
 # start_card NAME CARDSIM-OPTIONS...: the simulated card on the card's end, its
