@@ -5,6 +5,7 @@
 
 #include "link/connection.h"
 #include "link/link.h"
+#include "link/messages.h"
 #include "link/pump.h"
 #include "link/receiver.h"
 #include "link/transmitter.h"
@@ -144,7 +145,8 @@ void RetrieveConfiguration(Link& link) {
         setStatus(link, Status::Idle);
         return;
     }
-    waitWhileCardHeard(link, [&] { return transfer.imageHandled || !serial.isOpen(); });
+    waitForAnswer(link, static_cast<std::uint8_t>(MessageType::SetupImage),
+                  [&] { return transfer.imageHandled || !serial.isOpen(); });
     if (shuttingDown(link)) return;
     if (!transfer.imageHandled) {
         reportLostPort(link);
@@ -246,7 +248,8 @@ void SendConfiguration(Link& link) {
         setStatus(link, Status::Idle);
         return;
     }
-    waitWhileCardHeard(link, [&] { return transfer.verdict != Verdict::Pending || !serial.isOpen(); });
+    waitForAnswer(link, static_cast<std::uint8_t>(MessageType::SetupVersionAnswer),
+                  [&] { return transfer.verdict != Verdict::Pending || !serial.isOpen(); });
     if (shuttingDown(link)) return;
     if (transfer.verdict != Verdict::Accepted) {
         // A refusal has closed and told the operator; a close underneath was reported

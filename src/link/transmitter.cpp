@@ -171,17 +171,27 @@ void cardFrameEnded(Link& link) {
     }
 }
 
-bool waitWhileCardHeard(Link& link, const std::function<bool()>& done) {
+bool waitForAnswer(Link& link, std::uint8_t answer, const std::function<bool()>& done) {
+    LinkState& state = link.state;
     // The request counts as the card's last word: its silence is counted from the later
     // of the two.
     const platform::Millis askedAt = link.svc.clock.now();
+    state.awaitedAnswer = answer;
+    state.droppedAnswers = 0;
+    struct NoLongerAwaited {
+        LinkState& state;
+        ~NoLongerAwaited() { state.awaitedAnswer.reset(); }
+    } noLongerAwaited{state};
     const auto deadline = [&] {
-        return letFrameEnd(link, std::max(askedAt, link.state.lastMessageHeard) + kCardSilenceLimit);
+        return letFrameEnd(link, std::max(askedAt, state.lastAnswerHeard) + kCardSilenceLimit);
     };
+    // A frame arriving at the limit moves it only while it lasts: the wait looks again
+    // as each byte comes in.
+    const auto overdue = [&] { return link.svc.clock.now() >= deadline(); };
     for (;;) {
         const platform::Millis left = deadline() - link.svc.clock.now();
         if (left <= platform::Millis{0}) return done();
-        if (pumpUntil(link, done, left)) return true;
+        if (pumpUntil(link, [&] { return done() || overdue(); }, left) && done()) return true;
         if (link.svc.events.shuttingDown()) return false;
     }
 }
@@ -308,9 +318,15 @@ SendOutcome sendKeepAlive(Link& link) {
     pumpUntil(link, [&] { return !frameOutstanding(link); }, kAckWaitLimit);
     if (link.svc.events.shuttingDown()) return SendOutcome::Interrupted;
     const SendOutcome outcome = SendFrame(link, state.serialNumberMessage, SendKind::NewData);
-    // Nothing outstanding afterwards (acknowledged, or an unnumbered write that nothing
-    // acknowledges): the card is alive as far as the count goes.
-    if (state.ackReceived) state.retryTickCount = 0;
+    // Only the card's acknowledgement shows it alive. An unnumbered write (the card fell
+    // back to offering its link mode) is acknowledged by nothing: the ticks count on, and
+    // past the limit the connection is given up as it would be while a frame waits.
+    if (outcome == SendOutcome::Acknowledged) {
+        state.retryTickCount = 0;
+    } else if (outcome == SendOutcome::Written && state.retryTickCount > kMaxKeepAliveTicks) {
+        giveUpSending(link);
+        return SendOutcome::GivenUp;
+    }
     return outcome;
 }
 

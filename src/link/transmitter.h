@@ -68,13 +68,15 @@ bool cardFrameArriving(Link& link);
 /// A frame of the card's has ended (or was dropped as overlong): the repeat and the
 /// keep-alive held back for it get their timers started again from now.
 void cardFrameEnded(Link& link);
-/// Lets events run until `done()` holds, the card's silence reaches its limit or shut-down
-/// begins. The silence is counted from the call or the card's last message, whichever is
-/// later, and a frame begun before the limit is given one longest frame's line time from
-/// its start to end: every message of the card's moves the limit on, so a card that goes on
-/// answering is never cut off, while acknowledgements alone (of keep-alives) do not hold
-/// the wait. Returns true when `done()` held.
-bool waitWhileCardHeard(Link& link, const std::function<bool()>& done);
+/// Waits for the card's answer of message type `answer`: lets events run until `done()`
+/// holds, the card's silence reaches its limit or shut-down begins. The silence is counted
+/// from the call or the last frame of that answer, whichever is later (a frame of it
+/// dropped for its sequence counts too, up to kMaxNaks of them in a row: the card repeats
+/// it), and a frame begun before the limit is given one longest frame's line time from
+/// its start to end. Nothing else holds the wait: not other messages, not link-mode
+/// offers of a card that restarted, not acknowledgements of keep-alives. Returns true
+/// when `done()` held.
+bool waitForAnswer(Link& link, std::uint8_t answer, const std::function<bool()>& done);
 
 /// Sends `message` (its first byte the message type; not changed, not kept) as a frame
 /// of `kind` in the current link mode, written whole in one call.
@@ -108,7 +110,8 @@ void giveUpSending(Link& link);
 
 /// The keep-alive tick of a connection in which the program's serial number has been
 /// sent: counts the tick, waits for the frame still out, sends the serial number again
-/// and clears the count when the card acknowledges it.
+/// and clears the count when the card acknowledges it. An unnumbered keep-alive that
+/// nothing acknowledges leaves the count, and past kMaxKeepAliveTicks gives up.
 SendOutcome sendKeepAlive(Link& link);
 
 }  // namespace panelsmith::link
