@@ -207,10 +207,12 @@ bool Card::strikes(FaultKind kind, std::uint8_t messageType) {
 void Card::fromProgram(std::span<const std::uint8_t> bytes, int programBaud) {
     if (m_silent && !m_vanished) {
         // Silent, not deaf to the transcript: when the program gave up shows.
-        for (std::uint8_t byte : bytes)
-            if (byte == link::kSyn)
-                record(Direction::ToCard, std::array<std::uint8_t, 1>{byte},
-                       "SYN: the program closes the connection (the card, silent, does nothing)");
+        for (std::uint8_t byte : bytes) {
+            if (byte != link::kSyn) continue;
+            record(Direction::ToCard, std::array<std::uint8_t, 1>{byte},
+                   "SYN: the program closes the connection (the card, silent, does nothing)");
+            ++m_closes;
+        }
         return;
     }
     if (gone() || bytes.empty()) return;
