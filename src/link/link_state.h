@@ -93,6 +93,9 @@ struct LinkState {
     /// link-mode offers of a card that restarted, and acknowledgements of keep-alives are
     /// no sign of the answer and hold nothing.
     std::chrono::milliseconds lastAnswerHeard{0};
+    /// When the program asked for the awaited answer (clock time): its silence counts
+    /// from here until a frame of the answer comes.
+    std::chrono::milliseconds answerAskedAt{0};
     /// Frames of the awaited answer dropped for their sequence since the wait began or the
     /// answer was last handed on.
     int droppedAnswers = 0;

@@ -50,9 +50,12 @@ bool writeFrame(Link& link, FrameKind kind, std::span<const std::uint8_t> messag
 /// left the line and the retransmit interval has passed, or earlier, when the card's
 /// silence reaches its limit first.
 void armRetransmit(Link& link) {
-    // Whatever the counters say, a card not heard for the limit is not waited for longer.
-    const platform::Millis wait = std::min(lineBusyFor(link) + kRetransmitInterval,
-                                           std::max(platform::Millis{0}, silenceDeadline(link) - link.svc.clock.now()));
+    // Whatever the counters say, a card not heard for the limit is not waited for longer,
+    // nor one whose awaited answer is overdue.
+    platform::Millis limit = silenceDeadline(link);
+    if (link.state.awaitedAnswer) limit = std::min(limit, answerDeadline(link));
+    const platform::Millis wait =
+        std::min(lineBusyFor(link) + kRetransmitInterval, std::max(platform::Millis{0}, limit - link.svc.clock.now()));
     platform::Timer& retran = *link.timers.RetranTimer;
     retran.setInterval(wait);
     retran.setEnabled(true);
@@ -147,6 +150,15 @@ platform::Millis silenceDeadline(const Link& link) {
 
 bool cardSilentTooLong(const Link& link) { return link.svc.clock.now() >= silenceDeadline(link); }
 
+platform::Millis answerDeadline(const Link& link) {
+    const LinkState& state = link.state;
+    return letFrameEnd(link, std::max(state.answerAskedAt, state.lastAnswerHeard) + kCardSilenceLimit);
+}
+
+bool answerOverdue(const Link& link) {
+    return link.state.awaitedAnswer && link.svc.clock.now() >= answerDeadline(link);
+}
+
 bool cardFrameArriving(Link& link) {
     platform::SerialPort& port = link.svc.serial;
     if (port.isOpen() && port.bytesAvailable() > 0) ReceiveBytes(link);
@@ -175,16 +187,14 @@ bool waitForAnswer(Link& link, std::uint8_t answer, const std::function<bool()>&
     LinkState& state = link.state;
     // The request counts as the card's last word: its silence is counted from the later
     // of the two.
-    const platform::Millis askedAt = link.svc.clock.now();
+    state.answerAskedAt = link.svc.clock.now();
     state.awaitedAnswer = answer;
     state.droppedAnswers = 0;
     struct NoLongerAwaited {
         LinkState& state;
         ~NoLongerAwaited() { state.awaitedAnswer.reset(); }
     } noLongerAwaited{state};
-    const auto deadline = [&] {
-        return letFrameEnd(link, std::max(askedAt, state.lastAnswerHeard) + kCardSilenceLimit);
-    };
+    const auto deadline = [&] { return answerDeadline(link); };
     // A frame arriving at the limit moves it only while it lasts: the wait looks again
     // as each byte comes in.
     const auto overdue = [&] { return link.svc.clock.now() >= deadline(); };
@@ -346,8 +356,10 @@ void RetranTimer_Timer(Link& link) {
         retran.setEnabled(true);
         return;
     }
+    // A keep-alive waiting while the transfer's answer is overdue is given up with it: no
+    // wait nested in the transfer's outlasts the transfer's own limit.
     if (state.retryTickCount > kMaxKeepAliveTicks || state.retryCount > kMaxNaksBeforeTimeout ||
-        state.unansweredRepeats >= kMaxUnansweredRepeats || cardSilentTooLong(link)) {
+        state.unansweredRepeats >= kMaxUnansweredRepeats || cardSilentTooLong(link) || answerOverdue(link)) {
         giveUpSending(link);
         return;
     }

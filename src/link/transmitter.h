@@ -62,6 +62,13 @@ platform::Millis longestFrameTime(const Link& link);
 platform::Millis silenceDeadline(const Link& link);
 /// True once silenceDeadline has passed: the link gives up waiting for the card.
 bool cardSilentTooLong(const Link& link);
+/// When the card's silence about the answer a transfer awaits reaches its limit (clock
+/// time): kCardSilenceLimit after the request or the last frame of the answer, whichever
+/// is later, moved on like silenceDeadline while a frame begun before it is arriving.
+platform::Millis answerDeadline(const Link& link);
+/// True while a transfer awaits the card's answer and answerDeadline has passed: a frame
+/// waiting for its acknowledgement meanwhile (a keep-alive) is given up.
+bool answerOverdue(const Link& link);
 /// True while a frame of the card's is arriving (bytes waiting at the port are read
 /// first, so a frame begun just now counts): nothing of the program's goes out over it.
 bool cardFrameArriving(Link& link);
