@@ -93,8 +93,10 @@ struct LinkState {
     /// link-mode offers of a card that restarted, and acknowledgements of keep-alives are
     /// no sign of the answer and hold nothing.
     std::chrono::milliseconds lastAnswerHeard{0};
-    /// When the program asked for the awaited answer (clock time): its silence counts
-    /// from here until a frame of the answer comes.
+    /// The message type of the program's request for that answer, and when it last went
+    /// out (clock time, repeats included): the card's silence counts from there until a
+    /// frame of the answer comes.
+    std::uint8_t answerRequest = 0;
     std::chrono::milliseconds answerAskedAt{0};
     /// Frames of the awaited answer dropped for their sequence since the wait began or the
     /// answer was last handed on.

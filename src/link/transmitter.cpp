@@ -43,19 +43,27 @@ bool writeFrame(Link& link, FrameKind kind, std::span<const std::uint8_t> messag
     state.sendInProgress = true;
     const bool written = writeToLine(link, frame);
     state.sendInProgress = false;
+    // The request for an awaited answer, first sent or repeated: the card's silence about
+    // the answer counts from its latest write.
+    if (written && kind == FrameKind::Data && state.awaitedAnswer && !message.empty() &&
+        message[0] == state.answerRequest)
+        state.answerAskedAt = link.svc.clock.now();
     return written;
 }
 
 /// Switches the repeat timer on for the frame just written: it ticks once the frame has
 /// left the line and the retransmit interval has passed, or earlier, when the card's
 /// silence reaches its limit first.
+/// When a frame out stops being waited for, whatever the counters say: at the card's
+/// silence limit, or the transfer's limit for its awaited answer when that comes first.
+platform::Millis frameWaitLimit(const Link& link) {
+    const platform::Millis limit = silenceDeadline(link);
+    return link.state.awaitedAnswer ? std::min(limit, answerDeadline(link)) : limit;
+}
+
 void armRetransmit(Link& link) {
-    // Whatever the counters say, a card not heard for the limit is not waited for longer,
-    // nor one whose awaited answer is overdue.
-    platform::Millis limit = silenceDeadline(link);
-    if (link.state.awaitedAnswer) limit = std::min(limit, answerDeadline(link));
-    const platform::Millis wait =
-        std::min(lineBusyFor(link) + kRetransmitInterval, std::max(platform::Millis{0}, limit - link.svc.clock.now()));
+    const platform::Millis wait = std::min(lineBusyFor(link) + kRetransmitInterval,
+                                           std::max(platform::Millis{0}, frameWaitLimit(link) - link.svc.clock.now()));
     platform::Timer& retran = *link.timers.RetranTimer;
     retran.setInterval(wait);
     retran.setEnabled(true);
@@ -183,17 +191,21 @@ void cardFrameEnded(Link& link) {
     }
 }
 
-bool waitForAnswer(Link& link, std::uint8_t answer, const std::function<bool()>& done) {
+void askForAnswer(Link& link, std::uint8_t request, std::uint8_t answer) {
     LinkState& state = link.state;
-    // The request counts as the card's last word: its silence is counted from the later
-    // of the two.
-    state.answerAskedAt = link.svc.clock.now();
     state.awaitedAnswer = answer;
+    state.answerRequest = request;
+    state.answerAskedAt = link.svc.clock.now();
     state.droppedAnswers = 0;
+}
+
+bool waitForAnswer(Link& link, const std::function<bool()>& done) {
+    LinkState& state = link.state;
     struct NoLongerAwaited {
         LinkState& state;
         ~NoLongerAwaited() { state.awaitedAnswer.reset(); }
     } noLongerAwaited{state};
+    if (!state.awaitedAnswer) return done();
     const auto deadline = [&] { return answerDeadline(link); };
     // A frame arriving at the limit moves it only while it lasts: the wait looks again
     // as each byte comes in.
@@ -348,11 +360,11 @@ void RetranTimer_Timer(Link& link) {
     const bool arriving = cardFrameArriving(link);
     // What the bytes just read did stands: an acknowledgement, a refusal's repeat.
     if (state.ackReceived || retran.enabled()) return;
-    if (arriving && !cardSilentTooLong(link)) {
+    if (arriving && !cardSilentTooLong(link) && !answerOverdue(link)) {
         // No repeat over the card's frame (it may be the answer): it waits for the frame's
-        // end, or for the silence limit when the frame never ends.
+        // end, or for the silence limit (the transfer's too) when the frame never ends.
         state.repeatHeld = true;
-        retran.setInterval(silenceDeadline(link) - link.svc.clock.now());
+        retran.setInterval(frameWaitLimit(link) - link.svc.clock.now());
         retran.setEnabled(true);
         return;
     }

@@ -75,15 +75,20 @@ bool cardFrameArriving(Link& link);
 /// A frame of the card's has ended (or was dropped as overlong): the repeat and the
 /// keep-alive held back for it get their timers started again from now.
 void cardFrameEnded(Link& link);
-/// Waits for the card's answer of message type `answer`: lets events run until `done()`
-/// holds, the card's silence reaches its limit or shut-down begins. The silence is counted
-/// from the call or the last frame of that answer, whichever is later (a frame of it
+/// From now on the transfer awaits the card's answer of message type `answer` to its
+/// request of type `request` (about to be sent): the card's silence about it counts from
+/// the request's latest write, and frames of the answer move that on (waitForAnswer).
+void askForAnswer(Link& link, std::uint8_t request, std::uint8_t answer);
+/// Waits for the answer askForAnswer named: lets events run until `done()` holds, the
+/// card's silence reaches its limit or shut-down begins; the answer is no longer awaited
+/// afterwards. The silence is counted from the request's latest write or the last frame
+/// of that answer, whichever is later (a frame of it
 /// dropped for its sequence counts too, up to kMaxNaks of them in a row: the card repeats
 /// it), and a frame begun before the limit is given one longest frame's line time from
 /// its start to end. Nothing else holds the wait: not other messages, not link-mode
 /// offers of a card that restarted, not acknowledgements of keep-alives. Returns true
 /// when `done()` held.
-bool waitForAnswer(Link& link, std::uint8_t answer, const std::function<bool()>& done);
+bool waitForAnswer(Link& link, const std::function<bool()>& done);
 
 /// Sends `message` (its first byte the message type; not changed, not kept) as a frame
 /// of `kind` in the current link mode, written whole in one call.
