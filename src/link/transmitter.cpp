@@ -51,9 +51,6 @@ bool writeFrame(Link& link, FrameKind kind, std::span<const std::uint8_t> messag
     return written;
 }
 
-/// Switches the repeat timer on for the frame just written: it ticks once the frame has
-/// left the line and the retransmit interval has passed, or earlier, when the card's
-/// silence reaches its limit first.
 /// When a frame out stops being waited for, whatever the counters say: at the card's
 /// silence limit, or the transfer's limit for its awaited answer when that comes first.
 platform::Millis frameWaitLimit(const Link& link) {
@@ -61,6 +58,9 @@ platform::Millis frameWaitLimit(const Link& link) {
     return link.state.awaitedAnswer ? std::min(limit, answerDeadline(link)) : limit;
 }
 
+/// Switches the repeat timer on for the frame just written: it ticks once the frame has
+/// left the line and the retransmit interval has passed, or earlier, when the wait's
+/// limit (frameWaitLimit) comes first.
 void armRetransmit(Link& link) {
     const platform::Millis wait = std::min(lineBusyFor(link) + kRetransmitInterval,
                                            std::max(platform::Millis{0}, frameWaitLimit(link) - link.svc.clock.now()));

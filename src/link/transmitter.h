@@ -82,10 +82,9 @@ void askForAnswer(Link& link, std::uint8_t request, std::uint8_t answer);
 /// Waits for the answer askForAnswer named: lets events run until `done()` holds, the
 /// card's silence reaches its limit or shut-down begins; the answer is no longer awaited
 /// afterwards. The silence is counted from the request's latest write or the last frame
-/// of that answer, whichever is later (a frame of it
-/// dropped for its sequence counts too, up to kMaxNaks of them in a row: the card repeats
-/// it), and a frame begun before the limit is given one longest frame's line time from
-/// its start to end. Nothing else holds the wait: not other messages, not link-mode
+/// of that answer, whichever is later (a frame of it dropped for its sequence counts too,
+/// up to kMaxNaks of them in a row: the card repeats it), and a frame begun before the
+/// limit is given one longest frame's line time from its start to end. Nothing else holds the wait: not other messages, not link-mode
 /// offers of a card that restarted, not acknowledgements of keep-alives. Returns true
 /// when `done()` held.
 bool waitForAnswer(Link& link, const std::function<bool()>& done);
