@@ -18,6 +18,8 @@ Link::Link(LinkServices services, OperatorSide& operatorSide, SetupSide& setupSi
     timers.AckPause = make(kAckPauseInterval, &AckPause_Timer);
     timers.tSendRec = make(kTransferWatchdogInterval, &tSendRec_Timer);
     timers.tmrBaudChange = make(kBaudChangeWaitInterval, &tmrBaudChange_Timer);
+    // Its interval follows the line's speed; each held run sets it.
+    timers.openingRunTimer = make(kRetransmitInterval, &openingRunTimer_Timer);
     // The start state: no connection, nothing received, the fixed messages and the
     // CRC table ready before any frame.
     InitMessageConstants(state);
@@ -29,7 +31,8 @@ Link::~Link() { svc.serial.onReadyRead = nullptr; }
 
 void Link::stopTimers() {
     for (auto* timer : {timers.timeComCon.get(), timers.RetranTimer.get(), timers.AckPause.get(),
-                        timers.tSendRec.get(), timers.tmrBaudChange.get()})
+                        timers.tSendRec.get(), timers.tmrBaudChange.get(),
+                        timers.openingRunTimer.get()})
         timer->setEnabled(false);
 }
 

@@ -55,6 +55,9 @@ struct LinkTimers {
     std::unique_ptr<platform::Timer> tSendRec;
     /// The wait for a QRL card's serial number before the speed change.
     std::unique_ptr<platform::Timer> tmrBaudChange;
+    /// Judges the bytes held back at the opening once they can no longer be the tail of
+    /// a cut frame (one longest frame's line time after the first of them).
+    std::unique_ptr<platform::Timer> openingRunTimer;
 };
 
 /// The layer above the frames: takes each message the receiver accepted. `message` is
@@ -135,5 +138,8 @@ void AckPause_Timer(Link& link);
 void tSendRec_Timer(Link& link);
 /// The wait for the serial number is over.
 void tmrBaudChange_Timer(Link& link);
+/// The bytes held back since the opening have waited as long as a cut frame's tail
+/// could take: they are strays after all (ReceiveBytes).
+void openingRunTimer_Timer(Link& link);
 
 }  // namespace panelsmith::link

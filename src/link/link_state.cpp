@@ -38,7 +38,7 @@ void connectionOpened(LinkState& link, std::chrono::milliseconds now) {
     link.openingRunLength = 0;
     link.assembler.reset();
     link.lastHeard = now;
-    link.lastMessageHeard = now;
+    link.lastAnswerHeard = now;
 }
 
 int settingsBaud(std::string_view settings) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,10 +84,23 @@ struct LinkState {
     /// connection's opening counts as heard. Bytes of a frame not yet ended do not count:
     /// a line that babbles without ever ending a frame is silence.
     std::chrono::milliseconds lastHeard{0};
-    /// When the last message came from the card (clock time): a data frame, not an
-    /// acknowledgement. A transfer waiting for the card's answer counts its silence from
-    /// here, so a card that acknowledges keep-alives but never answers is still given up.
-    std::chrono::milliseconds lastMessageHeard{0};
+    /// The message type of the card's answer a transfer is waiting for (the image, the
+    /// setup-version answer); unset while none is awaited.
+    std::optional<std::uint8_t> awaitedAnswer;
+    /// When the last frame carrying that answer ended (clock time), whether it was handed
+    /// on or dropped for its sequence (a frame that crossed the program's keep-alive: the
+    /// card repeats it). The transfer counts the card's silence from here: other messages,
+    /// link-mode offers of a card that restarted, and acknowledgements of keep-alives are
+    /// no sign of the answer and hold nothing.
+    std::chrono::milliseconds lastAnswerHeard{0};
+    /// The message type of the program's request for that answer, and when it last went
+    /// out (clock time, repeats included): the card's silence counts from there until a
+    /// frame of the answer comes.
+    std::uint8_t answerRequest = 0;
+    std::chrono::milliseconds answerAskedAt{0};
+    /// Frames of the awaited answer dropped for their sequence since the wait began or the
+    /// answer was last handed on.
+    int droppedAnswers = 0;
     /// When the frame of the card's now arriving began (clock time): its first STX.
     std::chrono::milliseconds frameBegan{0};
     /// The last frame handed on, unescaped: type byte, the two header bytes when

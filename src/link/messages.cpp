@@ -96,12 +96,17 @@ void appIdRequest(Link& link) {
         ~Done() { t.identityReadRunning = false; }
     } done{transfer};
 
+    // A request repeated in the middle of a transfer is answered, but its waits end with
+    // the transfer's own limit: the transfer gives up on its answer then, not 30 s later.
     pumpUntil(
         link,
-        [&] { return state.cardConnected || !serial.isOpen() || state.comTimeoutTicks > kWatchdogGiveUp; },
+        [&] {
+            return state.cardConnected || !serial.isOpen() || state.comTimeoutTicks > kWatchdogGiveUp ||
+                   answerOverdue(link);
+        },
         kConnectionWaitLimit);
     // Without the identity the connection wait below reports (or the closer did).
-    if (!state.cardConnected || !serial.isOpen() || shuttingDown(link)) return;
+    if (!state.cardConnected || !serial.isOpen() || shuttingDown(link) || answerOverdue(link)) return;
     if (!state.cardIsQrl) return;
 
     // Bytes already waiting are read now, before the wait for the serial number starts.
@@ -111,9 +116,10 @@ void appIdRequest(Link& link) {
     LinkTimers& timers = link.timers;
     timers.tmrBaudChange->setEnabled(true);
     pumpUntil(
-        link, [&] { return !timers.tmrBaudChange->enabled() || !serial.isOpen(); }, kSerialNumberWaitLimit);
+        link, [&] { return !timers.tmrBaudChange->enabled() || !serial.isOpen() || answerOverdue(link); },
+        kSerialNumberWaitLimit);
     timers.tmrBaudChange->setEnabled(false);
-    if (shuttingDown(link) || !serial.isOpen()) return;
+    if (shuttingDown(link) || !serial.isOpen() || answerOverdue(link)) return;
     if (!state.serialNumberReceived) {
         // The card did not finish its side of the handshake: the transfer ends here.
         tellFailure(link, Notice::TransmissionFailed);

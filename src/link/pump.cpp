@@ -1,7 +1,10 @@
 #include "link/pump.h"
 
+#include <algorithm>
+
 #include "link/link.h"
 #include "link/receiver.h"
+#include "link/transmitter.h"
 
 namespace panelsmith::link {
 
@@ -17,7 +20,12 @@ bool pumpUntil(Link& link, const std::function<bool()>& done, platform::Millis l
         if (events.shuttingDown()) return false;
         const platform::Millis now = link.svc.clock.now();
         if (now >= deadline) return false;
-        events.waitUntil([&] { return done() || bytesWaiting(); }, deadline - now);
+        // No wait nested in a transfer outlasts the transfer's limit for its answer: the
+        // waiter then ends as at its own limit (a frame out is given up).
+        if (answerOverdue(link)) return false;
+        platform::Millis wait = deadline - now;
+        if (link.state.awaitedAnswer) wait = std::min(wait, std::max(platform::Millis{1}, answerDeadline(link) - now));
+        events.waitUntil([&] { return done() || bytesWaiting(); }, wait);
         if (bytesWaiting()) {
             const std::size_t before = port.bytesAvailable();
             ReceiveBytes(link);

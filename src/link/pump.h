@@ -12,7 +12,9 @@ class Link;
 /// passed or shut-down begins, without spinning. Bytes waiting at the port are read
 /// (and their frames handled) here as well, since the port raises no new receive event
 /// for bytes that arrive while a handler or a nested event loop runs. `done` is
-/// evaluated often and must be cheap. Returns true when `done()` held.
+/// evaluated often and must be cheap. While a transfer awaits the card's answer, the wait
+/// also ends once that answer is overdue (answerOverdue), as if at its own limit. Returns
+/// true when `done()` held.
 bool pumpUntil(Link& link, const std::function<bool()>& done, platform::Millis limit);
 
 /// The port failed under a read or write (it vanished): it is closed as if it had closed

@@ -11,17 +11,20 @@
 //
 //      held run --ETX--> the tail of a cut frame: forgotten
 //      held run --STX--> strays after all: counted, with the decision they lead to
-//      held run --a byte once the run has lasted longer than the longest frame of the
-//                 card's takes to cross--> strays after all, counted (the card sends a
-//                 frame's bytes back to back, so its tail takes no longer)
+//      held run --a byte, or the opening-run timer, once the run has lasted longer than
+//                 the longest frame of the card's takes to cross at the speed in force-->
+//                 strays after all, counted (the card sends a frame's bytes back to back,
+//                 so its tail takes no longer)
 //      held run --byte number kMaxRawFrame + 1--> the oldest byte held is a stray (no frame
 //                 of the card's is that long), counted (bytes that came all at once)
 //
 // From the first STX or ETX on, every byte outside a frame counts at once: strays after
 // a cut frame, or before a frame, are decided as ever. A held run that neither ends nor
-// grows decides nothing; the connection's own watchdog ends that connection.
+// grows is judged by the timer, so a device that says three bytes and then nothing is
+// told apart from a card at once, not at the connection watchdog's first tick.
 #include "link/receiver.h"
 
+#include <algorithm>
 #include <array>
 
 #include "link/connection.h"
@@ -63,6 +66,25 @@ void answerSyn(Link& link) {
     resetOnSyn(link.state);
 }
 
+/// The sequenced CRC-16 frame `u` (unescaped) carries the message the transfer awaits.
+bool carriesAwaitedAnswer(const LinkState& state, const Bytes& u) {
+    return state.awaitedAnswer && u.size() > kMessageStartSequenced + checkByteCount(CrcMode::Crc16) &&
+           u[kMessageStartSequenced] == *state.awaitedAnswer;
+}
+
+/// A frame of the awaited answer has ended now: the card's silence counts from here. A
+/// dropped one counts only while the card's repeats stay within what the program allows
+/// its own frames, so a card that never catches up with the sequence still meets an end.
+void answerHeard(Link& link, bool dropped) {
+    LinkState& state = link.state;
+    if (!dropped) {
+        state.droppedAnswers = 0;
+    } else if (++state.droppedAnswers > kMaxNaks) {
+        return;
+    }
+    state.lastAnswerHeard = link.svc.clock.now();
+}
+
 /// Returns false when the pass must end (the connection was closed).
 bool countStray(Link& link) {
     LinkState& state = link.state;
@@ -90,6 +112,7 @@ bool endOpeningRun(Link& link, bool cutFrame) {
     const int held = state.openingRunLength;
     state.awaitingFirstFrame = false;
     state.openingRunLength = 0;
+    link.timers.openingRunTimer->setEnabled(false);
     if (cutFrame) return true;
     for (int i = 0; i < held; ++i)
         if (!countStray(link)) return false;
@@ -102,12 +125,37 @@ bool judgeOpeningRun(Link& link, std::uint8_t byte) {
     if (!state.awaitingFirstFrame) return true;
     if (byte == kEtx) return endOpeningRun(link, true);
     if (byte == kStx) return endOpeningRun(link, false);
-    if (state.openingRunLength > 0 && link.svc.clock.now() - state.openingRunStart > longestFrameTime(link))
-        return endOpeningRun(link, false);
+    if (openingRunOutlasted(link)) return endOpeningRun(link, false);
     return true;
 }
 
 }  // namespace
+
+bool openingRunOutlasted(const Link& link) {
+    const LinkState& state = link.state;
+    return state.awaitingFirstFrame && state.openingRunLength > 0 &&
+           link.svc.clock.now() - state.openingRunStart > longestFrameTime(link);
+}
+
+void openingRunTimer_Timer(Link& link) {
+    LinkState& state = link.state;
+    platform::SerialPort& port = link.svc.serial;
+    link.timers.openingRunTimer->setEnabled(false);
+    if (shuttingDown(link) || state.closing || !port.isOpen()) return;
+    // Bytes already here are read first: an ETX among them still makes the run a cut
+    // frame's tail, and a byte among them may judge it the ordinary way.
+    if (port.bytesAvailable() > 0) ReceiveBytes(link);
+    if (!port.isOpen() || !state.awaitingFirstFrame || state.openingRunLength == 0) return;
+    if (!openingRunOutlasted(link)) {
+        // Ticked a little early (a timer counts whole milliseconds): once more, at the end.
+        link.timers.openingRunTimer->setInterval(
+            std::max(platform::Millis{1}, state.openingRunStart + longestFrameTime(link) - link.svc.clock.now() +
+                                              platform::Millis{1}));
+        link.timers.openingRunTimer->setEnabled(true);
+        return;
+    }
+    endOpeningRun(link, false);
+}
 
 void OnComm(Link& link) { ReceiveBytes(link); }
 
@@ -142,7 +190,13 @@ void ReceiveBytes(Link& link) {
                 break;
             case FrameAssembler::Event::Stray:
                 if (state.awaitingFirstFrame) {
-                    if (state.openingRunLength == 0) state.openingRunStart = link.svc.clock.now();
+                    if (state.openingRunLength == 0) {
+                        state.openingRunStart = link.svc.clock.now();
+                        // Just past the longest frame's line time: the run is judged then.
+                        platform::Timer& judge = *link.timers.openingRunTimer;
+                        judge.setInterval(longestFrameTime(link) + platform::Millis{1});
+                        judge.setEnabled(true);
+                    }
                     if (++state.openingRunLength <= static_cast<int>(kMaxRawFrame)) break;
                     --state.openingRunLength;
                 }
@@ -174,8 +228,13 @@ void ProcessReceivedFrame(Link& link, std::span<const std::uint8_t> raw) {
     if (state.sequencedMode && u[0] == kTypeSeqCrc16) {
         state.peerHeaderByte = u[kSenderSequence];
         if (state.ackModeActive) {
-            // A frame that does not answer the program's current frame is not for us.
-            if (u[kReceiverSequence] != state.txSequence) return;
+            // A frame that does not answer the program's current frame is not for us. When
+            // it is the awaited answer, sent as the program's keep-alive crossed it, the
+            // card repeats it with the sequence it has since learnt: it is waited for.
+            if (u[kReceiverSequence] != state.txSequence) {
+                if (carriesAwaitedAnswer(state, u) && crcMatches(state.crcTable, u)) answerHeard(link, true);
+                return;
+            }
             if (!state.ackReceived) acknowledgeOutstanding(link);
         }
     }
@@ -218,7 +277,6 @@ void ClassifyFrameType(LinkState& state) {
 
 void HandleReceivedPacket(Link& link, std::vector<std::uint8_t> unstuffed) {
     LinkState& state = link.state;
-    state.lastMessageHeard = link.svc.clock.now();
     state.rxMessage = unstuffed;
     ClassifyFrameType(state);
     const std::size_t start = state.sequencedMode ? kMessageStartSequenced : kMessageStartPlain;
@@ -227,6 +285,7 @@ void HandleReceivedPacket(Link& link, std::vector<std::uint8_t> unstuffed) {
     const std::vector<std::uint8_t> message(unstuffed.begin() + static_cast<std::ptrdiff_t>(start),
                                             unstuffed.end() - static_cast<std::ptrdiff_t>(check));
     if (message.size() < minimumMessageLength(message[0])) return;
+    if (state.awaitedAnswer && message[0] == *state.awaitedAnswer) answerHeard(link, false);
     link.messages().takeMessage(message);
 }
 

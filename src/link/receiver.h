@@ -36,6 +36,11 @@ void HandleReceivedPacket(Link& link, std::vector<std::uint8_t> unstuffed);
 /// result (one data byte), 1 for every other type. Shorter messages are not handed on.
 std::size_t minimumMessageLength(std::uint8_t type);
 
+/// True while bytes held back since the opening have lasted longer than the longest
+/// frame of the card's takes to cross at the port's speed: they cannot be a cut frame's
+/// tail any more.
+bool openingRunOutlasted(const Link& link);
+
 /// Sets the link mode from the type byte of RxMessage (unlisted type bytes leave it).
 void ClassifyFrameType(LinkState& state);
 

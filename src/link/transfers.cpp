@@ -5,6 +5,7 @@
 
 #include "link/connection.h"
 #include "link/link.h"
+#include "link/messages.h"
 #include "link/pump.h"
 #include "link/receiver.h"
 #include "link/transmitter.h"
@@ -42,6 +43,7 @@ public:
     ~TransferRun() {
         Link& link = m_link;
         TransferState& transfer = link.session.transfer;
+        link.state.awaitedAnswer.reset();
         if (shuttingDown(link)) {
             transfer.kind = TransferKind::None;
             return;
@@ -135,6 +137,8 @@ void RetrieveConfiguration(Link& link) {
     if (shuttingDown(link)) return;
 
     if (!connectForTransfer(link)) return;
+    askForAnswer(link, static_cast<std::uint8_t>(MessageType::GetConfig),
+                 static_cast<std::uint8_t>(MessageType::SetupImage));
     const SendOutcome request = SendFrame(link, link.state.getConfigMessage, SendKind::NewData);
     if (shuttingDown(link)) return;
     // Written: the card never took up checked frames; its image will show what it is.
@@ -144,7 +148,7 @@ void RetrieveConfiguration(Link& link) {
         setStatus(link, Status::Idle);
         return;
     }
-    waitWhileCardHeard(link, [&] { return transfer.imageHandled || !serial.isOpen(); });
+    waitForAnswer(link, [&] { return transfer.imageHandled || !serial.isOpen(); });
     if (shuttingDown(link)) return;
     if (!transfer.imageHandled) {
         reportLostPort(link);
@@ -238,6 +242,8 @@ void SendConfiguration(Link& link) {
     if (shuttingDown(link)) return;
 
     if (!connectForTransfer(link)) return;
+    askForAnswer(link, static_cast<std::uint8_t>(MessageType::SendConfig),
+                 static_cast<std::uint8_t>(MessageType::SetupVersionAnswer));
     const SendOutcome announced = SendFrame(link, link.state.sendConfigMessage, SendKind::NewData);
     if (shuttingDown(link)) return;
     if (transfer.verdict == Verdict::Pending && announced != SendOutcome::Acknowledged &&
@@ -246,7 +252,7 @@ void SendConfiguration(Link& link) {
         setStatus(link, Status::Idle);
         return;
     }
-    waitWhileCardHeard(link, [&] { return transfer.verdict != Verdict::Pending || !serial.isOpen(); });
+    waitForAnswer(link, [&] { return transfer.verdict != Verdict::Pending || !serial.isOpen(); });
     if (shuttingDown(link)) return;
     if (transfer.verdict != Verdict::Accepted) {
         // A refusal has closed and told the operator; a close underneath was reported

@@ -43,16 +43,27 @@ bool writeFrame(Link& link, FrameKind kind, std::span<const std::uint8_t> messag
     state.sendInProgress = true;
     const bool written = writeToLine(link, frame);
     state.sendInProgress = false;
+    // The request for an awaited answer, first sent or repeated: the card's silence about
+    // the answer counts from its latest write.
+    if (written && kind == FrameKind::Data && state.awaitedAnswer && !message.empty() &&
+        message[0] == state.answerRequest)
+        state.answerAskedAt = link.svc.clock.now();
     return written;
 }
 
+/// When a frame out stops being waited for, whatever the counters say: at the card's
+/// silence limit, or the transfer's limit for its awaited answer when that comes first.
+platform::Millis frameWaitLimit(const Link& link) {
+    const platform::Millis limit = silenceDeadline(link);
+    return link.state.awaitedAnswer ? std::min(limit, answerDeadline(link)) : limit;
+}
+
 /// Switches the repeat timer on for the frame just written: it ticks once the frame has
-/// left the line and the retransmit interval has passed, or earlier, when the card's
-/// silence reaches its limit first.
+/// left the line and the retransmit interval has passed, or earlier, when the wait's
+/// limit (frameWaitLimit) comes first.
 void armRetransmit(Link& link) {
-    // Whatever the counters say, a card not heard for the limit is not waited for longer.
     const platform::Millis wait = std::min(lineBusyFor(link) + kRetransmitInterval,
-                                           std::max(platform::Millis{0}, silenceDeadline(link) - link.svc.clock.now()));
+                                           std::max(platform::Millis{0}, frameWaitLimit(link) - link.svc.clock.now()));
     platform::Timer& retran = *link.timers.RetranTimer;
     retran.setInterval(wait);
     retran.setEnabled(true);
@@ -147,6 +158,15 @@ platform::Millis silenceDeadline(const Link& link) {
 
 bool cardSilentTooLong(const Link& link) { return link.svc.clock.now() >= silenceDeadline(link); }
 
+platform::Millis answerDeadline(const Link& link) {
+    const LinkState& state = link.state;
+    return letFrameEnd(link, std::max(state.answerAskedAt, state.lastAnswerHeard) + kCardSilenceLimit);
+}
+
+bool answerOverdue(const Link& link) {
+    return link.state.awaitedAnswer && link.svc.clock.now() >= answerDeadline(link);
+}
+
 bool cardFrameArriving(Link& link) {
     platform::SerialPort& port = link.svc.serial;
     if (port.isOpen() && port.bytesAvailable() > 0) ReceiveBytes(link);
@@ -171,17 +191,29 @@ void cardFrameEnded(Link& link) {
     }
 }
 
-bool waitWhileCardHeard(Link& link, const std::function<bool()>& done) {
-    // The request counts as the card's last word: its silence is counted from the later
-    // of the two.
-    const platform::Millis askedAt = link.svc.clock.now();
-    const auto deadline = [&] {
-        return letFrameEnd(link, std::max(askedAt, link.state.lastMessageHeard) + kCardSilenceLimit);
-    };
+void askForAnswer(Link& link, std::uint8_t request, std::uint8_t answer) {
+    LinkState& state = link.state;
+    state.awaitedAnswer = answer;
+    state.answerRequest = request;
+    state.answerAskedAt = link.svc.clock.now();
+    state.droppedAnswers = 0;
+}
+
+bool waitForAnswer(Link& link, const std::function<bool()>& done) {
+    LinkState& state = link.state;
+    struct NoLongerAwaited {
+        LinkState& state;
+        ~NoLongerAwaited() { state.awaitedAnswer.reset(); }
+    } noLongerAwaited{state};
+    if (!state.awaitedAnswer) return done();
+    const auto deadline = [&] { return answerDeadline(link); };
+    // A frame arriving at the limit moves it only while it lasts: the wait looks again
+    // as each byte comes in.
+    const auto overdue = [&] { return link.svc.clock.now() >= deadline(); };
     for (;;) {
         const platform::Millis left = deadline() - link.svc.clock.now();
         if (left <= platform::Millis{0}) return done();
-        if (pumpUntil(link, done, left)) return true;
+        if (pumpUntil(link, [&] { return done() || overdue(); }, left) && done()) return true;
         if (link.svc.events.shuttingDown()) return false;
     }
 }
@@ -308,9 +340,15 @@ SendOutcome sendKeepAlive(Link& link) {
     pumpUntil(link, [&] { return !frameOutstanding(link); }, kAckWaitLimit);
     if (link.svc.events.shuttingDown()) return SendOutcome::Interrupted;
     const SendOutcome outcome = SendFrame(link, state.serialNumberMessage, SendKind::NewData);
-    // Nothing outstanding afterwards (acknowledged, or an unnumbered write that nothing
-    // acknowledges): the card is alive as far as the count goes.
-    if (state.ackReceived) state.retryTickCount = 0;
+    // Only the card's acknowledgement shows it alive. An unnumbered write (the card fell
+    // back to offering its link mode) is acknowledged by nothing: the ticks count on, and
+    // past the limit the connection is given up as it would be while a frame waits.
+    if (outcome == SendOutcome::Acknowledged) {
+        state.retryTickCount = 0;
+    } else if (outcome == SendOutcome::Written && state.retryTickCount > kMaxKeepAliveTicks) {
+        giveUpSending(link);
+        return SendOutcome::GivenUp;
+    }
     return outcome;
 }
 
@@ -322,16 +360,18 @@ void RetranTimer_Timer(Link& link) {
     const bool arriving = cardFrameArriving(link);
     // What the bytes just read did stands: an acknowledgement, a refusal's repeat.
     if (state.ackReceived || retran.enabled()) return;
-    if (arriving && !cardSilentTooLong(link)) {
+    if (arriving && !cardSilentTooLong(link) && !answerOverdue(link)) {
         // No repeat over the card's frame (it may be the answer): it waits for the frame's
-        // end, or for the silence limit when the frame never ends.
+        // end, or for the silence limit (the transfer's too) when the frame never ends.
         state.repeatHeld = true;
-        retran.setInterval(silenceDeadline(link) - link.svc.clock.now());
+        retran.setInterval(frameWaitLimit(link) - link.svc.clock.now());
         retran.setEnabled(true);
         return;
     }
+    // A keep-alive waiting while the transfer's answer is overdue is given up with it: no
+    // wait nested in the transfer's outlasts the transfer's own limit.
     if (state.retryTickCount > kMaxKeepAliveTicks || state.retryCount > kMaxNaksBeforeTimeout ||
-        state.unansweredRepeats >= kMaxUnansweredRepeats || cardSilentTooLong(link)) {
+        state.unansweredRepeats >= kMaxUnansweredRepeats || cardSilentTooLong(link) || answerOverdue(link)) {
         giveUpSending(link);
         return;
     }

@@ -62,19 +62,32 @@ platform::Millis longestFrameTime(const Link& link);
 platform::Millis silenceDeadline(const Link& link);
 /// True once silenceDeadline has passed: the link gives up waiting for the card.
 bool cardSilentTooLong(const Link& link);
+/// When the card's silence about the answer a transfer awaits reaches its limit (clock
+/// time): kCardSilenceLimit after the request or the last frame of the answer, whichever
+/// is later, moved on like silenceDeadline while a frame begun before it is arriving.
+platform::Millis answerDeadline(const Link& link);
+/// True while a transfer awaits the card's answer and answerDeadline has passed: a frame
+/// waiting for its acknowledgement meanwhile (a keep-alive) is given up.
+bool answerOverdue(const Link& link);
 /// True while a frame of the card's is arriving (bytes waiting at the port are read
 /// first, so a frame begun just now counts): nothing of the program's goes out over it.
 bool cardFrameArriving(Link& link);
 /// A frame of the card's has ended (or was dropped as overlong): the repeat and the
 /// keep-alive held back for it get their timers started again from now.
 void cardFrameEnded(Link& link);
-/// Lets events run until `done()` holds, the card's silence reaches its limit or shut-down
-/// begins. The silence is counted from the call or the card's last message, whichever is
-/// later, and a frame begun before the limit is given one longest frame's line time from
-/// its start to end: every message of the card's moves the limit on, so a card that goes on
-/// answering is never cut off, while acknowledgements alone (of keep-alives) do not hold
-/// the wait. Returns true when `done()` held.
-bool waitWhileCardHeard(Link& link, const std::function<bool()>& done);
+/// From now on the transfer awaits the card's answer of message type `answer` to its
+/// request of type `request` (about to be sent): the card's silence about it counts from
+/// the request's latest write, and frames of the answer move that on (waitForAnswer).
+void askForAnswer(Link& link, std::uint8_t request, std::uint8_t answer);
+/// Waits for the answer askForAnswer named: lets events run until `done()` holds, the
+/// card's silence reaches its limit or shut-down begins; the answer is no longer awaited
+/// afterwards. The silence is counted from the request's latest write or the last frame
+/// of that answer, whichever is later (a frame of it dropped for its sequence counts too,
+/// up to kMaxNaks of them in a row: the card repeats it), and a frame begun before the
+/// limit is given one longest frame's line time from its start to end. Nothing else holds the wait: not other messages, not link-mode
+/// offers of a card that restarted, not acknowledgements of keep-alives. Returns true
+/// when `done()` held.
+bool waitForAnswer(Link& link, const std::function<bool()>& done);
 
 /// Sends `message` (its first byte the message type; not changed, not kept) as a frame
 /// of `kind` in the current link mode, written whole in one call.
@@ -108,7 +121,8 @@ void giveUpSending(Link& link);
 
 /// The keep-alive tick of a connection in which the program's serial number has been
 /// sent: counts the tick, waits for the frame still out, sends the serial number again
-/// and clears the count when the card acknowledges it.
+/// and clears the count when the card acknowledges it. An unnumbered keep-alive that
+/// nothing acknowledges leaves the count, and past kMaxKeepAliveTicks gives up.
 SendOutcome sendKeepAlive(Link& link);
 
 }  // namespace panelsmith::link

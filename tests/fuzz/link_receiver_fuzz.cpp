@@ -25,9 +25,13 @@
 // After a transfer, whatever the card did, the program must be back where an operator
 // can go on: the port closed, the transfer commands enabled, exactly one outcome told,
 // and the window's card type as before unless the card's image was shown. Nothing may be
-// told afterwards. PANELSMITH_FUZZ_TRACE=1 prints what an input made the link do.
+// told afterwards. A transfer that asked the card for its answer (the image, or the
+// setup version of a send) and never had it waits no longer than the silence limit after
+// the request or the last frame that carried that answer, whatever else the card says.
+// PANELSMITH_FUZZ_TRACE=1 prints what an input made the link do.
 
 #include <algorithm>
+#include <chrono>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +48,7 @@
 #include "link/link_state.h"
 #include "link/quiet_sides.h"
 #include "link/receiver.h"
+#include "link/transmitter.h"
 #include "setup/card_type.h"
 #include "setup/image_shapes.h"
 
@@ -72,6 +77,9 @@ constexpr std::uint8_t kImageNotShownBit = 0x80;
 constexpr std::uint8_t kVanishPieceMask = 0x7F;
 constexpr std::uint8_t kSystemClosesBit = 0x80;
 constexpr std::uint8_t kSetupImageType = 24;
+constexpr std::uint8_t kSetupVersionType = 23;
+constexpr std::uint8_t kImageRequest = 21;
+constexpr std::uint8_t kSendAnnouncement = 22;
 
 /// The sizes a card sends its image in, by card type and setup version, as the card's
 /// documentation gives them (not taken from the program's format table, which is what
@@ -163,6 +171,7 @@ public:
         FUZZ_CHECK(cardType == current);
         FUZZ_CHECK(documentedSize(cardType, version).has_value() && version <= newestVersion(cardType));
         m_answered = version;
+        answerTaken = true;
     }
     std::optional<link::OutgoingImage> imageToSend() override {
         trace("imageToSend%s\n", m_imageWithheld ? " withheld" : "");
@@ -198,6 +207,7 @@ public:
         FUZZ_CHECK(documentedSize(received.cardType, version) == received.bytes.size());
         FUZZ_CHECK(received.oldFirmware == (version < newestVersion(received.cardType)));
         ++outcomes;
+        answerTaken = true;
         if (m_imageNotShown) return false;
         imageShown = true;
         layout = received.cardType;
@@ -206,12 +216,16 @@ public:
     void imageRefused() override {
         trace("imageRefused\n");
         ++outcomes;
+        answerTaken = true;
     }
 
     CardType layout;
     CardType current;
     int outcomes = 0;
     bool imageShown = false;
+    /// The card's answer to the transfer's request was taken (shown, refused, or the
+    /// version of a send answered).
+    bool answerTaken = false;
 
 private:
     CardType m_card;
@@ -250,6 +264,51 @@ int outcomesTold(const std::vector<link::Notice>& notices) {
     return told;
 }
 
+/// When the transfer asked for the card's answer and when a frame that carried it last
+/// ended, from the bytes on the line alone: the program's request ([21, 0] or [22]) as
+/// written, and every frame of the card's whose message has the answer's type, numbered
+/// or not, whatever its check or sequence (the bound only loosens for frames the program
+/// drops).
+class AnswerWatch {
+public:
+    AnswerWatch(std::uint8_t request, std::uint8_t answer) : m_request(request), m_answer(answer) {}
+
+    void programWrote(std::span<const std::uint8_t> bytes, platform::Millis now) {
+        if (bytes.size() < 3 || bytes.front() != link::kStx || bytes.back() != link::kEtx) return;
+        if (carries(bytes.subspan(1, bytes.size() - 2), m_request)) requestAt = now;
+    }
+    void cardSent(std::span<const std::uint8_t> bytes, platform::Millis now) {
+        for (const std::uint8_t byte : bytes) {
+            const link::FrameAssembler::Result result = m_assembler.feed(byte);
+            if (result.event == link::FrameAssembler::Event::Frame && carries(result.frame, m_answer)) lastAnswer = now;
+        }
+    }
+
+    std::optional<platform::Millis> requestAt;
+    std::optional<platform::Millis> lastAnswer;
+
+private:
+    static bool carries(std::span<const std::uint8_t> raw, std::uint8_t type) {
+        constexpr std::size_t kPlainMessage = 1;
+        constexpr std::size_t kNumberedMessage = 3;
+        const std::optional<link::Bytes> u = link::unstuffBytes(raw);
+        if (!u) return false;
+        return (u->size() > kPlainMessage && (*u)[kPlainMessage] == type) ||
+               (u->size() > kNumberedMessage && (*u)[kNumberedMessage] == type);
+    }
+
+    std::uint8_t m_request;
+    std::uint8_t m_answer;
+    link::FrameAssembler m_assembler;
+};
+
+/// How long after its request, or the last frame of its answer, a transfer may still run:
+/// the silence limit, a frame of the answer begun before it (the longest, at the slower
+/// speed), and the close that lets the last bytes cross.
+constexpr platform::Millis kAnswerWaitBound =
+    link::kCardSilenceLimit + std::chrono::ceil<platform::Millis>(platform::wireTime(link::kMaxRawFrame + 2, 1200)) +
+    platform::Millis{2500};
+
 struct LinkOnFakes {
     LinkOnFakes(bool recorder, CardType layout, CardType card, bool imageWithheld, bool imageNotShown)
         : setupSide(layout, card, imageWithheld, imageNotShown) {
@@ -284,19 +343,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LinkOnFakes host((setUp & kRecorderBit) != 0, layout, card, (setUp & kImageWithheldBit) != 0,
                      (setUp & kImageNotShownBit) != 0);
     link::Link& theLink = *host.theLink;
+    const std::uint8_t action = (setUp >> kActionShift) & kActionMask;
+    AnswerWatch watch(action == kSend ? kSendAnnouncement : kImageRequest,
+                      action == kSend ? kSetupVersionType : kSetupImageType);
+    const auto bytes = [&](const char* who, std::span<const std::uint8_t> seen) {
+        if (!tracing()) return;
+        std::fprintf(stderr, "%6lld ms %s", static_cast<long long>(host.clock.now().count()), who);
+        for (const std::uint8_t byte : seen) std::fprintf(stderr, " %02x", byte);
+        std::fprintf(stderr, "\n");
+    };
     if (tracing()) {
-        const auto bytes = [&](const char* who, std::span<const std::uint8_t> seen) {
-            std::fprintf(stderr, "%6lld ms %s", static_cast<long long>(host.clock.now().count()), who);
-            for (const std::uint8_t byte : seen) std::fprintf(stderr, " %02x", byte);
-            std::fprintf(stderr, "\n");
-        };
         host.port.onPortEvent = [&](const std::string& event) {
             std::fprintf(stderr, "%6lld ms port %s\n", static_cast<long long>(host.clock.now().count()),
                          event.c_str());
         };
-        host.port.onDelivered = [=](std::span<const std::uint8_t> seen) { bytes("card", seen); };
-        host.port.peer = [=](std::span<const std::uint8_t> seen, int) { bytes("program", seen); };
     }
+    host.port.onDelivered = [&](std::span<const std::uint8_t> seen) {
+        bytes("card", seen);
+        watch.cardSent(seen, host.clock.now());
+    };
+    host.port.peer = [&](std::span<const std::uint8_t> seen, int) {
+        bytes("program", seen);
+        watch.programWrote(seen, host.clock.now());
+    };
 
     // The card: a timer that delivers each piece when its delay after the piece before
     // is over; the port vanishes in place of the chosen piece.
@@ -324,7 +393,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     armNext();
 
-    const std::uint8_t action = (setUp >> kActionShift) & kActionMask;
     switch (action) {
         case kRetrieve: link::GetClicked(theLink); break;
         case kSend: link::SendConfiguration(theLink); break;
@@ -345,6 +413,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(host.setupSide.current == host.setupSide.layout);
         // A transfer that showed no image leaves the window as it was.
         if (!host.setupSide.imageShown) FUZZ_CHECK(host.setupSide.layout == layout);
+        // A transfer whose answer never came waited for it, and for nothing else.
+        if (watch.requestAt && !host.setupSide.answerTaken) {
+            const platform::Millis lastSign = std::max(*watch.requestAt, watch.lastAnswer.value_or(*watch.requestAt));
+            trace("request %lld ms, last answer frame %lld ms, ended %lld ms\n",
+                  static_cast<long long>(watch.requestAt->count()), static_cast<long long>(lastSign.count()),
+                  static_cast<long long>(host.clock.now().count()));
+            FUZZ_CHECK(host.clock.now() <= lastSign + kAnswerWaitBound);
+        }
     }
     const std::size_t boxes = host.operatorSide.notices.size();
     cardTimer->setEnabled(false);

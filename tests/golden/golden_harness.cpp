@@ -64,6 +64,7 @@ std::string_view faultKindText(cardsim::FaultKind kind) {
         case cardsim::FaultKind::VanishBefore: return "port vanishes before";
         case cardsim::FaultKind::QuietBefore: return "falls silent before";
         case cardsim::FaultKind::CutShort: return "cuts short";
+        case cardsim::FaultKind::Reboot: return "restarts after";
     }
     return "?";
 }

@@ -2,6 +2,7 @@
 // platform fakes byte for byte as the card sent them, so that each stays fixed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "link/link.h"
 #include "link/quiet_sides.h"
 #include "link/transfers.h"
+#include "link/transmitter.h"
 
 namespace panelsmith::link::testing {
 namespace {
@@ -74,12 +76,15 @@ struct FuzzFindingsTest : ::testing::Test {
         });
         armNext();
         SendConfiguration(theLink);
+        endedAt = clock.now();
         cardTimer->setEnabled(false);
         clock.advance(kQuietAfterwards);
         theLink.stopTimers();
     }
 
     static constexpr Millis kQuietAfterwards{60000};
+    /// When the send returned.
+    Millis endedAt{0};
     fakes::VirtualClock clock;
     fakes::MemorySettings settings;
     fakes::FakeSerialPort port{clock};
@@ -144,6 +149,40 @@ TEST_F(FuzzFindingsTest, AcknowledgementReadAfterTheStrayBytesCloseTellsNoSecond
     EXPECT_EQ(setupSide.finished, 0);
     EXPECT_TRUE(operatorSide.commandsEnabled);
     EXPECT_FALSE(port.isOpen());
+}
+
+// A QRL card acknowledges the announcement and never answers it. As the second
+// keep-alive goes out it sends a scrap of a frame and starts one that never ends: the
+// keep-alive's repeat, held back over that frame, waited for the card's silence limit
+// counted from the scrap, 40 s into the send. The send's own limit, 20 s after the
+// announcement (and one longest frame's line time for the frame begun before it), ends
+// the keep-alive's wait too.
+TEST_F(FuzzFindingsTest, AKeepAliveHeldOverAnEndlessFrameEndsAtTheSendsLimit) {
+    const std::vector<CardBytes> card = {
+        {Millis{1000}, {0x02, 0xc4, 0x00, 0x10, 0xa6, 0x10, 0xa6, 0x03}},        // offer [0, 6, 6]
+        {Millis{1020}, {0x02, 0xc2, 0x00, 0x00, 0x01, 0xf4, 0xf7, 0x03}},        // [1]
+        {Millis{1021}, {0x02, 0x42, 0x00, 0x00, 0xa4, 0x1a, 0x03}},              // ACK
+        {Millis{1041}, {0x02, 0xc2, 0x00, 0x01, 0x10, 0xa3, 0xf5, 0xf5, 0x03}},  // [3]
+        {Millis{1042}, {0x02, 0x42, 0x01, 0x00, 0xa5, 0x1a, 0x03}},
+        {Millis{1043}, {0x02, 0x42, 0x00, 0x00, 0xa4, 0x1a, 0x03}},
+        // [4, "Z410QRL"]
+        {Millis{1063}, {0x02, 0xc2, 0x00, 0x00, 0x04, 0x5a, 0x34, 0x31, 0x30, 0x51, 0x52, 0x4c, 0x00, 0x00, 0x00,
+                        0x9b, 0x9f, 0x03}},
+        {Millis{1263}, {0x02, 0xc2, 0x00, 0x01, 0x10, 0xa2, 0x5a, 0x34, 0x31, 0x00, 0x2a, 0x3f, 0xbb, 0x03}},  // [2, ...]
+        {Millis{1314}, {0x02, 0x42, 0x01, 0x00, 0xa5, 0x1a, 0x03}},  // ACK of the speed change
+        {Millis{1315}, {0x02, 0x42, 0x00, 0x00, 0xa4, 0x1a, 0x03}},  // ACK of [22]
+        {Millis{10006}, {0x02, 0x42, 0x01, 0x00, 0xa5, 0x1a, 0x03}},  // ACK of the first keep-alive
+        {Millis{20007}, {0x02, 0x04, 0x00, 0x03, 0xe8, 0x08, 0x02}},  // a scrap, then a frame begun
+    };
+    sendWhileCardSays(card);
+
+    EXPECT_EQ(operatorSide.notices, std::vector<Notice>{Notice::DataNotTransmitted});
+    EXPECT_EQ(setupSide.finished, 0);
+    EXPECT_TRUE(operatorSide.commandsEnabled);
+    EXPECT_FALSE(port.isOpen());
+    const Millis longestFrameAt1200 = std::chrono::ceil<Millis>(platform::wireTime(kMaxRawFrame + 2, kLowSpeedBaud));
+    EXPECT_LE(endedAt, Millis{20007} + longestFrameAt1200 + Millis{500});
+    EXPECT_GE(endedAt, Millis{1315} + kCardSilenceLimit);
 }
 
 }  // namespace

@@ -242,30 +242,37 @@ TEST_F(TransmitterTest, TheRepeatWaitsForTheFrameToLeaveTheLine) {
     EXPECT_EQ(clock.now(), Millis{1375 + 20});
 }
 
-TEST_F(TransmitterTest, KeepAliveSendsTheSerialNumberAndClearsTheCount) {
-    // Numbered, the card's acknowledgement clears the count; unnumbered, nothing is
-    // outstanding after the write, so the count is cleared all the same.
+TEST_F(TransmitterTest, KeepAliveSendsTheSerialNumberAndOnlyItsAcknowledgementClearsTheCount) {
+    // Numbered, the card's acknowledgement clears the count. Unnumbered (the card fell
+    // back to offering its link mode), nothing acknowledges the keep-alive: the ticks
+    // count on, and the tenth gives the connection up.
     struct Row {
         bool numbered;
+        int ticksBefore;
         SendOutcome outcome;
         std::uint8_t type;
         std::ptrdiff_t header;
+        int ticksAfter;
     };
-    for (const Row& row : {Row{true, SendOutcome::Acknowledged, kTypeSeqCrc16, 3},
-                           Row{false, SendOutcome::Written, kTypeCrc16, 1}}) {
-        SCOPED_TRACE(row.numbered);
+    for (const Row& row : {Row{true, 4, SendOutcome::Acknowledged, kTypeSeqCrc16, 3, 0},
+                           Row{false, 4, SendOutcome::Written, kTypeCrc16, 1, 5},
+                           Row{false, kMaxKeepAliveTicks, SendOutcome::GivenUp, kTypeCrc16, 1, 0}}) {
+        SCOPED_TRACE(::testing::Message() << "numbered " << row.numbered << ", ticks " << row.ticksBefore);
         Fresh t;
         t.linkUp();
         t.link.state.sequencedMode = row.numbered;
         t.script({});
-        t.link.state.retryTickCount = 4;
+        t.link.state.retryTickCount = row.ticksBefore;
         EXPECT_EQ(sendKeepAlive(t.link), row.outcome);
-        ASSERT_EQ(t.seen.size(), 1u);
+        ASSERT_GE(t.seen.size(), 1u);
         ASSERT_EQ(t.seen[0].type(), row.type);
         const Bytes& frame = t.seen[0].unstuffed;
         EXPECT_EQ(Bytes(frame.begin() + row.header, frame.end() - 2), t.link.state.serialNumberMessage);
-        EXPECT_EQ(t.link.state.retryTickCount, 0);
-        EXPECT_EQ(t.link.state.comTimeoutTicks, 1);
+        EXPECT_EQ(t.link.state.retryTickCount, row.ticksAfter);
+        const bool givenUp = row.outcome == SendOutcome::GivenUp;
+        EXPECT_EQ(t.notices, givenUp ? std::vector<Notice>{Notice::DataNotTransmitted} : std::vector<Notice>{});
+        EXPECT_EQ(t.port.isOpen(), !givenUp);
+        if (!givenUp) EXPECT_EQ(t.link.state.comTimeoutTicks, 1);
     }
 }
 

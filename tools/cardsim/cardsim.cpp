@@ -12,7 +12,7 @@
 //   Identified, AwaitSpeed, Ready:
 //               [21,0] -> the image [24,...];  [22] -> [23, version];
 //               [24,...] -> [25, result] after flashResultDelay;  [2,...] keep-alive: ACK only
-//   any stage   --the program's SYN (its close)--> Offering at 9600
+//   any stage   --the program's SYN (its close), or a reboot fault--> Offering at 9600
 //
 // Every numbered data frame of the program is acknowledged (a repeat of the last one is
 // acknowledged again but not acted on) or refused when its check fails. The card's own
@@ -53,12 +53,14 @@ constexpr std::uint8_t kSendConfig = 22;
 constexpr std::uint8_t kSetupVersion = 23;
 constexpr std::uint8_t kSetupImage = 24;
 constexpr std::uint8_t kSpeedOrResult = 25;
+/// A message the program does nothing with: what a chattering card sends.
+constexpr std::uint8_t kChatter = 26;
 
 struct FaultName {
     std::string_view name;
     FaultKind kind;
 };
-constexpr std::array<FaultName, 12> kFaultNames = {{
+constexpr std::array<FaultName, 13> kFaultNames = {{
     {"nak", FaultKind::Nak},
     {"dropack", FaultKind::DropAck},
     {"ignore", FaultKind::Ignore},
@@ -71,6 +73,7 @@ constexpr std::array<FaultName, 12> kFaultNames = {{
     {"vanish", FaultKind::VanishBefore},
     {"quiet", FaultKind::QuietBefore},
     {"cut", FaultKind::CutShort},
+    {"reboot", FaultKind::Reboot},
 }};
 
 /// A message for the transcript: the first bytes in decimal, "..." after 12.
@@ -184,6 +187,8 @@ void Card::reset(const char* why) {
     m_queue.clear();
     m_delayed.clear();
     m_appIdSeen = false;
+    m_crossingImage.reset();
+    m_nextChatter.reset();
     m_nextOffer = m_clock.now() + m_options.offerInterval;
     record(Direction::ToCard, {}, why);
     setBaud(kHighSpeed);
@@ -202,10 +207,12 @@ bool Card::strikes(FaultKind kind, std::uint8_t messageType) {
 void Card::fromProgram(std::span<const std::uint8_t> bytes, int programBaud) {
     if (m_silent && !m_vanished) {
         // Silent, not deaf to the transcript: when the program gave up shows.
-        for (std::uint8_t byte : bytes)
-            if (byte == link::kSyn)
-                record(Direction::ToCard, std::array<std::uint8_t, 1>{byte},
-                       "SYN: the program closes the connection (the card, silent, does nothing)");
+        for (std::uint8_t byte : bytes) {
+            if (byte != link::kSyn) continue;
+            record(Direction::ToCard, std::array<std::uint8_t, 1>{byte},
+                   "SYN: the program closes the connection (the card, silent, does nothing)");
+            ++m_closes;
+        }
         return;
     }
     if (gone() || bytes.empty()) return;
@@ -215,6 +222,12 @@ void Card::fromProgram(std::span<const std::uint8_t> bytes, int programBaud) {
         return;
     }
     for (std::uint8_t byte : bytes) {
+        if (byte == link::kStx && m_crossingImage && m_clock.now() >= m_crossingImage->due) {
+            Bytes image = std::move(m_crossingImage->message);
+            m_crossingImage.reset();
+            record(Direction::ToProgram, {}, "the image starts as the program's frame comes in (option)");
+            queue(std::move(image));
+        }
         if (byte == link::kStx) m_wire.clear();
         m_wire.push_back(byte);
         link::FrameAssembler::Result result = m_assembler.feed(byte);
@@ -350,6 +363,10 @@ void Card::handleProgramData(const Bytes& u, bool sequenced, std::size_t checkBy
         ackProgram(seq);
     }
     if (repeat) return;
+    if (strikes(FaultKind::Reboot, type)) {
+        reset("the card restarts (fault)");
+        return;
+    }
     m_programSeq = seq;
     m_lastProgramMessage = message;
     actOn(message);
@@ -398,7 +415,12 @@ void Card::actOn(const Bytes& message) {
             }
             return;
         case kGetConfig:
-            if (identified) answer(m_options.image, m_options.imageDelay);
+            if (!identified) return;
+            if (m_options.imageCrossesNextFrame) {
+                m_crossingImage = Delayed{m_clock.now() + m_options.replyDelay + m_options.imageDelay, m_options.image};
+                return;
+            }
+            answer(m_options.image, m_options.imageDelay);
             return;
         case kSendConfig:
             if (identified) answer({kSetupVersion, static_cast<std::uint8_t>(m_options.setupVersion)});
@@ -509,6 +531,11 @@ void Card::programPort(bool open) {
         return;
     }
     record(Direction::ToCard, {}, "the program's port opened");
+    if (m_options.straysAtOpen) {
+        send(kStrayBytes, "stray bytes as the port opens (option)");
+        fallSilent("says nothing more (option)");
+        return;
+    }
     if (m_stage != Stage::Offering) return;
     // The opening cuts the offer on the line: the program hears its tail only.
     const Bytes offer = offerFrame();
@@ -540,6 +567,13 @@ void Card::poll() {
             send(offerFrame(), "link-mode offer [0 6 6]");
         }
     }
+    if (m_options.chatterInterval.count() > 0 && m_stage == Stage::Ready) {
+        if (!m_nextChatter) m_nextChatter = now + m_options.chatterInterval;
+        if (now >= *m_nextChatter) {
+            m_nextChatter = now + m_options.chatterInterval;
+            queue({kChatter});
+        }
+    }
     for (std::size_t i = 0; i < m_delayed.size();) {
         if (m_delayed[i].due > now) {
             ++i;
@@ -569,6 +603,8 @@ std::optional<Millis> Card::nextDue() const {
         if (!due || at < *due) due = at;
     };
     if (offering()) consider(m_nextOffer);
+    if (m_options.chatterInterval.count() > 0 && m_stage == Stage::Ready)
+        consider(m_nextChatter.value_or(m_clock.now()));
     for (const Delayed& delayed : m_delayed) consider(delayed.due);
     if (m_outgoing) consider(m_outgoing->due);
     return due;

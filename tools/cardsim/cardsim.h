@@ -53,6 +53,8 @@ enum class FaultKind : std::uint8_t {
                     ///< answers nothing more, not even with an ACK
     CutShort,       ///< the card sends the first half of the message's frame, then falls
                     ///< silent for good
+    Reboot,         ///< acknowledge the program's frame, then restart: back to offering
+                    ///< the link mode once a second at 9600 baud, the dialogue forgotten
 };
 /// Matches every message type.
 inline constexpr std::uint8_t kAnyMessage = 0xFF;
@@ -66,7 +68,7 @@ struct Fault {
 
 /// Parses "kind:type[:count]", e.g. "nak:24:3", "withhold:2", "syn:23"; kind names are
 /// nak, dropack, ignore, withhold, corrupt, wrongseq, wrongversion, syn, stray, vanish,
-/// quiet and cut, and type "any" matches every message. Returns nullopt for text it does not understand.
+/// quiet, cut and reboot, and type "any" matches every message. Returns nullopt for text it does not understand.
 std::optional<Fault> parseFault(std::string_view text);
 
 struct CardOptions {
@@ -88,6 +90,16 @@ struct CardOptions {
     Millis serialDelay{200};
     /// Further pause before the image, on top of replyDelay (a card slow to start it).
     Millis imageDelay{0};
+    /// Once the image is due, it waits for the program's next frame and starts as that
+    /// frame's first byte reaches the card: the two cross on the line, and the image
+    /// carries the program's sequence from before that frame.
+    bool imageCrossesNextFrame = false;
+    /// Once ready for transfers, the card sends a message of no meaning to the program
+    /// (type 26) this often; 0: never.
+    Millis chatterInterval{0};
+    /// The card watches the program's port; as it opens the card sends three stray bytes
+    /// and then says nothing more (another device on the line that goes quiet).
+    bool straysAtOpen = false;
     /// Pause between acknowledging a received image and sending the flash-write result.
     Millis flashResultDelay{0};
     /// Link-mode offers repeat this often until one is answered.
@@ -154,7 +166,7 @@ public:
     /// The program's port opened or closed (only a card with offerCutAtOpen looks).
     void programPort(bool open);
     /// The card wants to know when the program's port opens and closes.
-    bool watchesProgramPort() const { return m_options.offerCutAtOpen.has_value(); }
+    bool watchesProgramPort() const { return m_options.offerCutAtOpen.has_value() || m_options.straysAtOpen; }
     /// Arms one more fault, from now on.
     void addFault(Fault fault) { m_options.faults.push_back(fault); }
     /// Runs what is due now: offers, repeats, delayed messages.
@@ -230,6 +242,10 @@ private:
     std::vector<Bytes> m_queue;
     std::vector<Delayed> m_delayed;
     Millis m_nextOffer{0};
+    /// The image waiting for the program's next frame to cross it, and from when.
+    std::optional<Delayed> m_crossingImage;
+    /// When the next chatter goes out; unset until the card is ready.
+    std::optional<Millis> m_nextChatter;
     /// The program's port is open, as programPort() last said.
     bool m_programPortOpen = false;
     /// Whether an offer goes out now: a card that watches the program's port offers

@@ -52,12 +52,17 @@ const char* const kUsage =
     "  --serial-delay MS           pause before the serial number after the identity (200)\n"
     "  --result-delay MS           pause before the flash-write result (0)\n"
     "  --image-delay MS            further pause before the image of a retrieve (0)\n"
+    "  --image-crosses-next-frame  once due, the image starts as the program's next frame\n"
+    "                              reaches the card (the two cross on the line)\n"
+    "  --chatter MS                once ready, send a message of no meaning this often\n"
+    "  --strays-at-open            send three stray bytes as the program's port opens,\n"
+    "                              then nothing (needs --program-line)\n"
     "  --offer-cut-at-open K       offer only while the program's port is open, the first\n"
     "                              offer after each opening from byte K on (needs\n"
     "                              --program-line)\n"
     "  --fault KIND:TYPE[:COUNT]   inject a fault; repeatable. KIND: nak dropack ignore\n"
     "                              withhold corrupt wrongseq wrongversion syn stray vanish\n"
-    "                              quiet cut;\n"
+    "                              quiet cut reboot;\n"
     "                              TYPE a message type or 'any'; COUNT -1 = always\n"
     "  --program-line PATH         the program's end of the pty pair: its line settings\n"
     "                              (read, never its bytes) give the program's speed\n"
@@ -116,6 +121,14 @@ int main(int argc, char** argv) {
             options.sendsSerialFirst = true;
             continue;
         }
+        if (arg == "--image-crosses-next-frame") {
+            options.imageCrossesNextFrame = true;
+            continue;
+        }
+        if (arg == "--strays-at-open") {
+            options.straysAtOpen = true;
+            continue;
+        }
         if (!value) return bad();
         ++i;
         if (arg == "--card") {
@@ -141,6 +154,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--image-delay") {
             if (!parseNumber(value, number) || number < 0) return bad();
             options.imageDelay = Millis{number};
+        } else if (arg == "--chatter") {
+            if (!parseNumber(value, number) || number < 1) return bad();
+            options.chatterInterval = Millis{number};
         } else if (arg == "--offer-cut-at-open") {
             if (!parseNumber(value, number) || number < 0) return bad();
             options.offerCutAtOpen = static_cast<std::size_t>(number);
@@ -161,8 +177,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (options.offerCutAtOpen && programLinePath.empty()) {
-        std::fprintf(stderr, "cardsim: --offer-cut-at-open needs --program-line\n%s", kUsage);
+    if ((options.offerCutAtOpen || options.straysAtOpen) && programLinePath.empty()) {
+        std::fprintf(stderr, "cardsim: --offer-cut-at-open and --strays-at-open need --program-line\n%s", kUsage);
         return kExitUsage;
     }
 

@@ -56,7 +56,8 @@ struct OutcomeTest : DialogueTest {
         EXPECT_FALSE(platform.serial.isOpen()) << what;
         EXPECT_EQ(p.link.session.transfer.kind, TransferKind::None) << what;
         for (auto* timer : {p.link.timers.timeComCon.get(), p.link.timers.RetranTimer.get(),
-                            p.link.timers.tSendRec.get(), p.link.timers.tmrBaudChange.get()})
+                            p.link.timers.tSendRec.get(), p.link.timers.tmrBaudChange.get(),
+                            p.link.timers.openingRunTimer.get()})
             EXPECT_FALSE(timer->enabled()) << what;
         return outcomes.empty() ? std::string() : outcomes.front();
     }
@@ -83,6 +84,7 @@ std::string faultName(FaultKind kind) {
         case FaultKind::VanishBefore: return "Vanish";
         case FaultKind::QuietBefore: return "Quiet";
         case FaultKind::CutShort: return "Cut";
+        case FaultKind::Reboot: return "Reboot";
     }
     return "Unknown";
 }
@@ -116,7 +118,7 @@ std::vector<FaultCase> faultCases() {
         int count;
     };
     const ProgramFault programFaults[] = {{FaultKind::Nak, -1},    {FaultKind::Nak, 3},    {FaultKind::DropAck, 1},
-                                          {FaultKind::Ignore, -1}, {FaultKind::Ignore, 1}};
+                                          {FaultKind::Ignore, -1}, {FaultKind::Ignore, 1}, {FaultKind::Reboot, 1}};
     std::vector<FaultCase> out;
     for (const Messages& m : transfers) {
         for (const std::uint8_t type : m.card)

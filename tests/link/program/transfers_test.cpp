@@ -1,6 +1,8 @@
 // Retrieve and send against the simulated card on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/current_card.h"
 #include "app/layout.h"
 #include "app/dispatch.h"
@@ -249,6 +251,49 @@ TEST_F(TransfersTest, ASecondSendWaitsForItsOwnAnswer) {
 }
 
 
+// ---- Bytes held back at the opening ----
+
+// Bytes before any frame may be the tail of a frame the opening cut; once they have
+// lasted longer than any frame of the card's could, they are strays, whether or not
+// another byte comes. A device that says three bytes and falls silent is told at once.
+TEST_F(TransfersTest, StrayBytesAtTheOpeningThenSilenceAreAnotherDeviceAtOnce) {
+    struct Row {
+        const char* bytes;
+        const char* box;  // nullptr: the watchdog's, ten seconds on
+    };
+    for (const Row& row : {Row{"ABC", app::text::kUnknownDevice}, Row{"AB", nullptr}}) {
+        SCOPED_TRACE(row.bytes);
+        platform.messageBox.shown.clear();
+        std::optional<Millis> openedAt;
+        platform.serial.onPortEvent = [&](const std::string& event) {
+            if (event.starts_with("open /dev/card")) openedAt = now();
+        };
+        bool said = false;
+        auto device = platform.clock.create(Millis{20}, [&] {
+            if (said || !openedAt || !platform.serial.isOpen() || now() < *openedAt + Millis{20}) return;
+            said = true;
+            const std::string text = row.bytes;
+            platform.serial.deliver(Bytes(text.begin(), text.end()));
+        });
+        device->setEnabled(true);
+
+        GetClicked(p.link);
+
+        ASSERT_TRUE(openedAt.has_value());
+        EXPECT_FALSE(platform.serial.isOpen());
+        EXPECT_TRUE(commandsEnabled());
+        if (!row.box) {
+            // Two strays decide nothing: the card that never spoke is the watchdog's.
+            ASSERT_EQ(boxes().size(), 1u);
+            EXPECT_TRUE(boxes().front().starts_with("Not an Ombrix QRL card")) << boxes().front();
+            continue;
+        }
+        EXPECT_EQ(boxes(), std::vector<std::string>{row.box});
+        EXPECT_LT(now() - *openedAt, Millis{1000});
+        platform.serial.onPortEvent = nullptr;
+    }
+}
+
 // ---- The card's silence, and nothing sent over its frames ----
 
 /// What the line saw, from the program's side: when the request went out, and every
@@ -262,41 +307,66 @@ struct LineWatch {
 /// The dual-input format the card's default answer to a send announces.
 constexpr int kDualVersion = 3;
 
-/// How the card treats the image request.
+/// How the card treats the program's request (the image request, or the send
+/// announcement).
 enum class Answer : std::uint8_t {
-    Image,    ///< sends its image after the delay
-    Silent,   ///< says nothing more
-    Babbles,  ///< says nothing more, while the line carries bytes that never end a frame
+    Image,           ///< sends its image after the delay
+    ImageCrossing,   ///< sends its image after the delay, as the program's next keep-alive
+                     ///< comes in: the program drops it for its sequence, the card repeats it
+    Silent,          ///< says nothing more
+    Babbles,         ///< says nothing more, while the line carries bytes that never end a frame
+    OnlyAcknowledges,///< acknowledges every keep-alive, never answers
+    Chatters,        ///< sends a message of no meaning every 5 s, never the answer
+    Reboots,         ///< acknowledges the request, then restarts and offers its link mode
+                     ///< (a SID card: its offers come at the speed the program is at)
+    NeverCatchesUp,  ///< sends its image for ever with a sequence the program is not at
 };
 
 struct SilenceCase {
     const char* name;
     Answer answer;
+    CardModel model;
+    bool send;  ///< the send announcement is the request, else the image request
     Millis imageDelay;
-    bool retrieved;
 };
+void PrintTo(const SilenceCase& c, std::ostream* os) { *os << c.name; }
+
+/// The card's answer: the image of a retrieve (its frames are long), or the verdict of a send.
+bool answered(const SilenceCase& c) { return c.answer == Answer::Image || c.answer == Answer::ImageCrossing; }
 
 struct SilenceTest : TransfersTest, ::testing::WithParamInterface<SilenceCase> {
     LineWatch watch;
+    /// When each frame of the card's longer than an acknowledgement or a short message
+    /// ended (its image, repeats included).
+    std::vector<Millis> imageFramesEnded;
+    std::size_t cardFrameBytes = 0;
 
     /// Watches the program's writes and the card's bytes as they arrive.
-    void watchLine() {
-        platform.serial.peer = [this](std::span<const std::uint8_t> bytes, int) {
+    void watchLine(const Bytes& request) {
+        platform.serial.peer = [this, request](std::span<const std::uint8_t> bytes, int) {
             // The SYN of a close that gives up goes out whatever the line carries.
             const bool syn = bytes.size() == 1 && bytes[0] == kSyn;
             if (watch.cardFrameOpen && !syn) ++watch.writesOverCardFrames;
             // A frame is written whole: STX, the numbered frame, ETX.
             if (bytes.size() > 2 && !watch.requestAt) {
                 const auto frame = unstuffBytes(bytes.subspan(1, bytes.size() - 2));
-                const Bytes request = {21, 0};
-                if (frame && frame->size() > 5 && std::equal(request.begin(), request.end(), frame->begin() + 3))
+                if (frame && frame->size() >= request.size() + 5 &&
+                    std::equal(request.begin(), request.end(), frame->begin() + 3))
                     watch.requestAt = now();
             }
         };
         platform.serial.onDelivered = [this](std::span<const std::uint8_t> bytes) {
+            constexpr std::size_t kLongFrame = 100;
             for (const std::uint8_t byte : bytes) {
-                if (byte == kStx) watch.cardFrameOpen = true;
-                if (byte == kEtx) watch.cardFrameOpen = false;
+                if (byte == kStx) {
+                    watch.cardFrameOpen = true;
+                    cardFrameBytes = 0;
+                }
+                ++cardFrameBytes;
+                if (byte == kEtx) {
+                    watch.cardFrameOpen = false;
+                    if (cardFrameBytes > kLongFrame) imageFramesEnded.push_back(now());
+                }
             }
         };
     }
@@ -320,57 +390,108 @@ struct Babble {
     int chunks = 0;
 };
 
+// The card's answer alone holds the wait for it: whatever else the card does, the
+// transfer ends no later than the silence limit after the request or the last frame
+// of the answer (one dropped for its sequence counts: the card repeats it).
 TEST_P(SilenceTest, TheCardIsHeardOutAndNothingCrossesItsFrames) {
     const SilenceCase& c = GetParam();
-    app::SetCurrentCardType(p, setup::CardType::DualInput);
-    app::UpdateMenuCardTypeCheckboxes(p);
-    app::ChangeGUIType(p, setup::CardType::DualInput);
-    watchLine();
-    const setup::Built built = formats::dual::buildImage(p.form, {}, kDualVersion);
-    ASSERT_EQ(built.result, setup::ImageResult::Ok);
+    const bool dual = c.model == CardModel::Z411;
+    if (dual) {
+        app::SetCurrentCardType(p, setup::CardType::DualInput);
+        app::UpdateMenuCardTypeCheckboxes(p);
+        app::ChangeGUIType(p, setup::CardType::DualInput);
+    }
+    const std::uint8_t requestType = c.send ? 22 : 21;
+    const std::uint8_t answerType = c.send ? 23 : 24;
+    watchLine(c.send ? Bytes{22} : Bytes{21, 0});
     plug(cardWith([&](CardOptions& o) {
-        o.model = CardModel::Z411;
-        o.image = built.image;
+        o.model = c.model;
+        if (dual) {
+            const setup::Built built = formats::dual::buildImage(p.form, {}, kDualVersion);
+            o.image = built.image;
+        }
         o.imageDelay = c.imageDelay;
-        if (c.answer != Answer::Image) o.faults.push_back(Fault{FaultKind::QuietBefore, 24, 1});
+        switch (c.answer) {
+            case Answer::Image: break;
+            case Answer::ImageCrossing: o.imageCrossesNextFrame = true; break;
+            case Answer::Silent:
+            case Answer::Babbles: o.faults.push_back(Fault{FaultKind::QuietBefore, answerType, 1}); break;
+            case Answer::OnlyAcknowledges: o.faults.push_back(Fault{FaultKind::Withhold, answerType, 1}); break;
+            case Answer::Chatters:
+                o.faults.push_back(Fault{FaultKind::Withhold, answerType, 1});
+                o.chatterInterval = Millis{5000};
+                break;
+            case Answer::Reboots: o.faults.push_back(Fault{FaultKind::Reboot, requestType, 1}); break;
+            case Answer::NeverCatchesUp: o.faults.push_back(Fault{FaultKind::Withhold, answerType, 1}); break;
+        }
     }));
     Babble babble(platform.serial, platform.clock);
-    // The babble starts once the card has gone quiet instead of sending its image.
+    // The babble starts once the card has gone quiet instead of answering; a card that
+    // never catches up sends its image every two seconds, each time with the sequence
+    // the program has just left (while its own line is idle).
+    constexpr Millis kRepeatEvery{2000};
+    Millis lastWrongImage{0};
     auto starter = platform.clock.create(Millis{100}, [&] {
-        if (c.answer == Answer::Babbles && watch.requestAt && now() > *watch.requestAt + Millis{500})
-            babble.timer->setEnabled(true);
+        if (!watch.requestAt || now() <= *watch.requestAt + Millis{500}) return;
+        if (c.answer == Answer::Babbles) babble.timer->setEnabled(true);
+        if (c.answer == Answer::NeverCatchesUp && !watch.cardFrameOpen && now() >= lastWrongImage + kRepeatEvery) {
+            lastWrongImage = now();
+            const LinkState& s = p.link.state;
+            platform.serial.deliver(buildFrame(s.crcTable, {CrcMode::Crc16, true, FrameKind::Data,
+                                                            static_cast<std::uint8_t>(s.txSequence ^ 1), 1,
+                                                            cardsim::defaultImage(c.model, 11)}));
+        }
     });
     starter->setEnabled(true);
 
-    GetClicked(p.link);
+    if (c.send)
+        SendConfiguration(p.link);
+    else
+        GetClicked(p.link);
     const Millis ended = now();
 
     ASSERT_TRUE(watch.requestAt.has_value()) << transcript();
-    const Millis took = ended - *watch.requestAt;
-    if (c.retrieved) {
+    if (answered(c)) {
         // The image was handed on: the setup side's word on it is the only box (the
         // window's own default image is one it cannot show).
         EXPECT_EQ(boxes().size(), 1u) << transcript();
-        EXPECT_NE(boxes().front(), app::text::kDataNotTransmitted);
+        EXPECT_NE(boxes().front(), app::text::kDataNotTransmitted) << transcript();
         EXPECT_NE(boxes().front(), app::text::kPortUnexpectedlyClosed);
-        // The image went out once: nothing the program sent made the card repeat it.
-        EXPECT_EQ(card().repeatsSent(), 0) << transcript();
         EXPECT_EQ(sent(21).size(), 1u);
+        if (c.answer == Answer::Image) {
+            // The image went out once: nothing the program sent made the card repeat it.
+            EXPECT_EQ(card().repeatsSent(), 0) << transcript();
+        } else {
+            // Dropped once for its sequence, taken at the card's repeat, which came after
+            // the silence limit counted from the request.
+            EXPECT_EQ(card().repeatsSent(), 1) << transcript();
+            ASSERT_EQ(imageFramesEnded.size(), 2u) << transcript();
+            EXPECT_GT(imageFramesEnded[1] - *watch.requestAt, kCardSilenceLimit) << transcript();
+        }
     } else {
         EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kDataNotTransmitted}) << transcript();
+        EXPECT_FALSE(card().receivedImage().has_value());
     }
     EXPECT_EQ(watch.writesOverCardFrames, 0) << transcript();
-    // The silence limit, one longest frame's line time on top for a frame left open, and
-    // the close's own moment.
-    // The silence is counted from the request's acknowledgement; the close's SYN
-    // crosses before the port goes.
+
+    // The last sign of the answer: the request, or the last frame of the answer that
+    // still counts (a card that never catches up has its first kMaxNaks dropped frames
+    // counted, then no more).
+    Millis lastSign = *watch.requestAt;
+    if (c.answer == Answer::NeverCatchesUp) {
+        ASSERT_GT(imageFramesEnded.size(), static_cast<std::size_t>(kMaxNaks)) << transcript();
+        lastSign = imageFramesEnded[kMaxNaks - 1];
+    }
+    const Millis took = ended - lastSign;
+    // The silence is counted from the request's acknowledgement (or the frame's end);
+    // the close's SYN crosses before the port goes.
     constexpr Millis kAcknowledgedAndClosed{300};
     const Millis longestFrame = std::chrono::ceil<Millis>(platform::wireTime(kMaxRawFrame + 2, kLowSpeedBaud));
-    if (c.answer == Answer::Silent) {
+    if (!answered(c)) {
         EXPECT_GE(took, kCardSilenceLimit - Millis{1000});
-        EXPECT_LE(took, kCardSilenceLimit + kAcknowledgedAndClosed);
+        const Millis frameLeftOpen = c.answer == Answer::Babbles ? longestFrame : Millis{0};
+        EXPECT_LE(took, kCardSilenceLimit + frameLeftOpen + kAcknowledgedAndClosed) << transcript();
     }
-    if (c.answer == Answer::Babbles) EXPECT_LE(took, kCardSilenceLimit + longestFrame + kAcknowledgedAndClosed);
     EXPECT_FALSE(platform.serial.isOpen());
     EXPECT_TRUE(commandsEnabled());
 }
@@ -378,14 +499,27 @@ TEST_P(SilenceTest, TheCardIsHeardOutAndNothingCrossesItsFrames) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SilenceTest,
     ::testing::Values(
-        SilenceCase{"ImageAtOnce", Answer::Image, Millis{0}, true},
+        SilenceCase{"ImageAtOnce", Answer::Image, CardModel::Z411, false, Millis{0}},
         // The 10 s keep-alive falls due while the image crosses, or just before it starts.
-        SilenceCase{"ImageAfterNineSeconds", Answer::Image, Millis{9000}, true},
-        SilenceCase{"ImageAfterTenSeconds", Answer::Image, Millis{9900}, true},
+        SilenceCase{"ImageAfterNineSeconds", Answer::Image, CardModel::Z411, false, Millis{9000}},
+        SilenceCase{"ImageAfterTenSeconds", Answer::Image, CardModel::Z411, false, Millis{9900}},
         // Two keep-alives acknowledged meanwhile; the image still crosses at 20 s.
-        SilenceCase{"ImageAfterNineteenSeconds", Answer::Image, Millis{19000}, true},
-        SilenceCase{"SilentCard", Answer::Silent, Millis{0}, false},
-        SilenceCase{"LineThatNeverEndsAFrame", Answer::Babbles, Millis{0}, false}),
+        SilenceCase{"ImageAfterNineteenSeconds", Answer::Image, CardModel::Z411, false, Millis{19000}},
+        SilenceCase{"ImageAfterNineteenSecondsSingleInput", Answer::Image, CardModel::Z410, false, Millis{19000}},
+        // The image starts as the keep-alive at about 18 s comes in.
+        SilenceCase{"ImageCrossingTheKeepAlive", Answer::ImageCrossing, CardModel::Z411, false, Millis{15000}},
+        SilenceCase{"ImageCrossingTheKeepAliveSingleInput", Answer::ImageCrossing, CardModel::Z410, false,
+                    Millis{15000}},
+        SilenceCase{"SilentCard", Answer::Silent, CardModel::Z411, false, Millis{0}},
+        SilenceCase{"LineThatNeverEndsAFrame", Answer::Babbles, CardModel::Z411, false, Millis{0}},
+        SilenceCase{"CardThatOnlyAcknowledges", Answer::OnlyAcknowledges, CardModel::Z411, false, Millis{0}},
+        SilenceCase{"CardThatChatters", Answer::Chatters, CardModel::Z410, false, Millis{0}},
+        SilenceCase{"CardThatRebootsAfterTheRequest", Answer::Reboots, CardModel::Sid, false, Millis{0}},
+        SilenceCase{"CardThatRebootsAfterTheSendAnnouncement", Answer::Reboots, CardModel::Sid, true, Millis{0}},
+        SilenceCase{"SendToACardThatOnlyAcknowledges", Answer::OnlyAcknowledges, CardModel::Z410, true, Millis{0}},
+        SilenceCase{"SendToACardThatChatters", Answer::Chatters, CardModel::Z410, true, Millis{0}},
+        SilenceCase{"CardThatNeverCatchesUpWithTheSequence", Answer::NeverCatchesUp, CardModel::Z410, false,
+                    Millis{0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The real program against the simulated card over a pty pair, where the card is slow to
+# answer, answers something else, restarts, or is another device: the program waits for
+# the card's answer, and for nothing else, and tells the operator once.
+#
+#   crossing  the image starts just as the program's keep-alive, about 18 s after the
+#             request, comes in: the program drops it for its sequence and takes the
+#             card's repeat, after 20 s
+#   reboot    a SID card restarts after acknowledging the request and offers its link
+#             mode once a second: given up 20 s after the request
+#   chatter   the card sends a message of no meaning every 5 s, never the image: given up
+#             20 s after the request
+#   strays    another device says "ABC" as the port opens, then nothing: "Unknown
+#             device." within about a second, not the watchdog's box after 10 s
+#
+# usage: slow_card.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim
+set -euo pipefail
+
+# shellcheck source=lib/harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/harness.sh"
+e2e_begin card "$@"
+export HOME=$work/home
+mkdir -p "$HOME"
+
+readonly given_up="Data could not be transmitted.  Card may be busy.  Please try again."
+
+# ms NAME PATTERN: the card's time (ms) of the first transcript line matching PATTERN.
+ms() {
+    local at
+    at=$(grep -m1 -E "$2" "$work/$1.transcript" | awk '{print $1}')
+    [[ -n $at ]] || fail "$1: no transcript line matching '$2'"
+    echo "$at"
+}
+
+# one_box NAME TEXT: the run told the operator TEXT, and nothing else.
+one_box() {
+    expect_whole_box "$1" "$2"
+    local boxes
+    boxes=$(grep -c '^box: ' "$work/$1.log" || true)
+    [[ $boxes -eq 1 ]] || fail "$1: $boxes boxes, not 1"
+}
+
+# given_up_after_request NAME: the close came 20 s after the request, give or take a
+# little (the card's clock sees the request once it has crossed).
+given_up_after_request() {
+    local asked closed took
+    asked=$(ms "$1" 'program>card .*\[21 0\]')
+    closed=$(ms "$1" 'SYN: the program closes')
+    took=$((closed - asked))
+    echo "e2e: $1: given up ${took} ms after the request"
+    ((took >= 19500 && took <= 21000)) || fail "$1: given up ${took} ms after the request, not 20 s"
+}
+
+run_with_card crossing 1 "get;exit" --card z410 --image-delay 15000 --image-crosses-next-frame --exit-after-closes 1
+grep -q "the image starts as the program's frame comes in" "$work/crossing.transcript" ||
+    fail "crossing: the image did not cross the program's frame"
+grep -q "repeat .*\[24 " "$work/crossing.transcript" || fail "crossing: the card did not repeat its image"
+one_box crossing "QRL card configuration retrieved."
+
+run_with_card reboot 1 "get;exit" --card sid --fault reboot:21 --exit-after-closes 1
+grep -q "the card restarts" "$work/reboot.transcript" || fail "reboot: the card did not restart"
+one_box reboot "$given_up"
+given_up_after_request reboot
+
+run_with_card chatter 1 "get;exit" --card z410 --chatter 5000 --fault withhold:24 --exit-after-closes 1
+one_box chatter "$given_up"
+given_up_after_request chatter
+
+run_with_card strays 1 "get;exit" --card z410 --strays-at-open --program-line "$work/com1" --exit-after-closes 1
+one_box strays "Unknown device.  Check communications."
+opened=$(ms strays "the program's port opened")
+closed=$(ms strays 'SYN: the program closes')
+echo "e2e: strays: told $((closed - opened)) ms after the opening"
+((closed - opened <= 1500)) || fail "strays: told $((closed - opened)) ms after the opening, not within about a second"
+
+echo "e2e: a slow, restarting, chattering card and another device passed"
