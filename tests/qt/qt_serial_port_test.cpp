@@ -131,15 +131,23 @@ TEST_F(QtSerialPortTest, CloseAndSpeedChangeNeverWait) {
 TEST_F(QtSerialPortTest, WhatLeftThePortBeforeTheCloseArrives) {
     ASSERT_TRUE(m_program.open(m_programEnd, 9600));
     ASSERT_TRUE(m_card.open(m_cardEnd, 9600));
-    // More than a pty takes at once, so part of it is still queued after the write
-    // (but not so much that the unread far end's buffers fill up).
-    const Bytes block = frame(20000, 1);
+    // The card reads as the bytes come, so the line never stalls however much is sent; and
+    // the block is far more than the two ptys and socat hold between them, so part of it
+    // is always still queued in the port after the write, however quickly socat copies.
+    Bytes got;
+    m_card.onReadyRead = [&] {
+        while (auto byte = m_card.readByte()) got.push_back(*byte);
+    };
+    const Bytes block = frame(1 << 20, 1);
     ASSERT_TRUE(m_program.write(block));
     ASSERT_GT(m_program.bytesToWrite(), 0u);
-    ASSERT_TRUE(m_pump.waitUntil([this] { return m_program.bytesToWrite() == 0; }, milliseconds(5000)));
+    ASSERT_TRUE(m_pump.waitUntil([this] { return m_program.bytesToWrite() == 0; }, milliseconds(30000)));
     m_program.close();
     EXPECT_FALSE(m_program.isOpen());
-    EXPECT_EQ(receive(m_card, block.size()), block);
+    m_pump.waitUntil([&] { return got.size() >= block.size(); }, kArrival);
+    m_card.onReadyRead = nullptr;
+    EXPECT_EQ(got.size(), block.size());
+    EXPECT_TRUE(got == block);
 }
 
 TEST_F(QtSerialPortTest, OpenClearsStaleInput) {
