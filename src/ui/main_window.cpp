@@ -193,6 +193,8 @@ MainWindow::MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash
 }
 
 MainWindow::~MainWindow() {
+    // Taking the window apart moves the focus; that must not reach a half-destroyed window.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     m_program.form.onControlChanged = nullptr;
     m_program.form.onFormChanged = nullptr;
     m_binders.clear();
