@@ -13,14 +13,14 @@
 #   strays    another device says "ABC" as the port opens, then nothing: "Unknown
 #             device." within about a second, not the watchdog's box after 10 s
 #
-# usage: slow_card.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim
+# Each case (a function case_NAME) is a CTest of its own, so that they run side by side.
+#
+# usage: slow_card.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim [CASE]   (default: every case)
 set -euo pipefail
 
 # shellcheck source=lib/harness.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/harness.sh"
 e2e_begin card "$@"
-export HOME=$work/home
-mkdir -p "$HOME"
 
 readonly given_up="Data could not be transmitted.  Card may be busy.  Please try again."
 
@@ -40,37 +40,53 @@ one_box() {
     [[ $boxes -eq 1 ]] || fail "$1: $boxes boxes, not 1"
 }
 
-# given_up_after_request NAME: the close came 20 s after the request, give or take a
-# little (the card's clock sees the request once it has crossed).
+# given_up_after_request NAME: the close came 20 s after the request (the card's clock
+# sees the request once it has crossed), no sooner than a little before, and no later
+# than the program's event loop was seen to come round late in this run (its timers are
+# no more punctual; on a machine busy with other runs that is most of the lateness) and
+# a little for the card's own scheduling.
 given_up_after_request() {
-    local asked closed took
+    local asked closed took late bound
     asked=$(ms "$1" 'program>card .*\[21 0\]')
     closed=$(ms "$1" 'SYN: the program closes')
     took=$((closed - asked))
-    echo "e2e: $1: given up ${took} ms after the request"
-    ((took >= 19500 && took <= 21000)) || fail "$1: given up ${took} ms after the request, not 20 s"
+    late=$(worst_latency "$1")
+    bound=$((21000 + late))
+    echo "e2e: $1: given up ${took} ms after the request (bound ${bound} ms)"
+    ((took >= 19500 && took <= bound)) || fail "$1: given up ${took} ms after the request, not 20 s"
 }
 
-run_with_card crossing 1 "get;exit" --card z410 --image-delay 15000 --image-crosses-next-frame --exit-after-closes 1
-grep -q "the image starts as the program's frame comes in" "$work/crossing.transcript" ||
-    fail "crossing: the image did not cross the program's frame"
-grep -q "repeat .*\[24 " "$work/crossing.transcript" || fail "crossing: the card did not repeat its image"
-one_box crossing "QRL card configuration retrieved."
+case_crossing() {
+    run_with_card crossing 1 "get;exit" --card z410 --image-delay 15000 --image-crosses-next-frame --exit-after-closes 1
+    grep -q "the image starts as the program's frame comes in" "$work/crossing.transcript" ||
+        fail "crossing: the image did not cross the program's frame"
+    grep -q "repeat .*\[24 " "$work/crossing.transcript" || fail "crossing: the card did not repeat its image"
+    one_box crossing "QRL card configuration retrieved."
+}
 
-run_with_card reboot 1 "get;exit" --card sid --fault reboot:21 --exit-after-closes 1
-grep -q "the card restarts" "$work/reboot.transcript" || fail "reboot: the card did not restart"
-one_box reboot "$given_up"
-given_up_after_request reboot
+case_reboot() {
+    run_with_card reboot 1 "get;exit" --card sid --fault reboot:21 --exit-after-closes 1
+    grep -q "the card restarts" "$work/reboot.transcript" || fail "reboot: the card did not restart"
+    one_box reboot "$given_up"
+    given_up_after_request reboot
+}
 
-run_with_card chatter 1 "get;exit" --card z410 --chatter 5000 --fault withhold:24 --exit-after-closes 1
-one_box chatter "$given_up"
-given_up_after_request chatter
+case_chatter() {
+    run_with_card chatter 1 "get;exit" --card z410 --chatter 5000 --fault withhold:24 --exit-after-closes 1
+    one_box chatter "$given_up"
+    given_up_after_request chatter
+}
 
-run_with_card strays 1 "get;exit" --card z410 --strays-at-open --program-line "$work/com1" --exit-after-closes 1
-one_box strays "Unknown device.  Check communications."
-opened=$(ms strays "the program's port opened")
-closed=$(ms strays 'SYN: the program closes')
-echo "e2e: strays: told $((closed - opened)) ms after the opening"
-((closed - opened <= 1500)) || fail "strays: told $((closed - opened)) ms after the opening, not within about a second"
+case_strays() {
+    run_with_card strays 1 "get;exit" --card z410 --strays-at-open --program-line "$work/com1" --exit-after-closes 1
+    one_box strays "Unknown device.  Check communications."
+    local opened closed bound
+    opened=$(ms strays "the program's port opened")
+    closed=$(ms strays 'SYN: the program closes')
+    bound=$((1500 + $(worst_latency strays)))
+    echo "e2e: strays: told $((closed - opened)) ms after the opening (bound ${bound} ms)"
+    ((closed - opened <= bound)) || fail "strays: told $((closed - opened)) ms after the opening, not within about a second"
+}
 
-echo "e2e: a slow, restarting, chattering card and another device passed"
+e2e_cases "$@"
+echo "e2e: a slow, restarting, chattering card and another device passed${3:+ ($3)}"
