@@ -285,7 +285,13 @@ void HandleReceivedPacket(Link& link, std::vector<std::uint8_t> unstuffed) {
     const std::vector<std::uint8_t> message(unstuffed.begin() + static_cast<std::ptrdiff_t>(start),
                                             unstuffed.end() - static_cast<std::ptrdiff_t>(check));
     if (message.size() < minimumMessageLength(message[0])) return;
-    if (state.awaitedAnswer && message[0] == *state.awaitedAnswer) answerHeard(link, false);
+    // The awaited answer has come: nothing is waited for any more while it is handled,
+    // however long a box it brings up stays open, so no wait under that box can end the
+    // transfer for a silence the card has already broken.
+    if (state.awaitedAnswer && message[0] == *state.awaitedAnswer) {
+        answerHeard(link, false);
+        state.awaitedAnswer.reset();
+    }
     link.messages().takeMessage(message);
 }
 

@@ -251,6 +251,55 @@ TEST_F(TransfersTest, ASecondSendWaitsForItsOwnAnswer) {
 }
 
 
+// A box the card's answer brings up (the version warning on a send, the outcome of a
+// retrieve) may stay open for as long as the operator reads it; the card has answered,
+// so however long that is, the transfer goes on to its own end and tells nothing more.
+TEST_F(TransfersTest, AnAnswerBoxLeftOpenLongerThanTheCardsSilenceLimitDoesNotEndTheTransfer) {
+    struct Row {
+        const char* name;
+        CardModel model;
+        int layout;
+        int setupVersion;
+        bool send;
+        std::vector<std::string> boxes;
+    };
+    const Row rows[] = {
+        {"SendToANewerSingleInputCard", CardModel::Z410, 1, 12, true, {kNewerFirmware, app::text::kSent}},
+        {"SendToANewerDualInputCard", CardModel::Z411, 2, 4, true, {kNewerFirmware, app::text::kSent}},
+        {"RetrieveFromASingleInputCard", CardModel::Z410, 1, 11, false, {app::text::kRetrieved}},
+        {"RetrieveFromADualInputCard", CardModel::Z411, 2, 3, false, {app::text::kRetrieved}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform.messageBox.shown.clear();
+        if (row.layout == 2 && app::GetCurrentCardType(p) != setup::CardType::DualInput) {
+            app::SetCurrentCardType(p, setup::CardType::DualInput);
+            app::UpdateMenuCardTypeCheckboxes(p);
+            app::ChangeGUIType(p, setup::CardType::DualInput);
+        }
+        plug(cardWith([&](CardOptions& o) {
+            o.model = row.model;
+            o.setupVersion = row.setupVersion;
+            if (row.model == CardModel::Z411) {
+                const auto image = window::dualInputDefaults();
+                o.image.assign(image.begin(), image.end());
+            }
+        }));
+        platform.messageBox.whileShown = [this] { platform.clock.advance(kCardSilenceLimit * 2); };
+
+        if (row.send) {
+            SendConfiguration(p.link);
+        } else {
+            GetClicked(p.link);
+        }
+
+        EXPECT_EQ(boxes(), row.boxes) << transcript();
+        EXPECT_EQ(card().receivedImage().has_value(), row.send) << transcript();
+        EXPECT_FALSE(platform.serial.isOpen());
+        EXPECT_TRUE(commandsEnabled());
+    }
+}
+
 // ---- Bytes held back at the opening ----
 
 // Bytes before any frame may be the tail of a frame the opening cut; once they have
