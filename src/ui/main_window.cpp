@@ -497,17 +497,32 @@ void MainWindow::refreshWindow() {
     show();
     raise();
     activateWindow();
-    // Moved to another screen, the window fits itself to that one.
+    // Moved to another screen, the window fits its size to that one.
     if (QWindow* handle = windowHandle())
-        connect(handle, &QWindow::screenChanged, this, &MainWindow::fitToScreen, Qt::UniqueConnection);
+        connect(handle, &QWindow::screenChanged, this, &MainWindow::followScreen, Qt::UniqueConnection);
+}
+
+std::optional<QRect> MainWindow::fitToOwnScreen() {
+    const QScreen* on = screen();
+    if (!on) return std::nullopt;
+    const QRect area = freeArea(*on);
+    fitInto(area);
+    return area;
 }
 
 void MainWindow::fitToScreen() {
-    const QScreen* on = screen();
-    if (!on) return;
-    const QRect area = freeArea(*on);
-    fitInto(area);
-    if (!area.contains(frameGeometry())) move(firstPlace(frameGeometry(), area));
+    const std::optional<QRect> area = fitToOwnScreen();
+    if (area && !area->contains(frameGeometry())) move(firstPlace(frameGeometry(), *area));
+}
+
+void MainWindow::followScreen() {
+    // The screen changes while the operator drags the window across: the window takes
+    // the new screen's size but stays under the pointer, across two screens if so. Only
+    // a window still larger than the free area goes to its corner.
+    const std::optional<QRect> area = fitToOwnScreen();
+    if (!area) return;
+    const QSize frame = frameGeometry().size();
+    if (frame.width() > area->width() || frame.height() > area->height()) move(area->topLeft());
 }
 
 void MainWindow::fitInto(const QRect& available) {
