@@ -19,8 +19,6 @@ namespace {
 
 using setup::CardType;
 
-constexpr int kAudioPage = 0;
-
 // The format that shows `image` for `cardType`, or why there is none.
 setup::Applied findFormat(CardType cardType, std::span<const std::uint8_t> image, const formats::ImageFormat*& format) {
     format = nullptr;
@@ -39,7 +37,7 @@ void showLayoutOf(Program& program, CardType cardType) {
     int page = form.selectedPage();
     ChangeGUIType(program, cardType);
     // The dual-input layout withdraws the Audio page.
-    if (cardType == CardType::DualInput && page == kAudioPage) page = window::kDualInputFirstPage;
+    if (cardType == CardType::DualInput && page == window::pages::Audio) page = window::kDualInputFirstPage;
     form.selectPage(page);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,6 +27,7 @@
 
 #include "app/program.h"
 #include "window/accessibility.h"
+#include "window/frame.h"
 #include "ui/about_form.h"
 #include "ui/accessible.h"
 #include "ui/caption_fit.h"
@@ -497,17 +499,32 @@ void MainWindow::refreshWindow() {
     show();
     raise();
     activateWindow();
-    // Moved to another screen, the window fits itself to that one.
+    // Moved to another screen, the window fits its size to that one.
     if (QWindow* handle = windowHandle())
-        connect(handle, &QWindow::screenChanged, this, &MainWindow::fitToScreen, Qt::UniqueConnection);
+        connect(handle, &QWindow::screenChanged, this, &MainWindow::followScreen, Qt::UniqueConnection);
+}
+
+std::optional<QRect> MainWindow::fitToOwnScreen() {
+    const QScreen* on = screen();
+    if (!on) return std::nullopt;
+    const QRect area = freeArea(*on);
+    fitInto(area);
+    return area;
 }
 
 void MainWindow::fitToScreen() {
-    const QScreen* on = screen();
-    if (!on) return;
-    const QRect area = freeArea(*on);
-    fitInto(area);
-    if (!area.contains(frameGeometry())) move(firstPlace(frameGeometry(), area));
+    const std::optional<QRect> area = fitToOwnScreen();
+    if (area && !area->contains(frameGeometry())) move(firstPlace(frameGeometry(), *area));
+}
+
+void MainWindow::followScreen() {
+    // The screen changes while the operator drags the window across: the window takes
+    // the new screen's size but stays under the pointer, across two screens if so. Only
+    // a window still larger than the free area goes to its corner.
+    const std::optional<QRect> area = fitToOwnScreen();
+    if (!area) return;
+    const QSize frame = frameGeometry().size();
+    if (frame.width() > area->width() || frame.height() > area->height()) move(area->topLeft());
 }
 
 void MainWindow::fitInto(const QRect& available) {
@@ -559,13 +576,19 @@ void MainWindow::onFormChanged(FormPart part) {
 
 void MainWindow::onControlChanged(const window::Control& control) {
     auto it = m_binders.find(std::make_pair(control.kind(), control.index()));
+    // Names come from captions, frames and the input shown (a selector button's colour).
+    // A check box or a button changes far more often than its caption does (ticked,
+    // enabled, coloured), and every control is named again for any of them.
+    auto* button = it != m_binders.end() ? qobject_cast<QAbstractButton*>(it->second->widget()) : nullptr;
+    const QString captionBefore = button ? button->text() : QString();
     if (it != m_binders.end()) it->second->refresh();
     refreshHolder(control);
     if (it != m_binders.end()) captionsMayMoveAround(it->second->widget(), control.kind() == Kind::Frame);
-    // Names come from captions, frames and the input shown (a selector button's colour).
-    if (control.kind() == Kind::Label || control.kind() == Kind::Frame || control.kind() == Kind::Check ||
-        control.kind() == Kind::Command)
-        m_namesStale = true;
+    if (control.kind() == Kind::Label || control.kind() == Kind::Frame) m_namesStale = true;
+    if (control.kind() == Kind::Check || control.kind() == Kind::Command) {
+        const bool inputShown = control.kind() == Kind::Command && window::isInputSelectorButton(control.index());
+        if (!button || inputShown || button->text() != captionBefore) m_namesStale = true;
+    }
     m_focusOrderStale = true;
     tidyLater();
 }

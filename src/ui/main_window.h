@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -107,7 +108,12 @@ private:
     void markAllUnfitted();
     bool bordered(const QWidget* holder) const;
     void buildPageKeys();
+    /// Fits the window to the free area of the screen it is on; that area, or none.
+    std::optional<QRect> fitToOwnScreen();
     void fitToScreen();
+    /// On another screen: the size fitted to its free area, the place kept unless the
+    /// window is still larger than the area.
+    void followScreen();
     void keepInView(QWidget* widget);
     void stepPage(int direction);
     void tidyLater();

@@ -14,9 +14,6 @@ namespace panelsmith::window {
 
 namespace {
 
-constexpr ControlId label(int index) { return {Kind::Label, index}; }
-constexpr ControlId frame(int index) { return {Kind::Frame, index}; }
-
 // A row of the table: the control, the control whose caption names it and the words
 // that follow.
 constexpr SpokenName row(ControlId control, ControlId caption, std::string_view suffix = {}) {
@@ -32,26 +29,26 @@ constexpr SpokenName row(ControlId control, std::string_view suffix) { return {c
 // them says only which input is shown.
 constexpr std::array kSpokenNames = std::to_array<SpokenName>({
     // Option pairs.
-    row(frame(17), label(1)),  // Swap channels
-    row(frame(18), label(2)),  // Output mode
-    row(frame(19), label(4)),  // Swap channels
-    row(frame(20), label(5)),  // Output mode
-    row(frame(21), label(11)),  // Level bar graph size
+    row(names::SwapChannels12Group, names::SwapChannels12Label),
+    row(names::OutputModeChannels12Group, names::OutputModeChannels12Label),
+    row(names::SwapChannels34Group, names::SwapChannels34Label),
+    row(names::OutputModeChannels34Group, names::OutputModeChannels34Label),
+    row(names::LevelBarGraphSizeGroup, names::LevelBarGraphSizeLabel),
     row(names::LevelBarGraphMode12Group, names::LevelBarGraphMode12Label),
     row(names::VuRange12Group, names::VuRange12Label),
     row(names::PhaseBarGraphType12Group, names::PhaseBarGraphType12Label),
     row(names::LevelBarGraphMode34Group, names::LevelBarGraphMode34Label),
     row(names::VuRange34Group, names::VuRange34Label),
     row(names::PhaseBarGraphType34Group, names::PhaseBarGraphType34Label),
-    row(frame(28), label(54)),  // Mode (status window)
-    row(frame(29), label(60)),  // Size (program rating window)
-    row(frame(30), label(102)),  // Size (VITC window)
-    row(frame(31), label(104)),  // Size (source ID window)
+    row(names::StatusWindowModeGroup, names::StatusWindowModeLabel),
+    row(names::ProgramRatingWindowSizeGroup, names::ProgramRatingWindowSizeLabel),
+    row(names::VitcWindowSizeGroup, names::VitcWindowSizeLabel),
+    row(names::SourceIdWindowSizeGroup, names::SourceIdWindowSizeLabel),
     row(names::EdhErrorDurationGroup, names::EdhErrorDurationLabel),
-    row(frame(36), label(118)),  // Window size (fault 1)
-    row(frame(37), label(119)),  // Blink (fault 1)
-    row(frame(38), label(120)),  // Window size (fault 2)
-    row(frame(39), label(121)),  // Blink (fault 2)
+    row(names::Fault1WindowSizeGroup, names::Fault1WindowSizeLabel),
+    row(names::Fault1WindowBlinkGroup, names::Fault1WindowBlinkLabel),
+    row(names::Fault2WindowSizeGroup, names::Fault2WindowSizeLabel),
+    row(names::Fault2WindowBlinkGroup, names::Fault2WindowBlinkLabel),
     row(names::Fault1DurationGroup, names::Fault1DurationLabel),
     row(names::Fault1ModeGroup, names::Fault1ModeLabel),
     row(names::Fault2ModeGroup, names::Fault2ModeLabel),
@@ -59,18 +56,18 @@ constexpr std::array kSpokenNames = std::to_array<SpokenName>({
     row(names::CompositeDisplayModeGroup, names::CompositeDisplayModeLabel),
     row(names::NtscSetupPedestalGroup, names::NtscSetupPedestalLabel),
     row(names::LossOfVideoModeGroup, names::LossOfVideoModeLabel),
-    row(frame(52), label(170)),  // Default SID mode
-    row(frame(54), label(172)),  // GPO1 active state
-    row(frame(56), label(177)),  // Status log
-    row(frame(58), label(179)),  // Fault log
-    row(frame(61), label(178)),  // Event stamp mode
+    row(names::DefaultSidModeGroup, names::DefaultSidModeLabel),
+    row(names::Gpo1ActiveStateGroup, names::Gpo1ActiveStateLabel),
+    row(names::StatusLogGroup, names::StatusLogLabel),
+    row(names::FaultLogGroup, names::FaultLogLabel),
+    row(names::FaultLogEventStampGroup, names::FaultLogEventStampLabel),
     row(names::NtscOutputPedestalGroup, names::NtscOutputPedestalLabel),
     row(names::ActiveVideoGroup, names::ActiveVideoLabel),
     row(names::Fault1LogicGroup, names::Fault1LogicLabel),
     row(names::Fault2LogicGroup, names::Fault2LogicLabel),
     row(names::VideoInputModeGroup, names::VideoInputModeLabel),
     // Lists.
-    row(names::AudioSource, label(0)),
+    row(names::AudioSource, names::AudioSourceLabel),
     row(names::LevelBarGraphType12, names::LevelBarGraphType12Label),
     row(names::PpmMode12, names::PpmMode12Label),
     row(names::LevelScalePosition12, names::LevelScalePosition12Label),
@@ -79,73 +76,73 @@ constexpr std::array kSpokenNames = std::to_array<SpokenName>({
     row(names::PpmMode34, names::PpmMode34Label),
     row(names::LevelScalePosition34, names::LevelScalePosition34Label),
     row(names::PhaseScalePosition34, names::PhaseScalePosition34Label),
-    row(names::StatusWindowEnable, label(53)),  // Enable
-    row(names::VitcWindowEnable, label(101)),  // Enable
-    row(names::ProgramRatingWindowEnable, label(59)),  // Enable
-    row(names::SourceIdWindowEnable, label(103)),  // Enable
-    row(names::XdsWindowEnable, label(50)),  // Enable
+    row(names::StatusWindowEnable, names::StatusWindowEnableLabel),
+    row(names::VitcWindowEnable, names::VitcWindowEnableLabel),
+    row(names::ProgramRatingWindowEnable, names::ProgramRatingWindowEnableLabel),
+    row(names::SourceIdWindowEnable, names::SourceIdWindowEnableLabel),
+    row(names::XdsWindowEnable, names::XdsWindowEnableLabel),
     row(names::TextWindowTextType, names::TextWindowTextTypeLabel),
     row(names::TextWindowBackgroundColour, names::TextWindowBackgroundColourLabel),
-    row(names::ClosedCaptionsWindowEnable, label(111)),  // Closed captions window enable
+    row(names::ClosedCaptionsWindowEnable, names::ClosedCaptionsWindowEnableLabel),
     row(names::FaultWindowTextType, names::FaultWindowTextTypeLabel),
     row(names::FaultWindowBackgroundColour, names::FaultWindowBackgroundColourLabel),
     row(names::Fault1LossOfAudioChannels, names::Fault1LossOfAudio, " channels"),
     row(names::Fault2LossOfAudioChannels, names::Fault2LossOfAudio, " channels"),
     row(names::VideoStandard, names::VideoStandardLabel),
-    row(names::Gpo1Trigger, label(173)),  // GPO1 trigger
-    row(names::FrameStatusTrigger, label(174)),  // Frame status trigger
-    row(names::LevelBarGraphs12Enable, label(188)),  // Enable
-    row(names::LevelBarGraphs34Enable, label(189)),  // Enable
-    row(names::PhaseBarGraphs12Enable, label(190)),  // Enable
-    row(names::PhaseBarGraphs34Enable, label(191)),  // Enable
-    row(names::ClearPeakInput12, label(198)),  // Ch 1 and 2 clear peak state
-    row(names::ClearPeakInput34, label(199)),  // Ch 3 and 4 clear peak state
-    row(names::ClearFault1Input, label(200)),  // Clear fault 1 state
-    row(names::ClearFault2Input, label(201)),  // Clear fault 2 state
-    row(names::StatusLogChannels, label(177), " channels"),  // Status log
+    row(names::Gpo1Trigger, names::Gpo1TriggerLabel),
+    row(names::FrameStatusTrigger, names::FrameStatusTriggerLabel),
+    row(names::LevelBarGraphs12Enable, names::LevelBarGraphs12EnableLabel),
+    row(names::LevelBarGraphs34Enable, names::LevelBarGraphs34EnableLabel),
+    row(names::PhaseBarGraphs12Enable, names::PhaseBarGraphs12EnableLabel),
+    row(names::PhaseBarGraphs34Enable, names::PhaseBarGraphs34EnableLabel),
+    row(names::ClearPeakInput12, names::ClearPeakInput12Label),
+    row(names::ClearPeakInput34, names::ClearPeakInput34Label),
+    row(names::ClearFault1Input, names::ClearFault1InputLabel),
+    row(names::ClearFault2Input, names::ClearFault2InputLabel),
+    row(names::StatusLogChannels, names::StatusLogLabel, " channels"),
     // Text boxes.
     row(names::Fault1Message, names::Fault1MessageLabel),
     row(names::Fault2Message, names::Fault2MessageLabel),
-    row(names::DefaultSidMessage, label(171)),  // Default SID message
+    row(names::DefaultSidMessage, names::DefaultSidMessageLabel),
     row(names::CardId, names::CardIdLabel),
     row(names::InputBCardId, names::InputBCardIdLabel),
     // Sliders.
-    row(names::PeakOutputLevel12, label(3)),  // Peak output
-    row(names::PeakOutputLevel34, label(6)),  // Peak output
-    row(names::FineAdjustLevel1, label(7)),  // Channel 1
-    row(names::FineAdjustLevel2, label(8)),  // Channel 2
-    row(names::FineAdjustLevel3, label(9)),  // Channel 3
-    row(names::FineAdjustLevel4, label(10)),  // Channel 4
-    row(names::BarGraphBarsOpacity, label(12)),  // Bars opacity
-    row(names::BarGraphBackgroundOpacity, label(13)),  // Background opacity
+    row(names::PeakOutputLevel12, names::PeakOutputLevel12Label),
+    row(names::PeakOutputLevel34, names::PeakOutputLevel34Label),
+    row(names::FineAdjustLevel1, names::FineAdjustLevel1Label),
+    row(names::FineAdjustLevel2, names::FineAdjustLevel2Label),
+    row(names::FineAdjustLevel3, names::FineAdjustLevel3Label),
+    row(names::FineAdjustLevel4, names::FineAdjustLevel4Label),
+    row(names::BarGraphBarsOpacity, names::BarGraphBarsOpacityLabel),
+    row(names::BarGraphBackgroundOpacity, names::BarGraphBackgroundOpacityLabel),
     row(names::Headroom12, names::Headroom12Label),
     row(names::WarningRegionLevel12, names::WarningRegion12Label),
     row(names::ErrorRegionLevel12, names::ErrorRegion12Label),
     row(names::Headroom34, names::Headroom34Label),
     row(names::WarningRegionLevel34, names::WarningRegion34Label),
     row(names::ErrorRegionLevel34, names::ErrorRegion34Label),
-    row(names::LevelBarGraphs12X, label(36)),  // Horizontal
-    row(names::LevelBarGraphs12Y, label(37)),  // Vertical
-    row(names::LevelBarGraphs34X, label(38)),  // Horizontal
-    row(names::LevelBarGraphs34Y, label(39)),  // Vertical
-    row(names::PhaseBarGraphs12X, label(40)),  // Horizontal
-    row(names::PhaseBarGraphs12Y, label(41)),  // Vertical
-    row(names::PhaseBarGraphs34X, label(42)),  // Horizontal
-    row(names::PhaseBarGraphs34Y, label(43)),  // Vertical
-    row(names::Fault1WindowX, label(46)),  // Horizontal
-    row(names::Fault1WindowY, label(47)),  // Vertical
-    row(names::Fault2WindowX, label(44)),  // Horizontal
-    row(names::Fault2WindowY, label(45)),  // Vertical
-    row(names::XdsWindowX, label(48)),  // Horizontal
-    row(names::XdsWindowY, label(49)),  // Vertical
-    row(names::StatusWindowX, label(51)),  // Horizontal
-    row(names::StatusWindowY, label(52)),  // Vertical
-    row(names::ProgramRatingWindowX, label(57)),  // Horizontal
-    row(names::ProgramRatingWindowY, label(58)),  // Vertical
-    row(names::SourceIdWindowX, label(61)),  // Horizontal
-    row(names::SourceIdWindowY, label(62)),  // Vertical
-    row(names::VitcWindowX, label(55)),  // Horizontal
-    row(names::VitcWindowY, label(56)),  // Vertical
+    row(names::LevelBarGraphs12X, names::LevelBarGraphs12XLabel),
+    row(names::LevelBarGraphs12Y, names::LevelBarGraphs12YLabel),
+    row(names::LevelBarGraphs34X, names::LevelBarGraphs34XLabel),
+    row(names::LevelBarGraphs34Y, names::LevelBarGraphs34YLabel),
+    row(names::PhaseBarGraphs12X, names::PhaseBarGraphs12XLabel),
+    row(names::PhaseBarGraphs12Y, names::PhaseBarGraphs12YLabel),
+    row(names::PhaseBarGraphs34X, names::PhaseBarGraphs34XLabel),
+    row(names::PhaseBarGraphs34Y, names::PhaseBarGraphs34YLabel),
+    row(names::Fault1WindowX, names::Fault1WindowXLabel),
+    row(names::Fault1WindowY, names::Fault1WindowYLabel),
+    row(names::Fault2WindowX, names::Fault2WindowXLabel),
+    row(names::Fault2WindowY, names::Fault2WindowYLabel),
+    row(names::XdsWindowX, names::XdsWindowXLabel),
+    row(names::XdsWindowY, names::XdsWindowYLabel),
+    row(names::StatusWindowX, names::StatusWindowXLabel),
+    row(names::StatusWindowY, names::StatusWindowYLabel),
+    row(names::ProgramRatingWindowX, names::ProgramRatingWindowXLabel),
+    row(names::ProgramRatingWindowY, names::ProgramRatingWindowYLabel),
+    row(names::SourceIdWindowX, names::SourceIdWindowXLabel),
+    row(names::SourceIdWindowY, names::SourceIdWindowYLabel),
+    row(names::VitcWindowX, names::VitcWindowXLabel),
+    row(names::VitcWindowY, names::VitcWindowYLabel),
     row(names::TextWindowTextOpacity, names::TextWindowTextOpacityLabel),
     row(names::TextWindowBackgroundOpacity, names::TextWindowBackgroundOpacityLabel),
     row(names::FaultWindowTextOpacity, names::FaultWindowTextOpacityLabel),
@@ -166,12 +163,12 @@ constexpr std::array kSpokenNames = std::to_array<SpokenName>({
     row(names::PictureBlackDuration, names::PictureBlackDurationLabel),
     row(names::Fault1Duration, names::Fault1DurationLabel, " in frames"),
     row(names::Fault2Duration, names::Fault2DurationLabel, " in frames"),
-    row(names::VitcLine525, label(162)),  // 525 line video
-    row(names::VitcLine625, label(163)),  // 625 line video
-    row(names::PesaLine525, label(169)),  // 525 line video
-    row(names::PesaLine625, label(168)),  // 625 line video
-    row(names::StatusLogPollRate, label(176)),  // Poll rate
-    row(names::VideoInvalidDuration, label(181)),  // Video invalid duration
+    row(names::VitcLine525, names::VitcLine525Label),
+    row(names::VitcLine625, names::VitcLine625Label),
+    row(names::PesaLine525, names::PesaLine525Label),
+    row(names::PesaLine625, names::PesaLine625Label),
+    row(names::StatusLogPollRate, names::StatusLogPollRateLabel),
+    row(names::VideoInvalidDuration, names::VideoInvalidDurationLabel),
     row(names::LossOfAudioDuration, names::LossOfAudioDurationLabel),
     // Captionless buttons.
     row(names::OkRegionColour12, names::OkRegion12Label, " colour"),

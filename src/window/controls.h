@@ -195,7 +195,8 @@ public:
     /// A text field of format 10 and of the dual-input image: 16 characters, no zero
     /// byte needed after the 16th. A format-11 field holds 15.
     static constexpr std::size_t kHeldLength = setup::kTextFieldBytes;
-    static constexpr std::size_t kTypedLength = 15;
+    /// What the operator may type: as many characters as a format-11 field holds.
+    static constexpr std::size_t kTypedLength = static_cast<std::size_t>(setup::kTextPlaces);
     TextBox(Form& form, int index) : Control(form, Kind::Text, index) {}
     const std::string& text() const { return m_text; }
     void setText(std::string_view text);

@@ -54,7 +54,10 @@ std::string numberText(NumberText rule, long value, std::span<const int> framesT
 /// level gives its number and unit, "-20 dB FS". The same rule extends past the
 /// slider's range, so that a value the window cannot show still reads in the window's
 /// terms. Nothing for a slider without a value label, and for a position the frames
-/// table has no entry for (or `framesTable` empty). The labels are written from here.
+/// table has no entry for (or `framesTable` empty). UpdateSliderLabels writes the labels
+/// by the same rows and texts; only past the frames table do the two part, on purpose: a
+/// label then reads the table's nearest entry (the layout and the card type can disagree
+/// for a moment during a transfer), where this names no duration at all.
 std::optional<std::string> sliderValueText(setup::CardType cardType, int slider, long value,
                                            std::span<const int> framesTable);
 

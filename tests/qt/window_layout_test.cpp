@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
@@ -27,6 +28,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWindow>
 
 #include "qt_program_fixture.h"
 #include "window/control_names.h"
@@ -598,6 +600,28 @@ TEST_F(WindowKeyboardTest, OnASmallScreenTheWindowFitsAndEveryControlScrollsInto
         scroller->ensureWidgetVisible(cardType);
         EXPECT_TRUE(inView(*scroller, *cardType)) << screen.name;
     }
+}
+
+TEST_F(WindowKeyboardTest, ComingOntoAnotherScreenTheWindowFitsItsSizeAndStaysWhereItWasDragged) {
+    startIn(1);
+    QWindow* handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const QRect area = window->screen()->availableGeometry();
+    // The window system reports moves, and the decorations it puts round the window,
+    // through the event loop; the window has been shown a while and knows them.
+    window->move(window->pos() + QPoint(0, 1));
+    QCoreApplication::processEvents();
+    // Half off the screen, as a window is midway across to a screen beside it.
+    const QPoint dragged = area.center();
+    window->move(dragged);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->pos(), dragged);
+    ASSERT_FALSE(area.contains(window->frameGeometry()));
+    emit handle->screenChanged(window->screen());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->pos(), dragged);
+    EXPECT_LE(window->frameGeometry().width(), area.width());
+    EXPECT_LE(window->frameGeometry().height(), area.height());
 }
 
 TEST_F(WindowKeyboardTest, TheDualInputStatusWindowGoesThroughItsPositionThenWhatItDisplays) {
