@@ -96,8 +96,7 @@ std::optional<setup::Built> ValidateSetupBeforeSend(Program& program) {
     setup::Built built = CopyGUIToTS(program);
     if (built == ImageResult::Ok) return built;
     program.message(built.result == ImageResult::Refused
-                        ? text::settingCannotBeSent(settingName(built.refusal),
-                                                    refusalValues(built.refusal, program.state.lookupTables))
+                        ? settingCannotBeSent(built.refusal, program.state.lookupTables)
                         : std::string(text::kCannotBuild),
                     platform::MessageIcon::Exclamation);
     return std::nullopt;

@@ -151,9 +151,7 @@ void OpenFileFromDisk(Program& program) {
         case QrlImport::Result::NotShown:
             exclaim(program, import.check.result != setup::ImageResult::Refused
                                  ? std::string(text::kLoadFailed)
-                                 : text::settingCannotBeShown(
-                                       settingName(import.check.refusal),
-                                       refusalValues(import.check.refusal, program.state.lookupTables)));
+                                 : settingCannotBeShown(import.check.refusal, program.state.lookupTables));
             return;
     }
     // The reader has checked the image for its card type, so a layout switch needs no

@@ -114,8 +114,7 @@ bool LinkSetup::imageReceived(const link::ReceivedImage& image) {
     if (applied != setup::ImageResult::Ok) {
         // A value the window cannot show is named; any other refusal is the firmware's.
         refuse(applied.result == setup::ImageResult::Refused
-                   ? text::settingCannotBeShown(settingName(applied.refusal),
-                                                refusalValues(applied.refusal, m_program.state.lookupTables))
+                   ? settingCannotBeShown(applied.refusal, m_program.state.lookupTables)
                    : std::string(text::kIncompatibleImage));
         return false;
     }

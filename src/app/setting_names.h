@@ -55,4 +55,13 @@ std::string settingName(const setup::Refusal& refusal);
 /// label stands beside the value (the format version).
 text::RefusalValues refusalValues(const setup::Refusal& refusal, window::LookupTables& tables);
 
+/// The box that refuses to show an image from a card or a file, and the one that refuses
+/// to send, each naming the setting and its values as the window shows them.
+inline std::string settingCannotBeShown(const setup::Refusal& refusal, window::LookupTables& tables) {
+    return text::settingCannotBeShown(settingName(refusal), refusalValues(refusal, tables));
+}
+inline std::string settingCannotBeSent(const setup::Refusal& refusal, window::LookupTables& tables) {
+    return text::settingCannotBeSent(settingName(refusal), refusalValues(refusal, tables));
+}
+
 }  // namespace panelsmith::app
