@@ -102,7 +102,8 @@ private:
                     spent = cpu;
                     lastProgress = now;
                 }
-                if (now - started >= kFileTestBound && now - lastProgress >= kFileTestStillness) giveUp(now - started, now - lastProgress);
+                if (now - started >= kFileTestBound && now - lastProgress >= kFileTestStillness)
+                    giveUp(now - started, now - lastProgress);
             }
         }
     }
