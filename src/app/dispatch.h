@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "setup/card_type.h"
-#include "formats/image_formats.h"
+#include "setup/image_result.h"
 
 namespace panelsmith::app {
 
