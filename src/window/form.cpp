@@ -14,8 +14,8 @@ constexpr std::array<std::string_view, kPageCount> kPageCaptions = {
 
 }  // namespace
 
-// Where a control reaches its form. Defined beside the form, so that the controls know
-// no more of it than its events.
+// Where a control reaches its form (its observer, its events, an option's partner):
+// defined beside the form, so that the controls need not include it.
 void Control::changed() { m_form->notify(*this); }
 FormEvents* Control::events() const { return m_form->events(); }
 OptionButton& OptionButton::partnerButton() const { return form().opt(m_partner); }
