@@ -364,7 +364,7 @@ protected:
         program->form.setShown(true);
         ASSERT_TRUE(window->isVisible());
     }
-    void TearDown() override { program->form.setEvents(program.get()); }
+    void TearDown() override { program->form.setEvents(application.get()); }
     window::Form& form() { return program->form; }
     Recorder recorder;
 };
