@@ -42,6 +42,14 @@ inline constexpr platform::Millis kBaudChangeWaitInterval{30000};
 /// A card that stays silent this long while a frame of the program waits for its answer
 /// is given up: the transfer watchdog's period.
 inline constexpr platform::Millis kCardSilenceLimit = kTransferWatchdogInterval;
+/// A transfer that waits on the card this long without moving forward (a new answer, an
+/// acknowledgement of its request or image) is given up, whatever else the card keeps
+/// sending. Three silence limits: an answer sent at the end of the first may cross the
+/// program's keep-alive, be dropped for its sequence and come again at the end of the
+/// second, and the third leaves room for the frames' time on the line at 1200 baud and
+/// the request's repeats. Any longer and the operator, whose every command waits
+/// meanwhile, would take the program for hung.
+inline constexpr platform::Millis kTransferStallLimit = 3 * kCardSilenceLimit;
 
 /// The link's timers, switched off until the link switches them on.
 struct LinkTimers {

@@ -27,6 +27,8 @@ void resetOnClose(LinkState& link) {
     link.cardConnected = false;
     link.ackReceived = true;
     link.crcMode = CrcMode::None;
+    // A closed connection leaves the transfer nothing to wait on.
+    link.transferMovedAt.reset();
     ++link.events.resets;
 }
 

@@ -20,11 +20,12 @@ bool pumpUntil(Link& link, const std::function<bool()>& done, platform::Millis l
         if (events.shuttingDown()) return false;
         const platform::Millis now = link.svc.clock.now();
         if (now >= deadline) return false;
-        // No wait nested in a transfer outlasts the transfer's limit for its answer: the
+        // No wait nested in a transfer outlasts the transfer's limit for waiting on the card: the
         // waiter then ends as at its own limit (a frame out is given up).
-        if (answerOverdue(link)) return false;
+        if (transferOverdue(link)) return false;
         platform::Millis wait = deadline - now;
-        if (link.state.awaitedAnswer) wait = std::min(wait, std::max(platform::Millis{1}, answerDeadline(link) - now));
+        if (const auto transfer = transferDeadline(link))
+            wait = std::min(wait, std::max(platform::Millis{1}, *transfer - now));
         events.waitUntil([&] { return done() || bytesWaiting(); }, wait);
         if (bytesWaiting()) {
             const std::size_t before = port.bytesAvailable();

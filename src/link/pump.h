@@ -12,8 +12,8 @@ class Link;
 /// passed or shut-down begins, without spinning. Bytes waiting at the port are read
 /// (and their frames handled) here as well, since the port raises no new receive event
 /// for bytes that arrive while a handler or a nested event loop runs. `done` is
-/// evaluated often and must be cheap. While a transfer awaits the card's answer, the wait
-/// also ends once that answer is overdue (answerOverdue), as if at its own limit. Returns
+/// evaluated often and must be cheap. While a transfer waits on the card, the wait also
+/// ends once the transfer is overdue (transferOverdue), as if at its own limit. Returns
 /// true when `done()` held.
 bool pumpUntil(Link& link, const std::function<bool()>& done, platform::Millis limit);
 

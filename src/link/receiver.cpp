@@ -79,7 +79,7 @@ void answerHeard(Link& link, bool dropped) {
     LinkState& state = link.state;
     if (!dropped) {
         state.droppedAnswers = 0;
-    } else if (++state.droppedAnswers > kMaxNaks) {
+    } else if (++state.droppedAnswers > kMaxDroppedAnswers) {
         return;
     }
     state.lastAnswerHeard = link.svc.clock.now();
@@ -291,6 +291,7 @@ void HandleReceivedPacket(Link& link, std::vector<std::uint8_t> unstuffed) {
     if (state.awaitedAnswer && message[0] == *state.awaitedAnswer) {
         answerHeard(link, false);
         state.awaitedAnswer.reset();
+        transferWaitsOnNobody(link);
     }
     link.messages().takeMessage(message);
 }

@@ -52,10 +52,11 @@ bool writeFrame(Link& link, FrameKind kind, std::span<const std::uint8_t> messag
 }
 
 /// When a frame out stops being waited for, whatever the counters say: at the card's
-/// silence limit, or the transfer's limit for its awaited answer when that comes first.
+/// silence limit, or the transfer's limit for waiting on the card when that comes first.
 platform::Millis frameWaitLimit(const Link& link) {
     const platform::Millis limit = silenceDeadline(link);
-    return link.state.awaitedAnswer ? std::min(limit, answerDeadline(link)) : limit;
+    const std::optional<platform::Millis> transfer = transferDeadline(link);
+    return transfer ? std::min(limit, *transfer) : limit;
 }
 
 /// Switches the repeat timer on for the frame just written: it ticks once the frame has
@@ -163,9 +164,22 @@ platform::Millis answerDeadline(const Link& link) {
     return letFrameEnd(link, std::max(state.answerAskedAt, state.lastAnswerHeard) + kCardSilenceLimit);
 }
 
-bool answerOverdue(const Link& link) {
-    return link.state.awaitedAnswer && link.svc.clock.now() >= answerDeadline(link);
+std::optional<platform::Millis> transferDeadline(const Link& link) {
+    const LinkState& state = link.state;
+    std::optional<platform::Millis> deadline;
+    if (state.transferMovedAt) deadline = letFrameEnd(link, *state.transferMovedAt + kTransferStallLimit);
+    if (state.awaitedAnswer) deadline = deadline ? std::min(*deadline, answerDeadline(link)) : answerDeadline(link);
+    return deadline;
 }
+
+bool transferOverdue(const Link& link) {
+    const std::optional<platform::Millis> deadline = transferDeadline(link);
+    return deadline && link.svc.clock.now() >= *deadline;
+}
+
+void transferWaitsFromNow(Link& link) { link.state.transferMovedAt = link.svc.clock.now(); }
+
+void transferWaitsOnNobody(Link& link) { link.state.transferMovedAt.reset(); }
 
 bool cardFrameArriving(Link& link) {
     platform::SerialPort& port = link.svc.serial;
@@ -197,16 +211,20 @@ void askForAnswer(Link& link, std::uint8_t request, std::uint8_t answer) {
     state.answerRequest = request;
     state.answerAskedAt = link.svc.clock.now();
     state.droppedAnswers = 0;
+    transferWaitsFromNow(link);
 }
 
 bool waitForAnswer(Link& link, const std::function<bool()>& done) {
     LinkState& state = link.state;
     struct NoLongerAwaited {
         LinkState& state;
-        ~NoLongerAwaited() { state.awaitedAnswer.reset(); }
+        ~NoLongerAwaited() {
+            state.awaitedAnswer.reset();
+            state.transferMovedAt.reset();
+        }
     } noLongerAwaited{state};
     if (!state.awaitedAnswer) return done();
-    const auto deadline = [&] { return answerDeadline(link); };
+    const auto deadline = [&] { return transferDeadline(link).value_or(link.svc.clock.now()); };
     // A frame arriving at the limit moves it only while it lasts: the wait looks again
     // as each byte comes in.
     const auto overdue = [&] { return link.svc.clock.now() >= deadline(); };
@@ -312,6 +330,10 @@ void lineFreedByCard(Link& link) {
 void acknowledgeOutstanding(Link& link) {
     LinkState& state = link.state;
     lineFreedByCard(link);
+    // The request acknowledged moves the transfer forward; a keep-alive's acknowledgement
+    // shows the card alive, not answering.
+    if (state.awaitedAnswer && !state.lastTxData.empty() && state.lastTxData[0] == state.answerRequest)
+        transferWaitsFromNow(link);
     state.ackReceived = true;
     state.retryCount = 0;
     state.unansweredRepeats = 0;
@@ -360,7 +382,7 @@ void RetranTimer_Timer(Link& link) {
     const bool arriving = cardFrameArriving(link);
     // What the bytes just read did stands: an acknowledgement, a refusal's repeat.
     if (state.ackReceived || retran.enabled()) return;
-    if (arriving && !cardSilentTooLong(link) && !answerOverdue(link)) {
+    if (arriving && !cardSilentTooLong(link) && !transferOverdue(link)) {
         // No repeat over the card's frame (it may be the answer): it waits for the frame's
         // end, or for the silence limit (the transfer's too) when the frame never ends.
         state.repeatHeld = true;
@@ -368,10 +390,10 @@ void RetranTimer_Timer(Link& link) {
         retran.setEnabled(true);
         return;
     }
-    // A keep-alive waiting while the transfer's answer is overdue is given up with it: no
-    // wait nested in the transfer's outlasts the transfer's own limit.
+    // A frame waiting while the transfer is overdue (a keep-alive, the image) is given up
+    // with it: no wait nested in the transfer's outlasts the transfer's own limit.
     if (state.retryTickCount > kMaxKeepAliveTicks || state.retryCount > kMaxNaksBeforeTimeout ||
-        state.unansweredRepeats >= kMaxUnansweredRepeats || cardSilentTooLong(link) || answerOverdue(link)) {
+        state.unansweredRepeats >= kMaxUnansweredRepeats || cardSilentTooLong(link) || transferOverdue(link)) {
         giveUpSending(link);
         return;
     }

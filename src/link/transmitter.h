@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "platform/timer.h"
@@ -35,6 +36,10 @@ inline constexpr int kMaxNaksBeforeTimeout = 25;
 /// A NAK beyond this many for one message gives up at once: a card that refuses every
 /// repeat cannot keep the program repeating forever.
 inline constexpr int kMaxNaks = 26;
+/// Copies of the awaited answer dropped for their sequence count as signs of it up to this
+/// many in a row (the card repeats an answer that crossed the program's keep-alive); as
+/// many as the refusals the program lets its own frames meet.
+inline constexpr int kMaxDroppedAnswers = kMaxNaks;
 /// A wait without acknowledgement ends in a give-up when more keep-alive ticks than this
 /// went unacknowledged.
 inline constexpr int kMaxKeepAliveTicks = 9;
@@ -66,9 +71,19 @@ bool cardSilentTooLong(const Link& link);
 /// time): kCardSilenceLimit after the request or the last frame of the answer, whichever
 /// is later, moved on like silenceDeadline while a frame begun before it is arriving.
 platform::Millis answerDeadline(const Link& link);
-/// True while a transfer awaits the card's answer and answerDeadline has passed: a frame
-/// waiting for its acknowledgement meanwhile (a keep-alive) is given up.
-bool answerOverdue(const Link& link);
+/// When the running transfer stops waiting on the card (clock time): answerDeadline
+/// while an answer is awaited, and never later than kTransferStallLimit after the
+/// transfer last moved forward (moved on like silenceDeadline while a frame begun before
+/// it is arriving); nullopt while the transfer waits on nobody.
+std::optional<platform::Millis> transferDeadline(const Link& link);
+/// True once transferDeadline has passed: every wait of the link ends as at its own limit,
+/// and a frame waiting for its acknowledgement (the image, a keep-alive) is given up.
+bool transferOverdue(const Link& link);
+/// The transfer waits on the card from now on (its image is about to go out): it must
+/// move forward within kTransferStallLimit.
+void transferWaitsFromNow(Link& link);
+/// The transfer waits on the card no longer (its image was answered or given up).
+void transferWaitsOnNobody(Link& link);
 /// True while a frame of the card's is arriving (bytes waiting at the port are read
 /// first, so a frame begun just now counts): nothing of the program's goes out over it.
 bool cardFrameArriving(Link& link);
@@ -83,10 +98,11 @@ void askForAnswer(Link& link, std::uint8_t request, std::uint8_t answer);
 /// card's silence reaches its limit or shut-down begins; the answer is no longer awaited
 /// afterwards. The silence is counted from the request's latest write or the last frame
 /// of that answer, whichever is later (a frame of it dropped for its sequence counts too,
-/// up to kMaxNaks of them in a row: the card repeats it), and a frame begun before the
-/// limit is given one longest frame's line time from its start to end. Nothing else holds the wait: not other messages, not link-mode
-/// offers of a card that restarted, not acknowledgements of keep-alives. Returns true
-/// when `done()` held.
+/// up to kMaxDroppedAnswers of them in a row: the card repeats it), and a frame begun
+/// before the limit is given one longest frame's line time from its start to end; in any
+/// case it ends kTransferStallLimit after the request or its acknowledgement. Nothing else
+/// holds the wait: not other messages, not link-mode offers of a card that restarted, not
+/// acknowledgements of keep-alives. Returns true when `done()` held.
 bool waitForAnswer(Link& link, const std::function<bool()>& done);
 
 /// Sends `message` (its first byte the message type; not changed, not kept) as a frame

@@ -55,6 +55,8 @@ const char* const kUsage =
     "  --image-crosses-next-frame  once due, the image starts as the program's next frame\n"
     "                              reaches the card (the two cross on the line)\n"
     "  --chatter MS                once ready, send a message of no meaning this often\n"
+    "  --stale-answer-every MS     answer a request only with copies numbered with the\n"
+    "                              sequence the program just left, this often\n"
     "  --strays-at-open            send three stray bytes as the program's port opens,\n"
     "                              then nothing (needs --program-line)\n"
     "  --offer-cut-at-open K       offer only while the program's port is open, the first\n"
@@ -157,6 +159,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--chatter") {
             if (!parseNumber(value, number) || number < 1) return bad();
             options.chatterInterval = Millis{number};
+        } else if (arg == "--stale-answer-every") {
+            if (!parseNumber(value, number) || number < 1) return bad();
+            options.staleAnswerInterval = Millis{number};
         } else if (arg == "--offer-cut-at-open") {
             if (!parseNumber(value, number) || number < 0) return bad();
             options.offerCutAtOpen = static_cast<std::size_t>(number);
