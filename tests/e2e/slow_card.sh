@@ -68,8 +68,11 @@ case_crossing() {
 }
 
 case_crossing_dual() {
-    run_with_card crossing_dual 2 "get;exit" --card z411 --image-delay 15000 --image-crosses-next-frame \
-        --exit-after-closes 1
+    # The card serves the image the dual-input window sends by default: one it can show.
+    run_with_card dual_default 2 "send;exit" --card z411 --save-image "$work/dual_default.image" --exit-after-closes 1
+    [[ -s $work/dual_default.image ]] || fail "crossing_dual: the card received no image to serve"
+    run_with_card crossing_dual 2 "get;exit" --card z411 --image "$work/dual_default.image" --image-delay 15000 \
+        --image-crosses-next-frame --exit-after-closes 1
     grep -q "the image starts as the program's frame comes in" "$work/crossing_dual.transcript" ||
         fail "crossing_dual: the image did not cross the program's frame"
     grep -q "repeat .*\[24 " "$work/crossing_dual.transcript" || fail "crossing_dual: the card did not repeat its image"
