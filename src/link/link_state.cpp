@@ -17,6 +17,8 @@ void resetOnSyn(LinkState& link) {
     ++link.events.resets;
 }
 
+void BuildCrcTable(LinkState& link) { link.crcTable = crc16Table(); }
+
 void resetOnClose(LinkState& link) {
     link.sequencedMode = false;
     link.txSequence = 1;

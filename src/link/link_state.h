@@ -138,6 +138,9 @@ struct LinkState {
     std::vector<std::uint8_t> baudRateMessage;
 };
 
+/// Fills the link's CRC-16 table; called once at start-up before any frame.
+void BuildCrcTable(LinkState& link);
+
 /// The reset when a SYN arrives outside a connection: not sequenced, no check, sequence
 /// 1 (the next data frame toggles it to 0), nothing outstanding, handshake to redo. The
 /// frame being collected goes on; the caller has already answered the SYN.

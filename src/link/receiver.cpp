@@ -27,7 +27,6 @@
 #include <algorithm>
 #include <array>
 
-#include "link/connection.h"
 #include "link/framer.h"
 #include "link/link.h"
 #include "link/link_state.h"

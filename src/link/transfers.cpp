@@ -6,7 +6,7 @@
 
 #include "link/connection.h"
 #include "link/link.h"
-#include "link/messages.h"
+#include "link/message_types.h"
 #include "link/pump.h"
 #include "link/receiver.h"
 #include "link/transmitter.h"

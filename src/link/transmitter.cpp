@@ -22,11 +22,9 @@
 #include <cassert>
 #include <chrono>
 
-#include "link/connection.h"
 #include "link/framer.h"
 #include "link/link.h"
 #include "link/pump.h"
-#include "link/receiver.h"
 
 namespace panelsmith::link {
 
@@ -124,57 +122,6 @@ bool writeToLine(Link& link, std::span<const std::uint8_t> bytes) {
     state.lineFreeAt = std::max(state.lineFreeAt, now) + platform::wireTime(bytes.size(), baud);
     state.lineConfirmedFree = false;
     return true;
-}
-
-platform::Millis lineBusyFor(const Link& link) {
-    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(link.svc.clock.now());
-    if (link.state.lineFreeAt <= now) return platform::Millis{0};
-    return std::chrono::ceil<platform::Millis>(link.state.lineFreeAt - now);
-}
-
-platform::Millis longestFrameTime(const Link& link) {
-    // STX and ETX around the longest run of raw bytes.
-    constexpr std::size_t kFramingBytes = 2;
-    return std::chrono::ceil<platform::Millis>(
-        platform::wireTime(kMaxRawFrame + kFramingBytes, link.svc.serial.baudRate()));
-}
-
-namespace {
-
-/// The silence limit that falls at `limit`, moved on while a frame of the card's that
-/// began before it is arriving: such a frame may take the longest frame's line time
-/// from its start to end. A frame begun later, or one that outlasts that time (a line
-/// that babbles), moves nothing.
-platform::Millis letFrameEnd(const Link& link, platform::Millis limit) {
-    const LinkState& state = link.state;
-    if (!state.assembler.inFrame() || state.frameBegan >= limit) return limit;
-    return std::max(limit, state.frameBegan + longestFrameTime(link));
-}
-
-}  // namespace
-
-platform::Millis silenceDeadline(const Link& link) {
-    return letFrameEnd(link, link.state.lastHeard + kCardSilenceLimit);
-}
-
-bool cardSilentTooLong(const Link& link) { return link.svc.clock.now() >= silenceDeadline(link); }
-
-platform::Millis answerDeadline(const Link& link) {
-    const LinkState& state = link.state;
-    return letFrameEnd(link, std::max(state.answerAskedAt, state.lastAnswerHeard) + kCardSilenceLimit);
-}
-
-std::optional<platform::Millis> transferDeadline(const Link& link) {
-    const LinkState& state = link.state;
-    std::optional<platform::Millis> deadline;
-    if (state.transferMovedAt) deadline = letFrameEnd(link, *state.transferMovedAt + kTransferStallLimit);
-    if (state.awaitedAnswer) deadline = deadline ? std::min(*deadline, answerDeadline(link)) : answerDeadline(link);
-    return deadline;
-}
-
-bool transferOverdue(const Link& link) {
-    const std::optional<platform::Millis> deadline = transferDeadline(link);
-    return deadline && link.svc.clock.now() >= *deadline;
 }
 
 void transferWaitsFromNow(Link& link) { link.state.transferMovedAt = link.svc.clock.now(); }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "link/pump.h"
 #include "platform/timer.h"
 
 namespace panelsmith::link {
@@ -54,36 +55,6 @@ inline constexpr platform::Millis kAckWaitLimit{(kMaxUnansweredRepeats + 5) * 10
 /// line (11 bits a byte at the port's speed, after whatever is still crossing). False
 /// when the port failed; it is then closed as lost.
 bool writeToLine(Link& link, std::span<const std::uint8_t> bytes);
-/// How long the bytes written so far still take to cross the line; 0 when it is idle.
-platform::Millis lineBusyFor(const Link& link);
-/// How long the longest frame the card can send (kMaxRawFrame bytes between STX and
-/// ETX) takes to cross the line at the port's speed.
-platform::Millis longestFrameTime(const Link& link);
-/// When the card's silence reaches its limit (clock time): kCardSilenceLimit after the
-/// last complete frame heard from it (or the connection's opening); while a frame of the
-/// card's begun before then is arriving, no earlier than one longest frame's line time
-/// after its start, so that a frame begun in time may end. A frame that never ends
-/// holds nothing beyond that.
-platform::Millis silenceDeadline(const Link& link);
-/// True once silenceDeadline has passed: the link gives up waiting for the card.
-bool cardSilentTooLong(const Link& link);
-/// When the card's silence about the answer a transfer awaits reaches its limit (clock
-/// time): kCardSilenceLimit after the request or the last frame of the answer, whichever
-/// is later, moved on like silenceDeadline while a frame begun before it is arriving.
-platform::Millis answerDeadline(const Link& link);
-/// When the running transfer stops waiting on the card (clock time): answerDeadline
-/// while an answer is awaited, and never later than kTransferStallLimit after the
-/// transfer last moved forward (moved on like silenceDeadline while a frame begun before
-/// it is arriving); nullopt while the transfer waits on nobody.
-std::optional<platform::Millis> transferDeadline(const Link& link);
-/// True once transferDeadline has passed: every wait of the link ends as at its own limit,
-/// and a frame waiting for its acknowledgement (the image, a keep-alive) is given up.
-bool transferOverdue(const Link& link);
-/// The transfer waits on the card from now on (its image is about to go out): it must
-/// move forward within kTransferStallLimit.
-void transferWaitsFromNow(Link& link);
-/// The transfer waits on the card no longer (its image was answered or given up).
-void transferWaitsOnNobody(Link& link);
 /// True while a frame of the card's is arriving (bytes waiting at the port are read
 /// first, so a frame begun just now counts): nothing of the program's goes out over it.
 bool cardFrameArriving(Link& link);
