@@ -5,8 +5,9 @@
 //   Outstanding --card's NAK--> written again at once, RetranTimer restarted
 //   Outstanding --NAK number 27--> given up
 //   Outstanding --RetranTimer tick--> given up when the NAK or keep-alive count is too high,
-//                                     too many silent seconds passed or the card has not
-//                                     been heard for kCardSilenceLimit; else written again
+//                                     too many silent seconds passed, the card has not
+//                                     been heard for kCardSilenceLimit or the transfer is
+//                                     overdue (transferOverdue); else written again
 //
 // The repeat timer starts once the frame has left the line: a frame takes 11 bits a byte
 // at the line's speed (1.45 s for an image at 1200 baud), and no card can answer before
