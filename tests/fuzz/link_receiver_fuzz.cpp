@@ -407,6 +407,14 @@ constexpr platform::Millis kSilenceRule{20000};
 constexpr platform::Millis kStallRule{60000};
 /// A wait that ends at a timer's tick may come a moment after the limit the bytes give.
 constexpr platform::Millis kTickSlack{100};
+/// Stray bytes at another speed than the card's make the link let its own bytes cross
+/// before it changes speed, reading nothing meanwhile: the frames that came meanwhile are
+/// heard that much later (the line time of the longest frame the program may still have
+/// on it, the settling margin, and the system's share).
+const platform::Millis kStraySlack =
+    std::chrono::ceil<platform::Millis>(platform::wireTime(link::kMaxRawFrame + 2, link::kLowSpeedBaud) +
+                                        link::kLineSettleMargin) +
+    platform::Millis{2000};
 /// The longest frame of the card's on the line, at the slower speed.
 const platform::Millis kLongestFrame =
     std::chrono::ceil<platform::Millis>(platform::wireTime(link::kMaxRawFrame + 2, link::kLowSpeedBaud));
@@ -538,7 +546,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             trace("request %lld ms, last answer frame %lld ms, given up by %lld ms, ended %lld ms\n",
                   static_cast<long long>(watch.requestAt->count()), static_cast<long long>(lastSign.count()),
                   static_cast<long long>(latest.count()), static_cast<long long>(ended.count()));
-            FUZZ_CHECK(ended <= latest + kTickSlack);
+            FUZZ_CHECK(ended <= latest + (watch.irregular ? kStraySlack : kTickSlack));
             // ...and was not given up before its limit: the card's silence, counted from its
             // last frame or from the request or the last copy of the answer, whichever is
             // earlier (the two limits that give a transfer up early), or a minute without
