@@ -19,13 +19,16 @@ namespace panelsmith::fakes {
 /// spent within seconds where a fault keeps a wait going.
 inline constexpr WaitBudget kTestWaitBudget{Millis{24 * 60 * 60 * 1000}, 20'000'000};
 
+/// Fails the running test, by name, for the budget its clock spent.
+inline void failForSpentBudget(const std::string& what) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name =
+        test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("(outside any test)");
+    ADD_FAILURE() << name << ": " << what;
+}
+
 inline const bool kTestWaitBudgetInstalled = [] {
-    VirtualClock::setBudget(kTestWaitBudget, [](const std::string& what) {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string name =
-            test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("(outside any test)");
-        ADD_FAILURE() << name << ": " << what;
-    });
+    VirtualClock::setBudget(kTestWaitBudget, failForSpentBudget);
     return true;
 }();
 
