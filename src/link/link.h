@@ -132,6 +132,10 @@ void SendConfiguration(Link& link);
 void CloseConnection(Link& link, CloseReason reason);
 /// The serial port's receive event: one receive pass (ReceiveBytes).
 void OnComm(Link& link);
+
+// What the link's lower parts call of its higher ones (the receive pass, the port choice,
+// the card dialogue, the operator's side of a transfer): declared with the link, so that
+// each part includes only the parts below it.
 /// One receive pass: reads every byte waiting at the port, one at a time, assembles
 /// frames and hands each on, answers a SYN and decides on bytes outside frames. Frames
 /// handed on may lead to waits that run nested passes; the pass then reads on with the
