@@ -11,7 +11,7 @@ namespace panelsmith::app {
 Program::Program(platform::Services& services)
     : svc(services),
       timers{svc.timers.create(kSplashInterval, [this] { tmrSplash_Timer(*this); })},
-      link({svc.serial, svc.timers, svc.clock, svc.events, svc.settings}, linkOperator, linkSetup) {
+      link({svc.serial, svc.timers, svc.clock, svc.events, svc.settings, svc.serialDevices}, linkOperator, linkSetup) {
     form.load(window::frameCatalogue());
     form.load(window::pageCatalogue());
     form.setEvents(this);

@@ -15,6 +15,7 @@
 #include "setup/image_shapes.h"
 #include "window/about.h"
 #include "window/form.h"
+#include "window/port_assignment.h"
 #include "window/slider_labels.h"
 #include "window/splash.h"
 
@@ -70,6 +71,7 @@ public:
     window::Form form;
     window::SplashModel splash;
     window::AboutModel about;
+    window::PortAssignmentModel portAssignment;
     ProgramState state;
     Timers timers;
     /// The operator's and the setup's side of the link (before the link, which keeps them).

@@ -17,6 +17,7 @@
 #include "link/session.h"
 #include "link/setup_side.h"
 #include "platform/event_pump.h"
+#include "platform/serial_devices.h"
 #include "platform/serial_port.h"
 #include "platform/settings.h"
 #include "platform/timer.h"
@@ -31,6 +32,9 @@ struct LinkServices {
     platform::EventPump& events;
     /// The port map: the device each port stands for (group "Ports").
     platform::Settings& settings;
+    /// The serial devices the machine has, which Com ports the settings leave unmapped
+    /// are chosen from; none: such a port is its fixed default device.
+    platform::SerialDeviceList* devices = nullptr;
 };
 
 /// Periods of the link's timers.

@@ -6,9 +6,14 @@ namespace panelsmith::link {
 
 class Link;
 
-/// Opens and closes COM1 and then COM2 once each and records which of them worked.
-/// A port that fails is marked unusable; nothing is shown.
+/// Lists the machine's serial devices, chooses the device of each Com port the settings
+/// leave unmapped (platform::chooseComDevices), then opens and closes COM1 and COM2 once
+/// each and records which of them worked, and why not. A port that fails is marked
+/// unusable; nothing is shown.
 void DetectComPorts(Link& link);
+/// Keeps the reason the chosen port gave for the open that just failed, for the box
+/// that says no port is available.
+void notePortNotOpened(Link& link);
 /// Whether COMn opened at the last probe; false for any number outside 1 to 4.
 bool IsComPortAvailable(const Link& link, int port);
 /// Makes COMn (1 or 2) the port of the next connection; other numbers do nothing.

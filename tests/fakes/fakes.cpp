@@ -218,12 +218,22 @@ bool FakeSerialPort::open(const std::string& name, int baud) {
     const auto tell = [this](const std::string& event) {
         if (onPortEvent) onPortEvent(event);
     };
+    m_fault = {};
     if (m_open) {
         tell("open " + name + " refused: already open");
+        m_fault.kind = platform::PortFaultKind::InUse;
+        m_fault.systemText = "Device or resource busy";
         return false;
     }
     if (m_vanished || (!devices.empty() && !devices.contains(name))) {
         tell("open " + name + " failed");
+        m_fault.kind = platform::PortFaultKind::NoSuchDevice;
+        m_fault.systemText = "No such file or directory";
+        return false;
+    }
+    if (const auto refused = faults.find(name); refused != faults.end()) {
+        tell("open " + name + " failed");
+        m_fault = refused->second;
         return false;
     }
     m_open = true;

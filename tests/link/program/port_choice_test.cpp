@@ -132,7 +132,9 @@ TEST_F(ComPortsTest, RefreshWithNoPortSaysSo) {
     EXPECT_EQ(platform.messageBox.shown[0].text,
               "All Com ports are currently connected to other programs or are not available.\n\n"
               "QRL Panelsmith requires an available Com port to communicate with Ombrix QRL cards.  "
-              "Ensure at least one Com port is free and try again.");
+              "Ensure at least one Com port is free and try again.\n\n"
+              "Com 1 (/dev/test-com1): there is no such device; it may have been unplugged.\n"
+              "Com 2 (/dev/test-com2): there is no such device; it may have been unplugged.");
     EXPECT_EQ(platform.messageBox.shown[0].icon, platform::MessageIcon::Exclamation);
     EXPECT_FALSE(item(MenuItem::ComPort1).visible);
     EXPECT_FALSE(item(MenuItem::ComPortSeparator).visible);
