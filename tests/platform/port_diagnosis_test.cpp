@@ -18,6 +18,7 @@
 #include <fstream>
 #include <string>
 
+#include "fakes/pty_helpers.h"
 #include "platform/port_diagnosis.h"
 
 namespace panelsmith::platform {
@@ -25,23 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A pty pair made by the test: the slave stands for a serial port nobody else knows.
-class PtyPair {
-public:
-    PtyPair() {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) return;
-        m_slave = ::ptsname(m_master);
-    }
-    ~PtyPair() {
-        if (m_master >= 0) ::close(m_master);
-    }
-    const std::string& slave() const { return m_slave; }
-
-private:
-    int m_master = -1;
-    std::string m_slave;
-};
+using fakes::PtyPair;
 
 // A child process that runs `body` and reports one line back.
 struct Child {
@@ -129,25 +114,19 @@ TEST_F(PortDiagnosisTest, PathsThatAreNoSerialDeviceSayWhich) {
 }
 
 TEST_F(PortDiagnosisTest, AnotherProcessHoldingThePortExclusivelyIsNamed) {
-    Child holder;
-    start(holder, [&](int) -> std::string {
-        ::prctl(PR_SET_NAME, "port-holder");
-        const int fd = ::open(pty.slave().c_str(), O_RDWR | O_NOCTTY);
-        if (fd < 0 || ::ioctl(fd, TIOCEXCL) != 0) return "failed";
-        return "holding";
-    });
-    ASSERT_EQ(holder.readLine(), "holding");
+    fakes::ExclusiveHolder holder(pty.slave());
+    ASSERT_TRUE(holder.holding());
 
     const PortFault fault = DevicePreflight(pty.slave()).fault();
     EXPECT_EQ(fault.kind, PortFaultKind::InUse);
     EXPECT_EQ(fault.errorNumber, EBUSY);
     ASSERT_EQ(fault.holders.size(), 1u);
-    EXPECT_EQ(fault.holders[0].pid, holder.pid);
+    EXPECT_EQ(fault.holders[0].pid, holder.pid());
     EXPECT_EQ(fault.holders[0].program, "port-holder");
 
     // Once the holder is gone the port is free again, though a pty keeps the exclusive
     // flag while its other end stays open.
-    holder.finish();
+    holder.release();
     EXPECT_EQ(DevicePreflight(pty.slave()).fault().kind, PortFaultKind::None);
 }
 

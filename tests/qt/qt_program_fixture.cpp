@@ -16,7 +16,7 @@ QtProgramFixture::QtProgramFixture() {
     settings->write(platform::kPortsGroup, "COM2", dir.filePath(QStringLiteral("no-com2")).toStdString());
     services = std::make_unique<platform::Services>(platform::Services{messageBox, timers, clock, events, *settings,
                                                                        fileDialogs, colourDialog, launcher, serial,
-                                                                       files});
+                                                                       files, &serialDevices});
     program = std::make_unique<app::Program>(*services);
     program->onEnded = [this] { ++endings; };
 }
