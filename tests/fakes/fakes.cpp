@@ -214,6 +214,17 @@ FakeSerialPort::FakeSerialPort(VirtualClock& clock) : m_clock(clock) {
 
 FakeSerialPort::~FakeSerialPort() { m_clock.removePoller(m_poller); }
 
+platform::SerialDevice usbAdapter(std::string path, std::string byIdLink) {
+    platform::SerialDevice device;
+    device.path = std::move(path);
+    device.description = "FT232R USB UART";
+    device.manufacturer = "FTDI";
+    device.vendorId = 0x0403;
+    device.productId = 0x6001;
+    device.byIdLink = std::move(byIdLink);
+    return device;
+}
+
 bool FakeSerialPort::open(const std::string& name, int baud) {
     const auto tell = [this](const std::string& event) {
         if (onPortEvent) onPortEvent(event);

@@ -215,6 +215,9 @@ private:
     platform::PortFault m_fault;
 };
 
+/// A USB serial adapter as the system lists it (an FT232R), with its by-id link if given.
+platform::SerialDevice usbAdapter(std::string path, std::string byIdLink = {});
+
 /// The machine's serial devices, as a test lists them.
 class FakeSerialDeviceList : public platform::SerialDeviceList {
 public:

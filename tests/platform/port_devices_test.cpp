@@ -16,15 +16,6 @@ namespace panelsmith::platform {
 namespace {
 
 SerialDevice builtIn(std::string path) { return {.path = std::move(path), .description = "ttyS"}; }
-SerialDevice adapter(std::string path, std::string byId = {}) {
-    SerialDevice device;
-    device.path = std::move(path);
-    device.description = "FT232R USB UART";
-    device.vendorId = 0x0403;
-    device.productId = 0x6001;
-    device.byIdLink = std::move(byId);
-    return device;
-}
 
 struct ChoiceCase {
     const char* name;
@@ -59,19 +50,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChoiceCase{"NothingListedKeepsTheFixedDefaults", {}, {}, "", "", {"/dev/ttyS0", "/dev/ttyS1"}, {}},
         ChoiceCase{"BuiltInPortsThatOpenComeFirst",
-                   {builtIn("/dev/ttyS0"), builtIn("/dev/ttyS1"), adapter("/dev/ttyUSB0")},
+                   {builtIn("/dev/ttyS0"), builtIn("/dev/ttyS1"), fakes::usbAdapter("/dev/ttyUSB0")},
                    {"/dev/ttyS1"}, "", "", {"/dev/ttyS1", "/dev/ttyUSB0"}, {"/dev/ttyS0", "/dev/ttyS1"}},
         ChoiceCase{"AdaptersInTheOrderOfTheirPathsUnderTheirStableNames",
-                   {adapter("/dev/ttyUSB10"), adapter("/dev/ttyUSB2", "/dev/serial/by-id/usb-FTDI_A"),
+                   {fakes::usbAdapter("/dev/ttyUSB10"), fakes::usbAdapter("/dev/ttyUSB2", "/dev/serial/by-id/usb-FTDI_A"),
                     builtIn("/dev/ttyS0")},
                    {}, "", "", {"/dev/serial/by-id/usb-FTDI_A", "/dev/ttyUSB10"}, {"/dev/ttyS0"}},
         ChoiceCase{"ModemClassAdaptersCountWithoutUsbIds",
                    {{.path = "/dev/ttyACM0"}}, {}, "", "", {"/dev/ttyACM0", "/dev/ttyS1"}, {}},
         ChoiceCase{"TheSettingsWinAndTheirDeviceIsNotGivenTwice",
-                   {adapter("/dev/ttyUSB0"), adapter("/dev/ttyUSB1")}, {}, "", "/dev/ttyUSB0",
+                   {fakes::usbAdapter("/dev/ttyUSB0"), fakes::usbAdapter("/dev/ttyUSB1")}, {}, "", "/dev/ttyUSB0",
                    {"/dev/ttyUSB1", "/dev/ttyUSB0"}, {}},
         ChoiceCase{"BothMappedAsksNothing",
-                   {builtIn("/dev/ttyS0"), adapter("/dev/ttyUSB0")}, {"/dev/ttyS0"}, "/tmp/a", "/tmp/b",
+                   {builtIn("/dev/ttyS0"), fakes::usbAdapter("/dev/ttyUSB0")}, {"/dev/ttyS0"}, "/tmp/a", "/tmp/b",
                    {"/tmp/a", "/tmp/b"}, {}},
         ChoiceCase{"ABuiltInPortThatFailsLeavesTheFixedDefault",
                    {builtIn("/dev/ttyS0"), builtIn("/dev/ttyS1")}, {"/dev/ttyS0"}, "", "",
@@ -79,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SerialDevicesTest, AdaptersAreUsbOrModemClassDevices) {
-    EXPECT_TRUE(isAdapter(adapter("/dev/ttyXR0")));
+    EXPECT_TRUE(isAdapter(fakes::usbAdapter("/dev/ttyXR0")));
     EXPECT_TRUE(isAdapter({.path = "/dev/ttyUSB3"}));
     EXPECT_TRUE(isAdapter({.path = "/dev/ttyACM0"}));
     EXPECT_FALSE(isAdapter({.path = "/dev/ttyS0"}));
@@ -105,8 +96,8 @@ TEST(SerialDevicesTest, StableNamesComeFromTheByIdLinksThatStillLead) {
     EXPECT_EQ(resolvedDevice(links[0].second), links[0].first);
     EXPECT_EQ(resolvedDevice((dir / "by-id" / "usb-gone-if00-port0").string()),
               (dir / "by-id" / "usb-gone-if00-port0").string());
-    EXPECT_EQ(storedName(adapter("/dev/ttyUSB0", links[0].second)), links[0].second);
-    EXPECT_EQ(storedName(adapter("/dev/ttyUSB0")), "/dev/ttyUSB0");
+    EXPECT_EQ(storedName(fakes::usbAdapter("/dev/ttyUSB0", links[0].second)), links[0].second);
+    EXPECT_EQ(storedName(fakes::usbAdapter("/dev/ttyUSB0")), "/dev/ttyUSB0");
     fs::remove_all(dir);
 }
 

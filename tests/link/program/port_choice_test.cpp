@@ -164,16 +164,6 @@ TEST_F(ComPortsTest, SpeedMenuTogglesAndStoresButChangesNoSpeed) {
     EXPECT_EQ(platform.settings.stored(platform::kFileGroup, "Speed"), "0");
 }
 
-platform::SerialDevice usbAdapter(std::string path, std::string byId) {
-    platform::SerialDevice device;
-    device.path = std::move(path);
-    device.description = "FT232R USB UART";
-    device.vendorId = 0x0403;
-    device.productId = 0x6001;
-    device.byIdLink = std::move(byId);
-    return device;
-}
-
 constexpr const char* kAdapter = "/dev/ttyUSB0";
 constexpr const char* kAdapterById = "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0";
 
@@ -191,7 +181,7 @@ TEST_F(UnmappedPortsTest, RefreshFindsAnAdapterPluggedInAndNoticesItPulledOut) {
     EXPECT_FALSE(item(MenuItem::ComPort1).visible);
 
     // Plugged in: listed, and the port opens under its stable name.
-    platform.serialDevices.listed = {usbAdapter(kAdapter, kAdapterById)};
+    platform.serialDevices.listed = {fakes::usbAdapter(kAdapter, kAdapterById)};
     platform.serial.devices = {kAdapterById};
     app::mnuOptionsComPortContents_Click(program, MenuItem::ComPortRefresh);
     EXPECT_TRUE(platform.messageBox.shown.empty());
@@ -214,7 +204,7 @@ TEST_F(UnmappedPortsTest, RefreshFindsAnAdapterPluggedInAndNoticesItPulledOut) {
 
 TEST_F(UnmappedPortsTest, TheOperatorsMappingWinsOverTheListing) {
     platform.settings.write(platform::kPortsGroup, "COM2", kAdapter);
-    platform.serialDevices.listed = {usbAdapter(kAdapter, kAdapterById), usbAdapter("/dev/ttyUSB1", "")};
+    platform.serialDevices.listed = {fakes::usbAdapter(kAdapter, kAdapterById), fakes::usbAdapter("/dev/ttyUSB1", "")};
     com_start(program.link);
     EXPECT_EQ(program.link.session.ports.devices[1], "/dev/ttyUSB1");
     EXPECT_EQ(program.link.session.ports.devices[2], kAdapter);
