@@ -83,7 +83,7 @@ void mnuOptionsComPortContents_Click(Program& program, MenuItem item) {
         case MenuItem::ComPort1: SetComMenu(program, 1, program.form.menuItem(item).checked); break;
         case MenuItem::ComPort2: SetComMenu(program, 2, program.form.menuItem(item).checked); break;
         case MenuItem::ComPortRefresh: link::refreshComPorts(program.link); break;
-        case MenuItem::ComPortAssign: ShowPortAssignment(program); break;
+        case MenuItem::ComPortAssign: ShowPortAssignment({program.link, program.form, program.portAssignment}); break;
         default: break;
     }
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "app/port_texts.h"
-#include "app/program.h"
+#include "link/link.h"
 #include "link/port_choice.h"
 #include "platform/port_devices.h"
+#include "window/form.h"
+#include "window/port_assignment.h"
 
 namespace panelsmith::app {
 
@@ -13,8 +15,8 @@ namespace {
 
 constexpr int kLookBaud = 9600;
 
-bool transferRunning(const Program& program) {
-    return program.link.session.transfer.kind != link::TransferKind::None || program.link.svc.serial.isOpen();
+bool transferRunning(const link::Link& link) {
+    return link.session.transfer.kind != link::TransferKind::None || link.svc.serial.isOpen();
 }
 
 std::string trimmed(const std::string& text) {
@@ -25,10 +27,10 @@ std::string trimmed(const std::string& text) {
 }
 
 // The form's contents from the last probe of the ports, each listed device looked at now.
-void fill(Program& program) {
-    window::PortAssignmentModel& model = program.portAssignment;
-    const link::ComPortChoice& ports = program.link.session.ports;
-    platform::SerialPort& serial = program.svc.serial;
+void fill(PortAssignment parts) {
+    window::PortAssignmentModel& model = parts.model;
+    const link::ComPortChoice& ports = parts.link.session.ports;
+    platform::SerialPort& serial = parts.link.svc.serial;
     model.devices.clear();
     for (const platform::SerialDevice& device : ports.listed) {
         window::DeviceRow row;
@@ -48,41 +50,41 @@ void fill(Program& program) {
     }
     for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
         const auto n = static_cast<std::size_t>(port);
-        model.assigned[n - platform::kFirstComPort] = platform::mappedComDevice(program.svc.settings, port);
+        model.assigned[n - platform::kFirstComPort] = platform::mappedComDevice(parts.link.svc.settings, port);
         model.current[n - platform::kFirstComPort] = comPortLine(port, ports.devices[n], ports.faults[n]);
     }
 }
 
 }  // namespace
 
-void refreshPortAssignment(Program& program) {
-    if (transferRunning(program)) return;
-    link::com_start(program.link);
-    fill(program);
-    program.form.notifyForms();
+void refreshPortAssignment(PortAssignment parts) {
+    if (transferRunning(parts.link)) return;
+    link::com_start(parts.link);
+    fill(parts);
+    parts.form.notifyForms();
 }
 
-void ShowPortAssignment(Program& program) {
-    if (transferRunning(program)) return;
-    program.portAssignment.visible = true;
-    refreshPortAssignment(program);
+void ShowPortAssignment(PortAssignment parts) {
+    if (transferRunning(parts.link)) return;
+    parts.model.visible = true;
+    refreshPortAssignment(parts);
 }
 
-void assignComDevice(Program& program, int port, const std::string& device) {
-    if (port < platform::kFirstComPort || port > platform::kLastComPort || transferRunning(program)) return;
+void assignComDevice(PortAssignment parts, int port, const std::string& device) {
+    if (port < platform::kFirstComPort || port > platform::kLastComPort || transferRunning(parts.link)) return;
     std::string stored = trimmed(device);
-    const auto& listed = program.link.session.ports.listed;
+    const auto& listed = parts.link.session.ports.listed;
     const auto match = std::ranges::find_if(listed, [&](const platform::SerialDevice& d) {
         return !stored.empty() && (d.path == stored || d.byIdLink == stored);
     });
     if (match != listed.end()) stored = platform::storedName(*match);
-    program.svc.settings.write(platform::kPortsGroup, "COM" + std::to_string(port), stored);
-    refreshPortAssignment(program);
+    parts.link.svc.settings.write(platform::kPortsGroup, "COM" + std::to_string(port), stored);
+    refreshPortAssignment(parts);
 }
 
-void closePortAssignment(Program& program) {
-    program.portAssignment.visible = false;
-    program.form.notifyForms();
+void closePortAssignment(PortAssignment parts) {
+    parts.model.visible = false;
+    parts.form.notifyForms();
 }
 
 }  // namespace panelsmith::app

@@ -25,6 +25,10 @@ constexpr int kFormWidth = 720;
 
 }  // namespace
 
+app::PortAssignment PortAssignmentForm::parts() const {
+    return {m_program.link, m_program.form, m_program.portAssignment};
+}
+
 QString PortAssignmentForm::automaticText() { return QStringLiteral("(chosen by the program)"); }
 
 PortAssignmentForm::PortAssignmentForm(app::Program& program, QWidget* owner) : QDialog(owner), m_program(program) {
@@ -70,8 +74,8 @@ PortAssignmentForm::PortAssignmentForm(app::Program& program, QWidget* owner) : 
     auto* close = buttons->addButton(QDialogButtonBox::Close);
     close->setObjectName(QStringLiteral("cmdClose"));
     connect(assign, &QPushButton::clicked, this, [this] { apply(); });
-    connect(refresh, &QPushButton::clicked, this, [this] { app::refreshPortAssignment(m_program); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { app::closePortAssignment(m_program); });
+    connect(refresh, &QPushButton::clicked, this, [this] { app::refreshPortAssignment(parts()); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { app::closePortAssignment(parts()); });
 
     auto* all = new QVBoxLayout(this);
     all->addWidget(m_devices, 1);
@@ -125,14 +129,14 @@ void PortAssignmentForm::apply() {
     }
     for (std::size_t i = 0; i < wanted.size(); ++i) {
         if (wanted[i] == m_program.portAssignment.assigned[i]) continue;
-        app::assignComDevice(m_program, static_cast<int>(i) + 1, wanted[i]);
+        app::assignComDevice(parts(), static_cast<int>(i) + 1, wanted[i]);
     }
 }
 
 void PortAssignmentForm::done(int result) {
     // Close, Escape and the close box close the form through the program.
     if (m_program.portAssignment.visible) {
-        app::closePortAssignment(m_program);
+        app::closePortAssignment(parts());
         return;
     }
     QDialog::done(result);

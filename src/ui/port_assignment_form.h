@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "app/port_assignment.h"
+
 namespace panelsmith::app {
 class Program;
 }
@@ -32,6 +34,7 @@ protected:
 
 private:
     void apply();
+    app::PortAssignment parts() const;
 
     app::Program& m_program;
     QTableWidget* m_devices = nullptr;

@@ -37,6 +37,7 @@ struct PortAssignmentTest : ::testing::Test {
     fakes::FakePlatform platform;
     Program program{platform.services};
     const window::PortAssignmentModel& model() const { return program.portAssignment; }
+    PortAssignment parts() { return {program.link, program.form, program.portAssignment}; }
 };
 
 TEST_F(PortAssignmentTest, TheFormListsEachDeviceWithWhetherItOpensAndWhyNot) {
@@ -59,15 +60,15 @@ TEST_F(PortAssignmentTest, TheFormListsEachDeviceWithWhetherItOpensAndWhyNot) {
     EXPECT_FALSE(platform.serial.isOpen());
     EXPECT_TRUE(platform.messageBox.shown.empty());
 
-    closePortAssignment(program);
+    closePortAssignment(parts());
     EXPECT_FALSE(model().visible);
 }
 
 TEST_F(PortAssignmentTest, AnAssignmentIsKeptUnderTheStableNameAndTheMenuFollows) {
-    ShowPortAssignment(program);
+    ShowPortAssignment(parts());
     // Chosen by its path, kept by its by-id link; a typed path is kept as typed.
-    assignComDevice(program, 2, kAdapter);
-    assignComDevice(program, 1, "  /tmp/elsewhere/port ");
+    assignComDevice(parts(), 2, kAdapter);
+    assignComDevice(parts(), 1, "  /tmp/elsewhere/port ");
     EXPECT_EQ(platform.settings.stored(platform::kPortsGroup, "COM2"), kAdapterById);
     EXPECT_EQ(platform.settings.stored(platform::kPortsGroup, "COM1"), "/tmp/elsewhere/port");
     EXPECT_EQ(model().assigned, (std::array<std::string, 2>{"/tmp/elsewhere/port", kAdapterById}));
@@ -78,18 +79,18 @@ TEST_F(PortAssignmentTest, AnAssignmentIsKeptUnderTheStableNameAndTheMenuFollows
               "Com 1 (/tmp/elsewhere/port): there is no such device; it may have been unplugged.");
 
     // Emptied, the port is the program's to choose again.
-    assignComDevice(program, 1, "");
+    assignComDevice(parts(), 1, "");
     EXPECT_EQ(model().assigned[0], "");
     EXPECT_EQ(program.link.session.ports.devices[1], kModem) << "the one device no port is assigned";
     // Numbers other than 1 and 2 change nothing.
-    assignComDevice(program, 3, kModem);
+    assignComDevice(parts(), 3, kModem);
     EXPECT_EQ(platform.settings.stored(platform::kPortsGroup, "COM3"), std::nullopt);
 }
 
 TEST_F(PortAssignmentTest, NothingIsOpenedOrAssignedWhileATransferRuns) {
     program.link.session.transfer.kind = link::TransferKind::Retrieve;
-    ShowPortAssignment(program);
-    assignComDevice(program, 1, kModem);
+    ShowPortAssignment(parts());
+    assignComDevice(parts(), 1, kModem);
     EXPECT_FALSE(model().visible);
     EXPECT_TRUE(platform.serial.opened.empty());
     EXPECT_EQ(platform.settings.stored(platform::kPortsGroup, "COM1"), std::nullopt);
