@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/application.h"
 #include "app/link_commands.h"
 #include "app/port_assignment.h"
 #include "app/program.h"
@@ -35,7 +36,8 @@ struct PortAssignmentTest : ::testing::Test {
         platform.serial.faults[kModem] = held;
     }
     fakes::FakePlatform platform;
-    Program program{platform.services};
+    Application application{platform.services};
+    Program& program = application.program();
     const window::PortAssignmentModel& model() const { return program.portAssignment; }
     PortAssignment parts() { return {program.link, program.form, program.portAssignment}; }
 };

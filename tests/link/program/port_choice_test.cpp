@@ -6,6 +6,7 @@
 
 #include "app/link_commands.h"
 #include "app/texts.h"
+#include "app/application.h"
 #include "app/program.h"
 #include "fakes/fakes.h"
 #include "link/port_choice.h"
@@ -21,7 +22,8 @@ constexpr const char* kCom2 = "/dev/test-com2";
 
 struct ComPortsTest : ::testing::Test {
     fakes::FakePlatform platform;
-    app::Program program{platform.services};
+    app::Application application{platform.services};
+    app::Program& program = application.program();
 
     ComPortsTest() {
         platform.settings.write(platform::kPortsGroup, "COM1", kCom1);
@@ -170,7 +172,8 @@ constexpr const char* kAdapterById = "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-
 // Ports the settings leave unmapped: the program takes devices the machine lists.
 struct UnmappedPortsTest : ::testing::Test {
     fakes::FakePlatform platform;
-    app::Program program{platform.services};
+    app::Application application{platform.services};
+    app::Program& program = application.program();
     const window::MenuEntry& item(window::MenuItem name) { return program.form.menuItem(name); }
 };
 
