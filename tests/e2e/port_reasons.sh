@@ -100,6 +100,7 @@ case_permission() {
     grep -q '^script: ' "$work/permission.log" || fail "permission: the program did not run its script"
     [[ $status -eq 0 ]] || fail "permission: the program failed or hung (status $status)"
     expect_box permission "All Com ports are currently connected to other programs or are not available."
+    report_latency permission
     expect_box_line permission "Com 1 ($work/com1): you may not open this device: it belongs to the group \"dialout\".  Add yourself to that group with \"sudo usermod -aG dialout nobody\", then log out and log in again: a new group counts only from a new login."
 }
 
