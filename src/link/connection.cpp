@@ -55,7 +55,10 @@ Connection OpenComPort(Link& link) {
     // A port that did not open is tried once more.
     if (!serial.open(device, kConnectionBaud)) serial.open(device, kConnectionBaud);
     link.session.portInUse = serial.isOpen();
-    if (!serial.isOpen()) link.session.transfer.portNotOpened = true;
+    if (!serial.isOpen()) {
+        link.session.transfer.portNotOpened = true;
+        notePortNotOpened(link);
+    }
     connectionOpened(state, link.svc.clock.now());
     link.timers.timeComCon->setEnabled(true);
     return WaitForCardConnection(link) ? Connection::Connected : Connection::NotConnected;

@@ -18,6 +18,7 @@
 #include "link/session.h"
 #include "link/setup_side.h"
 #include "platform/event_pump.h"
+#include "platform/serial_devices.h"
 #include "platform/serial_port.h"
 #include "platform/settings.h"
 #include "platform/timer.h"
@@ -32,6 +33,9 @@ struct LinkServices {
     platform::EventPump& events;
     /// The port map: the device each port stands for (group "Ports").
     platform::Settings& settings;
+    /// The serial devices the machine has, which Com ports the settings leave unmapped
+    /// are chosen from; none: such a port is its fixed default device.
+    platform::SerialDeviceList* devices = nullptr;
 };
 
 /// Periods of the link's timers.
@@ -146,6 +150,9 @@ void ReceiveBytes(Link& link);
 bool IsComPortAvailable(const Link& link, int port);
 /// The device the chosen port stands for (settings group "Ports").
 std::string chosenPortDevice(const Link& link);
+/// Keeps the reason the chosen port gave for the open that just failed, for the box
+/// that says no port is available.
+void notePortNotOpened(Link& link);
 
 /// Fills the link's fixed outgoing messages.
 void InitMessageConstants(LinkState& link);

@@ -6,8 +6,10 @@
 
 namespace panelsmith::link {
 
-/// Opens and closes COM1 and then COM2 once each and records which of them worked.
-/// A port that fails is marked unusable; nothing is shown.
+/// Lists the machine's serial devices, chooses the device of each Com port the settings
+/// leave unmapped (platform::chooseComDevices), then opens and closes COM1 and COM2 once
+/// each and records which of them worked, and why not. A port that fails is marked
+/// unusable; nothing is shown.
 void DetectComPorts(Link& link);
 /// Makes COMn (1 or 2) the port of the next connection; other numbers do nothing.
 void chooseComPort(Link& link, int port);

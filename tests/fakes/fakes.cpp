@@ -246,16 +246,37 @@ FakeSerialPort::FakeSerialPort(VirtualClock& clock) : m_clock(clock) {
 
 FakeSerialPort::~FakeSerialPort() { m_clock.removePoller(m_poller); }
 
+platform::SerialDevice usbAdapter(std::string path, std::string byIdLink) {
+    platform::SerialDevice device;
+    device.path = std::move(path);
+    device.description = "FT232R USB UART";
+    device.manufacturer = "FTDI";
+    device.vendorId = 0x0403;
+    device.productId = 0x6001;
+    device.byIdLink = std::move(byIdLink);
+    return device;
+}
+
 bool FakeSerialPort::open(const std::string& name, int baud) {
     const auto tell = [this](const std::string& event) {
         if (onPortEvent) onPortEvent(event);
     };
+    m_fault = {};
     if (m_open) {
         tell("open " + name + " refused: already open");
+        m_fault.kind = platform::PortFaultKind::InUse;
+        m_fault.systemText = "Device or resource busy";
         return false;
     }
     if (m_vanished || (!devices.empty() && !devices.contains(name))) {
         tell("open " + name + " failed");
+        m_fault.kind = platform::PortFaultKind::NoSuchDevice;
+        m_fault.systemText = "No such file or directory";
+        return false;
+    }
+    if (const auto refused = faults.find(name); refused != faults.end()) {
+        tell("open " + name + " failed");
+        m_fault = refused->second;
         return false;
     }
     m_open = true;

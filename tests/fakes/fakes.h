@@ -184,6 +184,7 @@ public:
     ~FakeSerialPort() override;
 
     bool open(const std::string& device, int baud) override;
+    platform::PortFault openFault() const override { return m_fault; }
     void close() override;
     bool isOpen() const override { return m_open; }
     bool setBaudRate(int baud) override;
@@ -201,8 +202,10 @@ public:
     /// The system's output queue as whoever models the line reports it (bytes written
     /// that have not yet left); none when unset.
     std::function<std::size_t()> systemQueue;
-    /// Devices that exist; open fails for others. Empty = every device exists.
+    /// Devices that exist; open fails for others (no such device). Empty = every device exists.
     std::set<std::string> devices;
+    /// Devices whose open fails with the given reason.
+    std::map<std::string, platform::PortFault> faults;
     /// Makes the port vanish: reads and writes fail from now on.
     void vanish();
     /// The vanished device is back (opens work again).
@@ -227,6 +230,21 @@ private:
     bool m_newData = false;
     int m_baud = 9600;
     std::deque<std::uint8_t> m_input;
+    platform::PortFault m_fault;
+};
+
+/// A USB serial adapter as the system lists it (an FT232R), with its by-id link if given.
+platform::SerialDevice usbAdapter(std::string path, std::string byIdLink = {});
+
+/// The machine's serial devices, as a test lists them.
+class FakeSerialDeviceList : public platform::SerialDeviceList {
+public:
+    std::vector<platform::SerialDevice> devices() override {
+        ++listings;
+        return listed;
+    }
+    std::vector<platform::SerialDevice> listed;
+    int listings = 0;
 };
 
 /// Files in memory; writes can be made to fail (the old content then stays).
@@ -250,7 +268,9 @@ struct FakePlatform {
     FakeLauncher launcher;
     FakeSerialPort serial{clock};
     MemoryFileStore files;
-    platform::Services services{messageBox, clock, clock, clock, settings, fileDialogs, colourDialog, launcher, serial, files};
+    FakeSerialDeviceList serialDevices;
+    platform::Services services{messageBox,   clock,    clock, clock, settings, fileDialogs,
+                                colourDialog, launcher, serial, files, &serialDevices};
 };
 
 }  // namespace panelsmith::fakes
