@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "app/port_assignment.h"
+#include "app/port_texts.h"
 #include "app/program.h"
 #include "link/port_choice.h"
 #include "platform/serial_port.h"
@@ -29,6 +31,11 @@ int portreset(Program& program, const link::ComPortChoice& ports) {
     platform::Settings& settings = program.svc.settings;
 
     form.setMenuVisible(MenuItem::ComPortSeparator, true);
+    for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
+        const MenuItem item = itemOf(port);
+        form.setMenuCaption(item,
+                            comPortCaption(window::designCaption(item), ports.devices[static_cast<std::size_t>(port)]));
+    }
     int chosen = 0;
     const std::string stored = settings.read(platform::kFileGroup, kCommKey, kNoPortStored);
     for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
@@ -76,6 +83,7 @@ void mnuOptionsComPortContents_Click(Program& program, MenuItem item) {
         case MenuItem::ComPort1: SetComMenu(program, 1, program.form.menuItem(item).checked); break;
         case MenuItem::ComPort2: SetComMenu(program, 2, program.form.menuItem(item).checked); break;
         case MenuItem::ComPortRefresh: link::refreshComPorts(program.link); break;
+        case MenuItem::ComPortAssign: ShowPortAssignment({program.link, program.form, program.portAssignment}); break;
         default: break;
     }
 }

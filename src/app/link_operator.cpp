@@ -2,6 +2,7 @@
 
 #include "app/link_commands.h"
 #include "app/link_notices.h"
+#include "app/port_texts.h"
 #include "app/program.h"
 #include "window/frame.h"
 
@@ -19,7 +20,11 @@ void LinkOperator::showStatus(link::Status status) {
 
 void LinkOperator::notify(link::Notice notice) {
     const NoticeBox& box = noticeBox(notice);
-    m_program.message(box.text, box.icon);
+    // The box that says no port is available names each port and why it failed.
+    if (notice == link::Notice::NoComPort)
+        m_program.message(noComPortText(m_program.link.session.ports), box.icon);
+    else
+        m_program.message(box.text, box.icon);
 }
 
 void LinkOperator::enableCommands(bool enabled) { window::EnableCommunicationsGUI(m_program.form, enabled); }

@@ -11,7 +11,7 @@ Program::Program(platform::Services& services, link::OperatorSide& operatorSide,
                                [this] {
                                    if (onSplashTimer) onSplashTimer();
                                })},
-      link({svc.serial, svc.timers, svc.clock, svc.events, svc.settings}, operatorSide, setupSide) {
+      link({svc.serial, svc.timers, svc.clock, svc.events, svc.settings, svc.serialDevices}, operatorSide, setupSide) {
     form.load(window::frameCatalogue());
     form.load(window::pageCatalogue());
 }

@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "window/about.h"
 #include "window/form.h"
+#include "window/port_assignment.h"
 #include "window/splash.h"
 
 namespace panelsmith::app {
@@ -41,6 +42,7 @@ public:
     window::Form form;
     window::SplashModel splash;
     window::AboutModel about;
+    window::PortAssignmentModel portAssignment;
     ProgramState state;
     Timers timers;
     link::Link link;

@@ -1,5 +1,7 @@
 #include "link/port_choice.h"
 
+#include <map>
+
 #include "link/connection.h"
 #include "link/link.h"
 #include "platform/port_devices.h"
@@ -14,18 +16,45 @@ constexpr int kHighestCheckedPort = 4;
 }  // namespace
 
 std::string chosenPortDevice(const Link& link) {
-    return platform::comPortDevice(link.svc.settings, link.session.ports.comPort);
+    const ComPortChoice& ports = link.session.ports;
+    const std::string& probed = ports.devices[static_cast<std::size_t>(ports.comPort)];
+    return probed.empty() ? platform::comPortDevice(link.svc.settings, ports.comPort) : probed;
 }
 
 void DetectComPorts(Link& link) {
-    auto& available = link.session.ports.available;
+    ComPortChoice& ports = link.session.ports;
     platform::SerialPort& serial = link.svc.serial;
+    // Each device is opened once a probe, however often it is asked about.
+    std::map<std::string, platform::PortFault> probed;
+    const auto probe = [&](const std::string& device) -> const platform::PortFault& {
+        const auto known = probed.find(device);
+        if (known != probed.end()) return known->second;
+        platform::PortFault fault;
+        if (serial.open(device, kProbeBaud)) {
+            serial.close();
+        } else {
+            fault = serial.openFault();
+            // A port that says nothing of its failure still failed.
+            if (!fault.failed()) fault.kind = platform::PortFaultKind::Other;
+        }
+        return probed.emplace(device, std::move(fault)).first->second;
+    };
+    ports.listed = link.svc.devices ? link.svc.devices->devices() : std::vector<platform::SerialDevice>{};
+    const std::vector<std::string> chosen = platform::chooseComDevices(
+        link.svc.settings, ports.listed, [&](const std::string& device) { return !probe(device).failed(); });
     for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
-        available[port] = false;
-        if (!serial.open(platform::comPortDevice(link.svc.settings, port), kProbeBaud)) continue;
-        serial.close();
-        available[port] = true;
+        const auto n = static_cast<std::size_t>(port);
+        ports.devices[n] = chosen[n - platform::kFirstComPort];
+        ports.faults[n] = probe(ports.devices[n]);
+        ports.available[n] = !ports.faults[n].failed();
     }
+}
+
+void notePortNotOpened(Link& link) {
+    ComPortChoice& ports = link.session.ports;
+    platform::PortFault fault = link.svc.serial.openFault();
+    if (!fault.failed()) fault.kind = platform::PortFaultKind::Other;
+    ports.faults[static_cast<std::size_t>(ports.comPort)] = std::move(fault);
 }
 
 bool IsComPortAvailable(const Link& link, int port) {

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/port_fault.h"
+#include "platform/serial_devices.h"
 #include "setup/card_type.h"
 
 namespace panelsmith::link {
@@ -26,6 +29,13 @@ enum class CloseReason : std::uint8_t {
 struct ComPortChoice {
     /// Entry n: COMn opened and closed at the last probe. Only 1 and 2 are probed.
     std::array<bool, 17> available{};
+    /// Entry n: the device COMn stood for at the last probe (1 and 2 only).
+    std::array<std::string, 17> devices{};
+    /// Entry n: why COMn could not be used at the last probe or the last open of it;
+    /// kind None while it could.
+    std::array<platform::PortFault, 17> faults{};
+    /// The serial devices the machine listed at the last probe.
+    std::vector<platform::SerialDevice> listed;
     /// The selected port, 1 or 2; 1 also when no port is usable.
     int comPort = 1;
     int baudRate = 9600;

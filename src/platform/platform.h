@@ -4,6 +4,7 @@
 #include "platform/event_pump.h"
 #include "platform/file_store.h"
 #include "platform/message_box.h"
+#include "platform/serial_devices.h"
 #include "platform/serial_port.h"
 #include "platform/settings.h"
 #include "platform/timer.h"
@@ -23,6 +24,9 @@ struct Services {
     ProgramLauncher& launcher;
     SerialPort& serial;
     FileStore& files;
+    /// The serial devices the machine has; none: each Com port is the device the
+    /// settings name, or its fixed default.
+    SerialDeviceList* serialDevices = nullptr;
 };
 
 }  // namespace panelsmith::platform

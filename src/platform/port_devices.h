@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "platform/serial_devices.h"
 #include "platform/settings.h"
 
 namespace panelsmith::platform {
@@ -9,5 +13,29 @@ namespace panelsmith::platform {
 /// The device behind COMn: settings group "Ports", key "COMn"; by default /dev/ttyS0 and
 /// /dev/ttyS1 on Linux (COMn itself on Windows). Lets a pty pair stand in for a port.
 std::string comPortDevice(const Settings& settings, int portNumber);
+
+/// The device the settings name for COMn (group "Ports", key "COMn"); empty when they
+/// name none.
+std::string mappedComDevice(const Settings& settings, int portNumber);
+
+/// Whether a device opens now; the probe of a port the machine has.
+using OpensNow = std::function<bool(const std::string& device)>;
+
+/// The devices COM1 and COM2 stand for (element 0 is COM1). A port the settings map keeps
+/// its mapping; an unmapped port takes, in port order, a device of `listed` that no
+/// other port has: first a built-in port that opens (`opens` is asked only of those,
+/// in the listing's order, and only while a port still needs one), then the USB and
+/// modem-class adapters in the order of their paths. A port left without one falls
+/// back to the fixed default of comPortDevice.
+std::vector<std::string> chooseComDevices(const Settings& settings, std::span<const SerialDevice> listed,
+                                          const OpensNow& opens);
+
+/// The name a chosen device is kept under in the settings: its /dev/serial/by-id link,
+/// which survives replugging and a reboot, else its path.
+std::string storedName(const SerialDevice& device);
+
+/// `device` with its symbolic links followed (a by-id link gives /dev/ttyUSB0); the
+/// path as given when it does not resolve.
+std::string resolvedDevice(const std::string& device);
 
 }  // namespace panelsmith::platform

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "platform/port_fault.h"
+
 namespace panelsmith::platform {
 
 /// The card's serial line: 8 data bits, no parity, 2 stop bits, no flow control,
@@ -19,6 +21,9 @@ public:
     /// Opens `device` (a path such as /dev/ttyS0, or COM1 on Windows) and clears stale
     /// input. Returns false when the port cannot be opened; the port is then closed.
     virtual bool open(const std::string& device, int baud) = 0;
+    /// Why the last open failed, as the system said it (kind None after an open that
+    /// worked).
+    virtual PortFault openFault() const = 0;
     /// Closes at once and puts back the line settings the port had before it was opened;
     /// bytes not yet on the line are lost, so a caller lets them cross first. Never
     /// waits. Harmless when closed.

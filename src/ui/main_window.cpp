@@ -30,6 +30,7 @@
 #include "window/accessibility.h"
 #include "window/frame.h"
 #include "ui/about_form.h"
+#include "ui/port_assignment_form.h"
 #include "ui/accessible.h"
 #include "ui/caption_fit.h"
 #include "ui/pictures.h"
@@ -189,6 +190,7 @@ MainWindow::MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash
             [this](int top) { m_band->move(m_band->x(), top); });
 
     m_about = new AboutForm(m_program, this);
+    m_portAssignment = new PortAssignmentForm(m_program, this);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -589,6 +591,7 @@ void MainWindow::keepInView(QWidget* widget) {
 void MainWindow::refreshForms() {
     m_splash->sync();
     m_about->sync();
+    m_portAssignment->sync();
 }
 
 void MainWindow::onFormChanged(FormPart part) {

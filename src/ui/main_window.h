@@ -33,6 +33,7 @@ namespace panelsmith::ui {
 QPoint firstPlace(const QRect& frame, const QRect& available);
 
 class AboutForm;
+class PortAssignmentForm;
 class SplashForm;
 class TabStrip;
 
@@ -61,6 +62,7 @@ public:
     QString statusText(int panel) const;
     SplashForm* splashForm() const { return m_splash.get(); }
     AboutForm* aboutForm() const { return m_about; }
+    PortAssignmentForm* portAssignmentForm() const { return m_portAssignment; }
 
     /// Fits the window into a screen's free area `available` (its frame included). Where
     /// it fits, the window keeps its one size and shows no scroll bars; where it does not,
@@ -140,6 +142,7 @@ private:
     std::vector<int> m_framesInProgress;
     std::unique_ptr<SplashForm> m_splash;
     AboutForm* m_about = nullptr;
+    PortAssignmentForm* m_portAssignment = nullptr;
     bool m_placed = false;
     QSize m_fittedDecorations;  ///< what the window system put round the window at the last fit
     // What waits for the next pass of the event loop (`tidy`): the model's writes come

@@ -315,6 +315,13 @@ void Form::setMenuChecked(MenuItem which, bool on) {
     notifyForm(FormPart::Menus);
 }
 
+void Form::setMenuCaption(MenuItem which, std::string_view caption) {
+    MenuEntry& item = menuItem(which);
+    if (item.caption == caption) return;
+    item.caption = std::string(caption);
+    notifyForm(FormPart::Menus);
+}
+
 void Form::setMenuEnabled(MenuItem which, bool on) {
     MenuEntry& item = menuItem(which);
     if (item.enabled == on) return;

@@ -188,6 +188,7 @@ public:
     void setMenuChecked(MenuItem item, bool on);
     void setMenuEnabled(MenuItem item, bool on);
     void setMenuVisible(MenuItem item, bool on);
+    void setMenuCaption(MenuItem item, std::string_view caption);
     void setMenuItems(Menu menu, std::vector<MenuEntry> items);
 
     // Toolbar1: by number (1 to 6, for the views that lay it out) or by name.

@@ -29,6 +29,7 @@ constexpr std::array kSensitiveMenuItems = {
     MenuItem::FileNew,      MenuItem::FileOpen,     MenuItem::FileSave,     MenuItem::FileSaveAs,
     MenuItem::FileExit,     MenuItem::TransferGet,  MenuItem::TransferSend, MenuItem::CardTypeZ410,
     MenuItem::CardTypeZ411, MenuItem::ComPort1,     MenuItem::ComPort2,     MenuItem::ComPortRefresh,
+    MenuItem::ComPortAssign,
 };
 
 }  // namespace

@@ -35,7 +35,7 @@ enum class MenuItem : std::uint8_t {
     TransferGet, TransferSend,
     OptionsCardType, OptionsComPort, OptionsSpeed,
     CardTypeZ410, CardTypeZ411,
-    ComPort1, ComPort2, ComPortSeparator, ComPortRefresh,
+    ComPort1, ComPort2, ComPortSeparator, ComPortRefresh, ComPortAssign,
     Speed1200, Speed9600,
     HelpContents, HelpAbout,
 };
@@ -82,6 +82,7 @@ inline constexpr auto kMenuRows = std::to_array<MenuRow>({
     {.menu = Menu::ComPort, .caption = "Com &2", .item = MenuItem::ComPort2},
     {.menu = Menu::ComPort, .caption = "-", .item = MenuItem::ComPortSeparator},
     {.menu = Menu::ComPort, .caption = "&Refresh Available Com Ports...", .item = MenuItem::ComPortRefresh},
+    {.menu = Menu::ComPort, .caption = "&Assign Devices...", .item = MenuItem::ComPortAssign},
     {.menu = Menu::Speed, .caption = "&1200 baud", .item = MenuItem::Speed1200},
     {.menu = Menu::Speed, .caption = "&9600 baud", .item = MenuItem::Speed9600},
     {.menu = Menu::Help, .caption = "&Contents", .item = MenuItem::HelpContents},
@@ -147,6 +148,13 @@ inline constexpr auto kMenuItems = [] {
 constexpr const MenuItemRow& menuItemRow(MenuItem item) {
     for (const MenuItemRow& row : kMenuItems)
         if (row.item == item) return row;
+    throw std::logic_error("menu item without a row");
+}
+
+/// The caption a named item has in the design.
+constexpr std::string_view designCaption(MenuItem item) {
+    for (const MenuRow& row : kMenuRows)
+        if (row.item == item) return row.caption;
     throw std::logic_error("menu item without a row");
 }
 

@@ -47,10 +47,25 @@ private:
     unsigned long m_armed = 0;
 };
 
+/// What a clock's events may spend before a test counts as hung: a fault that keeps a
+/// wait going (a limit that moves for ever, a wait that spins) then fails its test within
+/// seconds instead of running into the test runner's time-out.
+struct WaitBudget {
+    Millis time;  ///< virtual time
+    long passes;  ///< event passes (processEvents and every round of a wait)
+};
+
 /// Virtual time. Timers tick only while events run: in processEvents and waits.
 /// Pollers are event sources (the fake serial port) run at every event pass.
 class VirtualClock : public platform::Clock, public platform::TimerFactory, public platform::EventPump {
 public:
+    /// The budget every clock made from now on gets, and what is told when one is spent
+    /// (once a clock): then the clock requests shut-down, as the program's exit does, so
+    /// that every wait ends. Without a budget (the default) a clock runs as long as asked.
+    static void setBudget(std::optional<WaitBudget> budget, std::function<void(const std::string&)> onSpent);
+
+    VirtualClock();
+
     Millis now() const override { return m_now; }
     std::unique_ptr<platform::Timer> create(Millis interval, std::function<void()> onTick) override;
 
@@ -83,6 +98,9 @@ private:
     bool m_shuttingDown = false;
     long m_passes = 0;
     int m_depth = 0;
+    std::optional<WaitBudget> m_budget;
+    bool m_budgetSpent = false;
+    void checkBudget();
     unsigned long m_arms = 0;
 };
 
@@ -166,6 +184,7 @@ public:
     ~FakeSerialPort() override;
 
     bool open(const std::string& device, int baud) override;
+    platform::PortFault openFault() const override { return m_fault; }
     void close() override;
     bool isOpen() const override { return m_open; }
     bool setBaudRate(int baud) override;
@@ -183,8 +202,10 @@ public:
     /// The system's output queue as whoever models the line reports it (bytes written
     /// that have not yet left); none when unset.
     std::function<std::size_t()> systemQueue;
-    /// Devices that exist; open fails for others. Empty = every device exists.
+    /// Devices that exist; open fails for others (no such device). Empty = every device exists.
     std::set<std::string> devices;
+    /// Devices whose open fails with the given reason.
+    std::map<std::string, platform::PortFault> faults;
     /// Makes the port vanish: reads and writes fail from now on.
     void vanish();
     /// The vanished device is back (opens work again).
@@ -209,6 +230,21 @@ private:
     bool m_newData = false;
     int m_baud = 9600;
     std::deque<std::uint8_t> m_input;
+    platform::PortFault m_fault;
+};
+
+/// A USB serial adapter as the system lists it (an FT232R), with its by-id link if given.
+platform::SerialDevice usbAdapter(std::string path, std::string byIdLink = {});
+
+/// The machine's serial devices, as a test lists them.
+class FakeSerialDeviceList : public platform::SerialDeviceList {
+public:
+    std::vector<platform::SerialDevice> devices() override {
+        ++listings;
+        return listed;
+    }
+    std::vector<platform::SerialDevice> listed;
+    int listings = 0;
 };
 
 /// Files in memory; writes can be made to fail (the old content then stays).
@@ -232,7 +268,9 @@ struct FakePlatform {
     FakeLauncher launcher;
     FakeSerialPort serial{clock};
     MemoryFileStore files;
-    platform::Services services{messageBox, clock, clock, clock, settings, fileDialogs, colourDialog, launcher, serial, files};
+    FakeSerialDeviceList serialDevices;
+    platform::Services services{messageBox,   clock,    clock, clock, settings, fileDialogs,
+                                colourDialog, launcher, serial, files, &serialDevices};
 };
 
 }  // namespace panelsmith::fakes

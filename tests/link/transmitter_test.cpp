@@ -272,7 +272,9 @@ TEST_F(TransmitterTest, KeepAliveSendsTheSerialNumberAndOnlyItsAcknowledgementCl
         const bool givenUp = row.outcome == SendOutcome::GivenUp;
         EXPECT_EQ(t.notices, givenUp ? std::vector<Notice>{Notice::DataNotTransmitted} : std::vector<Notice>{});
         EXPECT_EQ(t.port.isOpen(), !givenUp);
-        if (!givenUp) EXPECT_EQ(t.link.state.comTimeoutTicks, 1);
+        if (!givenUp) {
+            EXPECT_EQ(t.link.state.comTimeoutTicks, 1);
+        }
     }
 }
 

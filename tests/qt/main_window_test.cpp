@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, MenusShowTheModelAndNeverTickThemselves) {
     EXPECT_TRUE(menuAction(Menu::File, 2)->isSeparator());
     EXPECT_FALSE(menuAction(MenuItem::HelpContents)->isVisible());
     EXPECT_FALSE(menuAction(MenuItem::OptionsSpeed)->isVisible());
-    EXPECT_EQ(menuAction(MenuItem::OptionsComPort)->menu()->actions().size(), 4);
+    EXPECT_EQ(menuAction(MenuItem::OptionsComPort)->menu()->actions().size(), 5);
 
     QAction* z410 = menuAction(MenuItem::CardTypeZ410);
     QAction* z411 = menuAction(MenuItem::CardTypeZ411);

@@ -16,7 +16,7 @@ QtProgramFixture::QtProgramFixture() {
     settings->write(platform::kPortsGroup, "COM2", dir.filePath(QStringLiteral("no-com2")).toStdString());
     services = std::make_unique<platform::Services>(platform::Services{messageBox, timers, clock, events, *settings,
                                                                        fileDialogs, colourDialog, launcher, serial,
-                                                                       files});
+                                                                       files, &serialDevices});
     application = std::make_unique<app::Application>(*services);
     program = &application->program();
     program->onEnded = [this] { ++endings; };

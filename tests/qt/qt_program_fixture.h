@@ -39,6 +39,8 @@ public:
     fakes::FakeColourDialog colourDialog;
     fakes::FakeLauncher launcher;
     platform::qt::QtSerialPort serial;
+    /// The machine's serial devices as the test lists them.
+    fakes::FakeSerialDeviceList serialDevices;
     platform::qt::QtFileStore files;
     std::unique_ptr<platform::Services> services;
     std::unique_ptr<app::Application> application;

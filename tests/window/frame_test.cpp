@@ -34,7 +34,7 @@ TEST_F(FrameTest, CommunicationsGroupIsExactlyTheTransferSensitiveCommands) {
         EXPECT_FALSE(form().toolbarButton(button).enabled) << toolbarButtonRow(button).key;
     for (MenuItem item : kFileCommands) EXPECT_FALSE(form().menuItem(item).enabled) << static_cast<int>(item);
     for (MenuItem item : {MenuItem::TransferGet, MenuItem::TransferSend, MenuItem::CardTypeZ410, MenuItem::CardTypeZ411,
-                          MenuItem::ComPort1, MenuItem::ComPort2, MenuItem::ComPortRefresh})
+                          MenuItem::ComPort1, MenuItem::ComPort2, MenuItem::ComPortRefresh, MenuItem::ComPortAssign})
         EXPECT_FALSE(form().menuItem(item).enabled) << static_cast<int>(item);
     // Never touched: the separator, Help > About, the menu headings, the input selector.
     EXPECT_TRUE(form().toolbarButton(4).enabled);

@@ -39,6 +39,7 @@ constexpr ExpectedItem kExpectedItems[] = {
     {MenuItem::ComPort2, "Com &2"},
     {MenuItem::ComPortSeparator, "-"},
     {MenuItem::ComPortRefresh, "&Refresh Available Com Ports..."},
+    {MenuItem::ComPortAssign, "&Assign Devices..."},
     {MenuItem::Speed1200, "&1200 baud"},
     {MenuItem::Speed9600, "&9600 baud"},
     {MenuItem::HelpContents, "&Contents"},

@@ -5,6 +5,7 @@
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_file_store.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/qt/qt_serial_devices.h"
 #include "platform/qt/qt_serial_port.h"
 #include "platform/qt/qt_settings.h"
 #include "platform/qt/qt_timers.h"
@@ -30,12 +31,14 @@ struct QtPlatform {
     QtColourDialog colourDialog;
     QtLauncher launcher;
     QtSerialPort serial;
+    QtSerialDeviceList serialDevices;
     QtFileStore files;
     Services services = servicesWith(fileDialogs);
 
 private:
     Services servicesWith(FileDialogs& dialogs) {
-        return {messageBox, timers, clock, events, settings, dialogs, colourDialog, launcher, serial, files};
+        return {messageBox, timers, clock, events, settings, dialogs, colourDialog, launcher, serial, files,
+                &serialDevices};
     }
 };
 

@@ -2,6 +2,10 @@
 
 #include <QSerialPort>
 
+#include <cerrno>
+
+#include "platform/port_diagnosis.h"
+
 #if defined(__linux__)
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -28,15 +32,51 @@ QtSerialPort::~QtSerialPort() {
     if (m_port->isOpen()) m_port->close();
 }
 
+namespace {
+
+// Qt's reason for a failed open, where the look before it saw nothing wrong (the device
+// vanished between the two, or another program holds its lock file).
+PortFault faultOfQt(const std::string& device, const QSerialPort& port) {
+    PortFault fault;
+    switch (port.error()) {
+        case QSerialPort::DeviceNotFoundError:
+            fault = faultFromError(device, ENOENT);
+            break;
+        case QSerialPort::PermissionError:
+            // Qt says so both for a device it may not open and for one whose lock file
+            // another program holds.
+            fault = faultFromError(device, portHolders(device).empty() ? EACCES : EBUSY);
+            break;
+        default:
+            fault.kind = PortFaultKind::Other;
+            break;
+    }
+    fault.systemText = port.errorString().toStdString();
+    return fault;
+}
+
+}  // namespace
+
 bool QtSerialPort::open(const std::string& device, int baud) {
     if (m_port->isOpen()) close();
+    m_fault = {};
+    const DevicePreflight look(device);
+    if (look.fault().failed()) {
+        m_fault = look.fault();
+        return false;
+    }
     m_port->setPortName(QString::fromStdString(device));
-    if (!m_port->open(QIODevice::ReadWrite)) return false;
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        m_fault = faultOfQt(device, *m_port);
+        return false;
+    }
     const bool configured = m_port->setBaudRate(baud) && m_port->setDataBits(QSerialPort::Data8) &&
                             m_port->setParity(QSerialPort::NoParity) &&
                             m_port->setStopBits(QSerialPort::TwoStop) &&
                             m_port->setFlowControl(QSerialPort::NoFlowControl);
     if (!configured) {
+        m_fault.kind = PortFaultKind::SettingsRefused;
+        m_fault.systemText = m_port->errorString().toStdString();
         m_port->close();
         return false;
     }

@@ -16,7 +16,10 @@ public:
     QtSerialPort();
     ~QtSerialPort() override;
 
+    /// Looks at the device first (platform::DevicePreflight): a device another program
+    /// holds exclusively is not taken from it, and every failure keeps its reason.
     bool open(const std::string& device, int baud) override;
+    PortFault openFault() const override { return m_fault; }
     void close() override;
     bool isOpen() const override;
     bool setBaudRate(int baud) override;
@@ -30,6 +33,7 @@ public:
 private:
     std::unique_ptr<QSerialPort> m_port;
     int m_baud = 9600;
+    PortFault m_fault;
 };
 
 }  // namespace panelsmith::platform::qt

@@ -119,7 +119,10 @@ TEST_F(DialogueTest, NoUsablePortOpensNothing) {
     platform.serial.devices = {"/dev/elsewhere"};
     GetClicked(p.link);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0], app::text::kNoComPort);
+    // The box's own text, then each port with its device and why it failed.
+    EXPECT_EQ(boxes()[0], std::string(app::text::kNoComPort) +
+                              "\n\nCom 1 (/dev/card): there is no such device; it may have been unplugged."
+                              "\nCom 2 (/dev/no-such-port): there is no such device; it may have been unplugged.");
     EXPECT_TRUE(platform.serial.opened.empty());
     EXPECT_TRUE(commandsEnabled());
     EXPECT_FALSE(p.link.timers.timeComCon->enabled());

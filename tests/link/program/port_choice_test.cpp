@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/link_commands.h"
+#include "app/texts.h"
 #include "app/application.h"
 #include "app/program.h"
 #include "fakes/fakes.h"
@@ -134,7 +135,9 @@ TEST_F(ComPortsTest, RefreshWithNoPortSaysSo) {
     EXPECT_EQ(platform.messageBox.shown[0].text,
               "All Com ports are currently connected to other programs or are not available.\n\n"
               "QRL Panelsmith requires an available Com port to communicate with Ombrix QRL cards.  "
-              "Ensure at least one Com port is free and try again.");
+              "Ensure at least one Com port is free and try again.\n\n"
+              "Com 1 (/dev/test-com1): there is no such device; it may have been unplugged.\n"
+              "Com 2 (/dev/test-com2): there is no such device; it may have been unplugged.");
     EXPECT_EQ(platform.messageBox.shown[0].icon, platform::MessageIcon::Exclamation);
     EXPECT_FALSE(item(MenuItem::ComPort1).visible);
     EXPECT_FALSE(item(MenuItem::ComPortSeparator).visible);
@@ -161,6 +164,155 @@ TEST_F(ComPortsTest, SpeedMenuTogglesAndStoresButChangesNoSpeed) {
     EXPECT_TRUE(program.form.menuItem(MenuItem::Speed1200).checked);
     EXPECT_FALSE(program.form.menuItem(MenuItem::Speed9600).checked);
     EXPECT_EQ(platform.settings.stored(platform::kFileGroup, "Speed"), "0");
+}
+
+constexpr const char* kAdapter = "/dev/ttyUSB0";
+constexpr const char* kAdapterById = "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0";
+
+// Ports the settings leave unmapped: the program takes devices the machine lists.
+struct UnmappedPortsTest : ::testing::Test {
+    fakes::FakePlatform platform;
+    app::Application application{platform.services};
+    app::Program& program = application.program();
+    const window::MenuEntry& item(window::MenuItem name) { return program.form.menuItem(name); }
+};
+
+TEST_F(UnmappedPortsTest, RefreshFindsAnAdapterPluggedInAndNoticesItPulledOut) {
+    platform.serial.devices = {"/dev/none"};
+    com_start(program.link);
+    EXPECT_EQ(item(MenuItem::ComPort1).caption, "Com &1 (/dev/ttyS0)");
+    EXPECT_FALSE(item(MenuItem::ComPort1).visible);
+
+    // Plugged in: listed, and the port opens under its stable name.
+    platform.serialDevices.listed = {fakes::usbAdapter(kAdapter, kAdapterById)};
+    platform.serial.devices = {kAdapterById};
+    app::mnuOptionsComPortContents_Click(program, MenuItem::ComPortRefresh);
+    EXPECT_TRUE(platform.messageBox.shown.empty());
+    EXPECT_TRUE(item(MenuItem::ComPort1).visible);
+    EXPECT_TRUE(item(MenuItem::ComPort1).checked);
+    EXPECT_EQ(chosenPortDevice(program.link), kAdapterById);
+    // The choice is the program's, not the operator's: nothing is written to "Ports".
+    EXPECT_EQ(platform.settings.stored(platform::kPortsGroup, "COM1"), std::nullopt);
+
+    // Pulled out: no longer listed; the port falls back and the box says why.
+    platform.serialDevices.listed.clear();
+    platform.serial.devices = {"/dev/none"};
+    app::mnuOptionsComPortContents_Click(program, MenuItem::ComPortRefresh);
+    EXPECT_FALSE(item(MenuItem::ComPort1).visible);
+    EXPECT_EQ(item(MenuItem::ComPort1).caption, "Com &1 (/dev/ttyS0)");
+    ASSERT_EQ(platform.messageBox.shown.size(), 1u);
+    EXPECT_NE(platform.messageBox.shown[0].text.find("Com 1 (/dev/ttyS0): there is no such device"),
+              std::string::npos);
+}
+
+TEST_F(UnmappedPortsTest, TheOperatorsMappingWinsOverTheListing) {
+    platform.settings.write(platform::kPortsGroup, "COM2", kAdapter);
+    platform.serialDevices.listed = {fakes::usbAdapter(kAdapter, kAdapterById), fakes::usbAdapter("/dev/ttyUSB1", "")};
+    com_start(program.link);
+    EXPECT_EQ(program.link.session.ports.devices[1], "/dev/ttyUSB1");
+    EXPECT_EQ(program.link.session.ports.devices[2], kAdapter);
+    EXPECT_EQ(item(MenuItem::ComPort2).caption, "Com &2 (/dev/ttyUSB0)");
+    EXPECT_EQ(platform.settings.stored(platform::kPortsGroup, "COM2"), kAdapter);
+}
+
+// Each reason a device gives, kept by the probe and named in the box of a Get that finds
+// no usable port, with nothing else changed.
+struct PortFaultCase {
+    const char* name;
+    platform::PortFault fault;
+    std::string line;  // what the box says of Com 1
+};
+void PrintTo(const PortFaultCase& c, std::ostream* os) { *os << c.name; }
+
+struct PortFaultBoxTest : ComPortsTest, ::testing::WithParamInterface<PortFaultCase> {};
+
+TEST_P(PortFaultBoxTest, TheBoxNamesThePortItsDeviceAndTheReason) {
+    const PortFaultCase& c = GetParam();
+    usable({kCom1});
+    platform.serial.faults[kCom1] = c.fault;
+    platform.settings.write(platform::kFileGroup, "Comm", "1");
+
+    GetClicked(program.link);
+
+    ASSERT_EQ(platform.messageBox.shown.size(), 1u);
+    const std::string& text = platform.messageBox.shown[0].text;
+    EXPECT_TRUE(text.starts_with(app::text::kNoComPort)) << text;
+    EXPECT_NE(text.find("\nCom 1 (/dev/test-com1): " + c.line), std::string::npos) << text;
+    EXPECT_NE(text.find("\nCom 2 (/dev/test-com2): there is no such device"), std::string::npos) << text;
+    EXPECT_FALSE(platform.serial.isOpen());
+    EXPECT_TRUE(platform.serial.written.empty());
+    EXPECT_EQ(platform.settings.stored(platform::kPortsGroup, "COM1"), kCom1);
+    EXPECT_EQ(platform.settings.stored(platform::kFileGroup, "Comm"), "1");
+}
+
+platform::PortFault faultOf(platform::PortFaultKind kind, std::string text, int error = 0) {
+    platform::PortFault fault;
+    fault.kind = kind;
+    fault.systemText = std::move(text);
+    fault.errorNumber = error;
+    return fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, PortFaultBoxTest,
+    ::testing::Values(
+        PortFaultCase{"PermissionDenied",
+                      [] {
+                          auto f = faultOf(platform::PortFaultKind::PermissionDenied, "Permission denied", 13);
+                          f.group = "dialout";
+                          f.user = "alice";
+                          return f;
+                      }(),
+                      "you may not open this device: it belongs to the group \"dialout\".  Add yourself to that "
+                      "group with \"sudo usermod -aG dialout alice\", then log out and log in again: a new group "
+                      "counts only from a new login."},
+        PortFaultCase{"InUse",
+                      [] {
+                          auto f = faultOf(platform::PortFaultKind::InUse, "Device or resource busy", 16);
+                          f.holders = {{4242, "minicom"}};
+                          return f;
+                      }(),
+                      "another program is using this device: minicom (process 4242)."},
+        PortFaultCase{"DanglingLink",
+                      [] {
+                          auto f = faultOf(platform::PortFaultKind::NoSuchDevice, "No such file or directory", 2);
+                          f.danglingLink = true;
+                          return f;
+                      }(),
+                      "the device this link named is gone; it may have been unplugged."},
+        PortFaultCase{"NotSerial", faultOf(platform::PortFaultKind::NotSerial, "not a character device"),
+                      "this is not a serial device (not a character device)."},
+        PortFaultCase{"SettingsRefused",
+                      faultOf(platform::PortFaultKind::SettingsRefused, "Invalid argument"),
+                      "the device opened but refused the line settings (9600 baud, 8 data bits, no parity, "
+                      "2 stop bits): Invalid argument."},
+        PortFaultCase{"Other", faultOf(platform::PortFaultKind::Other, "Input/output error", 5),
+                      "the device could not be opened (Input/output error, error 5)."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ComPortsTest, ADeviceThatVanishesAfterTheProbeIsNamedAndTheNextRefreshSeesTheTruth) {
+    usable({kCom1});
+    // The probe of both ports passes or fails as usual; then COM1 goes before its open.
+    platform.serial.onPortEvent = [&](const std::string& event) {
+        if (event == std::string("open ") + kCom2 + " failed")
+            platform.serial.faults[kCom1] = faultOf(platform::PortFaultKind::NoSuchDevice, "No such file or directory", 2);
+    };
+    GetClicked(program.link);
+    platform.serial.onPortEvent = nullptr;
+
+    ASSERT_EQ(platform.messageBox.shown.size(), 1u);
+    EXPECT_NE(platform.messageBox.shown[0].text.find(
+                  "Com 1 (/dev/test-com1): there is no such device; it may have been unplugged."),
+              std::string::npos);
+    EXPECT_FALSE(platform.serial.isOpen());
+    EXPECT_TRUE(item(MenuItem::TransferGet).enabled);
+
+    // Back again: the next refresh finds it usable, and says nothing.
+    platform.serial.faults.clear();
+    app::mnuOptionsComPortContents_Click(program, MenuItem::ComPortRefresh);
+    EXPECT_EQ(platform.messageBox.shown.size(), 1u);
+    EXPECT_TRUE(item(MenuItem::ComPort1).visible);
+    EXPECT_FALSE(program.link.session.ports.faults[1].failed());
 }
 
 }  // namespace

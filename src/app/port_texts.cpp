@@ -1,0 +1,102 @@
+#include "app/port_texts.h"
+
+#include <cstdio>
+
+#include "app/texts.h"
+#include "link/session.h"
+#include "platform/port_devices.h"
+#include "platform/serial_port.h"
+
+namespace panelsmith::app {
+
+namespace {
+
+using platform::PortFaultKind;
+
+// The line settings every connection opens with.
+constexpr std::string_view kLineSettings = "9600 baud, 8 data bits, no parity, 2 stop bits";
+
+std::string holdersText(const platform::PortFault& fault) {
+    std::string named;
+    for (const platform::PortHolder& holder : fault.holders) {
+        if (!named.empty()) named += ", ";
+        const std::string program = holder.program.empty() ? "a program" : holder.program;
+        named += program + " (process " + std::to_string(holder.pid) + ")";
+    }
+    return named;
+}
+
+// "(Input/output error, error 5)": the system's own words, for the operator to look up.
+std::string systemWords(const platform::PortFault& fault) {
+    if (fault.systemText.empty() && fault.errorNumber == 0) return "";
+    std::string words = fault.systemText;
+    if (fault.errorNumber != 0) words += (words.empty() ? "" : ", ") + std::string("error ") + std::to_string(fault.errorNumber);
+    return " (" + words + ")";
+}
+
+std::string hex4(std::uint16_t value) {
+    char text[5];
+    std::snprintf(text, sizeof text, "%04x", value);
+    return text;
+}
+
+}  // namespace
+
+std::string portFaultText(const platform::PortFault& fault) {
+    switch (fault.kind) {
+        case PortFaultKind::None: return "free to use.";
+        case PortFaultKind::PermissionDenied:
+            if (fault.group.empty() || fault.user.empty())
+                return "you may not open this device" + systemWords(fault) + ".";
+            return "you may not open this device: it belongs to the group \"" + fault.group +
+                   "\".  Add yourself to that group with \"sudo usermod -aG " + fault.group + " " + fault.user +
+                   "\", then log out and log in again: a new group counts only from a new login.";
+        case PortFaultKind::InUse:
+            if (fault.holders.empty()) return "another program is using this device.";
+            return "another program is using this device: " + holdersText(fault) + ".";
+        case PortFaultKind::NoSuchDevice:
+            if (fault.danglingLink) return "the device this link named is gone; it may have been unplugged.";
+            return "there is no such device; it may have been unplugged.";
+        case PortFaultKind::NotSerial: return "this is not a serial device" + systemWords(fault) + ".";
+        case PortFaultKind::SettingsRefused:
+            return "the device opened but refused the line settings (" + std::string(kLineSettings) + ")" +
+                   (fault.systemText.empty() ? "" : ": " + fault.systemText) + ".";
+        case PortFaultKind::Other: return "the device could not be opened" + systemWords(fault) + ".";
+    }
+    return "";
+}
+
+std::string comPortLine(int port, const std::string& device, const platform::PortFault& fault) {
+    return "Com " + std::to_string(port) + " (" + device + "): " + portFaultText(fault);
+}
+
+std::string noComPortText(const link::ComPortChoice& ports) {
+    std::string lines;
+    for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
+        const auto n = static_cast<std::size_t>(port);
+        if (ports.devices[n].empty()) continue;
+        lines += "\n" + comPortLine(port, ports.devices[n], ports.faults[n]);
+    }
+    return std::string(text::kNoComPort) + (lines.empty() ? "" : "\n" + lines);
+}
+
+std::string comPortCaption(std::string_view caption, const std::string& device) {
+    if (device.empty()) return std::string(caption);
+    return std::string(caption) + " (" + platform::resolvedDevice(device) + ")";
+}
+
+std::string deviceDescription(const platform::SerialDevice& device) {
+    std::string text;
+    const auto add = [&](const std::string& part) {
+        if (part.empty() || text.find(part) != std::string::npos) return;
+        if (!text.empty()) text += ", ";
+        text += part;
+    };
+    add(device.description);
+    add(device.manufacturer);
+    if (!device.serialNumber.empty()) add("serial number " + device.serialNumber);
+    if (device.vendorId && device.productId) add("USB " + hex4(*device.vendorId) + ":" + hex4(*device.productId));
+    return text;
+}
+
+}  // namespace panelsmith::app

@@ -1,0 +1,33 @@
+#pragma once
+
+// The operator's words for a serial port: which device a Com port stands for, and why
+// a device cannot be used with what fixes it.
+
+#include <string>
+#include <string_view>
+
+#include "platform/port_fault.h"
+#include "platform/serial_devices.h"
+
+namespace panelsmith::link {
+struct ComPortChoice;
+}
+
+namespace panelsmith::app {
+
+/// Why `fault` keeps a device from being used, in one or two sentences; for a device
+/// that opened, that it can be used.
+std::string portFaultText(const platform::PortFault& fault);
+/// "Com 1 (/dev/ttyUSB0): " and the state of the device.
+std::string comPortLine(int port, const std::string& device, const platform::PortFault& fault);
+/// The box that says no port is available: its own text, then each Com port with its
+/// device and why it cannot be used.
+std::string noComPortText(const link::ComPortChoice& ports);
+/// A Com Port menu item's caption with its device after it: "Com &1 (/dev/ttyUSB0)".
+/// A device named by a link shows the device the link leads to.
+std::string comPortCaption(std::string_view caption, const std::string& device);
+/// What the assignment form says of a device besides its path: description, maker,
+/// serial number and USB ids, those the system gave.
+std::string deviceDescription(const platform::SerialDevice& device);
+
+}  // namespace panelsmith::app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/port_fault.h"
+
+namespace panelsmith::platform {
+
+/// Looks at a serial device before a serial layer opens it, and says why it cannot be
+/// used when it cannot. While it lives it holds the device open itself, so that the
+/// serial layer's open is not the first: a line whose last close hangs it up is not
+/// pulsed by the look.
+class DevicePreflight {
+public:
+    explicit DevicePreflight(const std::string& device);
+    ~DevicePreflight();
+    DevicePreflight(const DevicePreflight&) = delete;
+    DevicePreflight& operator=(const DevicePreflight&) = delete;
+
+    /// None when the device is a terminal that this process may open and no other
+    /// process holds exclusively; else the reason.
+    const PortFault& fault() const { return m_fault; }
+
+private:
+    int m_fd = -1;
+    PortFault m_fault;
+};
+
+/// The reason for an open of `device` that failed with `errorNumber` (errno).
+PortFault faultFromError(const std::string& device, int errorNumber);
+
+/// The other processes that hold `device` open (by the file descriptors under /proc)
+/// or hold a lock file for it (the UUCP-style LCK.. files serial programs and Qt
+/// leave in the lock folders); empty when none is seen or the system does not let
+/// this process see them.
+std::vector<PortHolder> portHolders(const std::string& device);
+
+}  // namespace panelsmith::platform

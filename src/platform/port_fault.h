@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace panelsmith::platform {
+
+/// Why a serial device could not be used: a closed set of kinds, each with what the
+/// system said. The operator's words are chosen above the platform.
+enum class PortFaultKind : std::uint8_t {
+    None,              ///< the device opened
+    PermissionDenied,  ///< the user may not open it (not in the group that owns it)
+    InUse,             ///< another program holds it
+    NoSuchDevice,      ///< nothing at that path (unplugged), or a link whose target is gone
+    NotSerial,         ///< the path is no character device, or the device is no terminal
+    SettingsRefused,   ///< it opened but refused the line's settings
+    Other,             ///< any other failure; the system's text says which
+};
+
+/// A process that holds a device open.
+struct PortHolder {
+    int pid = 0;
+    std::string program;  ///< its name as the system gives it ("minicom"); may be empty
+    friend bool operator==(const PortHolder&, const PortHolder&) = default;
+};
+
+/// The reason a device could not be used, as the system gave it.
+struct PortFault {
+    PortFaultKind kind = PortFaultKind::None;
+    std::string systemText;  ///< the system's own words ("Permission denied"), or empty
+    int errorNumber = 0;     ///< errno of the failed call, 0 when the system gave none
+    /// PermissionDenied: the group that owns the device and the user the program runs as.
+    std::string group;
+    std::string user;
+    /// InUse: the processes seen holding it (none when the system cannot tell).
+    std::vector<PortHolder> holders;
+    /// NoSuchDevice: the path is a symbolic link whose target is gone.
+    bool danglingLink = false;
+
+    bool failed() const { return kind != PortFaultKind::None; }
+    friend bool operator==(const PortFault&, const PortFault&) = default;
+};
+
+}  // namespace panelsmith::platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace panelsmith::window {
+
+/// One serial device as the assignment form lists it.
+struct DeviceRow {
+    std::string path;         ///< /dev/ttyUSB0
+    std::string storedName;   ///< what a Com port assigned to it keeps in the settings
+    std::string description;  ///< the system's description, maker and serial number
+    bool opens = false;       ///< it could be opened when the form was filled
+    std::string state;        ///< the operator's words: that it opens, or why not
+};
+
+/// The form that assigns the machine's serial devices (or typed paths) to Com 1 and
+/// Com 2, shown while `visible`.
+struct PortAssignmentModel {
+    bool visible = false;
+    std::vector<DeviceRow> devices;
+    /// What each Com port is assigned in the settings (element 0 is Com 1); empty when
+    /// the program chooses the device itself.
+    std::array<std::string, 2> assigned{};
+    /// The device each Com port stands for now, with its state in the operator's words.
+    std::array<std::string, 2> current{};
+};
+
+}  // namespace panelsmith::window

@@ -1,0 +1,98 @@
+#pragma once
+
+// Serial ports for tests that must not touch the machine's own: a pty pair the test
+// makes, and another process that holds one exclusively, as a terminal program would.
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace panelsmith::fakes {
+
+/// A pty pair: the slave stands for a serial port nobody else knows. Empty `slave()`
+/// when the system gave none.
+class PtyPair {
+public:
+    PtyPair() {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) return;
+        if (const char* name = ::ptsname(m_master)) m_slave = name;
+    }
+    ~PtyPair() {
+        if (m_master >= 0) ::close(m_master);
+    }
+    PtyPair(const PtyPair&) = delete;
+    PtyPair& operator=(const PtyPair&) = delete;
+    const std::string& slave() const { return m_slave; }
+
+private:
+    int m_master = -1;
+    std::string m_slave;
+};
+
+/// A child process named `port-holder` that opens `device` with TIOCEXCL and keeps it
+/// until destroyed. The child does only what is safe after a fork of a threaded process.
+class ExclusiveHolder {
+public:
+    explicit ExclusiveHolder(const std::string& device) {
+        int up[2];
+        int down[2];
+        if (::pipe2(up, O_CLOEXEC) != 0) return;
+        if (::pipe2(down, O_CLOEXEC) != 0) {
+            ::close(up[0]);
+            ::close(up[1]);
+            return;
+        }
+        const char* path = device.c_str();
+        m_pid = ::fork();
+        if (m_pid < 0) {
+            for (int fd : {up[0], up[1], down[0], down[1]}) ::close(fd);
+            return;
+        }
+        if (m_pid == 0) {
+            ::close(up[0]);
+            ::close(down[1]);
+            ::prctl(PR_SET_NAME, "port-holder");
+            const int fd = ::open(path, O_RDWR | O_NOCTTY);
+            const char state = fd >= 0 && ::ioctl(fd, TIOCEXCL) == 0 ? 'y' : 'n';
+            (void)!::write(up[1], &state, 1);
+            char done = 0;
+            (void)!::read(down[0], &done, 1);  // until the holder is destroyed
+            ::_exit(0);
+        }
+        ::close(up[1]);
+        ::close(down[0]);
+        m_release = down[1];
+        char state = 0;
+        m_holding = m_pid > 0 && ::read(up[0], &state, 1) == 1 && state == 'y';
+        ::close(up[0]);
+    }
+    ~ExclusiveHolder() { release(); }
+    ExclusiveHolder(const ExclusiveHolder&) = delete;
+    ExclusiveHolder& operator=(const ExclusiveHolder&) = delete;
+
+    /// The child opened the device and holds it exclusively.
+    bool holding() const { return m_holding; }
+    int pid() const { return m_pid; }
+    /// Lets the child close the device and end; waits for it.
+    void release() {
+        if (m_release >= 0) ::close(m_release);
+        m_release = -1;
+        if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+        m_holding = false;
+    }
+
+private:
+    int m_pid = -1;
+    int m_release = -1;
+    bool m_holding = false;
+};
+
+}  // namespace panelsmith::fakes

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "fakes/pty_helpers.h"
+#include "platform/port_diagnosis.h"
+
+namespace panelsmith::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+using fakes::PtyPair;
+
+// A child process that runs `body` and reports one line back.
+struct Child {
+    pid_t pid = -1;
+    int fromChild = -1;  // the child's report
+    int toChild = -1;    // closed by the parent to let the child end
+
+    std::string readLine() const {
+        std::string line;
+        char c = 0;
+        while (::read(fromChild, &c, 1) == 1 && c != '\n') line += c;
+        return line;
+    }
+    void finish() {
+        if (toChild >= 0) ::close(toChild);
+        if (fromChild >= 0) ::close(fromChild);
+        int status = 0;
+        if (pid > 0) ::waitpid(pid, &status, 0);
+        toChild = fromChild = -1;
+        pid = -1;
+    }
+    ~Child() { finish(); }
+};
+
+template <class Body>
+void start(Child& child, Body body) {
+    int up[2];
+    int down[2];
+    ASSERT_EQ(::pipe(up), 0);
+    ASSERT_EQ(::pipe(down), 0);
+    child.pid = ::fork();
+    ASSERT_GE(child.pid, 0);
+    if (child.pid == 0) {
+        ::close(up[0]);
+        ::close(down[1]);
+        const std::string report = body(down[0]) + "\n";
+        (void)!::write(up[1], report.data(), report.size());
+        char c = 0;
+        (void)!::read(down[0], &c, 1);  // until the parent is done with us
+        ::_exit(0);
+    }
+    ::close(up[1]);
+    ::close(down[0]);
+    child.fromChild = up[0];
+    child.toChild = down[1];
+}
+
+struct PortDiagnosisTest : ::testing::Test {
+    void SetUp() override {
+        ASSERT_FALSE(pty.slave().empty()) << "no pty: " << std::strerror(errno);
+        dir = fs::temp_directory_path() / ("port-diagnosis-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    PtyPair pty;
+    fs::path dir;
+};
+
+TEST_F(PortDiagnosisTest, AFreePtyAndALinkToItOpen) {
+    EXPECT_EQ(DevicePreflight(pty.slave()).fault().kind, PortFaultKind::None);
+    fs::create_symlink(pty.slave(), dir / "port");
+    EXPECT_EQ(DevicePreflight((dir / "port").string()).fault().kind, PortFaultKind::None);
+}
+
+TEST_F(PortDiagnosisTest, PathsThatAreNoSerialDeviceSayWhich) {
+    std::ofstream(dir / "file") << "not a port";
+    fs::create_symlink(dir / "unplugged", dir / "by-id-link");
+    struct Case {
+        std::string path;
+        PortFaultKind kind;
+        bool danglingLink;
+    };
+    for (const Case& c : {Case{(dir / "missing").string(), PortFaultKind::NoSuchDevice, false},
+                          Case{(dir / "by-id-link").string(), PortFaultKind::NoSuchDevice, true},
+                          Case{(dir / "file").string(), PortFaultKind::NotSerial, false},
+                          Case{dir.string(), PortFaultKind::NotSerial, false},
+                          // A character device that is no terminal.
+                          Case{"/dev/null", PortFaultKind::NotSerial, false}}) {
+        const PortFault fault = DevicePreflight(c.path).fault();
+        EXPECT_EQ(fault.kind, c.kind) << c.path;
+        EXPECT_EQ(fault.danglingLink, c.danglingLink) << c.path;
+        EXPECT_FALSE(fault.systemText.empty()) << c.path;
+    }
+}
+
+TEST_F(PortDiagnosisTest, AnotherProcessHoldingThePortExclusivelyIsNamed) {
+    fakes::ExclusiveHolder holder(pty.slave());
+    ASSERT_TRUE(holder.holding());
+
+    const PortFault fault = DevicePreflight(pty.slave()).fault();
+    EXPECT_EQ(fault.kind, PortFaultKind::InUse);
+    EXPECT_EQ(fault.errorNumber, EBUSY);
+    ASSERT_EQ(fault.holders.size(), 1u);
+    EXPECT_EQ(fault.holders[0].pid, holder.pid());
+    EXPECT_EQ(fault.holders[0].program, "port-holder");
+
+    // Once the holder is gone the port is free again, though a pty keeps the exclusive
+    // flag while its other end stays open.
+    holder.release();
+    EXPECT_EQ(DevicePreflight(pty.slave()).fault().kind, PortFaultKind::None);
+}
+
+TEST_F(PortDiagnosisTest, ASharedHoldIsNoReasonToRefuse) {
+    Child holder;
+    start(holder, [&](int) -> std::string {
+        return ::open(pty.slave().c_str(), O_RDWR | O_NOCTTY) >= 0 ? "holding" : "failed";
+    });
+    ASSERT_EQ(holder.readLine(), "holding");
+    EXPECT_EQ(DevicePreflight(pty.slave()).fault().kind, PortFaultKind::None);
+    // Asked who holds it, the system still tells.
+    const auto holders = portHolders(pty.slave());
+    ASSERT_EQ(holders.size(), 1u);
+    EXPECT_EQ(holders[0].pid, holder.pid);
+}
+
+TEST_F(PortDiagnosisTest, ALockFileOfALiveProcessNamesIt) {
+    fs::create_symlink(pty.slave(), dir / "port");
+    Child locker;
+    start(locker, [](int) -> std::string {
+        ::prctl(PR_SET_NAME, "lock-holder");
+        return "ready";
+    });
+    ASSERT_EQ(locker.readLine(), "ready");
+    // The UUCP form: the pid right-aligned in ten characters.
+    std::string lockName = (dir / "port").string();
+    std::ranges::replace(lockName, '/', '_');
+    const fs::path lock = fs::path("/tmp") / ("LCK.." + lockName);
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(locker.pid));
+    std::ofstream(lock) << pid;
+
+    const auto holders = portHolders((dir / "port").string());
+    fs::remove(lock);
+    ASSERT_EQ(holders.size(), 1u);
+    EXPECT_EQ(holders[0].pid, locker.pid);
+    EXPECT_EQ(holders[0].program, "lock-holder");
+}
+
+TEST_F(PortDiagnosisTest, APortTheUserMayNotOpenNamesItsGroupAndTheUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to hand the port to a group and drop to another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) GTEST_SKIP() << "no user nobody to drop to";
+    const group* owner = ::getgrnam("dialout");
+    const gid_t gid = owner ? owner->gr_gid : 0;
+    const std::string groupName = owner ? "dialout" : ::getgrgid(0)->gr_name;
+    ASSERT_EQ(::chown(pty.slave().c_str(), 0, gid), 0);
+    ASSERT_EQ(::chmod(pty.slave().c_str(), 0660), 0);
+    const uid_t uid = nobody->pw_uid;
+    const gid_t nobodyGid = nobody->pw_gid;
+
+    Child user;
+    start(user, [&](int) -> std::string {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobodyGid) != 0 || ::setuid(uid) != 0) return "no drop";
+        const PortFault fault = DevicePreflight(pty.slave()).fault();
+        return std::to_string(static_cast<int>(fault.kind)) + " " + std::to_string(fault.errorNumber) + " " +
+               fault.group + " " + fault.user;
+    });
+    EXPECT_EQ(user.readLine(), std::to_string(static_cast<int>(PortFaultKind::PermissionDenied)) + " " +
+                                   std::to_string(EACCES) + " " + groupName + " nobody");
+}
+
+TEST(PortFaultTest, ErrorsSortIntoTheirKinds) {
+    struct Case {
+        int error;
+        PortFaultKind kind;
+    };
+    for (const Case& c : {Case{EACCES, PortFaultKind::PermissionDenied}, Case{EPERM, PortFaultKind::PermissionDenied},
+                          Case{EBUSY, PortFaultKind::InUse}, Case{ENOENT, PortFaultKind::NoSuchDevice},
+                          Case{ENODEV, PortFaultKind::NoSuchDevice}, Case{ENXIO, PortFaultKind::NoSuchDevice},
+                          Case{ENOTTY, PortFaultKind::NotSerial}, Case{EIO, PortFaultKind::Other}}) {
+        const PortFault fault = faultFromError("/nonexistent/port", c.error);
+        EXPECT_EQ(fault.kind, c.kind) << c.error;
+        EXPECT_EQ(fault.errorNumber, c.error);
+        EXPECT_EQ(fault.systemText, std::strerror(c.error));
+    }
+}
+
+}  // namespace
+}  // namespace panelsmith::platform
