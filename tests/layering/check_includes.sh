@@ -32,7 +32,8 @@ declare -A allowed=(
     [files]="setup platform"
     [app]="platform setup window formats formats/single11 formats/single10 formats/dual link files"
     [ui]="platform platform/qt setup window formats formats/single11 formats/single10 formats/dual link files app"
-    [main]="platform platform/qt setup window formats formats/single11 formats/single10 formats/dual link files app ui"
+    [cli]="platform setup window formats formats/single11 formats/single10 formats/dual link files app"
+    [main]="platform platform/qt setup window formats formats/single11 formats/single10 formats/dual link files app ui cli"
     [cardsim]="link setup platform"
 )
 
@@ -52,6 +53,7 @@ layer_of() {
         files/*) echo files ;;
         app/*) echo app ;;
         ui/*) echo ui ;;
+        cli/*) echo cli ;;
         main.cpp) echo main ;;
         cardsim/*) echo cardsim ;;
         *) echo "" ;;
@@ -139,7 +141,7 @@ opened_namespaces() {
         }'
 }
 
-layer_namespaces='platform|setup|window|formats|link|files|app|ui|cardsim'
+layer_namespaces='platform|setup|window|formats|link|files|app|ui|cli|cardsim'
 
 failures=0
 while IFS= read -r -d '' file; do
