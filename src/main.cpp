@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,17 +116,20 @@ int main(int argc, char** argv) {
     panelsmith::ui::MainWindow& window = startup.window();
 
     // A file given on the command line (a file manager's double click) opens once the
-    // window is up, as File > Open would open it; nothing is unsaved yet to ask about.
+    // window is up, as File > Open would open it; nothing is unsaved yet to ask about. A
+    // scripted run opens it before its first command.
+    std::function<void()> openGivenFile;
     if (!invocation.file.empty()) {
-        QTimer::singleShot(0, &window, [&program, file = invocation.file] {
+        openGivenFile = [&program, file = invocation.file] {
             if (!program.ended()) panelsmith::app::OpenConfigurationFile(program, file);
-        });
+        };
     }
+    if (openGivenFile && !panelsmith::ui::scriptRequested()) QTimer::singleShot(0, &window, openGivenFile);
     // For scripted runs: File > Exit as soon as start-up is done.
     if (qEnvironmentVariableIntValue("PANELSMITH_EXIT_AFTER_START") == 1) {
         QTimer::singleShot(0, &window, [&program] { program.form.operatorClickMenu(panelsmith::window::MenuItem::FileExit); });
     }
     // For whole-program tests: the commands of PANELSMITH_SCRIPT, e.g. "get;send;exit".
-    panelsmith::ui::startScriptFromEnvironment(program, &window);
+    panelsmith::ui::startScriptFromEnvironment(program, &window, openGivenFile);
     return QApplication::exec();
 }
