@@ -109,7 +109,8 @@ std::string usageText(Verb verb) {
         case Verb::Get:
             return "usage: qrl-panelsmith get [--port DEVICE] FILE\n"
                    "Retrieves the card's setup and saves it as the configuration file FILE\n"
-                   "(as Get Configuration, then Save As). A failed get leaves FILE as it was.\n"
+                   "(as Get Configuration, then Save As; a name without an extension gets .qcx).\n"
+                   "Prints the file's path. A failed get leaves FILE as it was.\n"
                    "  --port DEVICE  the card's serial device, or COM1 or COM2 as the settings\n"
                    "                 map them (default: the Com port chosen in the settings)\n";
         case Verb::Send:

@@ -12,6 +12,7 @@
 #include "app/link_commands.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "app/texts.h"
 #include "app/unattended.h"
 #include "cli/console.h"
 #include "cli/run_settings.h"
@@ -68,7 +69,12 @@ public:
     /// The device the run uses, from --port or the settings; every port stands for it.
     void usePort(const std::optional<std::string>& port) { m_settings.usePort(runDevice(m_settings, port)); }
 
-    int get(const std::string& file) {
+    int get(std::string file) {
+        // As the Save As dialog does, a name typed without an extension gets the
+        // configuration file's.
+        const std::size_t nameStart = file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/') + 1;
+        if (file.find('.', nameStart) == std::string::npos && nameStart < file.size())
+            file += std::string(".") + app::text::kConfigFileSuffix;
         std::error_code error;
         if (std::filesystem::is_directory(file, error)) {
             message("qrl-panelsmith: cannot save to " + file + ": it is a folder");

@@ -303,6 +303,14 @@ TEST(CommandLineTest, EachFailureEndsWithItsStatusAndLeavesTheFileAlone) {
     }
 }
 
+TEST(CommandLineTest, GetGivesANameWithoutExtensionTheFilesAsSaveAsDoes) {
+    CommandLine line;
+    line.plug(cardOf(CardModel::Z410, 11));
+    EXPECT_EQ(line.run({"get", "--port", kDevice, "/w/rack.2/card"}), 0) << line.errText();
+    EXPECT_TRUE(line.files.files.contains("/w/rack.2/card.qcx"));
+    EXPECT_EQ(line.out, std::vector<std::string>{"/w/rack.2/card.qcx"});
+}
+
 TEST(CommandLineTest, GetIntoAFolderTouchesNoCard) {
     CommandLine line;
     line.plug(cardOf(CardModel::Z410, 11));
