@@ -70,16 +70,16 @@ public:
     void usePort(const std::optional<std::string>& port) { m_settings.usePort(runDevice(m_settings, port)); }
 
     int get(std::string file) {
-        // As the Save As dialog does, a name typed without an extension gets the
-        // configuration file's.
-        const std::size_t nameStart = file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/') + 1;
-        if (file.find('.', nameStart) == std::string::npos && nameStart < file.size())
-            file += std::string(".") + app::text::kConfigFileSuffix;
         std::error_code error;
         if (std::filesystem::is_directory(file, error)) {
             message("qrl-panelsmith: cannot save to " + file + ": it is a folder");
             return status(ExitStatus::Refused);
         }
+        // As the Save As dialog does, a name typed without an extension gets the
+        // configuration file's.
+        const std::size_t slash = file.find_last_of('/');
+        const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+        if (file.find('.', nameStart) == std::string::npos) file += std::string(".") + app::text::kConfigFileSuffix;
         app::GetClicked(m_program);
         if (interrupted()) return interruptedStatus();
         if (!m_console.succeeded()) return failedTransfer();
