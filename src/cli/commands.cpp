@@ -23,8 +23,6 @@ namespace panelsmith::cli {
 
 namespace {
 
-/// How often a run looks for Ctrl+C and redraws its progress line.
-constexpr platform::Millis kInterruptPollInterval{100};
 constexpr int kTenthsPerSecond = 10;
 
 volatile std::sig_atomic_t g_interrupted = 0;

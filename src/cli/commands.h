@@ -36,6 +36,9 @@ struct RunOutput {
     std::function<void(std::string_view line)> progress;
 };
 
+/// How often a run looks for Ctrl+C and redraws its progress line.
+inline constexpr platform::Millis kInterruptPollInterval{100};
+
 /// Whether `invocation` is a transfer (get, send or restore) that needs the platform.
 bool needsCard(const Invocation& invocation);
 /// Answers an invocation that needs no platform (help, version, a usage error): the

@@ -62,7 +62,9 @@ struct CommandLine {
     std::vector<std::string> out;
     std::vector<std::string> err;
 
-    void plug(CardOptions options) { card = std::make_unique<CardOnFakePort>(serial, clock, std::move(options)); }
+    void plug(CardOptions options, cardsim::testing::Line how = cardsim::testing::Line::Paced) {
+        card = std::make_unique<CardOnFakePort>(serial, clock, std::move(options), how);
+    }
 
     int run(std::vector<std::string_view> args) {
         out.clear();
@@ -268,6 +270,18 @@ TEST(CommandLineTest, EachFailureEndsWithItsStatusAndLeavesTheFileAlone) {
          {"send", "--port", kDevice, "/w/b.qcx"},
          1,
          app::text::kNotSentZ411Only},
+        {"the card fails to write its flash",
+         [&](CommandLine& line) {
+             CardOptions options = cardOf(CardModel::Z410, 11);
+             options.flashResult = 2;
+             // Heard only where it comes before the program's close.
+             line.plug(options, cardsim::testing::Line::Instant);
+             line.files.files["/w/b.qcx"] = files::encodeConfigFile(setup::CardType::SingleInput,
+                                                                    editedDefaults(setup::CardType::SingleInput));
+         },
+         {"send", "--port", kDevice, "/w/b.qcx"},
+         1,
+         std::string(app::text::kFlashWriteErrorHead) + "b" + app::text::kFlashWriteErrorTail},
         {"a missing file",
          [](CommandLine& line) { line.plug(cardOf(CardModel::Z410, 11)); },
          {"send", "--port", kDevice, "/w/missing.qcx"},
