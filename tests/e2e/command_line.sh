@@ -89,6 +89,7 @@ transfers() {
     cli_with_card "$name-restore" --card "$card" --version "$version" --save-image "$work/$name.restored" -- \
         restore --port "$work/com1"
     expect_status "$name-restore" 0
+    local restored_in=$elapsed
     cmp -s "$work/$name.restored" "$work/$name.window-defaults" ||
         fail "$name-restore: the card got other defaults than the window's restore sends"
     grep -qF 'Restore QRL card' "$work/$name-restore.err" && fail "$name-restore: the command asked its question"
@@ -101,6 +102,7 @@ transfers() {
     cli_with_card "$name-get" --card "$card" --version "$version" --image "$served" -- \
         get --port "$work/com1" "$work/$name.qcx"
     expect_status "$name-get" 0
+    local got_in=$elapsed
     expect_said "$name-get" "QRL card configuration retrieved."
     [[ $(cat "$work/$name-get.out") == "$work/$name.qcx" ]] || fail "$name-get: stdout does not name the file"
     cmp -s "$work/$name.qcx" "$work/$name.window.qcx" || fail "$name-get: the file differs from the window's"
@@ -113,7 +115,7 @@ transfers() {
     expect_status "$name-send" 0
     cmp -s "$work/$name.sent" "$work/$name.window-sent" || fail "$name-send: the card got another image than the window sends"
     cmp -s "$work/$name.sent" "$served" || fail "$name-send: the image sent back differs from the one retrieved"
-    echo "e2e: $name: restore ${elapsed}s; restore, get and send byte for byte as the window"
+    echo "e2e: $name: restore ${restored_in}s, get ${got_in}s, send ${elapsed}s, each byte for byte as the window"
 }
 case_single11() { transfers single11 z410 11 1 2; }
 case_single10() { transfers single10 z410 10 1 2; }
