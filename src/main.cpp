@@ -16,6 +16,7 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include "app/application.h"
 #include "app/file_commands.h"
 #include "app/program.h"
 #include "app/startup.h"
@@ -102,7 +103,8 @@ int main(int argc, char** argv) {
         platform.emplace(panelsmith::ui::scriptFileDialogs());
     else
         platform.emplace();
-    panelsmith::app::Program program(platform->services);
+    panelsmith::app::Application wired(platform->services);
+    panelsmith::app::Program& program = wired.program();
     // The splash first: the main window is built behind it.
     panelsmith::ui::StartupView startup(program);
     program.onEnded = [] {

@@ -9,6 +9,7 @@
 #include "app/link_commands.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "app/texts.h"
 #include "link/link.h"
 
 namespace panelsmith::app {
@@ -103,6 +104,22 @@ void Toolbar1_ButtonClick(Program& program, ToolbarButton button) {
         command.run(program);
         if (command.clearsStatus) program.form.setStatusPanel(window::kTransferStatusPanel, "");
     }
+}
+
+void mnuOptionsCardTypeContents_Click(Program& program, window::MenuItem item) {
+    if (item != window::MenuItem::CardTypeZ410 && item != window::MenuItem::CardTypeZ411) return;
+    const bool singleInput = item == window::MenuItem::CardTypeZ410;
+    if (program.form.menuItem(item).checked) {
+        program.message(singleInput ? text::kAlreadySingleInput : text::kAlreadyDualInput,
+                        platform::MessageIcon::Information);
+        return;
+    }
+    if (!PromptUserFileNotSaved(program)) return;
+    SetCurrentCardType(program.state, singleInput ? setup::CardType::SingleInput : setup::CardType::DualInput);
+    UpdateMenuCardTypeCheckboxes(program);
+    ChangeGUIType(program, GetCurrentCardType(program));
+    SetDefaultValues(program);
+    CopyTSToGUI(program);
 }
 
 void NewConfiguration(Program& program) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/form.h"
+#include "window/menu_names.h"
 
 namespace panelsmith::app {
 
@@ -16,6 +16,9 @@ void toolbarClick(Program& program, window::ToolbarButton button);
 void mnuFileContents_Click(Program& program, window::MenuItem item);
 /// Transfer menu: Get and Send Configuration; status panel 2 is emptied after either.
 void mnuTransferContents_Click(Program& program, window::MenuItem item);
+/// Options > Configuration Type: after the unsaved-changes question, the chosen card
+/// type's layout and factory defaults; the card type already chosen is only told.
+void mnuOptionsCardTypeContents_Click(Program& program, window::MenuItem item);
 /// Help menu: About.
 void mnuHelpContents_Click(Program& program, window::MenuItem item);
 /// The toolbar: New, Open, Save, Get, Send (after Send status panel 2 is emptied;

@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "app/setting_names.h"
 #include "app/texts.h"
+#include "formats/image_formats.h"
 #include "link/messages.h"
 #include "window/frame.h"
 #include "window/layout.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "setup/card_type.h"
-#include "formats/image_formats.h"
+#include "setup/image_result.h"
 
 namespace panelsmith::app {
 
@@ -16,7 +16,7 @@ using setup::ImageResult;
 
 /// Lays the window out for `cardType` when it shows the other card type's layout,
 /// keeping the selected page; the dual-input layout has no Audio page and opens on
-/// page 1 instead.
+/// window::kDualInputFirstPage instead.
 void showLayoutOf(Program& program, setup::CardType cardType);
 
 /// Shows TransSetup in the window: showImageAs with the current card type and a copy of

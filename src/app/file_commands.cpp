@@ -16,7 +16,6 @@
 #include "files/qrl_file.h"
 #include "files/text_import.h"
 #include "link/messages.h"
-#include "formats/image_formats.h"
 #include "window/frame.h"
 
 namespace panelsmith::app {
@@ -45,8 +44,8 @@ void exclaim(Program& program, const std::string& message) {
 
 // The card type the program falls back to for a file that names none: the one
 // GetCurrentCardType answers once the model name is cleared.
-setup::CardType cardTypeWithoutRecord(const Program& program) {
-    return storedCardType(program) == setup::CardType::DualInput ? setup::CardType::DualInput
+setup::CardType cardTypeWithoutRecord(const platform::Settings& settings) {
+    return storedCardType(settings) == setup::CardType::DualInput ? setup::CardType::DualInput
                                                                   : setup::CardType::SingleInput;
 }
 
@@ -59,7 +58,7 @@ bool imageTooOld(setup::CardType cardType, std::span<const std::uint8_t> image) 
 // resizes the image; the file's image is copied in afterwards so that nothing of it is
 // cut. The menu and the setting follow the window, a bare image included.
 void loadDecodedFile(Program& program, const files::DecodedFile& file) {
-    SetCurrentCardType(program, file.cardType);
+    SetCurrentCardType(program.state, file.cardType);
     ChangeGUIType(program, file.cardType);
     UpdateMenuCardTypeCheckboxes(program);
     program.state.transSetup = file.image;
@@ -74,7 +73,7 @@ void loadDecodedFile(Program& program, const files::DecodedFile& file) {
 void putBack(Program& program, const Bytes& kept) {
     const setup::CardType cardType = files::cardTypeOfImageSize(kept.size());
     if (cardType == setup::CardType::None) return;
-    SetCurrentCardType(program, cardType);
+    SetCurrentCardType(program.state, cardType);
     ChangeGUIType(program, cardType);
     UpdateMenuCardTypeCheckboxes(program);
     program.state.transSetup = kept;
@@ -176,14 +175,15 @@ bool OpenConfigurationFile(Program& program, const std::string& path) {
 }
 
 QrlImport rImportQRL(Program& program, const std::string& path) {
-    files::DecodedFile file = files::readConfigFile(program.svc.files, path, cardTypeWithoutRecord(program));
+    files::DecodedFile file =
+        files::readConfigFile(program.svc.files, path, cardTypeWithoutRecord(program.svc.settings));
     if (file.result != files::ImportResult::Loaded) return {QrlImport::Result::Damaged};
     // Everything that can refuse the file is asked before anything changes, so that a
     // refused file leaves the window exactly as it was: the layout switch rewrites
     // controls, and laying the old layout out again would not give the operator's
     // settings back.
     const setup::CardType cardType =
-        file.cardType != setup::CardType::None ? file.cardType : cardTypeWithoutRecord(program);
+        file.cardType != setup::CardType::None ? file.cardType : cardTypeWithoutRecord(program.svc.settings);
     if (imageTooOld(cardType, file.image)) return {QrlImport::Result::OldFirmware};
     if (const setup::Applied checked = checkImage(cardType, file.image); checked != setup::ImageResult::Ok)
         return {QrlImport::Result::NotShown, checked};

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "files/config_file.h"
-#include "formats/image_formats.h"
+#include "setup/card_type.h"
+#include "setup/image_result.h"
 
 namespace panelsmith::app {
 

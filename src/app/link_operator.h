@@ -10,7 +10,7 @@ class Program;
 /// notices, the transfer-sensitive commands and the Com Port menu.
 class LinkOperator final : public link::OperatorSide {
 public:
-    /// `program` must outlive this object.
+    /// Keeps `program`, which the link's calls reach; it may be built after this object.
     explicit LinkOperator(Program& program) : m_program(program) {}
 
     /// Writes the status text into status-bar panel 2 (Idle empties it).

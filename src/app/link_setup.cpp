@@ -10,7 +10,6 @@
 #include "app/setting_names.h"
 #include "app/texts.h"
 #include "app/unattended.h"
-#include "formats/image_formats.h"
 #include "formats/single10/format10.h"
 #include "window/frame.h"
 #include "window/layout.h"
@@ -39,9 +38,9 @@ CardType LinkSetup::currentCardType() { return GetCurrentCardType(m_program); }
 
 CardType LinkSetup::layoutCardType() { return window::shownLayoutCardType(m_program.form); }
 
-void LinkSetup::setCurrentCardType(CardType cardType) { SetCurrentCardType(m_program, cardType); }
+void LinkSetup::setCurrentCardType(CardType cardType) { SetCurrentCardType(m_program.state, cardType); }
 
-void LinkSetup::restoreLayoutCardType() { SetCurrentCardType(m_program, layoutCardType()); }
+void LinkSetup::restoreLayoutCardType() { SetCurrentCardType(m_program.state, layoutCardType()); }
 
 void LinkSetup::cardIdentified(std::span<const std::uint8_t> modelName) {
     ModelName& name = m_program.state.cardName;

@@ -15,7 +15,7 @@ class Program;
 /// transfers' outcomes into what the window shows and the operator reads.
 class LinkSetup final : public link::SetupSide {
 public:
-    /// `program` must outlive this object.
+    /// Keeps `program`, which the link's calls reach; it may be built after this object.
     explicit LinkSetup(Program& program) : m_program(program) {}
 
     /// GetCurrentCardType.

@@ -1,23 +1,20 @@
 #include "app/program.h"
 
-#include "app/commands.h"
-#include "app/events.h"
-#include "app/startup.h"
 #include "window/frame.h"
 #include "window/layout.h"
 
 namespace panelsmith::app {
 
-Program::Program(platform::Services& services)
+Program::Program(platform::Services& services, link::OperatorSide& operatorSide, link::SetupSide& setupSide)
     : svc(services),
-      timers{svc.timers.create(kSplashInterval, [this] { tmrSplash_Timer(*this); })},
-      link({svc.serial, svc.timers, svc.clock, svc.events, svc.settings}, linkOperator, linkSetup) {
+      timers{svc.timers.create(kSplashInterval,
+                               [this] {
+                                   if (onSplashTimer) onSplashTimer();
+                               })},
+      link({svc.serial, svc.timers, svc.clock, svc.events, svc.settings}, operatorSide, setupSide) {
     form.load(window::frameCatalogue());
     form.load(window::pageCatalogue());
-    form.setEvents(this);
 }
-
-Program::~Program() { form.setEvents(nullptr); }
 
 void Program::markEnded() {
     if (m_ended) return;
@@ -29,24 +26,5 @@ platform::MessageAnswer Program::message(const std::string& text, platform::Mess
                                          platform::MessageButtons buttons) {
     return svc.messageBox.show(text, icon, buttons);
 }
-
-void Program::chkCheckBox_Click(int index) { app::chkCheckBox_Click(*this, index); }
-void Program::optOptionButton_Click(int index) { app::optOptionButton_Click(*this, index); }
-void Program::sldSlider_Change(int index) { app::sldSlider_Change(*this, index); }
-void Program::sldSlider_Scroll(int index) { app::sldSlider_Scroll(*this, index); }
-void Program::txtTextBox_Change(int index) { app::txtTextBox_Change(*this, index); }
-void Program::cmdCommandButton_Click(int index) { app::cmdCommandButton_Click(*this, index); }
-
-void Program::menuClick(window::MenuItem item) {
-    if (m_ended) return;
-    app::menuClick(*this, item);
-}
-
-void Program::toolbarClick(window::ToolbarButton button) {
-    if (m_ended) return;
-    app::toolbarClick(*this, button);
-}
-
-void Program::closeRequested() { Form_Unload(*this); }
 
 }  // namespace panelsmith::app

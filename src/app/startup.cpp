@@ -22,7 +22,7 @@ constexpr platform::Millis kSplashWaitLimit = kSplashInterval + platform::Millis
 }  // namespace
 
 void initGUIStartupCardType(Program& program) {
-    SetCurrentCardType(program, storedCardType(program));
+    SetCurrentCardType(program.state, storedCardType(program.svc.settings));
     UpdateMenuCardTypeCheckboxes(program);
     ChangeGUIType(program, GetCurrentCardType(program));
     SetDefaultValues(program);

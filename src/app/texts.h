@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "formats/image_formats.h"
 #include "setup/bits.h"
 
 namespace panelsmith::app::text {

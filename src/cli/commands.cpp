@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/application.h"
 #include "app/file_commands.h"
 #include "app/link_commands.h"
 #include "app/program.h"
@@ -51,7 +52,8 @@ public:
           m_console([this](std::string_view line) { message(line); }),
           m_services{m_console,  platform.timers, platform.clock,   platform.events, m_settings,
                      m_dialogs,  m_dialogs,       m_dialogs,        platform.serial, platform.files},
-          m_program(m_services),
+          m_application(m_services),
+          m_program(m_application.program()),
           m_clock(platform.clock) {
         app::startUnattended(m_program);
         m_watch = platform.timers.create(kInterruptPollInterval, [this] { watch(); });
@@ -166,7 +168,10 @@ private:
     ConsoleMessageBox m_console;
     NoDialogs m_dialogs;
     platform::Services m_services;
-    app::Program m_program;
+    // The program wired as the window's is, so that the controls' events run as the
+    // window shows an image.
+    app::Application m_application;
+    app::Program& m_program;
     platform::Clock& m_clock;
     std::unique_ptr<platform::Timer> m_watch;
     bool m_stopped = false;

@@ -3,6 +3,37 @@
 // The setup image's codecs: one row per image shape naming the codec that builds and
 // applies it. The shapes themselves (sizes and versions) are the setup layer's; this
 // table only adds to each the functions of its codec folder.
+//
+// How one field goes from the card's bytes to a control and back, since the calls run
+// through function pointers that neither a reader nor a tool follows. Take format 11's
+// "PeakOutputLevel12", an Offset row of single11::kFields (5 bits from element 2 bit 0,
+// control sldSlider(PeakOutputLevel12), k = -8):
+//
+//   bytes to control: app's CopyTSToGUI (app/dispatch.cpp) picks the row of this table
+//   with formatFor(card type, the image's version element) and calls its `apply`,
+//   single11::CopyTSToGUIFormat11. That walks kFields and hands each row to the handler
+//   its `encoding` indexes in the codec's handler table (kHandlers in format11.cpp),
+//   here applyOffset: it reads the row's bits and calls
+//   form.sld(control).setValue(stored - k). The setter runs the slider's own event
+//   (FormEvents::sldSlider_Change, the program's) and tells the view
+//   (Form::onControlChanged), whose binder (ui/control_binders.cpp) redraws the widget
+//   with its signals blocked.
+//
+//   control to bytes: the operator's move comes through the binder to
+//   Form::operatorSetSlider, the same setter and event. On Send or Save, app's
+//   buildImageAs calls the row's `build` (CopyGUIToTSFormat11, for the setup version
+//   held for the card type), which walks the table again into the same row's builder,
+//   buildOffset: form.sld(control).value() + k into the same bits.
+//
+// Every field goes the same way: its row in the codec's fields.h (by its name), its
+// encoding's place in the handler table, its controls in the row (`control`; `other` and
+// `slider` for option pairs, latches and a box's list), named in window/control_names.h.
+// The handler tables: kHandlers of single11 and single10 (format11.cpp, format10.cpp: a
+// builder and an applier each), kBuilders and kAppliers of dual (builder.cpp,
+// applier.cpp; its rows in kInputA, kInputB and kCommon). Format 10 and the dual-input
+// codec check every stored value against its slider before any setter runs, and their
+// builders refuse a value no field holds by returning false; the dual-input codec walks
+// only the shown input's block and the common part.
 
 #include <algorithm>
 #include <array>

@@ -219,6 +219,146 @@ bool hasChange(std::span<const IniChange> changes, std::string_view group) {
     return std::any_of(changes.begin(), changes.end(), [&](const IniChange& c) { return c.group == group; });
 }
 
+// Copies an INI text to a sink one piece at a time with changes made (rewriteIni). It
+// keeps the section the copy is in, the blank and comment lines held back at the end of
+// the section that is to take new keys, and which changes are written.
+class IniRewriter {
+public:
+    IniRewriter(const ByteSink& sink, std::span<const IniChange> changes)
+        : m_sink(sink), m_changes(changes), m_done(changes.size(), false) {}
+
+    /// False once the sink has failed; nothing more is written then.
+    bool ok() const { return m_ok; }
+
+    /// Copies the text's next piece, changed where a change falls on it.
+    void copy(const Piece& piece) {
+        if (m_lineEnd.empty() && piece.text.size() > piece.body.size()) m_lineEnd.assign(piece.text.substr(piece.body.size()));
+        switch (piece.kind) {
+            case PieceKind::LongRest: emit(piece.text); break;
+            case PieceKind::LongStart:
+                // A section too long to be one of ours, or a line to keep as it is.
+                if (startsSection(piece.body)) enterSection("\n");
+                releaseHeld();
+                emit(piece.text);
+                break;
+            case PieceKind::Line: copyLine(piece); break;
+        }
+    }
+
+    /// After the text's last piece: the keys the last section is to take, then the groups
+    /// the text lacks, each in a section of its own after a blank line. False when the
+    /// sink failed.
+    bool finish() {
+        closeSection();
+        for (std::size_t c = 0; c < m_changes.size(); ++c) {
+            if (m_done[c]) continue;
+            if (m_wroteAny) {
+                if (!m_lastEndedLine) emit(newLineEnd());
+                emit(newLineEnd());
+            }
+            emit("[" + m_changes[c].group + "]");
+            emit(newLineEnd());
+            for (std::size_t same = c; same < m_changes.size(); ++same)
+                if (!m_done[same] && m_changes[same].group == m_changes[c].group) write(same, newLineEnd());
+        }
+        return m_ok;
+    }
+
+private:
+    void copyLine(const Piece& piece) {
+        const IniLine line = parseLine(piece.body);
+        switch (line.kind) {
+            case LineKind::Section:
+                enterSection(line.name);
+                emit(piece.text);
+                break;
+            case LineKind::Blank:
+            case LineKind::Comment:
+                if (m_insertHere) {
+                    m_held.append(piece.text);
+                    // Keys then go after these lines rather than the memory growing with them.
+                    if (m_held.size() > kLongestLine) releaseHeld();
+                } else {
+                    emit(piece.text);
+                }
+                break;
+            case LineKind::Entry:
+                releaseHeld();
+                copyEntry(line, piece);
+                break;
+            case LineKind::Other:
+                releaseHeld();
+                emit(piece.text);
+                break;
+        }
+    }
+
+    // A key's first line takes its change; its later lines go.
+    void copyEntry(const IniLine& line, const Piece& piece) {
+        std::size_t c = 0;
+        while (c < m_changes.size() && (m_changes[c].group != m_section || !sameIniKey(m_changes[c].key, line.name))) ++c;
+        if (c == m_changes.size()) {
+            emit(piece.text);
+        } else if (!m_done[c]) {
+            write(c, piece.text.substr(piece.body.size()));
+        }
+    }
+
+    // Gives the first section of a group the keys its group lacks, then what it held back.
+    void closeSection() {
+        if (m_insertHere) {
+            for (std::size_t c = 0; c < m_changes.size(); ++c)
+                if (!m_done[c] && m_changes[c].group == m_section) write(c, newLineEnd());
+        }
+        m_insertHere = false;
+        releaseHeld();
+    }
+
+    void enterSection(std::string_view name) {
+        closeSection();
+        m_section.assign(name);
+        const bool seen = std::find(m_groupsSeen.begin(), m_groupsSeen.end(), m_section) != m_groupsSeen.end();
+        if (!seen) m_groupsSeen.push_back(m_section);
+        m_insertHere = !seen && hasChange(m_changes, m_section);
+    }
+
+    // The change's line, ended by `ending`, on a line of its own.
+    void write(std::size_t c, std::string_view ending) {
+        const IniChange& change = m_changes[c];
+        assert(!change.key.empty() && change.key.find_first_of("=;[]\"\\ \t\r\n") == std::string::npos);
+        if (!m_lastEndedLine) emit(newLineEnd());
+        emit(change.key + "=" + iniValueLine(change.value));
+        emit(ending);
+        m_done[c] = true;
+    }
+
+    void releaseHeld() {
+        emit(m_held);
+        m_held.clear();
+    }
+
+    void emit(std::string_view bytes) {
+        if (bytes.empty() || !m_ok) return;
+        m_ok = m_sink(bytes);
+        m_lastEndedLine = isLineEnd(bytes.back());
+        m_wroteAny = true;
+    }
+
+    std::string_view newLineEnd() const { return m_lineEnd.empty() ? std::string_view("\n") : m_lineEnd; }
+
+    const ByteSink& m_sink;
+    std::span<const IniChange> m_changes;
+    std::vector<bool> m_done;             // by change: its line is written
+    std::vector<std::string> m_groupsSeen;
+    std::string m_lineEnd;                // of the text's first line
+    std::string m_held;                   // blank and comment lines closing the section keys may join
+    bool m_insertHere = false;            // the section is the first of a group that has changes
+    std::string m_section;
+    bool m_ok = true;
+    bool m_lastEndedLine = true;          // the last byte written ends a line (or nothing is written)
+    bool m_wroteAny = false;
+};
+
 }  // namespace
 
 std::string iniValueText(std::string_view raw) {
@@ -360,120 +500,12 @@ std::optional<std::vector<IniFound>> readIniValues(const ByteSource& source, std
 }
 
 bool rewriteIni(const ByteSource& source, const ByteSink& sink, std::span<const IniChange> changes) {
-    std::vector<bool> done(changes.size(), false);
-    std::vector<std::string> groupsSeen;
-    std::string lineEnd;          // of the text's first line
-    std::string held;             // blank and comment lines closing the section keys may join
-    bool insertHere = false;      // the section is the first of a group that has changes
-    std::string section;
-    bool ok = true;
-    bool lastEndedLine = true;    // the last byte written ends a line (or nothing is written)
-    bool wroteAny = false;
-
-    auto emit = [&](std::string_view bytes) {
-        if (bytes.empty() || !ok) return;
-        ok = sink(bytes);
-        lastEndedLine = isLineEnd(bytes.back());
-        wroteAny = true;
-    };
-    auto newLineEnd = [&]() -> std::string_view { return lineEnd.empty() ? std::string_view("\n") : lineEnd; };
-    auto emitEntry = [&](const IniChange& change, std::string_view ending) {
-        assert(!change.key.empty() && change.key.find_first_of("=;[]\"\\ \t\r\n") == std::string::npos);
-        if (!lastEndedLine) emit(newLineEnd());
-        emit(change.key + "=" + iniValueLine(change.value));
-        emit(ending);
-    };
-    auto releaseHeld = [&] {
-        emit(held);
-        held.clear();
-    };
-    // Gives the first section of a group the keys its group lacks, then what it held back.
-    auto closeSection = [&] {
-        if (insertHere) {
-            for (std::size_t c = 0; c < changes.size(); ++c) {
-                if (done[c] || changes[c].group != section) continue;
-                emitEntry(changes[c], newLineEnd());
-                done[c] = true;
-            }
-        }
-        insertHere = false;
-        releaseHeld();
-    };
-    auto enterSection = [&](std::string_view name) {
-        closeSection();
-        section.assign(name);
-        const bool seen = std::find(groupsSeen.begin(), groupsSeen.end(), section) != groupsSeen.end();
-        if (!seen) groupsSeen.push_back(section);
-        insertHere = !seen && hasChange(changes, section);
-    };
-
+    IniRewriter rewriter(sink, changes);
     LineReader reader(source);
     Piece piece;
-    while (ok && reader.next(piece)) {
-        if (lineEnd.empty() && piece.text.size() > piece.body.size()) lineEnd.assign(piece.text.substr(piece.body.size()));
-        if (piece.kind == PieceKind::LongRest) {
-            emit(piece.text);
-            continue;
-        }
-        if (piece.kind == PieceKind::LongStart) {
-            // A section too long to be one of ours, or a line to keep as it is.
-            if (startsSection(piece.body)) enterSection("\n");
-            releaseHeld();
-            emit(piece.text);
-            continue;
-        }
-        const IniLine line = parseLine(piece.body);
-        switch (line.kind) {
-            case LineKind::Section:
-                enterSection(line.name);
-                emit(piece.text);
-                break;
-            case LineKind::Blank:
-            case LineKind::Comment:
-                if (insertHere) {
-                    held.append(piece.text);
-                    // Keys then go after these lines rather than the memory growing with them.
-                    if (held.size() > kLongestLine) releaseHeld();
-                } else {
-                    emit(piece.text);
-                }
-                break;
-            case LineKind::Entry: {
-                releaseHeld();
-                std::size_t c = 0;
-                while (c < changes.size() && (changes[c].group != section || !sameIniKey(changes[c].key, line.name))) ++c;
-                if (c == changes.size()) {
-                    emit(piece.text);
-                } else if (!done[c]) {
-                    emitEntry(changes[c], piece.text.substr(piece.body.size()));
-                    done[c] = true;
-                }
-                break;
-            }
-            case LineKind::Other:
-                releaseHeld();
-                emit(piece.text);
-                break;
-        }
-    }
-    if (!ok || reader.failed()) return false;
-    closeSection();
-    // Groups the text lacks, each in a section of its own after a blank line.
-    for (std::size_t c = 0; c < changes.size(); ++c) {
-        if (done[c]) continue;
-        if (wroteAny) {
-            if (!lastEndedLine) emit(newLineEnd());
-            emit(newLineEnd());
-        }
-        emit("[" + changes[c].group + "]");
-        emit(newLineEnd());
-        for (std::size_t same = c; same < changes.size(); ++same) {
-            if (done[same] || changes[same].group != changes[c].group) continue;
-            emitEntry(changes[same], newLineEnd());
-            done[same] = true;
-        }
-    }
-    return ok;
+    while (rewriter.ok() && reader.next(piece)) rewriter.copy(piece);
+    if (!rewriter.ok() || reader.failed()) return false;
+    return rewriter.finish();
 }
 
 bool sameIniKey(std::string_view a, std::string_view b) {

@@ -12,7 +12,7 @@
 #include <QVariant>
 #include <QWindow>
 
-#include "ui/control_binders.h"
+#include "ui/model_text.h"
 #include "ui/tab_strip.h"
 
 namespace panelsmith::ui {

@@ -27,24 +27,6 @@ namespace panelsmith::ui {
 
 using window::Kind;
 
-QString fromModel(const std::string& text) { return QString::fromStdString(text); }
-
-QString plainCaption(const std::string& caption) {
-    const QString text = fromModel(caption);
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&')) {
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
-                out += QLatin1Char('&');
-                ++i;
-            }
-            continue;
-        }
-        out += text[i];
-    }
-    return out;
-}
-
 ControlBinder::ControlBinder(window::Form& form, Kind kind, int index, const ViewMetrics& metrics)
     : m_form(form), m_kind(kind), m_index(index), m_metrics(metrics) {}
 

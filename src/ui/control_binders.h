@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/model_text.h"
 #include "ui/twips.h"
 #include "window/form.h"
 
@@ -66,10 +67,5 @@ private:
 
 std::unique_ptr<ControlBinder> makeBinder(window::Form& form, window::Kind kind, int index,
                                           const ViewMetrics& metrics);
-
-/// A caption with its access-key marks ("&File") as plain text for a label: single
-/// ampersands go, doubled ones stay as one.
-QString plainCaption(const std::string& caption);
-QString fromModel(const std::string& text);
 
 }  // namespace panelsmith::ui

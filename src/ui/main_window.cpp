@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -64,6 +65,8 @@ constexpr qreal kTabFontPoints = 7.0;
 // However small the screen, the client area keeps at least this much of itself in view
 // (pixels), so the scroll bars have room to work.
 constexpr QSize kLeastClientView{160, 120};
+// What a control brought into view keeps round it, as the scroll area's own default.
+constexpr int kInViewMargin = 50;
 
 // The page keys of a tabbed dialog; Shift+Tab arrives as Backtab on some platforms.
 constexpr std::array kNextPageKeys = {QKeyCombination(Qt::ControlModifier, Qt::Key_Tab),
@@ -178,6 +181,12 @@ MainWindow::MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash
     buildTabControl();
     buildControls();
     buildPageKeys();
+    // The pages scroll under the toolbar's band, which stays at the top of the view: the
+    // commands can be reached wherever the pages stand. Sideways it goes along with them,
+    // over the pages it belongs to.
+    m_band->raise();
+    connect(m_scroller->verticalScrollBar(), &QScrollBar::valueChanged, m_band,
+            [this](int top) { m_band->move(m_band->x(), top); });
 
     m_about = new AboutForm(m_program, this);
 
@@ -206,13 +215,19 @@ MainWindow::~MainWindow() {
 
 void MainWindow::buildToolbar() {
     const Form& form = m_program.form;
-    m_toolbar = new QToolBar(m_client);
+    const QRect band(0, 0, m_metrics.scale.px(kClientWidth), m_metrics.scale.px(kToolbarHeight));
+    m_band = new QWidget(m_client);
+    m_band->setObjectName(QStringLiteral("Toolbar1Band"));
+    m_band->setGeometry(band);
+    // Opaque, as the client area is, so that pages scrolled under it do not show through.
+    m_band->setAutoFillBackground(true);
+    m_toolbar = new QToolBar(m_band);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
     m_toolbar->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_toolbar->setGeometry(0, 0, m_metrics.scale.px(kClientWidth), m_metrics.scale.px(kToolbarHeight));
+    m_toolbar->setGeometry(band);
     for (int number = 1; number <= window::kToolbarButtons; ++number) {
         const window::ToolbarEntry& entry = form.toolbarButton(number);
         QAction* action = nullptr;
@@ -299,8 +314,9 @@ QWidget* MainWindow::containerFor(const window::Control& control) {
         if (QWidget* frame = frameWidget(control.parent())) return frame;
     }
     if (control.page() >= 0 && control.page() < window::kPageCount) return m_pages[static_cast<std::size_t>(control.page())];
-    // Outside the pages: over the toolbar, in the client area's coordinates.
-    return m_client;
+    // Outside the pages: over the toolbar, in the client area's coordinates (the band
+    // lies at the client area's top left).
+    return m_band;
 }
 
 void MainWindow::buildControls() {
@@ -308,7 +324,7 @@ void MainWindow::buildControls() {
         for (int index : m_program.form.indexes(kind)) bind(kind, index);
     for (auto& [key, binder] : m_binders) {
         // Whatever lies over the toolbar stays above it.
-        if (binder->widget() && binder->widget()->parentWidget() == m_client) binder->widget()->raise();
+        if (binder->widget() && binder->widget()->parentWidget() == m_band) binder->widget()->raise();
         refreshHolder(m_program.form.control(key.first, key.second));
     }
     markAllUnfitted();
@@ -553,9 +569,21 @@ void MainWindow::fitInto(const QRect& available) {
 }
 
 void MainWindow::keepInView(QWidget* widget) {
+    if (!widget || !m_client->isAncestorOf(widget)) return;
     // A widget that shows where in it the keyboard works (the page tabs: the current
     // tab) says so through its cursor rectangle; the scroll area follows that.
-    if (widget && m_client->isAncestorOf(widget)) m_scroller->ensureWidgetVisible(widget);
+    m_scroller->ensureWidgetVisible(widget);
+    if (m_band->isAncestorOf(widget)) return;
+    // The scroll area counts the rows under the toolbar's band as in view; a widget
+    // there comes down below it.
+    const QRect cursor = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QRect part = cursor != widget->QWidget::inputMethodQuery(Qt::ImCursorRectangle).toRect() ? cursor : widget->rect();
+    const QRect area(widget->mapTo(m_client, part.topLeft()), part.size());
+    QScrollBar* bar = m_scroller->verticalScrollBar();
+    const int firstUncovered = bar->value() + m_band->height();
+    if (area.top() >= firstUncovered) return;
+    const int room = m_scroller->viewport()->height() - m_band->height() - area.height();
+    bar->setValue(area.top() - m_band->height() - std::clamp(room / 2, 0, kInViewMargin));
 }
 
 void MainWindow::refreshForms() {

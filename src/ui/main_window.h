@@ -69,6 +69,9 @@ public:
     void fitInto(const QRect& available);
     QWidget* clientArea() const { return m_client; }
     QScrollArea* clientScroller() const { return m_scroller; }
+    /// The toolbar and the controls that lie over it, across the client area's top. Where
+    /// the pages scroll, it goes along sideways but stays at the top of the view.
+    QWidget* toolbarBand() const { return m_band; }
 
     /// For measurements: off, every caption stays where the model puts it, however it
     /// meets its neighbours; on again, all of them are fitted once more.
@@ -125,6 +128,7 @@ private:
     ViewMetrics m_metrics;
     QWidget* m_client = nullptr;
     QScrollArea* m_scroller = nullptr;  ///< holds the client area; scrolls only on a small screen
+    QWidget* m_band = nullptr;  ///< holds the toolbar and what lies over it; stays in view
     QToolBar* m_toolbar = nullptr;
     std::array<QAction*, window::kToolbarButtons> m_toolbarActions{};
     QWidget* m_tabControl = nullptr;

@@ -9,9 +9,10 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "window/controls.h"
+#include "window/control_kind.h"
 
 namespace panelsmith::window {
 
@@ -645,5 +646,10 @@ constexpr std::string_view nameOf(Kind kind, int index) {
         if (named.id == ControlId{kind, index}) return named.name;
     return {};
 }
+
+/// The name of a control as the program's messages and tests write it: its name in
+/// the table above ("Headroom12"), or for an index the catalogue does not hold, the
+/// array's name and the index ("sldSlider(99)").
+std::string controlName(Kind kind, int index);
 
 }  // namespace panelsmith::window

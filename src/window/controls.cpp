@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "window/form.h"
+#include "window/control_names.h"
+#include "window/form_events.h"
 
 namespace panelsmith::window {
-
-void Control::changed() { m_form->notify(*this); }
 
 void Control::setVisible(bool on) {
     if (m_visible == on) return;
@@ -60,7 +59,7 @@ void OptionButton::setValue(bool on) {
         return;
     }
     if (m_partner >= 0) {
-        OptionButton& other = form().opt(m_partner);
+        OptionButton& other = partnerButton();
         if (other.m_value) {
             other.m_value = false;
             other.changed();
@@ -70,7 +69,7 @@ void OptionButton::setValue(bool on) {
         m_value = true;
         changed();
     }
-    if (auto* events = form().events()) events->optOptionButton_Click(index());
+    if (auto* handlers = events()) handlers->optOptionButton_Click(index());
 }
 
 void CheckBox::setValue(int value) {
@@ -79,7 +78,7 @@ void CheckBox::setValue(int value) {
     if (m_value == value) return;
     m_value = value;
     changed();
-    if (auto* events = form().events()) events->chkCheckBox_Click(index());
+    if (auto* handlers = events()) handlers->chkCheckBox_Click(index());
 }
 
 void ComboBox::setItems(std::vector<std::string> items) {
@@ -109,7 +108,7 @@ void Slider::moveValue(int value) {
     if (clamped == m_value) return;
     m_value = clamped;
     changed();
-    if (auto* events = form().events()) events->sldSlider_Change(index());
+    if (auto* handlers = events()) handlers->sldSlider_Change(index());
 }
 
 void Slider::setMin(int min) {
@@ -143,7 +142,7 @@ void TextBox::setText(std::string_view text) {
     if (m_text == kept) return;
     m_text = std::string(kept);
     changed();
-    if (auto* events = form().events()) events->txtTextBox_Change(index());
+    if (auto* handlers = events()) handlers->txtTextBox_Change(index());
 }
 
 std::size_t TextBox::shownLength() const { return std::max(kTypedLength, m_text.size()); }

@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "setup/bits.h"
+#include "window/control_kind.h"
 
 namespace panelsmith::window {
 
 class Form;
-
-/// The eight control arrays of the main window.
-enum class Kind : std::uint8_t { Label, Frame, Option, Check, Combo, Slider, Text, Command };
+class FormEvents;
 
 /// Colour value red + 256*green + 65536*blue.
 constexpr std::uint32_t rgb(int red, int green, int blue) {
@@ -72,6 +71,8 @@ public:
 protected:
     void changed();
     Form& form() const { return *m_form; }
+    /// The form's events, or null while it has none.
+    FormEvents* events() const;
 
 private:
     friend class Form;
@@ -119,6 +120,7 @@ public:
 
 private:
     friend class Form;
+    OptionButton& partnerButton() const;
     bool m_value = false;
     int m_partner = -1;
 };

@@ -12,15 +12,13 @@ constexpr std::array<std::string_view, kPageCount> kPageCaptions = {
     "GPO",          "Fault Conditions", "Fault Settings",     "Fault Windows",       "Utilities",
 };
 
-constexpr std::string_view kArrayNames[] = {"lblLabel",    "fraFrame",  "optOptionButton", "chkCheckBox",
-                                            "cboComboBox", "sldSlider", "txtTextBox",      "cmdCommandButton"};
-
 }  // namespace
 
-std::string controlName(Kind kind, int index) {
-    if (const std::string_view name = nameOf(kind, index); !name.empty()) return std::string(name);
-    return std::string(kArrayNames[static_cast<int>(kind)]) + "(" + std::to_string(index) + ")";
-}
+// Where a control reaches its form (its observer, its events, an option's partner):
+// defined beside the form, so that the controls need not include it.
+void Control::changed() { m_form->notify(*this); }
+FormEvents* Control::events() const { return m_form->events(); }
+OptionButton& OptionButton::partnerButton() const { return form().opt(m_partner); }
 
 Form::Form() : m_title("Ombrix QRL Panelsmith"), m_tabGeometry{0, 0, 11835, 6930} {
     for (std::size_t i = 0; i < kToolbarRows.size(); ++i)

@@ -11,6 +11,7 @@
 
 #include "window/control_names.h"
 #include "window/controls.h"
+#include "window/form_events.h"
 #include "window/menu_names.h"
 
 namespace panelsmith::window {
@@ -94,24 +95,6 @@ struct CatalogueRow {
     bool borderless = false;  ///< frames
     std::string_view toolTip = {};
     std::uint32_t backColor = kButtonFace;  ///< command buttons
-};
-
-/// The control events; the program implements them. Each runs synchronously inside
-/// the write or operator action that raised it.
-class FormEvents {
-public:
-    virtual ~FormEvents() = default;
-    virtual void chkCheckBox_Click(int /*index*/) {}
-    virtual void optOptionButton_Click(int /*index*/) {}
-    virtual void sldSlider_Change(int /*index*/) {}
-    virtual void sldSlider_Scroll(int /*index*/) {}
-    virtual void txtTextBox_Change(int /*index*/) {}
-    virtual void cmdCommandButton_Click(int /*index*/) {}
-    virtual void cboComboBox_Click(int /*index*/) {}
-    virtual void menuClick(MenuItem /*item*/) {}
-    virtual void toolbarClick(ToolbarButton /*button*/) {}
-    /// The operator closed the window (close box or system menu): Form_Unload.
-    virtual void closeRequested() {}
 };
 
 /// The main window Form1 as a model: the control arrays, the page control SSTab1,
@@ -291,10 +274,5 @@ private:
     std::array<std::string, 2> m_status;
     FormEvents* m_events = nullptr;
 };
-
-/// The name of a control as the program's messages and tests write it: its name in
-/// control_names.h ("Headroom12"), or for an index the catalogue does not hold, the
-/// array's name and the index ("sldSlider(99)").
-std::string controlName(Kind kind, int index);
 
 }  // namespace panelsmith::window

@@ -5,6 +5,7 @@
 // position (or button number) is where the row stands. Commands, events, the script
 // runner and tests use the names; the views and the records walk the positions.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,8 @@
 
 namespace panelsmith::window {
 
-/// Menus of the main window: the headings and the control arrays of their items.
+/// Menus of the main window: the headings and the control arrays of their items. Every
+/// menu has its rows in kMenuRows, which gives their count (kMenuCount).
 enum class Menu : std::uint8_t {
     Headings,  ///< mnuMenuHeadings: File, Transfer, Options, Help
     File,      ///< mnuFileContents
@@ -25,7 +27,6 @@ enum class Menu : std::uint8_t {
     Speed,     ///< mnuOptionsSpeedContents
     Help,      ///< mnuHelpContents
 };
-inline constexpr int kMenuCount = 8;
 
 /// The items of the menus by name.
 enum class MenuItem : std::uint8_t {
@@ -86,6 +87,33 @@ inline constexpr auto kMenuRows = std::to_array<MenuRow>({
     {.menu = Menu::Help, .caption = "&Contents", .item = MenuItem::HelpContents},
     {.menu = Menu::Help, .caption = "&About", .item = MenuItem::HelpAbout},
 });
+
+/// How many menus there are: one past the highest menu a row stands in or opens, so that
+/// a menu added with its rows is counted without more ado.
+inline constexpr int kMenuCount = [] {
+    int highest = 0;
+    for (const MenuRow& row : kMenuRows) {
+        highest = std::max(highest, static_cast<int>(row.menu));
+        if (row.opens) highest = std::max(highest, static_cast<int>(*row.opens));
+    }
+    return highest + 1;
+}();
+
+// No gap below the count: every menu has rows, and every menu but the headings is opened
+// by exactly one row. (A menu given no row at all has no place in the window; coming
+// last in the enumeration, it would not be counted either.)
+static_assert([] {
+    for (int menu = 0; menu < kMenuCount; ++menu) {
+        int rows = 0;
+        int openers = 0;
+        for (const MenuRow& row : kMenuRows) {
+            rows += static_cast<int>(row.menu) == menu ? 1 : 0;
+            openers += row.opens && static_cast<int>(*row.opens) == menu ? 1 : 0;
+        }
+        if (rows == 0 || openers != (menu == static_cast<int>(Menu::Headings) ? 0 : 1)) return false;
+    }
+    return true;
+}(), "every menu has rows and one way in");
 
 /// A named item, where kMenuRows puts it.
 struct MenuItemRow {

@@ -133,7 +133,7 @@ TEST_F(CommandsTest, TransferMenuEmptiesPanel2ButToolbarGetKeepsIt) {
         if (row.item)
             form().operatorClickMenu(*row.item);
         else
-            p().toolbarClick(row.button);
+            fx.application->toolbarClick(row.button);
         const std::string_view what = row.item ? "menu" : window::toolbarButtonRow(row.button).key;
         EXPECT_EQ(form().statusPanel(2).empty(), row.emptied) << what << " " << static_cast<int>(row.item.value_or(MenuItem{}));
     }
@@ -165,15 +165,15 @@ TEST(CommandsBeforeStartTest, OnlyAboutRuns) {
     fakes::ProgramFixture fx;
     for (MenuItem item : {MenuItem::FileNew, MenuItem::FileOpen, MenuItem::FileSave, MenuItem::FileSaveAs,
                           MenuItem::FileExit, MenuItem::TransferGet, MenuItem::TransferSend})
-        fx.p().menuClick(item);
-    fx.p().menuClick(MenuItem::CardTypeZ411);
+        fx.application->menuClick(item);
+    fx.application->menuClick(MenuItem::CardTypeZ411);
     for (ToolbarButton button : {ToolbarButton::New, ToolbarButton::Open, ToolbarButton::Save, ToolbarButton::Get,
                                  ToolbarButton::Send})
         toolbarClick(fx.p(), button);
     EXPECT_TRUE(fx.platform.messageBox.shown.empty());
     EXPECT_EQ(fx.platform.fileDialogs.opens + fx.platform.fileDialogs.saves, 0);
     EXPECT_FALSE(fx.p().ended());
-    fx.p().menuClick(MenuItem::HelpAbout);
+    fx.application->menuClick(MenuItem::HelpAbout);
     EXPECT_TRUE(fx.p().about.visible);
 }
 

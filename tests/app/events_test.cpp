@@ -212,7 +212,8 @@ TEST(ColourButtonFailureTest, DialogFailureChangesNothingAndSaysNothing) {
     FailingColourDialog dialog;
     platform::Services services{fake.messageBox, fake.clock,    fake.clock,  fake.clock, fake.settings,
                                 fake.fileDialogs, dialog,        fake.launcher, fake.serial, fake.files};
-    app::Program program(services);
+    app::Application application(services);
+    app::Program& program = application.program();
     if (!program.form.has(Kind::Command, names::OkRegionColour34.index)) {
         const std::array row = {CatalogueRow{.kind = Kind::Command, .index = 3, .page = 2}};
         program.form.load(row);

@@ -38,6 +38,7 @@
 
 #include "cardsim/cardsim.h"
 #include "cardsim/pty_line.h"
+#include "own_environment.h"
 #include "link/link.h"
 #include "platform/serial_port.h"
 
@@ -48,6 +49,7 @@ using panelsmith::cardsim::CardModel;
 using panelsmith::cardsim::CardOptions;
 using panelsmith::cardsim::Direction;
 using panelsmith::cardsim::TranscriptEntry;
+using panelsmith::bench::ownEnvironment;
 using panelsmith::platform::Millis;
 using Micros = std::chrono::microseconds;
 using SteadyClock = std::chrono::steady_clock;
@@ -100,31 +102,6 @@ Micros cpuOf(pid_t pid) {
         if (in >> onCpu) nanos += onCpu;
     }
     return Micros{nanos / 1000};
-}
-
-/// The environment of everything the benchmark starts, built from nothing: the program's
-/// settings, home, caches and runtime folder are in `work`, so an inherited
-/// XDG_CONFIG_HOME, HOME, QT_QPA_PLATFORM, PANELSMITH_SCRIPT or display can neither
-/// point it at the caller's settings (and their serial port) nor change what it does.
-/// Only the search path and the sanitizers' options are taken over.
-std::vector<std::string> ownEnvironment(const std::filesystem::path& work) {
-    const std::filesystem::path home = work / "home";
-    const std::filesystem::path runtime = work / "runtime";
-    std::filesystem::create_directories(home);
-    std::filesystem::create_directories(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    std::vector<std::string> env = {
-        "LC_ALL=C.UTF-8",
-        "HOME=" + home.string(),
-        "XDG_CONFIG_HOME=" + (work / "config").string(),
-        "XDG_CACHE_HOME=" + (home / ".cache").string(),
-        "XDG_DATA_HOME=" + (home / ".local" / "share").string(),
-        "XDG_RUNTIME_DIR=" + runtime.string(),
-        "QT_QPA_PLATFORM=offscreen",
-    };
-    for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH"})
-        if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
-    return env;
 }
 
 /// Starts `args` with exactly the environment `env`, its output (both streams) in `output`;

@@ -4,11 +4,14 @@
 // after the model's writes (fitting captions, laying the tab chain) waits for the next
 // pass of the event loop, so every iteration ends with one.
 //
-// Run by hand, on the offscreen platform unless QT_QPA_PLATFORM says otherwise:
+// Run by hand; it runs on the offscreen platform in an environment of its own, whatever
+// the caller's display, platform or settings:
 //   ./build/tests/bench/panelsmith_window_bench --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,6 +25,7 @@
 #include "app/file_commands.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "own_environment.h"
 #include "qt/qt_program_fixture.h"
 #include "window/form.h"
 
@@ -108,13 +112,23 @@ BENCHMARK(BM_StartUp)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MeasurePro
 }  // namespace panelsmith::bench
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setQuitOnLastWindowClosed(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    namespace fs = std::filesystem;
+    const fs::path work = fs::temp_directory_path() / ("window_bench." + std::to_string(getpid()));
+    panelsmith::bench::adoptEnvironment(panelsmith::bench::ownEnvironment(work));
+    int status = 0;
+    {
+        QApplication application(argc, argv);
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setQuitOnLastWindowClosed(false);
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+            status = 1;
+        } else {
+            benchmark::RunSpecifiedBenchmarks();
+            benchmark::Shutdown();
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(work, ignored);
+    return status;
 }

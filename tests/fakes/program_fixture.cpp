@@ -8,18 +8,18 @@
 
 namespace panelsmith::fakes {
 
-void ProgramFixture::start() { app::Main(*program); }
+void ProgramFixture::start() { app::Main(p()); }
 
 void ProgramFixture::layOut(setup::CardType cardType) {
-    window::BuildLookupTables(program->state.lookupTables);
-    app::SetCurrentCardType(*program, cardType);
-    app::ChangeGUIType(*program, cardType);
+    window::BuildLookupTables(p().state.lookupTables);
+    app::SetCurrentCardType(p(), cardType);
+    app::ChangeGUIType(p(), cardType);
 }
 
 setup::Applied ProgramFixture::showDefaults(setup::CardType cardType) {
     layOut(cardType);
-    app::SetDefaultValues(*program);
-    return app::CopyTSToGUI(*program);
+    app::SetDefaultValues(p());
+    return app::CopyTSToGUI(p());
 }
 
 }  // namespace panelsmith::fakes

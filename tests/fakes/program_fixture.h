@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/application.h"
 #include "app/program.h"
 #include "setup/card_type.h"
 #include "formats/image_formats.h"
@@ -9,14 +10,14 @@
 
 namespace panelsmith::fakes {
 
-/// A whole program on fake platform services. `start()` runs Main with the splash
-/// closing on its own timer.
+/// A whole program, wired, on fake platform services. `start()` runs Main with the
+/// splash closing on its own timer.
 struct ProgramFixture {
     FakePlatform platform;
-    std::unique_ptr<app::Program> program = std::make_unique<app::Program>(platform.services);
+    std::unique_ptr<app::Application> application = std::make_unique<app::Application>(platform.services);
 
-    app::Program& p() { return *program; }
-    window::Form& form() { return program->form; }
+    app::Program& p() { return application->program(); }
+    window::Form& form() { return p().form; }
     void start();
     /// Without start-up: the look-up tables built, `cardType` the current card type and
     /// the window laid out for it, in its design state.

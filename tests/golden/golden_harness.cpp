@@ -158,7 +158,7 @@ GoldenRun::~GoldenRun() {
 
 fakes::FakePlatform& GoldenRun::platform() { return m_fixture->platform; }
 
-const window::Form& GoldenRun::form() const { return m_fixture->program->form; }
+const window::Form& GoldenRun::form() const { return m_fixture->p().form; }
 
 void GoldenRun::hook() {
     fakes::FakePlatform& fake = m_fixture->platform;
@@ -208,7 +208,7 @@ void GoldenRun::listen() {
 }
 
 void GoldenRun::formChanged(window::FormPart part) {
-    const app::Program& program = *m_fixture->program;
+    const app::Program& program = m_fixture->p();
     const window::Form& shownForm = program.form;
     switch (part) {
         case window::FormPart::StatusBar:
@@ -395,7 +395,7 @@ std::string GoldenRun::finish(ControlsRecord controls, Millis settle) {
 }
 
 std::string GoldenRun::endState() {
-    const app::Program& program = *m_fixture->program;
+    const app::Program& program = m_fixture->p();
     const fakes::FakePlatform& fake = m_fixture->platform;
     const app::ProgramState& state = program.state;
     std::string out;

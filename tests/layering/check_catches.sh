@@ -2,6 +2,8 @@
 # The layering check must fail on what it is there to catch: in a small tree of two
 # layers, an include, a forward declaration and a qualified name that run up the layers
 # each fail it, however the namespace is written, and the same tree without them passes.
+# Inside one folder, includes that run in a circle between units fail it, through .cpp
+# files or headers alone, and the failure names the includes of the circle.
 #
 # usage: check_catches.sh PATH-TO-check_includes.sh
 set -euo pipefail
@@ -48,4 +50,37 @@ expect fails $'namespace panelsmith::setup {\nvoid apply(panelsmith::window::For
 expect fails $'namespace panelsmith::setup {\nvoid apply(::panelsmith::window::Form& form);\n}'
 expect fails $'using namespace panelsmith::window;'
 expect fails $'namespace shown = panelsmith::window;'
+
+# Units of one folder, written as NAME CONTENT pairs into src/setup (emptied first); then
+# whether the check passes, and what it said.
+units() {
+    rm -f "$tree/src/setup/"*
+    while [[ $# -gt 0 ]]; do
+        printf '%s\n' "$2" >"$tree/src/setup/$1"
+        shift 2
+    done
+    if bash "$check" "$tree" >"$tree/said" 2>&1; then echo passes; else echo fails; fi
+}
+expect_units() {
+    local want=$1 what=$2 got
+    shift 2
+    got=$(units "$@")
+    if [[ $got != "$want" ]]; then
+        echo "layering check $got on $what" >&2
+        result=1
+    fi
+}
+own=$'#pragma once'
+expect_units passes "a .cpp including its own header and a lower one" \
+    a.h "$own" a.cpp $'#include "setup/a.h"\n#include "setup/b.h"' b.h "$own" b.cpp $'#include "setup/b.h"'
+expect_units fails "two units including each other from their .cpp files" \
+    a.h "$own" a.cpp $'#include "setup/a.h"\n#include "setup/b.h"' b.h "$own" b.cpp $'#include "setup/b.h"\n#include "setup/a.h"'
+if ! grep -q 'src/setup/a.cpp -> src/setup/b.h; src/setup/b.cpp -> src/setup/a.h' "$tree/said"; then
+    echo "layering check does not name the circle: $(cat "$tree/said")" >&2
+    result=1
+fi
+expect_units fails "three units in a circle" \
+    a.h "$own" a.cpp $'#include "setup/b.h"' b.h "$own" b.cpp $'#include "setup/c.h"' c.h "$own" c.cpp $'#include "a.h"'
+expect_units fails "two headers including each other" a.h $'#pragma once\n#include "setup/b.h"' b.h $'#pragma once\n#include "a.h"'
+
 exit $result

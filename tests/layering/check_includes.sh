@@ -12,6 +12,10 @@
 # forward declaration or a function declared for a layer above, which no include shows,
 # fails here as an include would.
 #
+# Inside a folder the includes run one way too: counting a header and its .cpp as one
+# unit, no unit includes one that includes it back, directly or through others. A circle
+# fails here, named by the includes that make it.
+#
 # usage: check_includes.sh TOP-OF-THE-SOURCE-TREE
 set -euo pipefail
 
@@ -143,6 +147,13 @@ opened_namespaces() {
 
 layer_namespaces='platform|setup|window|formats|link|files|app|ui|cli|cardsim'
 
+# Folders (from src/) whose circles of includes are not checked yet, while they are mended.
+cycles_unchecked="link"
+
+# The includes between two units of one folder, one a line: including file, included file.
+inside=$(mktemp)
+trap 'rm -f "$inside"' EXIT
+
 failures=0
 while IFS= read -r -d '' file; do
     from=$(layer_of_file "$file")
@@ -150,6 +161,8 @@ while IFS= read -r -d '' file; do
     while IFS=$'\t' read -r kind included; do
         target=$(resolve "$file" "$kind" "$included")
         [[ -n $target ]] || continue  # not one of ours (a Qt or system header)
+        [[ $(dirname "$target") == "$(dirname "$file")" && ${target%.*} != "${file%.*}" ]] &&
+            printf '%s\t%s\n' "$file" "$target" >>"$inside"
         to=$(layer_of_file "$target")
         if [[ -z $to ]]; then
             echo "layering: $file includes \"$included\", which lies in no layer ($target)" >&2
@@ -183,8 +196,46 @@ while IFS= read -r -d '' file; do
                  | sed -E 's/^[^a-z]*//; s/^panelsmith:://; s/::$//' | sort -u)
 done < <(find src tools \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) -print0 | sort -z)
 
+# The circles of includes between the units of a folder that a walk through its includes
+# meets (each include that closes one, once), named by the includes that make each:
+# "a.cpp -> b.h; b.cpp -> a.h".
+while IFS= read -r circle; do
+    echo "layering: includes run in a circle: $circle" >&2
+    failures=$((failures + 1))
+done < <(perl -e '
+    my %unchecked = map { ("src/$_" => 1) } split " ", shift;
+    my (%next, %by);  # unit -> units it includes; "unit unit" -> the include that does it
+    while (<STDIN>) {
+        chomp;
+        my ($file, $target) = split /\t/;
+        my ($from, $to) = map { s/\.[^.\/]*$//r } $file, $target;
+        (my $folder = $from) =~ s{/[^/]*$}{};
+        next if $unchecked{$folder};
+        $by{"$from $to"} //= "$file -> $target";
+        push @{$next{$from}}, $to unless grep { $_ eq $to } @{$next{$from} // []};
+    }
+    my (%state, @path);  # 1 on the path, 2 done
+    my $visit;
+    $visit = sub {
+        my $unit = shift;
+        $state{$unit} = 1;
+        push @path, $unit;
+        for my $to (sort @{$next{$unit} // []}) {
+            if (($state{$to} // 0) == 1) {
+                my @ring = (@path[(grep { $path[$_] eq $to } 0 .. $#path)[0] .. $#path], $to);
+                print join("; ", map { $by{"$ring[$_] $ring[$_ + 1]"} } 0 .. $#ring - 1), "\n";
+            } elsif (!$state{$to}) {
+                $visit->($to);
+            }
+        }
+        pop @path;
+        $state{$unit} = 2;
+    };
+    $visit->($_) for grep { !$state{$_} } sort keys %next;
+' "$cycles_unchecked" <"$inside")
+
 if [[ $failures -gt 0 ]]; then
-    echo "layering: $failures include(s) or name(s) against the layers" >&2
+    echo "layering: $failures include(s), name(s) or circle(s) against the layers" >&2
     exit 1
 fi
-echo "layering: every include and every name goes down the layers"
+echo "layering: every include and every name goes down the layers, and no folder includes in a circle"

@@ -153,6 +153,25 @@ TEST(SettingsIniTest, OverlongLinesPassThroughUnread) {
     }
 }
 
+// The blank and comment lines closing a section that is to take a new key are held back
+// only up to a bound: past it they are written, and the key still lands in its section
+// after them, every line kept once.
+TEST(SettingsIniTest, ManyClosingCommentLinesAreKeptAndTheKeyStaysInItsSection) {
+    std::string comments;
+    while (comments.size() < 200 * 1024) comments += "; note\n\n";
+    const std::string text = "[File]\nCardType=1\n" + comments + "[Ports]\nCOM1=a\n";
+    for (std::size_t chunk : {std::size_t{1000}, std::size_t{64 * 1024}}) {
+        const std::string changed = rewritten(text, {{"File", "Speed", "0"}}, chunk);
+        ASSERT_EQ(changed.size(), text.size() + 8) << chunk;
+        const std::size_t key = changed.find("\nSpeed=0\n");
+        ASSERT_NE(key, std::string::npos) << chunk;
+        EXPECT_LT(key, changed.find("[Ports]")) << chunk;
+        std::string without = changed;
+        without.erase(key + 1, 8);
+        EXPECT_EQ(without, text) << chunk;
+    }
+}
+
 TEST(SettingsIniTest, AFailingSourceOrSinkIsAFailure) {
     int calls = 0;
     const ByteSource failsLater = [&calls](std::span<char> buffer) -> std::ptrdiff_t {

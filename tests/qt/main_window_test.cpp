@@ -65,7 +65,8 @@ TEST_F(MainWindowTest, StartsShowsTheWindowAndEndsOnFileExit) {
     EXPECT_TRUE(caption->font().bold());
     EXPECT_FALSE(window->controlWidget(Kind::Frame, window::names::InputSelectorFrame.index)->isVisible());
     EXPECT_EQ(window->controlWidget(Kind::Frame, window::names::CardTypeFrame.index)->parentWidget(),
-              window->clientArea());
+              window->toolbarBand());
+    EXPECT_EQ(window->toolbarBand()->parentWidget(), window->clientArea());
 
     menuAction(MenuItem::FileExit)->trigger();
     EXPECT_TRUE(program->ended());
@@ -363,7 +364,7 @@ protected:
         program->form.setShown(true);
         ASSERT_TRUE(window->isVisible());
     }
-    void TearDown() override { program->form.setEvents(program.get()); }
+    void TearDown() override { program->form.setEvents(application.get()); }
     window::Form& form() { return program->form; }
     Recorder recorder;
 };

@@ -17,9 +17,14 @@
 
 #include "platform/qt/posix_files.h"
 #include "platform/qt/qt_file_store.h"
+#include "file_test_watchdog.h"
 
 namespace panelsmith::platform::qt {
 namespace {
+
+// Each test here opens real paths, named pipes among them: a blocking open must end the
+// run within seconds, naming the test, not at CTest's timeout.
+PANELSMITH_FILE_ROAD_TESTS();
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -17,14 +17,15 @@ QtProgramFixture::QtProgramFixture() {
     services = std::make_unique<platform::Services>(platform::Services{messageBox, timers, clock, events, *settings,
                                                                        fileDialogs, colourDialog, launcher, serial,
                                                                        files});
-    program = std::make_unique<app::Program>(*services);
+    application = std::make_unique<app::Application>(*services);
+    program = &application->program();
     program->onEnded = [this] { ++endings; };
 }
 
 QtProgramFixture::~QtProgramFixture() {
     // The window first: it unhooks itself from the form it draws.
     window.reset();
-    program.reset();
+    application.reset();
 }
 
 void QtProgramFixture::start() {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "app/application.h"
 #include "app/program.h"
 #include "fakes/fakes.h"
 #include "platform/qt/qt_platform.h"
@@ -40,7 +41,9 @@ public:
     platform::qt::QtSerialPort serial;
     platform::qt::QtFileStore files;
     std::unique_ptr<platform::Services> services;
-    std::unique_ptr<app::Program> program;
+    std::unique_ptr<app::Application> application;
+    /// The application's program.
+    app::Program* program = nullptr;
     std::unique_ptr<MainWindow> window;
     int endings = 0;
     bool splashSeen = false;

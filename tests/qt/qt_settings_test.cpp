@@ -17,9 +17,14 @@
 #include <unistd.h>
 
 #include "platform/qt/qt_settings.h"
+#include "file_test_watchdog.h"
 
 namespace panelsmith::platform::qt {
 namespace {
+
+// Each test here opens real paths, named pipes among them: a blocking open must end the
+// run within seconds, naming the test, not at CTest's timeout.
+PANELSMITH_FILE_ROAD_TESTS();
 
 std::string str(const QString& text) { return text.toStdString(); }
 

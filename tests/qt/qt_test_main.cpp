@@ -9,6 +9,8 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 
+#include "file_test_watchdog.h"
+
 namespace {
 
 // The offscreen platform warns about every window raised or activated; that is noise.
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
     }
     standardHandler = qInstallMessageHandler(quietHandler);
     ::testing::InitGoogleTest(&argc, argv);
+    panelsmith::watchdog::installFileRoadWatchdog();
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -28,6 +28,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QToolBar>
 #include <QWindow>
 
 #include "qt_program_fixture.h"
@@ -601,6 +602,82 @@ TEST_F(WindowKeyboardTest, OnASmallScreenTheWindowFitsAndEveryControlScrollsInto
         EXPECT_TRUE(inView(*scroller, *cardType)) << screen.name;
     }
 }
+
+// Whether all of `part` of `widget` shows below the toolbar's band, which hides what
+// scrolls under it.
+bool belowBand(const QScrollArea& scroller, const QWidget& band, const QWidget& widget, QRect part = {}) {
+    if (part.isEmpty()) part = widget.rect();
+    const int bandBottom = band.mapTo(scroller.viewport(), QPoint(0, band.height())).y();
+    return inView(scroller, widget, part) && widget.mapTo(scroller.viewport(), part.topLeft()).y() >= bandBottom;
+}
+
+class SmallScreenToolbarTest : public WindowKeyboardTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SmallScreenToolbarTest, TheToolbarStaysAtTheTopOfTheViewWhileThePagesScrollUnderIt) {
+    startIn(GetParam());
+    QScrollArea* scroller = window->clientScroller();
+    QWidget* band = window->toolbarBand();
+    auto* toolbar = window->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    ASSERT_NE(toolbar, nullptr);
+    QWidget* cardType = window->controlWidget(Kind::Label, window::names::CardTypeCaption.index);
+    ASSERT_TRUE(band->isAncestorOf(toolbar));
+    ASSERT_TRUE(band->isAncestorOf(cardType));
+    window->fitInto(QRect(0, 0, 533, 400));  // 800x600 at 1.5
+    QCoreApplication::sendPostedEvents();
+    QScrollBar* bar = scroller->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), band->height());
+
+    TabStrip* tabs = window->tabStrip();
+    const auto toolbarOnTop = [&](const std::string& where) {
+        // Flush with the view's top and whole (sideways it goes along with the pages), and
+        // no page over it: what the pointer finds there belongs to the band.
+        EXPECT_EQ(toolbar->mapTo(scroller->viewport(), QPoint(0, 0)).y(), 0) << where;
+        const QPoint middle(scroller->viewport()->width() / 2, toolbar->height() / 2);
+        QWidget* hit = scroller->viewport()->childAt(middle);
+        EXPECT_TRUE(hit && (hit == band || band->isAncestorOf(hit)))
+            << where << ": " << (hit ? hit->objectName().toStdString() : "nothing");
+    };
+    struct Step {
+        const char* where;
+        int value;
+    };
+    for (const Step& step : {Step{"top", 0}, Step{"midway", bar->maximum() / 2}, Step{"bottom", bar->maximum()}}) {
+        bar->setValue(step.value);
+        ASSERT_EQ(bar->value(), step.value);
+        toolbarOnTop(step.where);
+    }
+
+    // The focus brings a control into view below the band, never under it: the lowest
+    // control of the page shown, then the page tabs at the top again.
+    bar->setValue(0);
+    QWidget* pageShown = tabs->parentWidget()->findChild<QWidget*>(QStringLiteral("SSTab1Page%1").arg(page()));
+    ASSERT_NE(pageShown, nullptr);
+    QWidget* lowest = nullptr;
+    const auto bottom = [&](const QWidget* w) { return w->mapTo(window->clientArea(), QPoint(0, w->height())).y(); };
+    for (QWidget* w : pageShown->findChildren<QWidget*>())
+        if (w->isVisible() && w->isEnabled() && w->focusPolicy() & Qt::TabFocus && (!lowest || bottom(w) > bottom(lowest)))
+            lowest = w;
+    ASSERT_NE(lowest, nullptr);
+    lowest->setFocus(Qt::TabFocusReason);
+    EXPECT_GT(bar->value(), 0) << lowest->objectName().toStdString();
+    EXPECT_TRUE(belowBand(*scroller, *band, *lowest)) << lowest->objectName().toStdString();
+    toolbarOnTop("at the page's lowest control");
+    tabs->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(belowBand(*scroller, *band, *tabs, tabs->tabRect(page())));
+    toolbarOnTop("back at the page tabs");
+    // The page tabs half under the band, inside the view as the scroll area reckons it:
+    // taking the focus, they come down below it.
+    tabs->clearFocus();
+    bar->setValue(tabs->mapTo(window->clientArea(), QPoint(0, 0)).y() - band->height() / 2);
+    ASSERT_TRUE(inView(*scroller, *tabs, tabs->tabRect(page())));
+    ASSERT_FALSE(belowBand(*scroller, *band, *tabs, tabs->tabRect(page())));
+    tabs->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(belowBand(*scroller, *band, *tabs, tabs->tabRect(page())));
+    toolbarOnTop("the page tabs taking the focus from under the band");
+}
+
+// Both layouts: the dual-input one has the input selector over the toolbar too.
+INSTANTIATE_TEST_SUITE_P(BothLayouts, SmallScreenToolbarTest, ::testing::Values(1, 2));
 
 TEST_F(WindowKeyboardTest, ComingOntoAnotherScreenTheWindowFitsItsSizeAndStaysWhereItWasDragged) {
     startIn(1);

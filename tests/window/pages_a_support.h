@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/current_card.h"
+#include "app/application.h"
 #include "app/layout.h"
 #include "app/program.h"
 #include "fakes/program_fixture.h"
@@ -15,22 +16,23 @@
 
 namespace panelsmith::window::testing {
 
-/// Forwards every event to the program, except that a slider change or scroll runs
+/// Forwards every event to the application, except that a slider change or scroll runs
 /// UpdateSliderLabels directly and is recorded.
 struct RelabellingEvents : FormEvents {
-    explicit RelabellingEvents(app::Program& p) : program(p) {}
+    explicit RelabellingEvents(app::Application& a) : application(a), program(a.program()) {}
+    app::Application& application;
     app::Program& program;
     std::vector<int> sliderChanges;
 
-    void chkCheckBox_Click(int i) override { program.chkCheckBox_Click(i); }
-    void optOptionButton_Click(int i) override { program.optOptionButton_Click(i); }
+    void chkCheckBox_Click(int i) override { application.chkCheckBox_Click(i); }
+    void optOptionButton_Click(int i) override { application.optOptionButton_Click(i); }
     void sldSlider_Change(int i) override {
         sliderChanges.push_back(i);
         app::UpdateSliderLabels(program, i);
     }
     void sldSlider_Scroll(int i) override { app::UpdateSliderLabels(program, i); }
-    void txtTextBox_Change(int i) override { program.txtTextBox_Change(i); }
-    void cmdCommandButton_Click(int i) override { program.cmdCommandButton_Click(i); }
+    void txtTextBox_Change(int i) override { application.txtTextBox_Change(i); }
+    void cmdCommandButton_Click(int i) override { application.cmdCommandButton_Click(i); }
 };
 
 /// A program with its lookup tables built and relabelling slider events.
@@ -42,7 +44,7 @@ struct RelabellingProgram {
     ~RelabellingProgram() { form().setEvents(nullptr); }
 
     fakes::ProgramFixture fixture;
-    RelabellingEvents events{fixture.p()};
+    RelabellingEvents events{*fixture.application};
 
     app::Program& p() { return fixture.p(); }
     Form& form() { return fixture.form(); }

@@ -20,6 +20,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cardsim/cardsim.h"
@@ -38,6 +39,8 @@ constexpr int kExitDevice = 3;
 constexpr int kExitVanished = 4;
 constexpr int kIdleWaitMs = 1000;
 constexpr std::size_t kMaxImageFile = 4096;
+/// The largest number any option takes.
+constexpr int kLargestNumber = 100000;
 
 volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
@@ -87,163 +90,193 @@ bool readFile(const std::string& path, Bytes& bytes) {
     return bytes.size() <= kMaxImageFile;
 }
 
-bool parseNumber(const char* text, int& value) {
+// A whole decimal number in lowest..highest.
+bool parseNumber(const char* text, int lowest, int highest, int& value) {
     char* end = nullptr;
     errno = 0;
     const long number = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || number < -1 || number > 100000) return false;
+    if (errno != 0 || end == text || *end != '\0' || number < lowest || number > highest) return false;
     value = static_cast<int>(number);
     return true;
 }
 
-}  // namespace
+// A whole number of milliseconds from `lowest` on.
+bool parseMillis(const char* text, int lowest, Millis& value) {
+    int number = 0;
+    if (!parseNumber(text, lowest, kLargestNumber, number)) return false;
+    value = Millis{number};
+    return true;
+}
 
-int main(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(kUsage, argc < 2 ? stderr : stdout);
-        return argc < 2 ? kExitUsage : 0;
-    }
-    const std::string device = argv[1];
+// What the command line asks for: the device, the card, and what the run does around it.
+struct Run {
+    std::string device;
     CardOptions options;
     std::string transcriptPath;
     std::string programLinePath;
     std::string saveImagePath;
     int exitAfterCloses = 0;
+};
+
+// One option: a flag, or an option followed by its value. `take` sets it in the run
+// (`value` null for a flag), false when the value is bad.
+struct Option {
+    std::string_view name;
+    bool hasValue;
+    bool (*take)(Run& run, const char* value);
+};
+
+constexpr Option kOptions[] = {
+    {"--serial-first", false, [](Run& r, const char*) { r.options.sendsSerialFirst = true; return true; }},
+    {"--image-crosses-next-frame", false, [](Run& r, const char*) { r.options.imageCrossesNextFrame = true; return true; }},
+    {"--strays-at-open", false, [](Run& r, const char*) { r.options.straysAtOpen = true; return true; }},
+    {"--card", true,
+     [](Run& r, const char* v) {
+         const std::string_view model = v;
+         if (model == "z410") r.options.model = CardModel::Z410;
+         else if (model == "z411") r.options.model = CardModel::Z411;
+         else if (model == "sid") r.options.model = CardModel::Sid;
+         else return false;
+         return true;
+     }},
+    {"--image", true, [](Run& r, const char* v) { return readFile(v, r.options.image) && r.options.image.size() >= 2; }},
+    {"--version", true, [](Run& r, const char* v) { return parseNumber(v, 0, 255, r.options.setupVersion); }},
+    {"--result", true,
+     [](Run& r, const char* v) {
+         int result = 0;
+         if (!parseNumber(v, 0, 255, result)) return false;
+         r.options.flashResult = static_cast<std::uint8_t>(result);
+         return true;
+     }},
+    {"--serial-delay", true, [](Run& r, const char* v) { return parseMillis(v, 0, r.options.serialDelay); }},
+    {"--result-delay", true, [](Run& r, const char* v) { return parseMillis(v, 0, r.options.flashResultDelay); }},
+    {"--image-delay", true, [](Run& r, const char* v) { return parseMillis(v, 0, r.options.imageDelay); }},
+    {"--chatter", true, [](Run& r, const char* v) { return parseMillis(v, 1, r.options.chatterInterval); }},
+    {"--offer-cut-at-open", true,
+     [](Run& r, const char* v) {
+         int from = 0;
+         if (!parseNumber(v, 0, kLargestNumber, from)) return false;
+         r.options.offerCutAtOpen = static_cast<std::size_t>(from);
+         return true;
+     }},
+    {"--fault", true,
+     [](Run& r, const char* v) {
+         const auto fault = panelsmith::cardsim::parseFault(v);
+         if (fault) r.options.faults.push_back(*fault);
+         return fault.has_value();
+     }},
+    {"--program-line", true, [](Run& r, const char* v) { r.programLinePath = v; return true; }},
+    {"--transcript", true, [](Run& r, const char* v) { r.transcriptPath = v; return true; }},
+    {"--save-image", true, [](Run& r, const char* v) { r.saveImagePath = v; return true; }},
+    {"--exit-after-closes", true, [](Run& r, const char* v) { return parseNumber(v, 1, kLargestNumber, r.exitAfterCloses); }},
+};
+
+// Reads the options after the device into `run`; false, having said why, on anything
+// unknown or a bad or missing value.
+bool parseOptions(int argc, char** argv, Run& run) {
     for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        auto bad = [&] {
-            std::fprintf(stderr, "cardsim: bad or missing value for %s\n%s", arg.c_str(), kUsage);
-            return kExitUsage;
-        };
-        int number = 0;
-        if (arg == "--serial-first") {
-            options.sendsSerialFirst = true;
-            continue;
-        }
-        if (arg == "--image-crosses-next-frame") {
-            options.imageCrossesNextFrame = true;
-            continue;
-        }
-        if (arg == "--strays-at-open") {
-            options.straysAtOpen = true;
-            continue;
-        }
-        if (!value) return bad();
-        ++i;
-        if (arg == "--card") {
-            const std::string model = value;
-            if (model == "z410") options.model = CardModel::Z410;
-            else if (model == "z411") options.model = CardModel::Z411;
-            else if (model == "sid") options.model = CardModel::Sid;
-            else return bad();
-        } else if (arg == "--image") {
-            if (!readFile(value, options.image) || options.image.size() < 2) return bad();
-        } else if (arg == "--version") {
-            if (!parseNumber(value, number) || number < 0 || number > 255) return bad();
-            options.setupVersion = number;
-        } else if (arg == "--result") {
-            if (!parseNumber(value, number) || number < 0 || number > 255) return bad();
-            options.flashResult = static_cast<std::uint8_t>(number);
-        } else if (arg == "--serial-delay") {
-            if (!parseNumber(value, number) || number < 0) return bad();
-            options.serialDelay = Millis{number};
-        } else if (arg == "--result-delay") {
-            if (!parseNumber(value, number) || number < 0) return bad();
-            options.flashResultDelay = Millis{number};
-        } else if (arg == "--image-delay") {
-            if (!parseNumber(value, number) || number < 0) return bad();
-            options.imageDelay = Millis{number};
-        } else if (arg == "--chatter") {
-            if (!parseNumber(value, number) || number < 1) return bad();
-            options.chatterInterval = Millis{number};
-        } else if (arg == "--offer-cut-at-open") {
-            if (!parseNumber(value, number) || number < 0) return bad();
-            options.offerCutAtOpen = static_cast<std::size_t>(number);
-        } else if (arg == "--fault") {
-            const auto fault = panelsmith::cardsim::parseFault(value);
-            if (!fault) return bad();
-            options.faults.push_back(*fault);
-        } else if (arg == "--program-line") {
-            programLinePath = value;
-        } else if (arg == "--transcript") {
-            transcriptPath = value;
-        } else if (arg == "--save-image") {
-            saveImagePath = value;
-        } else if (arg == "--exit-after-closes") {
-            if (!parseNumber(value, exitAfterCloses) || exitAfterCloses < 1) return bad();
-        } else {
-            return bad();
+        const std::string_view arg = argv[i];
+        const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                         [&](const Option& o) { return o.name == arg; });
+        const bool known = option != std::end(kOptions);
+        const char* value = nullptr;
+        if (known && option->hasValue && i + 1 < argc) value = argv[++i];
+        if (!known || (option->hasValue && !value) || !option->take(run, value)) {
+            std::fprintf(stderr, "cardsim: bad or missing value for %s\n%s", argv[i - (value ? 1 : 0)], kUsage);
+            return false;
         }
     }
-
-    if ((options.offerCutAtOpen || options.straysAtOpen) && programLinePath.empty()) {
+    if ((run.options.offerCutAtOpen || run.options.straysAtOpen) && run.programLinePath.empty()) {
         std::fprintf(stderr, "cardsim: --offer-cut-at-open and --strays-at-open need --program-line\n%s", kUsage);
-        return kExitUsage;
+        return false;
     }
+    return true;
+}
 
-    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        std::fprintf(stderr, "cardsim: cannot open %s: %s\n", device.c_str(), std::strerror(errno));
-        return kExitDevice;
-    }
-    if (!panelsmith::cardsim::configureLine(fd, 9600)) {
-        std::fprintf(stderr, "cardsim: cannot configure %s: %s\n", device.c_str(), std::strerror(errno));
-        ::close(fd);
-        return kExitDevice;
-    }
-    tcflush(fd, TCIOFLUSH);
-
+// What a run holds open: the card's end of the line, the program's end (its settings
+// only), and the transcript.
+struct Held {
+    int fd = -1;
+    int programFd = -1;
     std::ofstream transcriptFile;
     std::ostream* transcript = nullptr;
-    if (transcriptPath == "-") {
-        transcript = &std::cout;
-    } else if (!transcriptPath.empty()) {
-        transcriptFile.open(transcriptPath, std::ios::trunc);
-        if (!transcriptFile) {
-            std::fprintf(stderr, "cardsim: cannot write %s\n", transcriptPath.c_str());
-            ::close(fd);
-            return kExitDevice;
+
+    Held() = default;
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() { close(); }
+
+    void close() {
+        if (fd >= 0) ::close(fd);
+        if (programFd >= 0) ::close(programFd);
+        fd = programFd = -1;
+    }
+};
+
+// Opens and sets up the line (9600 baud until the program asks for another speed, what
+// was waiting on it flushed), the transcript and the program's end; false, having said
+// why, when one cannot be had.
+bool setUpLine(const Run& run, Held& held) {
+    held.fd = ::open(run.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (held.fd < 0) {
+        std::fprintf(stderr, "cardsim: cannot open %s: %s\n", run.device.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (!panelsmith::cardsim::configureLine(held.fd, 9600)) {
+        std::fprintf(stderr, "cardsim: cannot configure %s: %s\n", run.device.c_str(), std::strerror(errno));
+        return false;
+    }
+    tcflush(held.fd, TCIOFLUSH);
+
+    if (run.transcriptPath == "-") {
+        held.transcript = &std::cout;
+    } else if (!run.transcriptPath.empty()) {
+        held.transcriptFile.open(run.transcriptPath, std::ios::trunc);
+        if (!held.transcriptFile) {
+            std::fprintf(stderr, "cardsim: cannot write %s\n", run.transcriptPath.c_str());
+            return false;
         }
-        transcript = &transcriptFile;
+        held.transcript = &held.transcriptFile;
     }
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
-    int programFd = -1;
-    if (!programLinePath.empty()) {
-        programFd = ::open(programLinePath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-        if (programFd < 0) {
-            std::fprintf(stderr, "cardsim: cannot open %s: %s\n", programLinePath.c_str(), std::strerror(errno));
-            ::close(fd);
-            return kExitDevice;
+    if (!run.programLinePath.empty()) {
+        held.programFd = ::open(run.programLinePath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        if (held.programFd < 0) {
+            std::fprintf(stderr, "cardsim: cannot open %s: %s\n", run.programLinePath.c_str(), std::strerror(errno));
+            return false;
         }
     }
+    return true;
+}
 
+// Plays the card until a signal, the closes asked for, or the line's end; then keeps the
+// image received if asked to. Returns the exit status.
+int play(Run& run, Held& held) {
     SteadyClock clock;
-    options.pacedLine = true;
-    Card card(options, clock);
+    run.options.pacedLine = true;
+    Card card(run.options, clock);
     card.onTranscript = [&](const panelsmith::cardsim::TranscriptEntry& entry) {
-        if (transcript) *transcript << Card::formatEntry(entry) << std::endl;
+        if (held.transcript) *held.transcript << Card::formatEntry(entry) << std::endl;
     };
-    panelsmith::cardsim::PtyLine line(card, fd, programFd);
+    panelsmith::cardsim::PtyLine line(card, held.fd, held.programFd);
 
-    std::fprintf(stderr, "cardsim: playing the card on %s\n", device.c_str());
+    std::fprintf(stderr, "cardsim: playing the card on %s\n", run.device.c_str());
     while (!g_stop) {
-        if (exitAfterCloses > 0 && card.closes() >= exitAfterCloses) break;
+        if (run.exitAfterCloses > 0 && card.closes() >= run.exitAfterCloses) break;
         if (!line.step(Millis{kIdleWaitMs})) break;
     }
     const bool vanished = line.vanished();
     const bool lineFailed = line.failed();
 
-    if (!saveImagePath.empty() && card.receivedImage()) {
-        std::ofstream out(saveImagePath, std::ios::binary | std::ios::trunc);
+    if (!run.saveImagePath.empty() && card.receivedImage()) {
+        std::ofstream out(run.saveImagePath, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(card.receivedImage()->data()),
                   static_cast<std::streamsize>(card.receivedImage()->size()));
     }
-    ::close(fd);
-    if (programFd >= 0) ::close(programFd);
+    held.close();
     if (vanished) {
         std::fputs("cardsim: the port vanished (fault)\n", stderr);
         return kExitVanished;
@@ -253,4 +286,19 @@ int main(int argc, char** argv) {
         return kExitDevice;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, argc < 2 ? stderr : stdout);
+        return argc < 2 ? kExitUsage : 0;
+    }
+    Run run;
+    run.device = argv[1];
+    if (!parseOptions(argc, argv, run)) return kExitUsage;
+    Held held;
+    if (!setUpLine(run, held)) return kExitDevice;
+    return play(run, held);
 }

@@ -151,6 +151,9 @@ void applyStatusLogEnable(Context& c, const Field& f) {
 using Applier = void (*)(Context&, const Field&);
 
 // One applier per encoding, in the order of the enumeration.
+// A row of an input's block or of kCommon reaches its applier here by its encoding, the
+// only way from the tables to the code (formats/image_formats.h follows one field both
+// ways).
 constexpr std::array<Applier, kEncodings> kAppliers = {
     applySliderValue,      // Byte
     applyOption,           // Option

@@ -162,6 +162,9 @@ bool buildOptionByte(std::span<std::uint8_t> image, const Form& form, const Fiel
 using Builder = bool (*)(std::span<std::uint8_t>, const Form&, const Field&);
 
 // One builder per encoding, in the order of the enumeration.
+// A row of an input's block or of kCommon reaches its builder here by its encoding, the
+// only way from the tables to the code (formats/image_formats.h follows one field both
+// ways).
 constexpr std::array<Builder, kEncodings> kBuilders = {
     buildByte,          // Byte
     buildOption,        // Option

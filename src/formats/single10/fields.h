@@ -15,7 +15,7 @@
 
 #include "setup/bits.h"
 #include "setup/field_table.h"
-#include "formats/single10/format10.h"
+#include "formats/single10/image.h"
 #include "window/control_names.h"
 
 namespace panelsmith::formats::single10 {

@@ -4,28 +4,14 @@
 #include <cstdint>
 #include <span>
 
+#include "formats/single10/image.h"
 #include "setup/image_result.h"
-#include "setup/image_shapes.h"
 
 namespace panelsmith::window {
 class Form;
 }
 
 namespace panelsmith::formats::single10 {
-
-// A codec is written in the setup layer's vocabulary (bits, texts, colours, shapes,
-// results): all of it is its own to use unqualified.
-using namespace setup;
-
-/// The image of old single-input firmware: 191 elements, the message type of a setup
-/// image and the format version, then fields aligned on whole elements.
-inline constexpr std::size_t kImageSize = 191;
-inline constexpr std::uint8_t kMessageType = kSetupImageType;
-inline constexpr std::uint8_t kFormatVersion = 10;
-
-/// The longest video invalid duration, in frames, the old firmware takes: a longer one
-/// is sent as this and the build says so (Built::valueClamped).
-inline constexpr int kVideoInvalidLimit = 30;
 
 /// The format's builder in the table of image formats. Reads the window's controls,
 /// shown or hidden, through const accessors only. The elements no field stands for are

@@ -10,7 +10,6 @@
 #include <span>
 #include <string_view>
 
-#include "formats/single11/format11.h"
 #include "setup/field_table.h"
 #include "window/control_names.h"
 

@@ -156,6 +156,8 @@ struct Handler {
 };
 
 // One handler per encoding, in the order of the enumeration.
+// A row of kFields reaches its builder and applier here by its encoding, the only way
+// from the table to the code (formats/image_formats.h follows one field both ways).
 constexpr std::array<Handler, 11> kHandlers = {{
     {buildOffset, applyOffset},                                        // Offset
     {buildList, applyList},                                            // List

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "formats/single11/format11.h"
 #include "formats/single_input_table_checks.h"
 
 namespace panelsmith::formats::single11 {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/link_commands.h"
+#include "app/application.h"
 #include "app/program.h"
 #include "fakes/fakes.h"
 #include "link/port_choice.h"
@@ -20,7 +21,8 @@ constexpr const char* kCom2 = "/dev/test-com2";
 
 struct ComPortsTest : ::testing::Test {
     fakes::FakePlatform platform;
-    app::Program program{platform.services};
+    app::Application application{platform.services};
+    app::Program& program = application.program();
 
     ComPortsTest() {
         platform.settings.write(platform::kPortsGroup, "COM1", kCom1);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "setup/card_type.h"
+#include "setup/image_shapes.h"
+#include "window/slider_labels.h"
+
+namespace panelsmith::app {
+
+using Bytes = std::vector<std::uint8_t>;
+
+/// The program's module-level state, alive from start-up to exit.
+struct ProgramState {
+    /// The setup image; element 0 is 24, element 1 the version.
+    Bytes transSetup;
+    /// The 10-byte model name of the current card.
+    std::array<std::uint8_t, 10> cardName{};
+    int setupVersionZ410 = 0;
+    int setupVersionZ411 = 0;
+    /// The setup version the next image of `cardType` is built in.
+    int& setupVersionOf(setup::CardType cardType) {
+        return cardType == setup::CardType::DualInput ? setupVersionZ411 : setupVersionZ410;
+    }
+    /// Both card types build their newest setup version again.
+    void buildNewestVersions() {
+        setupVersionZ410 = setup::versionRange(setup::CardType::SingleInput).newest;
+        setupVersionZ411 = setup::versionRange(setup::CardType::DualInput).newest;
+    }
+    std::string fileName;
+    bool fileIsQrl = false;
+    /// Set by the format-10 builder when it limited the video invalid duration.
+    bool valueClampedAtSend = false;
+    /// Look-up tables for slider labels and levels, built at start-up.
+    window::LookupTables lookupTables;
+    /// Start-up has finished: the transfer-sensitive commands may run.
+    bool started = false;
+    /// The send under way carries the factory defaults of whichever card type the card
+    /// names when it identifies itself (sendCardDefaults).
+    bool defaultsFollowCard = false;
+};
+
+}  // namespace panelsmith::app
