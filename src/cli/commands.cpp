@@ -41,7 +41,7 @@ public:
     bool startSystemInformation() override { return false; }
 };
 
-int status(ExitStatus value) { return static_cast<int>(value); }
+int statusOf(ExitStatus value) { return static_cast<int>(value); }
 
 /// One command on the program without its window.
 class CommandRun {
@@ -73,7 +73,7 @@ public:
         std::error_code error;
         if (std::filesystem::is_directory(file, error)) {
             message("qrl-panelsmith: cannot save to " + file + ": it is a folder");
-            return status(ExitStatus::Refused);
+            return statusOf(ExitStatus::Refused);
         }
         // As the Save As dialog does, a name typed without an extension gets the
         // configuration file's.
@@ -86,15 +86,15 @@ public:
         m_console.clear();
         // As Save As does, shortening notice included; an existing file stays as it was
         // when the save fails.
-        if (!app::SaveConfigurationFile(m_program, file)) return status(ExitStatus::Refused);
+        if (!app::SaveConfigurationFile(m_program, file)) return statusOf(ExitStatus::Refused);
         if (m_output.out) m_output.out(file);
-        return status(ExitStatus::Done);
+        return statusOf(ExitStatus::Done);
     }
 
     int send(const std::string& file) {
         if (!app::OpenConfigurationFile(m_program, file)) {
             const ExitStatus refused = m_console.failure();
-            return status(refused == ExitStatus::Done ? ExitStatus::Refused : refused);
+            return statusOf(refused == ExitStatus::Done ? ExitStatus::Refused : refused);
         }
         m_console.clear();
         app::SendConfiguration(m_program);
@@ -109,20 +109,20 @@ public:
 private:
     int transferStatus() {
         if (interrupted()) return interruptedStatus();
-        return m_console.succeeded() ? status(ExitStatus::Done) : failedTransfer();
+        return m_console.succeeded() ? statusOf(ExitStatus::Done) : failedTransfer();
     }
 
     int failedTransfer() const {
         const ExitStatus failure = m_console.failure();
         // A transfer that ended without a word failed on the line.
-        return status(failure == ExitStatus::Done ? ExitStatus::CardFailed : failure);
+        return statusOf(failure == ExitStatus::Done ? ExitStatus::CardFailed : failure);
     }
 
     bool interrupted() const { return m_stopped || g_interrupted != 0; }
 
     int interruptedStatus() {
         message("qrl-panelsmith: interrupted; the connection to the card was closed");
-        return status(ExitStatus::Interrupted);
+        return statusOf(ExitStatus::Interrupted);
     }
 
     void watch() {
@@ -201,7 +201,7 @@ int answer(const Invocation& invocation, const RunOutput& output) {
             output.err("qrl-panelsmith: " + invocation.error);
             output.err("Try 'qrl-panelsmith --help' for more information.");
         }
-        return status(ExitStatus::Refused);
+        return statusOf(ExitStatus::Refused);
     }
     const std::string text = invocation.verb == Verb::Version ? versionText() : usageText(invocation.helpVerb);
     std::string_view rest = text;
@@ -210,19 +210,25 @@ int answer(const Invocation& invocation, const RunOutput& output) {
         output.out(rest.substr(0, end));
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     }
-    return status(ExitStatus::Done);
+    return statusOf(ExitStatus::Done);
 }
 
 int run(const Invocation& invocation, RunPlatform platform, const RunOutput& output) {
     if (!needsCard(invocation)) return answer(invocation, output);
-    g_interrupted = 0;
-    CommandRun command(platform, output);
-    command.usePort(invocation.port);
-    switch (invocation.verb) {
-        case Verb::Get: return command.get(invocation.file);
-        case Verb::Send: return command.send(invocation.file);
-        default: return command.restore();
+    int status = 0;
+    {
+        CommandRun command(platform, output);
+        command.usePort(invocation.port);
+        switch (invocation.verb) {
+            case Verb::Get: status = command.get(invocation.file); break;
+            case Verb::Send: status = command.send(invocation.file); break;
+            default: status = command.restore(); break;
+        }
     }
+    // A Ctrl+C pressed before the run began stops it at once; one that stopped it is
+    // spent with it.
+    g_interrupted = 0;
+    return status;
 }
 
 }  // namespace panelsmith::cli

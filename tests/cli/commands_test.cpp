@@ -359,6 +359,18 @@ TEST(CommandLineTest, InterruptClosesTheLineAndWritesNoFile) {
     }
 }
 
+TEST(CommandLineTest, InterruptBeforeTheRunStopsItAtOnceAndIsSpent) {
+    CommandLine line;
+    line.plug(cardOf(CardModel::Z410, 11));
+    interrupt();
+    EXPECT_EQ(line.run({"get", "--port", kDevice, "/w/a.qcx"}), 130);
+    EXPECT_FALSE(line.files.files.contains("/w/a.qcx"));
+    // The next run (a program of its own) is not stopped by it.
+    CommandLine next;
+    next.plug(cardOf(CardModel::Z410, 11));
+    EXPECT_EQ(next.run({"get", "--port", kDevice, "/w/a.qcx"}), 0) << next.errText();
+}
+
 TEST(CommandLineTest, HelpAndVersionNeedNoPlatform) {
     std::vector<std::string> out;
     const RunOutput output{[&](std::string_view text) { out.emplace_back(text); }, {}, {}};
