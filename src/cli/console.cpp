@@ -27,7 +27,8 @@ BoxMeaning meaningOf(std::string_view shown, MessageIcon icon) {
     // What the link tells: a failed line or a card that would not take the setup. The
     // notices that are no failure come with another icon.
     for (const app::NoticeBox& box : app::kNoticeBoxes)
-        if (shown == box.text) return box.icon == MessageIcon::Exclamation ? BoxMeaning::CardFailed : BoxMeaning::Notice;
+        if (shown == box.text)
+            return box.icon == MessageIcon::Exclamation ? BoxMeaning::CardFailed : BoxMeaning::Notice;
     for (std::string_view head : kFlashFailureHeads)
         if (startsWith(shown, head)) return BoxMeaning::CardFailed;
     // Every other warning refuses a file or a setup (the flash write's success, "NAME

@@ -131,7 +131,8 @@ struct Transfer {
     int version;
 };
 
-const Transfer kTransfers[] = {{CardModel::Z410, 11}, {CardModel::Z410, 10}, {CardModel::Z411, 3}, {CardModel::Z411, 2}};
+const Transfer kTransfers[] = {
+    {CardModel::Z410, 11}, {CardModel::Z410, 10}, {CardModel::Z411, 3}, {CardModel::Z411, 2}};
 
 std::string nameOf(const Transfer& transfer) {
     return std::string(transfer.model == CardModel::Z410 ? "Z410" : "Z411") + " version " +
@@ -238,9 +239,14 @@ TEST(CommandLineTest, EachFailureEndsWithItsStatusAndLeavesTheFileAlone) {
         std::string said;
     };
     const auto dualDefaults = window::defaultImage(setup::CardType::DualInput);
-    const Bytes dualFile = files::encodeConfigFile(setup::CardType::DualInput, Bytes(dualDefaults.begin(), dualDefaults.end()));
+    const Bytes dualFile =
+        files::encodeConfigFile(setup::CardType::DualInput, Bytes(dualDefaults.begin(), dualDefaults.end()));
     const std::vector<Row> rows = {
-        {"no card answers", [](CommandLine&) {}, {"get", "--port", kDevice, "/w/a.qcx"}, 1, app::text::kNotAnOmbrixCard},
+        {"no card answers",
+         [](CommandLine&) {},
+         {"get", "--port", kDevice, "/w/a.qcx"},
+         1,
+         app::text::kNotAnOmbrixCard},
         {"the port is not there",
          [](CommandLine& line) { line.serial.devices = {"/dev/ttyS0"}; },
          {"get", "--port", kDevice, "/w/a.qcx"},

@@ -113,7 +113,8 @@ transfers() {
     cli_with_card "$name-send" --card "$card" --version "$version" --save-image "$work/$name.sent" -- \
         send --port "$work/com1" "$work/$name.qcx"
     expect_status "$name-send" 0
-    cmp -s "$work/$name.sent" "$work/$name.window-sent" || fail "$name-send: the card got another image than the window sends"
+    cmp -s "$work/$name.sent" "$work/$name.window-sent" ||
+        fail "$name-send: the card got another image than the window sends"
     cmp -s "$work/$name.sent" "$served" || fail "$name-send: the image sent back differs from the one retrieved"
     echo "e2e: $name: restore ${restored_in}s, get ${got_in}s, send ${elapsed}s, each byte for byte as the window"
 }
@@ -224,7 +225,8 @@ case_interrupt() {
     open_pty_pair interrupt
     start_card interrupt --program-line "$work/com1" --exit-after-closes 1 --card z411 2>"$work/interrupt.card.log"
     local status=0 pid
-    "${own_env[@]}" "$program" get --port "$work/com1" "$work/out/card.qcx" >"$work/interrupt.out" 2>"$work/interrupt.err" &
+    "${own_env[@]}" "$program" get --port "$work/com1" "$work/out/card.qcx" \
+        >"$work/interrupt.out" 2>"$work/interrupt.err" &
     pid=$!
     # A second into the card's image (type 24, 3.4 s on the line), the operator presses
     # Ctrl+C.
@@ -283,7 +285,8 @@ case_side_by_side() {
     for i in 0 1 2 3; do
         status_i=0
         wait "${runs[$i]}" || status_i=$?
-        [[ $status_i -eq 0 ]] || fail "side_by_side: run $((i + 1)) ended with $status_i ($(cat "$work/side$((i + 1)).err"))"
+        [[ $status_i -eq 0 ]] ||
+            fail "side_by_side: run $((i + 1)) ended with $status_i ($(cat "$work/side$((i + 1)).err"))"
         cmp -s "$work/side$((i + 1)).qcx" "$work/alone.qcx" || fail "side_by_side: run $((i + 1)) saved another file"
     done
     all=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
