@@ -197,10 +197,7 @@ bool needsCard(const Invocation& invocation) {
 
 int answer(const Invocation& invocation, const RunOutput& output) {
     if (!invocation.error.empty()) {
-        if (output.err) {
-            output.err("qrl-panelsmith: " + invocation.error);
-            output.err("Try 'qrl-panelsmith --help' for more information.");
-        }
+        if (output.err) output.err("qrl-panelsmith: " + invocation.error + " (see qrl-panelsmith --help)");
         return statusOf(ExitStatus::Refused);
     }
     const std::string text = invocation.verb == Verb::Version ? versionText() : usageText(invocation.helpVerb);

@@ -138,6 +138,10 @@ case_refusals() {
     expect_said usage-option "get: unknown option '--speed'"
     cli usage-file send --port "$work/com1"
     expect_status usage-file 2
+    local name
+    for name in usage-unknown usage-option usage-file; do
+        [[ $(wc -l <"$work/$name.err") -eq 1 ]] || fail "$name: more than one line on stderr"
+    done
     cli help send --help
     expect_status help 0
     grep -q '^usage: qrl-panelsmith send' "$work/help.out" || fail "help: no usage on stdout"
