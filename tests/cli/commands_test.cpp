@@ -377,6 +377,24 @@ TEST(CommandLineTest, InterruptBeforeTheRunStopsItAtOnceAndIsSpent) {
     EXPECT_EQ(next.run({"get", "--port", kDevice, "/w/a.qcx"}), 0) << next.errText();
 }
 
+TEST(CommandLineTest, ProgressLineRunsWithTheTransferAndIsClearedBeforeEachMessage) {
+    CommandLine line;
+    line.plug(cardOf(CardModel::Z411, 3));
+    // One stream, as on a terminal: the progress drawn in place, the messages between.
+    std::vector<std::string> stream;
+    const RunOutput output{{}, [&](std::string_view text) { stream.emplace_back(text); },
+                           [&](std::string_view text) { stream.push_back("progress:" + std::string(text)); }};
+    const std::vector<std::string_view> args = {"get", "--port", kDevice, "/w/a.qcx"};
+    EXPECT_EQ(run(parseArguments(args), {line.clock, line.clock, line.clock, line.settings, line.serial, line.files},
+                  output),
+              0);
+    ASSERT_GE(stream.size(), 3u);
+    EXPECT_EQ(stream.front().rfind("progress:Retrieving card configuration... 0.", 0), 0u) << stream.front();
+    EXPECT_EQ(stream.back(), "qrl-panelsmith: QRL card configuration retrieved.");
+    EXPECT_EQ(stream[stream.size() - 2], "progress:") << "the line is cleared before the message";
+    EXPECT_GT(stream.size(), 30u) << "the line is drawn again while the image crosses";
+}
+
 TEST(CommandLineTest, HelpAndVersionNeedNoPlatform) {
     std::vector<std::string> out;
     const RunOutput output{[&](std::string_view text) { out.emplace_back(text); }, {}, {}};
