@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "link/port_choice.h"
 #include "link/framer.h"
 #include "link/link.h"
 #include "link/pump.h"
-#include "link/receiver.h"
 #include "link/transmitter.h"
 
 namespace panelsmith::link {
@@ -16,55 +14,9 @@ namespace {
 
 /// The watchdog count starts here and gives up above kWatchdogGiveUp.
 constexpr int kWatchdogStart = 2;
-/// How much longer than the line's own time for the last bytes the close waits for the
-/// system to let them go, at most.
-constexpr platform::Millis kCloseDrainLimit{2000};
-/// How often the close looks at the system's output queue once the line's time is over.
-constexpr platform::Millis kDrainPollInterval{5};
-
-using Micros = std::chrono::microseconds;
-
-Micros nowMicros(const Link& link) { return std::chrono::duration_cast<Micros>(link.svc.clock.now()); }
-
 }  // namespace
 
-void letLineDrain(Link& link) {
-    platform::SerialPort& serial = link.svc.serial;
-    LinkState& state = link.state;
-    // The card's answer to the last frame written says it has all of it: nothing of the
-    // program's is on the line, and no margin is owed.
-    const Micros settledAt = state.lineConfirmedFree ? state.lineFreeAt : state.lineFreeAt + kLineSettleMargin;
-    const platform::Millis deadline = link.svc.clock.now() + lineBusyFor(link) + kCloseDrainLimit;
-    const auto drained = [&] {
-        return !serial.isOpen() ||
-               (serial.bytesToWrite() == 0 && serial.bytesQueuedBySystem() == 0 && nowMicros(link) >= settledAt);
-    };
-    state.closing = true;
-    while (!drained() && !shuttingDown(link)) {
-        const platform::Millis now = link.svc.clock.now();
-        if (now >= deadline) break;
-        const Micros left = settledAt - nowMicros(link);
-        const platform::Millis slice =
-            left > Micros{0} ? std::chrono::ceil<platform::Millis>(left) : kDrainPollInterval;
-        link.svc.events.waitUntil(drained, std::min(slice, deadline - now));
-    }
-    state.closing = false;
-}
-
 void setStatus(Link& link, Status status) { link.operatorSide.showStatus(status); }
-
-void tellFailure(Link& link, Notice notice) {
-    TransferState& transfer = link.session.transfer;
-    if (transfer.kind != TransferKind::None) {
-        if (transfer.outcomeTold) return;
-        transfer.outcomeTold = true;
-    }
-    link.operatorSide.notify(notice);
-}
-
-void outcomeTold(Link& link) {
-    if (link.session.transfer.kind != TransferKind::None) link.session.transfer.outcomeTold = true;
-}
 
 bool notePortLoss(Link& link) {
     Session& session = link.session;
@@ -80,8 +32,6 @@ Notice silentEndNotice(const Link& link) {
     if (transfer.portLost) return Notice::PortUnexpectedlyClosed;
     return Notice::DataNotTransmitted;
 }
-
-bool shuttingDown(const Link& link) { return link.svc.events.shuttingDown(); }
 
 Connection OpenComPort(Link& link) {
     platform::SerialPort& serial = link.svc.serial;

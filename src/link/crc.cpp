@@ -1,7 +1,5 @@
 #include "link/crc.h"
 
-#include "link/link_state.h"
-
 namespace panelsmith::link {
 
 namespace {
@@ -20,8 +18,6 @@ CrcTable crc16Table() {
     }
     return table;
 }
-
-void BuildCrcTable(LinkState& link) { link.crcTable = crc16Table(); }
 
 std::uint32_t UpdateCrc(const CrcTable& table, std::uint32_t crc, std::uint8_t byte) {
     const std::uint32_t high = (crc >> 8) & 0xFF;

@@ -6,8 +6,6 @@
 
 namespace panelsmith::link {
 
-struct LinkState;
-
 /// The CRC-16 table of the card's frames.
 using CrcTable = std::array<std::uint32_t, 256>;
 
@@ -17,9 +15,6 @@ inline constexpr std::uint32_t kCrcStart = 0xFFFF;
 /// The CRC-16 table for polynomial 0x1021, most significant bit first: entry i is i
 /// shifted through the register eight times, keeping the low 16 bits.
 CrcTable crc16Table();
-
-/// Fills the link's CRC-16 table; called once at start-up before any frame.
-void BuildCrcTable(LinkState& link);
 
 /// One step of the card's CRC-16: the register's high byte selects the table entry and
 /// the byte enters at the low end. No zero bytes are appended and there is no final

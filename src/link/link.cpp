@@ -1,8 +1,5 @@
 #include "link/link.h"
 
-#include "link/crc.h"
-#include "link/messages.h"
-
 namespace panelsmith::link {
 
 Link::Link(LinkServices services, OperatorSide& operatorSide, SetupSide& setupSide)
@@ -34,6 +31,21 @@ void Link::stopTimers() {
                         timers.tSendRec.get(), timers.tmrBaudChange.get(),
                         timers.openingRunTimer.get()})
         timer->setEnabled(false);
+}
+
+bool shuttingDown(const Link& link) { return link.svc.events.shuttingDown(); }
+
+void tellFailure(Link& link, Notice notice) {
+    TransferState& transfer = link.session.transfer;
+    if (transfer.kind != TransferKind::None) {
+        if (transfer.outcomeTold) return;
+        transfer.outcomeTold = true;
+    }
+    link.operatorSide.notify(notice);
+}
+
+void outcomeTold(Link& link) {
+    if (link.session.transfer.kind != TransferKind::None) link.session.transfer.outcomeTold = true;
 }
 
 void Link::Dialogue::takeMessage(std::span<const std::uint8_t> message) { ProcessMessage(m_link, message); }

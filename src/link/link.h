@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "link/link_state.h"
 #include "link/operator_side.h"
@@ -42,6 +43,14 @@ inline constexpr platform::Millis kBaudChangeWaitInterval{30000};
 /// A card that stays silent this long while a frame of the program waits for its answer
 /// is given up: the transfer watchdog's period.
 inline constexpr platform::Millis kCardSilenceLimit = kTransferWatchdogInterval;
+/// A transfer that waits on the card this long without moving forward (a new answer, an
+/// acknowledgement of its request or image) is given up, whatever else the card keeps
+/// sending. Three silence limits: an answer sent at the end of the first may cross the
+/// program's keep-alive, be dropped for its sequence and come again at the end of the
+/// second, and the third leaves room for the frames' time on the line at 1200 baud and
+/// the request's repeats. Any longer and the operator, whose every command waits
+/// meanwhile, would take the program for hung.
+inline constexpr platform::Millis kTransferStallLimit = 3 * kCardSilenceLimit;
 
 /// The link's timers, switched off until the link switches them on.
 struct LinkTimers {
@@ -123,6 +132,39 @@ void SendConfiguration(Link& link);
 void CloseConnection(Link& link, CloseReason reason);
 /// The serial port's receive event: one receive pass (ReceiveBytes).
 void OnComm(Link& link);
+
+// What the link's lower parts call of its higher ones (the receive pass, the port choice,
+// the card dialogue, the operator's side of a transfer): declared with the link, so that
+// each part includes only the parts below it.
+/// One receive pass: reads every byte waiting at the port, one at a time, assembles
+/// frames and hands each on, answers a SYN and decides on bytes outside frames. Frames
+/// handed on may lead to waits that run nested passes; the pass then reads on with the
+/// bytes that wait afterwards. Returns when none wait or the connection was closed.
+void ReceiveBytes(Link& link);
+
+/// Whether COMn opened at the last probe; false for any number outside 1 to 4.
+bool IsComPortAvailable(const Link& link, int port);
+/// The device the chosen port stands for (settings group "Ports").
+std::string chosenPortDevice(const Link& link);
+
+/// Fills the link's fixed outgoing messages.
+void InitMessageConstants(LinkState& link);
+/// The card dialogue's handler of one message the receiver accepted (`message`: its
+/// type byte and data, without header or check bytes; it stays valid during the call
+/// even when nested passes receive further frames). A message too short for what its
+/// type carries is ignored.
+void ProcessMessage(Link& link, std::span<const std::uint8_t> message);
+
+/// True once the program has begun to shut down: a transfer then stops where it is,
+/// without telling the operator or the setup side anything.
+bool shuttingDown(const Link& link);
+
+/// Tells the operator why the running transfer failed (`notice`), unless the transfer
+/// has had its outcome already: a transfer ends with exactly one. Outside a transfer the
+/// notice is shown as it is.
+void tellFailure(Link& link, Notice notice);
+/// The running transfer has had its outcome (the setup side showed it).
+void outcomeTold(Link& link);
 
 // Ticks of the link's timers.
 /// Connection watchdog and, once the program's serial number went out, the keep-alive

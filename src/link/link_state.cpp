@@ -17,6 +17,8 @@ void resetOnSyn(LinkState& link) {
     ++link.events.resets;
 }
 
+void BuildCrcTable(LinkState& link) { link.crcTable = crc16Table(); }
+
 void resetOnClose(LinkState& link) {
     link.sequencedMode = false;
     link.txSequence = 1;
@@ -27,6 +29,8 @@ void resetOnClose(LinkState& link) {
     link.cardConnected = false;
     link.ackReceived = true;
     link.crcMode = CrcMode::None;
+    // A closed connection leaves the transfer nothing to wait on.
+    link.transferMovedAt.reset();
     ++link.events.resets;
 }
 

@@ -101,6 +101,13 @@ struct LinkState {
     /// Frames of the awaited answer dropped for their sequence since the wait began or the
     /// answer was last handed on.
     int droppedAnswers = 0;
+    /// While the transfer waits on the card (for its answer, or for the acknowledgement of
+    /// its image): when it last moved forward (its request or its image went out, the card
+    /// acknowledged the request). Nothing else the card sends moves it: not keep-alive
+    /// acknowledgements, not copies of the answer dropped for their sequence, not other
+    /// messages. Unset while the transfer waits on nobody (before its request, between its
+    /// steps, under a box its answer brought up).
+    std::optional<std::chrono::milliseconds> transferMovedAt;
     /// When the frame of the card's now arriving began (clock time): its first STX.
     std::chrono::milliseconds frameBegan{0};
     /// The last frame handed on, unescaped: type byte, the two header bytes when
@@ -130,6 +137,9 @@ struct LinkState {
     std::vector<std::uint8_t> sendConfigMessage;
     std::vector<std::uint8_t> baudRateMessage;
 };
+
+/// Fills the link's CRC-16 table; called once at start-up before any frame.
+void BuildCrcTable(LinkState& link);
 
 /// The reset when a SYN arrives outside a connection: not sequenced, no check, sequence
 /// 1 (the next data frame toggles it to 0), nothing outstanding, handshake to redo. The

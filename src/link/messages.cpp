@@ -102,11 +102,11 @@ void appIdRequest(Link& link) {
         link,
         [&] {
             return state.cardConnected || !serial.isOpen() || state.comTimeoutTicks > kWatchdogGiveUp ||
-                   answerOverdue(link);
+                   transferOverdue(link);
         },
         kConnectionWaitLimit);
     // Without the identity the connection wait below reports (or the closer did).
-    if (!state.cardConnected || !serial.isOpen() || shuttingDown(link) || answerOverdue(link)) return;
+    if (!state.cardConnected || !serial.isOpen() || shuttingDown(link) || transferOverdue(link)) return;
     if (!state.cardIsQrl) return;
 
     // Bytes already waiting are read now, before the wait for the serial number starts.
@@ -116,10 +116,10 @@ void appIdRequest(Link& link) {
     LinkTimers& timers = link.timers;
     timers.tmrBaudChange->setEnabled(true);
     pumpUntil(
-        link, [&] { return !timers.tmrBaudChange->enabled() || !serial.isOpen() || answerOverdue(link); },
+        link, [&] { return !timers.tmrBaudChange->enabled() || !serial.isOpen() || transferOverdue(link); },
         kSerialNumberWaitLimit);
     timers.tmrBaudChange->setEnabled(false);
-    if (shuttingDown(link) || !serial.isOpen() || answerOverdue(link)) return;
+    if (shuttingDown(link) || !serial.isOpen() || transferOverdue(link)) return;
     if (!state.serialNumberReceived) {
         // The card did not finish its side of the handshake: the transfer ends here.
         tellFailure(link, Notice::TransmissionFailed);

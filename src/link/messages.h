@@ -14,25 +14,10 @@
 #include <cstdint>
 #include <span>
 
+#include "link/link.h"
+#include "link/message_types.h"
+
 namespace panelsmith::link {
-
-class Link;
-struct LinkState;
-
-/// Message types of the dialogue.
-enum class MessageType : std::uint8_t {
-    LinkMode = 0,
-    SerialNumberRequest = 1,
-    SerialNumber = 2,
-    AppIdRequest = 3,
-    Identity = 4,
-    LinkModeReset = 5,
-    GetConfig = 21,
-    SendConfig = 22,
-    SetupVersionAnswer = 23,
-    SetupImage = 24,
-    TransferResult = 25,
-};
 
 /// The link mode the program takes up: sequenced frames with a CRC-16.
 inline constexpr std::uint8_t kSequencedCrcMode = 6;
@@ -40,15 +25,6 @@ inline constexpr std::uint8_t kSequencedCrcMode = 6;
 /// The program's own serial number and application identifier, as sent to the card.
 inline constexpr std::uint8_t kProgramSerialNumber[5] = {0x51, 0x50, 0x53, 0x01, 0x06};
 inline constexpr char kApplicationId[7] = "QRLSET";
-
-/// Fills the link's fixed outgoing messages.
-void InitMessageConstants(LinkState& link);
-
-/// The card dialogue's handler of one message the receiver accepted (`message`: its
-/// type byte and data, without header or check bytes; it stays valid during the call
-/// even when nested passes receive further frames). A message too short for what its
-/// type carries is ignored.
-void ProcessMessage(Link& link, std::span<const std::uint8_t> message);
 
 /// Whether the card's last frame was a setup-version answer of 0: the answer of a SID
 /// card, which takes no QRL setup.

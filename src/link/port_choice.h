@@ -2,19 +2,15 @@
 
 #include <string>
 
-namespace panelsmith::link {
+#include "link/link.h"
 
-class Link;
+namespace panelsmith::link {
 
 /// Opens and closes COM1 and then COM2 once each and records which of them worked.
 /// A port that fails is marked unusable; nothing is shown.
 void DetectComPorts(Link& link);
-/// Whether COMn opened at the last probe; false for any number outside 1 to 4.
-bool IsComPortAvailable(const Link& link, int port);
 /// Makes COMn (1 or 2) the port of the next connection; other numbers do nothing.
 void chooseComPort(Link& link, int port);
-/// The device the chosen port stands for (settings group "Ports").
-std::string chosenPortDevice(const Link& link);
 /// Probes the ports again and lets the operator's side choose anew, opening no
 /// connection; does nothing while a transfer runs (probing closes and reopens ports).
 /// With no usable port the operator is told.

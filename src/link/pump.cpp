@@ -1,12 +1,99 @@
 #include "link/pump.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "link/link.h"
-#include "link/receiver.h"
-#include "link/transmitter.h"
 
 namespace panelsmith::link {
+
+namespace {
+
+/// How much longer than the line's own time for the last bytes the close waits for the
+/// system to let them go, at most.
+constexpr platform::Millis kCloseDrainLimit{2000};
+/// How often the close looks at the system's output queue once the line's time is over.
+constexpr platform::Millis kDrainPollInterval{5};
+
+using Micros = std::chrono::microseconds;
+
+Micros nowMicros(const Link& link) { return std::chrono::duration_cast<Micros>(link.svc.clock.now()); }
+
+}  // namespace
+
+platform::Millis lineBusyFor(const Link& link) {
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(link.svc.clock.now());
+    if (link.state.lineFreeAt <= now) return platform::Millis{0};
+    return std::chrono::ceil<platform::Millis>(link.state.lineFreeAt - now);
+}
+
+platform::Millis longestFrameTime(const Link& link) {
+    // STX and ETX around the longest run of raw bytes.
+    constexpr std::size_t kFramingBytes = 2;
+    return std::chrono::ceil<platform::Millis>(
+        platform::wireTime(kMaxRawFrame + kFramingBytes, link.svc.serial.baudRate()));
+}
+
+namespace {
+
+/// The silence limit that falls at `limit`, moved on while a frame of the card's that
+/// began before it is arriving: such a frame may take the longest frame's line time
+/// from its start to end. A frame begun later, or one that outlasts that time (a line
+/// that babbles), moves nothing.
+platform::Millis letFrameEnd(const Link& link, platform::Millis limit) {
+    const LinkState& state = link.state;
+    if (!state.assembler.inFrame() || state.frameBegan >= limit) return limit;
+    return std::max(limit, state.frameBegan + longestFrameTime(link));
+}
+
+}  // namespace
+
+platform::Millis silenceDeadline(const Link& link) {
+    return letFrameEnd(link, link.state.lastHeard + kCardSilenceLimit);
+}
+
+bool cardSilentTooLong(const Link& link) { return link.svc.clock.now() >= silenceDeadline(link); }
+
+platform::Millis answerDeadline(const Link& link) {
+    const LinkState& state = link.state;
+    return letFrameEnd(link, std::max(state.answerAskedAt, state.lastAnswerHeard) + kCardSilenceLimit);
+}
+
+std::optional<platform::Millis> transferDeadline(const Link& link) {
+    const LinkState& state = link.state;
+    std::optional<platform::Millis> deadline;
+    if (state.transferMovedAt) deadline = letFrameEnd(link, *state.transferMovedAt + kTransferStallLimit);
+    if (state.awaitedAnswer) deadline = deadline ? std::min(*deadline, answerDeadline(link)) : answerDeadline(link);
+    return deadline;
+}
+
+bool transferOverdue(const Link& link) {
+    const std::optional<platform::Millis> deadline = transferDeadline(link);
+    return deadline && link.svc.clock.now() >= *deadline;
+}
+
+void letLineDrain(Link& link) {
+    platform::SerialPort& serial = link.svc.serial;
+    LinkState& state = link.state;
+    // The card's answer to the last frame written says it has all of it: nothing of the
+    // program's is on the line, and no margin is owed.
+    const Micros settledAt = state.lineConfirmedFree ? state.lineFreeAt : state.lineFreeAt + kLineSettleMargin;
+    const platform::Millis deadline = link.svc.clock.now() + lineBusyFor(link) + kCloseDrainLimit;
+    const auto drained = [&] {
+        return !serial.isOpen() ||
+               (serial.bytesToWrite() == 0 && serial.bytesQueuedBySystem() == 0 && nowMicros(link) >= settledAt);
+    };
+    state.closing = true;
+    while (!drained() && !shuttingDown(link)) {
+        const platform::Millis now = link.svc.clock.now();
+        if (now >= deadline) break;
+        const Micros left = settledAt - nowMicros(link);
+        const platform::Millis slice =
+            left > Micros{0} ? std::chrono::ceil<platform::Millis>(left) : kDrainPollInterval;
+        link.svc.events.waitUntil(drained, std::min(slice, deadline - now));
+    }
+    state.closing = false;
+}
 
 bool pumpUntil(Link& link, const std::function<bool()>& done, platform::Millis limit) {
     platform::EventPump& events = link.svc.events;
@@ -20,11 +107,12 @@ bool pumpUntil(Link& link, const std::function<bool()>& done, platform::Millis l
         if (events.shuttingDown()) return false;
         const platform::Millis now = link.svc.clock.now();
         if (now >= deadline) return false;
-        // No wait nested in a transfer outlasts the transfer's limit for its answer: the
+        // No wait nested in a transfer outlasts the transfer's limit for waiting on the card: the
         // waiter then ends as at its own limit (a frame out is given up).
-        if (answerOverdue(link)) return false;
+        if (transferOverdue(link)) return false;
         platform::Millis wait = deadline - now;
-        if (link.state.awaitedAnswer) wait = std::min(wait, std::max(platform::Millis{1}, answerDeadline(link) - now));
+        if (const auto transfer = transferDeadline(link))
+            wait = std::min(wait, std::max(platform::Millis{1}, *transfer - now));
         events.waitUntil([&] { return done() || bytesWaiting(); }, wait);
         if (bytesWaiting()) {
             const std::size_t before = port.bytesAvailable();

@@ -27,7 +27,6 @@
 #include <algorithm>
 #include <array>
 
-#include "link/connection.h"
 #include "link/framer.h"
 #include "link/link.h"
 #include "link/link_state.h"
@@ -79,7 +78,7 @@ void answerHeard(Link& link, bool dropped) {
     LinkState& state = link.state;
     if (!dropped) {
         state.droppedAnswers = 0;
-    } else if (++state.droppedAnswers > kMaxNaks) {
+    } else if (++state.droppedAnswers > kMaxDroppedAnswers) {
         return;
     }
     state.lastAnswerHeard = link.svc.clock.now();
@@ -291,6 +290,7 @@ void HandleReceivedPacket(Link& link, std::vector<std::uint8_t> unstuffed) {
     if (state.awaitedAnswer && message[0] == *state.awaitedAnswer) {
         answerHeard(link, false);
         state.awaitedAnswer.reset();
+        transferWaitsOnNobody(link);
     }
     link.messages().takeMessage(message);
 }

@@ -5,20 +5,13 @@
 #include <span>
 #include <vector>
 
-namespace panelsmith::link {
+#include "link/link.h"
 
-class Link;
-struct LinkState;
+namespace panelsmith::link {
 
 /// More bytes outside frames than this in a row (since the last decision or SYN) mean
 /// another device or another speed on the line.
 inline constexpr int kMaxStrayBytes = 2;
-
-/// One receive pass: reads every byte waiting at the port, one at a time, assembles
-/// frames and hands each on, answers a SYN and decides on bytes outside frames. Frames
-/// handed on may lead to waits that run nested passes; the pass then reads on with the
-/// bytes that wait afterwards. Returns when none wait or the connection was closed.
-void ReceiveBytes(Link& link);
 
 /// Handles one received frame, `raw` the bytes between STX and ETX still escaped (the
 /// caller keeps them). In CRC-16 mode it checks the frame, acts on the card's ACK or NAK,

@@ -1,11 +1,12 @@
 #include "link/transfers.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "link/connection.h"
 #include "link/link.h"
-#include "link/messages.h"
+#include "link/message_types.h"
 #include "link/pump.h"
 #include "link/receiver.h"
 #include "link/transmitter.h"
@@ -44,6 +45,7 @@ public:
         Link& link = m_link;
         TransferState& transfer = link.session.transfer;
         link.state.awaitedAnswer.reset();
+        link.state.transferMovedAt.reset();
         if (shuttingDown(link)) {
             transfer.kind = TransferKind::None;
             return;
@@ -221,82 +223,99 @@ void setupVersionAnswer(Link& link, std::uint8_t version) {
     transfer.verdict = Verdict::Accepted;
 }
 
-void SendConfiguration(Link& link) {
-    if (link.session.transfer.kind != TransferKind::None) return;
-    TransferRun run(link, TransferKind::Send);
-    platform::SerialPort& serial = link.svc.serial;
-    TransferState& transfer = link.session.transfer;
+namespace {
 
+/// The send's first step: the setup side readies its image and the commands wait for the
+/// transfer. False when the send ends here (nothing to send, or shut-down began).
+bool beginSend(Link& link) {
+    TransferState& transfer = link.session.transfer;
     transfer.cardTypeAtSend = link.setupSide.currentCardType();
     transfer.oldFirmwareAtSend = false;
     if (!link.setupSide.prepareSend()) {
         tellFailure(link, Notice::NoConfigurationToSend);
-        return;
+        return false;
     }
     setStatus(link, Status::Sending);
     if (link.state.cardConnected) CloseConnection(link, CloseReason::Normal);
-    if (serial.isOpen()) CloseConnection(link, CloseReason::Normal);
+    if (link.svc.serial.isOpen()) CloseConnection(link, CloseReason::Normal);
     link.operatorSide.enableCommands(false);
     link.timers.tSendRec->setEnabled(true);
     link.svc.events.processEvents();
-    if (shuttingDown(link)) return;
+    return !shuttingDown(link);
+}
 
-    if (!connectForTransfer(link)) return;
+/// Announces the send and waits for the card's verdict. True when the card accepted a
+/// setup version; otherwise the send has ended, and whoever ended it told the operator (a
+/// refusal, a closer) or the card that went quiet is given up here.
+bool cardAcceptsSend(Link& link) {
+    const platform::SerialPort& serial = link.svc.serial;
+    const TransferState& transfer = link.session.transfer;
     askForAnswer(link, static_cast<std::uint8_t>(MessageType::SendConfig),
                  static_cast<std::uint8_t>(MessageType::SetupVersionAnswer));
     const SendOutcome announced = SendFrame(link, link.state.sendConfigMessage, SendKind::NewData);
-    if (shuttingDown(link)) return;
+    if (shuttingDown(link)) return false;
     if (transfer.verdict == Verdict::Pending && announced != SendOutcome::Acknowledged &&
         announced != SendOutcome::Written) {
         reportLostPort(link);
         setStatus(link, Status::Idle);
-        return;
+        return false;
     }
     waitForAnswer(link, [&] { return transfer.verdict != Verdict::Pending || !serial.isOpen(); });
-    if (shuttingDown(link)) return;
-    if (transfer.verdict != Verdict::Accepted) {
-        // A refusal has closed and told the operator; a close underneath was reported
-        // by its closer; a card that went quiet is given up here.
-        if (transfer.verdict == Verdict::Pending) {
-            reportLostPort(link);
-            giveUp(link);
-        }
-        setStatus(link, Status::Idle);
-        return;
+    if (shuttingDown(link)) return false;
+    if (transfer.verdict == Verdict::Accepted) return true;
+    if (transfer.verdict == Verdict::Pending) {
+        reportLostPort(link);
+        giveUp(link);
     }
+    setStatus(link, Status::Idle);
+    return false;
+}
+
+/// The setup is of the card type the window is laid out for: else nothing of it can be
+/// sent, the operator is told so and the send ends (false).
+bool setupFitsLayout(Link& link) {
     const CardType cardType = link.setupSide.currentCardType();
-    if (cardType != link.setupSide.layoutCardType()) {
-        // The setup is of the other card type: nothing of it can be sent.
-        CloseConnection(link, CloseReason::Normal);
-        tellFailure(link, mismatchNotice(cardType));
-        if (shuttingDown(link)) return;
-        link.setupSide.setCurrentCardType(transfer.cardTypeAtSend);
-        setStatus(link, Status::Idle);
-        return;
-    }
+    if (cardType == link.setupSide.layoutCardType()) return true;
+    CloseConnection(link, CloseReason::Normal);
+    tellFailure(link, mismatchNotice(cardType));
+    if (shuttingDown(link)) return false;
+    link.setupSide.setCurrentCardType(link.session.transfer.cardTypeAtSend);
+    setStatus(link, Status::Idle);
+    return false;
+}
 
-    // The connection may already have ended after the card's answer.
-    if (endOnToldOutcome(link)) return;
-
+/// The image in the version the card answered, from the setup side; nullopt when the send
+/// ends here (the setup side refused it in a box of its own, or shut-down began).
+std::optional<OutgoingImage> imageForCard(Link& link) {
     // A refusal is this send's outcome, told by the setup side in a box of its own while
     // the connection is still up; nothing the line does under that box may add another.
     // An image comes back without a box, and then nothing has been told yet.
     outcomeTold(link);
-    const std::optional<OutgoingImage> image = link.setupSide.imageToSend();
+    std::optional<OutgoingImage> image = link.setupSide.imageToSend();
     if (!image) {
-        if (shuttingDown(link)) return;
+        if (shuttingDown(link)) return std::nullopt;
         CloseConnection(link, CloseReason::Normal);
         setStatus(link, Status::Idle);
-        return;
+        return std::nullopt;
     }
-    transfer.outcomeTold = false;
+    link.session.transfer.outcomeTold = false;
     link.svc.events.processEvents();
-    if (shuttingDown(link)) return;
+    if (shuttingDown(link)) return std::nullopt;
+    return image;
+}
+
+/// Sends the image and ends the connection. True when the card has it (acknowledged it,
+/// or reported its flash write); else the give-up or the close has told the operator.
+/// Nullopt when the send ends with nothing more to do (shut-down, an outcome already told).
+std::optional<bool> deliverImage(Link& link, const OutgoingImage& image) {
+    TransferState& transfer = link.session.transfer;
     transfer.imageOut = true;
-    const SendOutcome sent = SendFrame(link, image->bytes, SendKind::NewData);
-    if (shuttingDown(link)) return;
+    transferWaitsFromNow(link);
+    const SendOutcome sent = SendFrame(link, image.bytes, SendKind::NewData);
+    transferWaitsOnNobody(link);
+    if (shuttingDown(link)) return std::nullopt;
     // Whatever the line brought after such a close.
-    if (endOnToldOutcome(link)) return;
+    if (endOnToldOutcome(link)) return std::nullopt;
     // The card reports its flash write only for an image it received.
     const bool delivered = sent == SendOutcome::Acknowledged || transfer.flashResultReported;
     if (!delivered) {
@@ -306,11 +325,29 @@ void SendConfiguration(Link& link) {
     }
     endConnection(link);
     setStatus(link, Status::Idle);
-    if (!delivered) return;
+    return delivered;
+}
+
+/// The setup side tells the operator the setup went to the card.
+void reportSent(Link& link, const OutgoingImage& image) {
+    TransferState& transfer = link.session.transfer;
     const bool oldFirmware = transfer.oldFirmwareAtSend;
     transfer.oldFirmwareAtSend = false;
-    link.setupSide.sendFinished(oldFirmware, image->valueClamped);
+    link.setupSide.sendFinished(oldFirmware, image.valueClamped);
     outcomeTold(link);
+}
+
+}  // namespace
+
+void SendConfiguration(Link& link) {
+    if (link.session.transfer.kind != TransferKind::None) return;
+    TransferRun run(link, TransferKind::Send);
+    if (!beginSend(link) || !connectForTransfer(link) || !cardAcceptsSend(link) || !setupFitsLayout(link)) return;
+    // The connection may already have ended after the card's answer.
+    if (endOnToldOutcome(link)) return;
+    const std::optional<OutgoingImage> image = imageForCard(link);
+    if (!image) return;
+    if (deliverImage(link, *image).value_or(false)) reportSent(link, *image);
 }
 
 void transferResult(Link& link, std::uint8_t result) {

@@ -7,8 +7,9 @@
 //             -> build in the card's version -> [24,...] acknowledged -> closed -> notices
 //
 // The card's answers are handled by the message dispatcher, nested in the waits. A wait
-// gives up once the card has been silent for 20 s (no complete frame heard), however
-// long ago the request went out.
+// gives up once the card has been silent about the answer for 20 s, and a transfer once
+// it has not moved forward (a new answer, an acknowledgement of its request or image)
+// for a minute, whatever else the card sends meanwhile.
 
 #include <cstdint>
 #include <span>

@@ -5,8 +5,9 @@
 //   Outstanding --card's NAK--> written again at once, RetranTimer restarted
 //   Outstanding --NAK number 27--> given up
 //   Outstanding --RetranTimer tick--> given up when the NAK or keep-alive count is too high,
-//                                     too many silent seconds passed or the card has not
-//                                     been heard for kCardSilenceLimit; else written again
+//                                     too many silent seconds passed, the card has not
+//                                     been heard for kCardSilenceLimit or the transfer is
+//                                     overdue (transferOverdue); else written again
 //
 // The repeat timer starts once the frame has left the line: a frame takes 11 bits a byte
 // at the line's speed (1.45 s for an image at 1200 baud), and no card can answer before
@@ -22,11 +23,9 @@
 #include <cassert>
 #include <chrono>
 
-#include "link/connection.h"
 #include "link/framer.h"
 #include "link/link.h"
 #include "link/pump.h"
-#include "link/receiver.h"
 
 namespace panelsmith::link {
 
@@ -52,10 +51,11 @@ bool writeFrame(Link& link, FrameKind kind, std::span<const std::uint8_t> messag
 }
 
 /// When a frame out stops being waited for, whatever the counters say: at the card's
-/// silence limit, or the transfer's limit for its awaited answer when that comes first.
+/// silence limit, or the transfer's limit for waiting on the card when that comes first.
 platform::Millis frameWaitLimit(const Link& link) {
     const platform::Millis limit = silenceDeadline(link);
-    return link.state.awaitedAnswer ? std::min(limit, answerDeadline(link)) : limit;
+    const std::optional<platform::Millis> transfer = transferDeadline(link);
+    return transfer ? std::min(limit, *transfer) : limit;
 }
 
 /// Switches the repeat timer on for the frame just written: it ticks once the frame has
@@ -125,47 +125,9 @@ bool writeToLine(Link& link, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-platform::Millis lineBusyFor(const Link& link) {
-    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(link.svc.clock.now());
-    if (link.state.lineFreeAt <= now) return platform::Millis{0};
-    return std::chrono::ceil<platform::Millis>(link.state.lineFreeAt - now);
-}
+void transferWaitsFromNow(Link& link) { link.state.transferMovedAt = link.svc.clock.now(); }
 
-platform::Millis longestFrameTime(const Link& link) {
-    // STX and ETX around the longest run of raw bytes.
-    constexpr std::size_t kFramingBytes = 2;
-    return std::chrono::ceil<platform::Millis>(
-        platform::wireTime(kMaxRawFrame + kFramingBytes, link.svc.serial.baudRate()));
-}
-
-namespace {
-
-/// The silence limit that falls at `limit`, moved on while a frame of the card's that
-/// began before it is arriving: such a frame may take the longest frame's line time
-/// from its start to end. A frame begun later, or one that outlasts that time (a line
-/// that babbles), moves nothing.
-platform::Millis letFrameEnd(const Link& link, platform::Millis limit) {
-    const LinkState& state = link.state;
-    if (!state.assembler.inFrame() || state.frameBegan >= limit) return limit;
-    return std::max(limit, state.frameBegan + longestFrameTime(link));
-}
-
-}  // namespace
-
-platform::Millis silenceDeadline(const Link& link) {
-    return letFrameEnd(link, link.state.lastHeard + kCardSilenceLimit);
-}
-
-bool cardSilentTooLong(const Link& link) { return link.svc.clock.now() >= silenceDeadline(link); }
-
-platform::Millis answerDeadline(const Link& link) {
-    const LinkState& state = link.state;
-    return letFrameEnd(link, std::max(state.answerAskedAt, state.lastAnswerHeard) + kCardSilenceLimit);
-}
-
-bool answerOverdue(const Link& link) {
-    return link.state.awaitedAnswer && link.svc.clock.now() >= answerDeadline(link);
-}
+void transferWaitsOnNobody(Link& link) { link.state.transferMovedAt.reset(); }
 
 bool cardFrameArriving(Link& link) {
     platform::SerialPort& port = link.svc.serial;
@@ -197,16 +159,20 @@ void askForAnswer(Link& link, std::uint8_t request, std::uint8_t answer) {
     state.answerRequest = request;
     state.answerAskedAt = link.svc.clock.now();
     state.droppedAnswers = 0;
+    transferWaitsFromNow(link);
 }
 
 bool waitForAnswer(Link& link, const std::function<bool()>& done) {
     LinkState& state = link.state;
     struct NoLongerAwaited {
         LinkState& state;
-        ~NoLongerAwaited() { state.awaitedAnswer.reset(); }
+        ~NoLongerAwaited() {
+            state.awaitedAnswer.reset();
+            state.transferMovedAt.reset();
+        }
     } noLongerAwaited{state};
     if (!state.awaitedAnswer) return done();
-    const auto deadline = [&] { return answerDeadline(link); };
+    const auto deadline = [&] { return transferDeadline(link).value_or(link.svc.clock.now()); };
     // A frame arriving at the limit moves it only while it lasts: the wait looks again
     // as each byte comes in.
     const auto overdue = [&] { return link.svc.clock.now() >= deadline(); };
@@ -312,6 +278,10 @@ void lineFreedByCard(Link& link) {
 void acknowledgeOutstanding(Link& link) {
     LinkState& state = link.state;
     lineFreedByCard(link);
+    // The request acknowledged moves the transfer forward; a keep-alive's acknowledgement
+    // shows the card alive, not answering.
+    if (state.awaitedAnswer && !state.lastTxData.empty() && state.lastTxData[0] == state.answerRequest)
+        transferWaitsFromNow(link);
     state.ackReceived = true;
     state.retryCount = 0;
     state.unansweredRepeats = 0;
@@ -360,7 +330,7 @@ void RetranTimer_Timer(Link& link) {
     const bool arriving = cardFrameArriving(link);
     // What the bytes just read did stands: an acknowledgement, a refusal's repeat.
     if (state.ackReceived || retran.enabled()) return;
-    if (arriving && !cardSilentTooLong(link) && !answerOverdue(link)) {
+    if (arriving && !cardSilentTooLong(link) && !transferOverdue(link)) {
         // No repeat over the card's frame (it may be the answer): it waits for the frame's
         // end, or for the silence limit (the transfer's too) when the frame never ends.
         state.repeatHeld = true;
@@ -368,10 +338,10 @@ void RetranTimer_Timer(Link& link) {
         retran.setEnabled(true);
         return;
     }
-    // A keep-alive waiting while the transfer's answer is overdue is given up with it: no
-    // wait nested in the transfer's outlasts the transfer's own limit.
+    // A frame waiting while the transfer is overdue (a keep-alive, the image) is given up
+    // with it: no wait nested in the transfer's outlasts the transfer's own limit.
     if (state.retryTickCount > kMaxKeepAliveTicks || state.retryCount > kMaxNaksBeforeTimeout ||
-        state.unansweredRepeats >= kMaxUnansweredRepeats || cardSilentTooLong(link) || answerOverdue(link)) {
+        state.unansweredRepeats >= kMaxUnansweredRepeats || cardSilentTooLong(link) || transferOverdue(link)) {
         giveUpSending(link);
         return;
     }

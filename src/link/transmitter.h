@@ -4,6 +4,7 @@
 #include <functional>
 #include <span>
 
+#include "link/pump.h"
 #include "platform/timer.h"
 
 namespace panelsmith::link {
@@ -35,6 +36,10 @@ inline constexpr int kMaxNaksBeforeTimeout = 25;
 /// A NAK beyond this many for one message gives up at once: a card that refuses every
 /// repeat cannot keep the program repeating forever.
 inline constexpr int kMaxNaks = 26;
+/// Copies of the awaited answer dropped for their sequence count as signs of it up to this
+/// many in a row (the card repeats an answer that crossed the program's keep-alive); as
+/// many as the refusals the program lets its own frames meet.
+inline constexpr int kMaxDroppedAnswers = kMaxNaks;
 /// A wait without acknowledgement ends in a give-up when more keep-alive ticks than this
 /// went unacknowledged.
 inline constexpr int kMaxKeepAliveTicks = 9;
@@ -49,26 +54,6 @@ inline constexpr platform::Millis kAckWaitLimit{(kMaxUnansweredRepeats + 5) * 10
 /// line (11 bits a byte at the port's speed, after whatever is still crossing). False
 /// when the port failed; it is then closed as lost.
 bool writeToLine(Link& link, std::span<const std::uint8_t> bytes);
-/// How long the bytes written so far still take to cross the line; 0 when it is idle.
-platform::Millis lineBusyFor(const Link& link);
-/// How long the longest frame the card can send (kMaxRawFrame bytes between STX and
-/// ETX) takes to cross the line at the port's speed.
-platform::Millis longestFrameTime(const Link& link);
-/// When the card's silence reaches its limit (clock time): kCardSilenceLimit after the
-/// last complete frame heard from it (or the connection's opening); while a frame of the
-/// card's begun before then is arriving, no earlier than one longest frame's line time
-/// after its start, so that a frame begun in time may end. A frame that never ends
-/// holds nothing beyond that.
-platform::Millis silenceDeadline(const Link& link);
-/// True once silenceDeadline has passed: the link gives up waiting for the card.
-bool cardSilentTooLong(const Link& link);
-/// When the card's silence about the answer a transfer awaits reaches its limit (clock
-/// time): kCardSilenceLimit after the request or the last frame of the answer, whichever
-/// is later, moved on like silenceDeadline while a frame begun before it is arriving.
-platform::Millis answerDeadline(const Link& link);
-/// True while a transfer awaits the card's answer and answerDeadline has passed: a frame
-/// waiting for its acknowledgement meanwhile (a keep-alive) is given up.
-bool answerOverdue(const Link& link);
 /// True while a frame of the card's is arriving (bytes waiting at the port are read
 /// first, so a frame begun just now counts): nothing of the program's goes out over it.
 bool cardFrameArriving(Link& link);
@@ -83,10 +68,11 @@ void askForAnswer(Link& link, std::uint8_t request, std::uint8_t answer);
 /// card's silence reaches its limit or shut-down begins; the answer is no longer awaited
 /// afterwards. The silence is counted from the request's latest write or the last frame
 /// of that answer, whichever is later (a frame of it dropped for its sequence counts too,
-/// up to kMaxNaks of them in a row: the card repeats it), and a frame begun before the
-/// limit is given one longest frame's line time from its start to end. Nothing else holds the wait: not other messages, not link-mode
-/// offers of a card that restarted, not acknowledgements of keep-alives. Returns true
-/// when `done()` held.
+/// up to kMaxDroppedAnswers of them in a row: the card repeats it), and a frame begun
+/// before the limit is given one longest frame's line time from its start to end; in any
+/// case it ends kTransferStallLimit after the request or its acknowledgement. Nothing else
+/// holds the wait: not other messages, not link-mode offers of a card that restarted, not
+/// acknowledgements of keep-alives. Returns true when `done()` held.
 bool waitForAnswer(Link& link, const std::function<bool()>& done);
 
 /// Sends `message` (its first byte the message type; not changed, not kept) as a frame

@@ -5,7 +5,10 @@
 #
 #   crossing  the image starts just as the program's keep-alive, about 18 s after the
 #             request, comes in: the program drops it for its sequence and takes the
-#             card's repeat, after 20 s
+#             card's repeat, after 20 s (on either card type: crossing, crossing_dual)
+#   stale     the card answers only with copies of its image numbered with the sequence
+#             the program just left, one every 19 s: each moves the wait for the answer
+#             on, yet the retrieve is given up a minute after the request
 #   reboot    a SID card restarts after acknowledging the request and offers its link
 #             mode once a second: given up 20 s after the request
 #   chatter   the card sends a message of no meaning every 5 s, never the image: given up
@@ -40,20 +43,20 @@ one_box() {
     [[ $boxes -eq 1 ]] || fail "$1: $boxes boxes, not 1"
 }
 
-# given_up_after_request NAME: the close came 20 s after the request (the card's clock
-# sees the request once it has crossed), no sooner than a little before, and no later
-# than the program's event loop was seen to come round late in this run (its timers are
-# no more punctual; on a machine busy with other runs that is most of the lateness) and
-# a little for the card's own scheduling.
+# given_up_after_request NAME [LIMIT-MS]: the close came LIMIT-MS (default 20 s) after
+# the request (the card's clock sees the request once it has crossed), no sooner than a
+# little before, and no later than the program's event loop was seen to come round late
+# in this run (its timers are no more punctual; on a machine busy with other runs that is
+# most of the lateness) and a little for the card's own scheduling.
 given_up_after_request() {
-    local asked closed took late bound
+    local limit=${2:-20000} asked closed took late bound
     asked=$(ms "$1" 'program>card .*\[21 0\]')
     closed=$(ms "$1" 'SYN: the program closes')
     took=$((closed - asked))
     late=$(worst_latency "$1")
-    bound=$((21000 + late))
+    bound=$((limit + 1000 + late))
     echo "e2e: $1: given up ${took} ms after the request (bound ${bound} ms)"
-    ((took >= 19500 && took <= bound)) || fail "$1: given up ${took} ms after the request, not 20 s"
+    ((took >= limit - 500 && took <= bound)) || fail "$1: given up ${took} ms after the request, not $((limit / 1000)) s"
 }
 
 case_crossing() {
@@ -62,6 +65,27 @@ case_crossing() {
         fail "crossing: the image did not cross the program's frame"
     grep -q "repeat .*\[24 " "$work/crossing.transcript" || fail "crossing: the card did not repeat its image"
     one_box crossing "QRL card configuration retrieved."
+}
+
+case_crossing_dual() {
+    # The card serves the image the dual-input window sends by default: one it can show.
+    run_with_card dual_default 2 "send;exit" --card z411 --save-image "$work/dual_default.image" --exit-after-closes 1
+    [[ -s $work/dual_default.image ]] || fail "crossing_dual: the card received no image to serve"
+    run_with_card crossing_dual 2 "get;exit" --card z411 --image "$work/dual_default.image" --image-delay 15000 \
+        --image-crosses-next-frame --exit-after-closes 1
+    grep -q "the image starts as the program's frame comes in" "$work/crossing_dual.transcript" ||
+        fail "crossing_dual: the image did not cross the program's frame"
+    grep -q "repeat .*\[24 " "$work/crossing_dual.transcript" || fail "crossing_dual: the card did not repeat its image"
+    one_box crossing_dual "QRL card configuration retrieved."
+}
+
+case_stale() {
+    run_with_card stale 1 "get;exit" --card z410 --stale-answer-every 19000 --exit-after-closes 1
+    local copies
+    copies=$(grep -c 'stale copy .*\[24 ' "$work/stale.transcript" || true)
+    ((copies >= 3)) || fail "stale: $copies stale copies of the image, not 3"
+    one_box stale "$given_up"
+    given_up_after_request stale 60000
 }
 
 case_reboot() {

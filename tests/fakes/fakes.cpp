@@ -32,6 +32,37 @@ void FakeTimer::tick() {
     if (m_onTick) m_onTick();
 }
 
+namespace {
+/// The budget for clocks made from now on, and its report; set from the static
+/// initialisers of test programs, so kept where no initialiser of this file can undo it.
+struct BudgetSetting {
+    std::optional<WaitBudget> budget;
+    std::function<void(const std::string&)> onSpent;
+};
+BudgetSetting& budgetSetting() {
+    static BudgetSetting setting;
+    return setting;
+}
+}  // namespace
+
+void VirtualClock::setBudget(std::optional<WaitBudget> budget, std::function<void(const std::string&)> onSpent) {
+    budgetSetting() = {budget, std::move(onSpent)};
+}
+
+VirtualClock::VirtualClock() : m_budget(budgetSetting().budget) {}
+
+void VirtualClock::checkBudget() {
+    if (!m_budget || m_budgetSpent) return;
+    if (m_now <= m_budget->time && m_passes <= m_budget->passes) return;
+    m_budgetSpent = true;
+    const std::string what = "the waits spent " + std::to_string(m_now.count()) + " ms of virtual time in " +
+                             std::to_string(m_passes) + " event passes, over the budget of " +
+                             std::to_string(m_budget->time.count()) + " ms and " + std::to_string(m_budget->passes) +
+                             " passes: every wait is ended by a shut-down request";
+    if (budgetSetting().onSpent) budgetSetting().onSpent(what);
+    requestShutdown();
+}
+
 std::unique_ptr<platform::Timer> VirtualClock::create(Millis interval, std::function<void()> onTick) {
     return std::make_unique<FakeTimer>(*this, interval, std::move(onTick));
 }
@@ -75,6 +106,7 @@ std::optional<Millis> VirtualClock::nextDue() const {
 
 void VirtualClock::processEvents() {
     ++m_passes;
+    checkBudget();
     ++m_depth;
     runPollers();
     fireDue();

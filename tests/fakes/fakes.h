@@ -47,10 +47,25 @@ private:
     unsigned long m_armed = 0;
 };
 
+/// What a clock's events may spend before a test counts as hung: a fault that keeps a
+/// wait going (a limit that moves for ever, a wait that spins) then fails its test within
+/// seconds instead of running into the test runner's time-out.
+struct WaitBudget {
+    Millis time;  ///< virtual time
+    long passes;  ///< event passes (processEvents and every round of a wait)
+};
+
 /// Virtual time. Timers tick only while events run: in processEvents and waits.
 /// Pollers are event sources (the fake serial port) run at every event pass.
 class VirtualClock : public platform::Clock, public platform::TimerFactory, public platform::EventPump {
 public:
+    /// The budget every clock made from now on gets, and what is told when one is spent
+    /// (once a clock): then the clock requests shut-down, as the program's exit does, so
+    /// that every wait ends. Without a budget (the default) a clock runs as long as asked.
+    static void setBudget(std::optional<WaitBudget> budget, std::function<void(const std::string&)> onSpent);
+
+    VirtualClock();
+
     Millis now() const override { return m_now; }
     std::unique_ptr<platform::Timer> create(Millis interval, std::function<void()> onTick) override;
 
@@ -83,6 +98,9 @@ private:
     bool m_shuttingDown = false;
     long m_passes = 0;
     int m_depth = 0;
+    std::optional<WaitBudget> m_budget;
+    bool m_budgetSpent = false;
+    void checkBudget();
     unsigned long m_arms = 0;
 };
 

@@ -27,7 +27,8 @@
 // and the window's card type as before unless the card's image was shown. Nothing may be
 // told afterwards. A transfer that asked the card for its answer (the image, or the
 // setup version of a send) and never had it waits no longer than the silence limit after
-// the request or the last frame that carried that answer, whatever else the card says.
+// the request or the last frame that carried that answer (or a minute without moving
+// forward), whatever else the card says, and is not given up before.
 // PANELSMITH_FUZZ_TRACE=1 prints what an input made the link do.
 
 #include <algorithm>
@@ -45,6 +46,8 @@
 #include "fakes/fakes.h"
 #include "fuzz_check.h"
 #include "link/link.h"
+#include "link/crc.h"
+#include "link/framer.h"
 #include "link/link_state.h"
 #include "link/quiet_sides.h"
 #include "link/receiver.h"
@@ -264,50 +267,166 @@ int outcomesTold(const std::vector<link::Notice>& notices) {
     return told;
 }
 
-/// When the transfer asked for the card's answer and when a frame that carried it last
-/// ended, from the bytes on the line alone: the program's request ([21, 0] or [22]) as
-/// written, and every frame of the card's whose message has the answer's type, numbered
-/// or not, whatever its check or sequence (the bound only loosens for frames the program
-/// drops).
+/// What the line says of a transfer's wait for the card's answer (the image, or the
+/// setup version of a send), from its bytes alone: when the program wrote its request
+/// ([21, 0] or [22]) and its close (SYN), and what the card sent meanwhile: every frame
+/// whose message has the answer's type (numbered or not, whatever its check or sequence),
+/// its acknowledgements, and when each of its frames began and ended.
 class AnswerWatch {
 public:
     AnswerWatch(std::uint8_t request, std::uint8_t answer) : m_request(request), m_answer(answer) {}
 
     void programWrote(std::span<const std::uint8_t> bytes, platform::Millis now) {
+        if (requestFirstAt && !closedAt && bytes.size() == 1 && bytes.front() == link::kSyn) closedAt = now;
         if (bytes.size() < 3 || bytes.front() != link::kStx || bytes.back() != link::kEtx) return;
-        if (carries(bytes.subspan(1, bytes.size() - 2), m_request)) requestAt = now;
-    }
-    void cardSent(std::span<const std::uint8_t> bytes, platform::Millis now) {
-        for (const std::uint8_t byte : bytes) {
-            const link::FrameAssembler::Result result = m_assembler.feed(byte);
-            if (result.event == link::FrameAssembler::Event::Frame && carries(result.frame, m_answer)) lastAnswer = now;
+        const std::optional<link::Bytes> u = link::unstuffBytes(bytes.subspan(1, bytes.size() - 2));
+        if (!u) return;
+        if (carries(*u, m_request)) {
+            if (!requestFirstAt) requestFirstAt = now;
+            requestAt = now;
+            m_requestOut = true;
+            requestNumbered = u->front() == link::kTypeSeqCrc16;
+            if (u->size() > kSenderSequence) m_requestSequence = (*u)[kSenderSequence];
+        } else if (u->size() > kNumberedMessage + kCheckBytes) {
+            // Another data frame of the program's: what the card acknowledges now is not the request.
+            m_requestOut = false;
         }
     }
 
+    void cardSent(std::span<const std::uint8_t> bytes, platform::Millis now, bool portOpen) {
+        if (!portOpen) deliveredWhileClosed = true;
+        for (const std::uint8_t byte : bytes) {
+            const bool inFrameBefore = m_assembler.inFrame();
+            const link::FrameAssembler::Result result = m_assembler.feed(byte);
+            if (!inFrameBefore && m_assembler.inFrame()) m_frames.push_back({now, std::nullopt});
+            if (inFrameBefore && !m_assembler.inFrame() && !m_frames.empty()) m_frames.back().end = now;
+            switch (result.event) {
+                case link::FrameAssembler::Event::Frame: heardFrame(result.frame, now); break;
+                case link::FrameAssembler::Event::Syn:
+                    lastHeard = now;
+                    irregular = true;
+                    break;
+                case link::FrameAssembler::Event::Stray:
+                case link::FrameAssembler::Event::Overflow: irregular = true; break;
+                case link::FrameAssembler::Event::None: break;
+            }
+        }
+    }
+
+    /// `limit`, moved on as the link moves its limits while a frame of the card's begun
+    /// before it is arriving: to one longest frame's line time (at the slower speed)
+    /// after that frame's start.
+    platform::Millis letFrameEnd(platform::Millis limit) const {
+        const platform::Millis longest =
+            std::chrono::ceil<platform::Millis>(platform::wireTime(link::kMaxRawFrame + 2, link::kLowSpeedBaud));
+        for (const Frame& frame : m_frames)
+            if (frame.begin < limit && (!frame.end || *frame.end > limit)) return std::max(limit, frame.begin + longest);
+        return limit;
+    }
+
+    std::optional<platform::Millis> requestFirstAt;
     std::optional<platform::Millis> requestAt;
+    std::optional<platform::Millis> closedAt;
     std::optional<platform::Millis> lastAnswer;
+    /// The last frame of the card's that may have acknowledged the request (at the latest),
+    /// and the first that surely did (its sequence, right after the request).
+    std::optional<platform::Millis> lastWhileRequestOut;
+    std::optional<platform::Millis> requestAcknowledgedAt;
+    std::optional<platform::Millis> lastHeard;
+    /// Numbered frames of the answer with a good check (copies the link dropped for their
+    /// sequence, as the answer was not taken), and the last of them after the request.
+    int answerCopies = 0;
+    std::optional<platform::Millis> lastCheckedCopy;
+    /// The card sent something that is no plain frame (strays, a SYN, an overlong frame)
+    /// or a refusal, or bytes reached the port while it was closed: the line's bytes alone
+    /// no longer tell when the link heard what.
+    bool irregular = false;
+    bool deliveredWhileClosed = false;
+    /// The request went out numbered: every frame of the program's waits for its acknowledgement.
+    bool requestNumbered = false;
 
 private:
-    static bool carries(std::span<const std::uint8_t> raw, std::uint8_t type) {
-        constexpr std::size_t kPlainMessage = 1;
-        constexpr std::size_t kNumberedMessage = 3;
+    static constexpr std::size_t kPlainMessage = 1;
+    static constexpr std::size_t kReceiverSequence = 1;
+    static constexpr std::size_t kSenderSequence = 2;
+    static constexpr std::size_t kNumberedMessage = 3;
+    static constexpr std::size_t kCheckBytes = 2;
+
+    struct Frame {
+        platform::Millis begin;
+        std::optional<platform::Millis> end;
+    };
+
+    static bool carries(const link::Bytes& u, std::uint8_t type) {
+        return (u.size() > kPlainMessage && u[kPlainMessage] == type) ||
+               (u.size() > kNumberedMessage && u[kNumberedMessage] == type);
+    }
+
+    void heardFrame(std::span<const std::uint8_t> raw, platform::Millis now) {
+        // What comes after the close is not what the link heard before it.
+        if (!closedAt) lastHeard = now;
         const std::optional<link::Bytes> u = link::unstuffBytes(raw);
-        if (!u) return false;
-        return (u->size() > kPlainMessage && (*u)[kPlainMessage] == type) ||
-               (u->size() > kNumberedMessage && (*u)[kNumberedMessage] == type);
+        if (!u || u->empty()) {
+            irregular = true;
+            return;
+        }
+        if (carries(*u, m_answer)) lastAnswer = now;
+        const bool checkedCopy = u->front() == link::kTypeSeqCrc16 && u->size() > kNumberedMessage + kCheckBytes &&
+                                 (*u)[kNumberedMessage] == m_answer && link::crcMatches(link::crc16Table(), *u);
+        if (checkedCopy) {
+            ++answerCopies;
+            if (requestFirstAt && !closedAt) lastCheckedCopy = now;
+        }
+        // Once the request is out, only numbered frames and acknowledgements leave the
+        // link's mode as it was; a refusal repeats the request.
+        const std::uint8_t type = u->front();
+        if (type == link::kTypeNak || (requestFirstAt && type != link::kTypeSeqCrc16 && type != link::kTypeAck))
+            irregular = true;
+        if (!m_requestOut) return;
+        lastWhileRequestOut = now;
+        // The link takes a numbered frame carrying the request's sequence as its
+        // acknowledgement before it checks it; an acknowledgement only once checked.
+        const bool acknowledges =
+            u->size() > kSenderSequence && (*u)[kReceiverSequence] == m_requestSequence &&
+            (type == link::kTypeSeqCrc16 || (type == link::kTypeAck && link::crcMatches(link::crc16Table(), *u)));
+        if (!requestAcknowledgedAt && !closedAt && acknowledges) requestAcknowledgedAt = now;
     }
 
     std::uint8_t m_request;
     std::uint8_t m_answer;
+    bool m_requestOut = false;
+    std::uint8_t m_requestSequence = 0;
     link::FrameAssembler m_assembler;
+    std::vector<Frame> m_frames;
 };
 
-/// How long after its request, or the last frame of its answer, a transfer may still run:
-/// the silence limit, a frame of the answer begun before it (the longest, at the slower
-/// speed), and the close that lets the last bytes cross.
-constexpr platform::Millis kAnswerWaitBound =
-    link::kCardSilenceLimit + std::chrono::ceil<platform::Millis>(platform::wireTime(link::kMaxRawFrame + 2, 1200)) +
-    platform::Millis{2500};
+/// The rule the link keeps, stated here on its own, so that the link's constants are
+/// what is checked: a card silent 20 s after the last sign of the answer is given up on,
+/// and so is a transfer that has not moved forward for a minute.
+constexpr platform::Millis kSilenceRule{20000};
+constexpr platform::Millis kStallRule{60000};
+/// A wait that ends at a timer's tick may come a moment after the limit the bytes give.
+constexpr platform::Millis kTickSlack{100};
+/// Stray bytes at another speed than the card's make the link let its own bytes cross
+/// before it changes speed, reading nothing meanwhile: the frames that came meanwhile are
+/// heard that much later (the line time of the longest frame the program may still have
+/// on it, the settling margin, and the system's share).
+const platform::Millis kStraySlack =
+    std::chrono::ceil<platform::Millis>(platform::wireTime(link::kMaxRawFrame + 2, link::kLowSpeedBaud) +
+                                        link::kLineSettleMargin) +
+    platform::Millis{2000};
+/// The longest frame of the card's on the line, at the slower speed.
+const platform::Millis kLongestFrame =
+    std::chrono::ceil<platform::Millis>(platform::wireTime(link::kMaxRawFrame + 2, link::kLowSpeedBaud));
+/// How long before its first request a transfer may have begun to wait for the answer: a
+/// frame out before it waits no longer than the answer's limit.
+const platform::Millis kLongestWaitBeforeTheRequest = kSilenceRule + kLongestFrame;
+/// Within this long of its first request a transfer cannot have been given up for not
+/// moving forward.
+const platform::Millis kBeforeAnyStall = kStallRule - kLongestWaitBeforeTheRequest;
+/// Before this long after its first request nothing but the card's silence gives a
+/// transfer up when the card refuses nothing (the keep-alive's count needs more).
+constexpr platform::Millis kOnlySilenceGivesUp = (link::kMaxKeepAliveTicks - 1) * link::kConnectionWatchdogInterval;
 
 struct LinkOnFakes {
     LinkOnFakes(bool recorder, CardType layout, CardType card, bool imageWithheld, bool imageNotShown)
@@ -360,7 +479,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     host.port.onDelivered = [&](std::span<const std::uint8_t> seen) {
         bytes("card", seen);
-        watch.cardSent(seen, host.clock.now());
+        watch.cardSent(seen, host.clock.now(), host.port.isOpen());
     };
     host.port.peer = [&](std::span<const std::uint8_t> seen, int) {
         bytes("program", seen);
@@ -413,13 +532,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(host.setupSide.current == host.setupSide.layout);
         // A transfer that showed no image leaves the window as it was.
         if (!host.setupSide.imageShown) FUZZ_CHECK(host.setupSide.layout == layout);
-        // A transfer whose answer never came waited for it, and for nothing else.
+        // A transfer whose answer never came waited for it, and for nothing else: it ended
+        // by the silence limit after the request or the last frame of the answer, and a
+        // minute after it last moved forward (its request, or the request acknowledged),
+        // or once a frame of the card's begun before then had its line time.
         if (watch.requestAt && !host.setupSide.answerTaken) {
+            const platform::Millis ended = watch.closedAt.value_or(host.clock.now());
             const platform::Millis lastSign = std::max(*watch.requestAt, watch.lastAnswer.value_or(*watch.requestAt));
-            trace("request %lld ms, last answer frame %lld ms, ended %lld ms\n",
+            const platform::Millis movedAtTheLatest =
+                std::max(*watch.requestFirstAt, watch.lastWhileRequestOut.value_or(*watch.requestFirstAt));
+            const platform::Millis latest = std::min(watch.letFrameEnd(lastSign + kSilenceRule),
+                                                     watch.letFrameEnd(movedAtTheLatest + kStallRule));
+            trace("request %lld ms, last answer frame %lld ms, given up by %lld ms, ended %lld ms\n",
                   static_cast<long long>(watch.requestAt->count()), static_cast<long long>(lastSign.count()),
-                  static_cast<long long>(host.clock.now().count()));
-            FUZZ_CHECK(host.clock.now() <= lastSign + kAnswerWaitBound);
+                  static_cast<long long>(latest.count()), static_cast<long long>(ended.count()));
+            FUZZ_CHECK(ended <= latest + (watch.irregular ? kStraySlack : kTickSlack));
+            // ...and was not given up before its limit: the card's silence, counted from its
+            // last frame or from the request or the last copy of the answer, whichever is
+            // earlier (the two limits that give a transfer up early), or a minute without
+            // moving forward. Judged where the line
+            // tells it plainly: a give-up, no refusal, nothing but whole frames.
+            const bool givenUp = theLink.session.lastCloseReason == link::CloseReason::GivenUp;
+            const bool plain = !watch.irregular && !watch.deliveredWhileClosed && watch.requestNumbered &&
+                               (vanishing & kVanishPieceMask) == 0;
+            if (givenUp && plain && watch.closedAt && *watch.closedAt - *watch.requestFirstAt < kOnlySilenceGivesUp) {
+                // Copies of the answer count as its signs while there are no more of them
+                // than the link counts.
+                platform::Millis answerSign = *watch.requestAt;
+                if (watch.answerCopies <= link::kMaxDroppedAnswers && watch.lastCheckedCopy)
+                    answerSign = std::max(answerSign, *watch.lastCheckedCopy);
+                const platform::Millis heard = watch.lastHeard.value_or(platform::Millis{0});
+                platform::Millis earliest = std::min(heard, answerSign) + kSilenceRule;
+                if (*watch.closedAt - *watch.requestFirstAt >= kBeforeAnyStall) {
+                    // Its wait moved forward when the card acknowledged the request, else it
+                    // began at most the answer's limit before the request went out.
+                    const platform::Millis movedAtTheEarliest =
+                        watch.requestAcknowledgedAt.value_or(*watch.requestFirstAt - kLongestWaitBeforeTheRequest);
+                    earliest = std::min(earliest, movedAtTheEarliest + kStallRule);
+                }
+                FUZZ_CHECK(*watch.closedAt >= earliest);
+            }
         }
     }
     const std::size_t boxes = host.operatorSide.notices.size();

@@ -147,8 +147,6 @@ opened_namespaces() {
 
 layer_namespaces='platform|setup|window|formats|link|files|app|ui|cli|cardsim'
 
-# Folders (from src/) whose circles of includes are not checked yet, while they are mended.
-cycles_unchecked="link"
 
 # The includes between two units of one folder, one a line: including file, included file.
 inside=$(mktemp)
@@ -203,14 +201,11 @@ while IFS= read -r circle; do
     echo "layering: includes run in a circle: $circle" >&2
     failures=$((failures + 1))
 done < <(perl -e '
-    my %unchecked = map { ("src/$_" => 1) } split " ", shift;
     my (%next, %by);  # unit -> units it includes; "unit unit" -> the include that does it
     while (<STDIN>) {
         chomp;
         my ($file, $target) = split /\t/;
         my ($from, $to) = map { s/\.[^.\/]*$//r } $file, $target;
-        (my $folder = $from) =~ s{/[^/]*$}{};
-        next if $unchecked{$folder};
         $by{"$from $to"} //= "$file -> $target";
         push @{$next{$from}}, $to unless grep { $_ eq $to } @{$next{$from} // []};
     }
@@ -232,7 +227,7 @@ done < <(perl -e '
         $state{$unit} = 2;
     };
     $visit->($_) for grep { !$state{$_} } sort keys %next;
-' "$cycles_unchecked" <"$inside")
+' <"$inside")
 
 if [[ $failures -gt 0 ]]; then
     echo "layering: $failures include(s), name(s) or circle(s) against the layers" >&2

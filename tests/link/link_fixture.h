@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fakes/fakes.h"
+#include "fakes/wait_budget.h"
 #include "link/crc.h"
 #include "link/framer.h"
 #include "link/link.h"

@@ -189,6 +189,7 @@ void Card::reset(const char* why) {
     m_appIdSeen = false;
     m_crossingImage.reset();
     m_nextChatter.reset();
+    m_staleAnswer.reset();
     m_nextOffer = m_clock.now() + m_options.offerInterval;
     record(Direction::ToCard, {}, why);
     setBaud(kHighSpeed);
@@ -416,6 +417,10 @@ void Card::actOn(const Bytes& message) {
             return;
         case kGetConfig:
             if (!identified) return;
+            if (m_options.staleAnswerInterval.count() > 0) {
+                m_staleAnswer = Delayed{m_clock.now() + m_options.staleAnswerInterval, m_options.image};
+                return;
+            }
             if (m_options.imageCrossesNextFrame) {
                 m_crossingImage = Delayed{m_clock.now() + m_options.replyDelay + m_options.imageDelay, m_options.image};
                 return;
@@ -423,7 +428,13 @@ void Card::actOn(const Bytes& message) {
             answer(m_options.image, m_options.imageDelay);
             return;
         case kSendConfig:
-            if (identified) answer({kSetupVersion, static_cast<std::uint8_t>(m_options.setupVersion)});
+            if (!identified) return;
+            if (m_options.staleAnswerInterval.count() > 0) {
+                m_staleAnswer = Delayed{m_clock.now() + m_options.staleAnswerInterval,
+                                        {kSetupVersion, static_cast<std::uint8_t>(m_options.setupVersion)}};
+                return;
+            }
+            answer({kSetupVersion, static_cast<std::uint8_t>(m_options.setupVersion)});
             return;
         case kSetupImage:
             if (!identified) return;
@@ -515,6 +526,15 @@ void Card::writeOutstanding(bool repeat) {
     out.due = std::max(m_clock.now(), m_lineFreeAt) + m_options.repeatInterval;
 }
 
+void Card::sendStaleCopy() {
+    const std::uint8_t programSeq = m_programSeq < 0 ? 0 : static_cast<std::uint8_t>(m_programSeq);
+    const std::uint8_t stale = programSeq ^ 1;
+    send(buildFrame(m_table, {CrcMode::Crc16, true, FrameKind::Data, stale, m_nextSeq, m_staleAnswer->message}),
+         "stale copy " + std::to_string(stale) + "/" + std::to_string(m_nextSeq) + " " +
+             messageText(m_staleAnswer->message) + " (option)");
+    m_staleAnswer->due = m_clock.now() + m_options.staleAnswerInterval;
+}
+
 void Card::fallSilent(const std::string& why) {
     m_silent = true;
     m_outgoing.reset();
@@ -583,6 +603,8 @@ void Card::poll() {
         m_delayed.erase(m_delayed.begin() + static_cast<std::ptrdiff_t>(i));
         queue(std::move(message));
     }
+    // A copy waits for the card's own frame out, as the card's frames go one at a time.
+    if (m_staleAnswer && now >= m_staleAnswer->due && !m_outgoing) sendStaleCopy();
     if (m_outgoing && now >= m_outgoing->due) {
         if (m_outgoing->repeats >= m_options.maxRepeats) {
             record(Direction::ToProgram, {}, "gives up " + messageText(m_outgoing->message));
@@ -607,6 +629,7 @@ std::optional<Millis> Card::nextDue() const {
         consider(m_nextChatter.value_or(m_clock.now()));
     for (const Delayed& delayed : m_delayed) consider(delayed.due);
     if (m_outgoing) consider(m_outgoing->due);
+    if (m_staleAnswer) consider(m_outgoing ? std::max(m_staleAnswer->due, m_outgoing->due) : m_staleAnswer->due);
     return due;
 }
 

@@ -97,6 +97,11 @@ struct CardOptions {
     /// Once ready for transfers, the card sends a message of no meaning to the program
     /// (type 26) this often; 0: never.
     Millis chatterInterval{0};
+    /// The card answers a transfer's request (the image to [21, 0], the version to [22])
+    /// only with stale copies: the answer, numbered with the sequence the program has just
+    /// left, this often from the request on, never once as the program expects it (a card
+    /// stuck repeating an answer that crossed the program's frame); 0: it answers as usual.
+    Millis staleAnswerInterval{0};
     /// The card watches the program's port; as it opens the card sends three stray bytes
     /// and then says nothing more (another device on the line that goes quiet).
     bool straysAtOpen = false;
@@ -246,6 +251,9 @@ private:
     std::optional<Delayed> m_crossingImage;
     /// When the next chatter goes out; unset until the card is ready.
     std::optional<Millis> m_nextChatter;
+    /// The answer the card sends only as stale copies, and when the next copy is due.
+    std::optional<Delayed> m_staleAnswer;
+    void sendStaleCopy();
     /// The program's port is open, as programPort() last said.
     bool m_programPortOpen = false;
     /// Whether an offer goes out now: a card that watches the program's port offers

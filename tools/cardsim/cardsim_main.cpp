@@ -58,7 +58,8 @@ const char* const kUsage =
     "  --image-crosses-next-frame  once due, the image starts as the program's next frame\n"
     "                              reaches the card (the two cross on the line)\n"
     "  --chatter MS                once ready, send a message of no meaning this often\n"
-    "  --strays-at-open            send three stray bytes as the program's port opens,\n"
+    "  --stale-answer-every MS     answer a request only with copies numbered with the\n"
+    "                              sequence the program just left, this often\n"    "  --strays-at-open            send three stray bytes as the program's port opens,\n"
     "                              then nothing (needs --program-line)\n"
     "  --offer-cut-at-open K       offer only while the program's port is open, the first\n"
     "                              offer after each opening from byte K on (needs\n"
@@ -152,6 +153,7 @@ constexpr Option kOptions[] = {
     {"--result-delay", true, [](Run& r, const char* v) { return parseMillis(v, 0, r.options.flashResultDelay); }},
     {"--image-delay", true, [](Run& r, const char* v) { return parseMillis(v, 0, r.options.imageDelay); }},
     {"--chatter", true, [](Run& r, const char* v) { return parseMillis(v, 1, r.options.chatterInterval); }},
+    {"--stale-answer-every", true, [](Run& r, const char* v) { return parseMillis(v, 1, r.options.staleAnswerInterval); }},
     {"--offer-cut-at-open", true,
      [](Run& r, const char* v) {
          int from = 0;

@@ -14,6 +14,7 @@
 #include "app/program.h"
 #include "cardsim/card_on_fake_port.h"
 #include "fakes/program_fixture.h"
+#include "fakes/wait_budget.h"
 #include "link/link.h"
 #include "link/transfers.h"
 

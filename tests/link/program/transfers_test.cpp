@@ -349,6 +349,8 @@ TEST_F(TransfersTest, StrayBytesAtTheOpeningThenSilenceAreAnotherDeviceAtOnce) {
 /// write of the program made while a frame of the card's was crossing.
 struct LineWatch {
     std::optional<Millis> requestAt;
+    /// When the image of a send first went out.
+    std::optional<Millis> imageOutAt;
     int writesOverCardFrames = 0;
     bool cardFrameOpen = false;
 };
@@ -369,6 +371,10 @@ enum class Answer : std::uint8_t {
     Reboots,         ///< acknowledges the request, then restarts and offers its link mode
                      ///< (a SID card: its offers come at the speed the program is at)
     NeverCatchesUp,  ///< sends its image for ever with a sequence the program is not at
+    StaleCopies,     ///< answers only with copies numbered with the sequence the program
+                     ///< just left, one every 19 s
+    ChattersAfterTheVerdict,  ///< answers the send announcement, then neither acknowledges
+                              ///< nor takes the image, and chatters every 5 s
 };
 
 struct SilenceCase {
@@ -402,6 +408,10 @@ struct SilenceTest : TransfersTest, ::testing::WithParamInterface<SilenceCase> {
                 if (frame && frame->size() >= request.size() + 5 &&
                     std::equal(request.begin(), request.end(), frame->begin() + 3))
                     watch.requestAt = now();
+            }
+            if (bytes.size() > 2 && !watch.imageOutAt) {
+                const auto frame = unstuffBytes(bytes.subspan(1, bytes.size() - 2));
+                if (frame && frame->size() > 5 && (*frame)[3] == 24) watch.imageOutAt = now();
             }
         };
         platform.serial.onDelivered = [this](std::span<const std::uint8_t> bytes) {
@@ -472,6 +482,11 @@ TEST_P(SilenceTest, TheCardIsHeardOutAndNothingCrossesItsFrames) {
                 break;
             case Answer::Reboots: o.faults.push_back(Fault{FaultKind::Reboot, requestType, 1}); break;
             case Answer::NeverCatchesUp: o.faults.push_back(Fault{FaultKind::Withhold, answerType, 1}); break;
+            case Answer::StaleCopies: o.staleAnswerInterval = Millis{19000}; break;
+            case Answer::ChattersAfterTheVerdict:
+                o.faults.push_back(Fault{FaultKind::Ignore, 24, -1});
+                o.chatterInterval = Millis{5000};
+                break;
         }
     }));
     Babble babble(platform.serial, platform.clock);
@@ -524,22 +539,33 @@ TEST_P(SilenceTest, TheCardIsHeardOutAndNothingCrossesItsFrames) {
     EXPECT_EQ(watch.writesOverCardFrames, 0) << transcript();
 
     // The last sign of the answer: the request, or the last frame of the answer that
-    // still counts (a card that never catches up has its first kMaxNaks dropped frames
-    // counted, then no more).
+    // still counts (copies dropped for their sequence count up to kMaxDroppedAnswers in a
+    // row, then no more). And whatever the card sends, the transfer ends once it has not
+    // moved forward for kTransferStallLimit: from its request, or from its image.
     Millis lastSign = *watch.requestAt;
     if (c.answer == Answer::NeverCatchesUp) {
-        ASSERT_GT(imageFramesEnded.size(), static_cast<std::size_t>(kMaxNaks)) << transcript();
-        lastSign = imageFramesEnded[kMaxNaks - 1];
+        ASSERT_FALSE(imageFramesEnded.empty()) << transcript();
+        lastSign = imageFramesEnded[std::min(imageFramesEnded.size(), static_cast<std::size_t>(kMaxDroppedAnswers)) - 1];
     }
-    const Millis took = ended - lastSign;
+    // Copies every 19 s keep the answer's own limit beyond the transfer's.
+    if (c.answer == Answer::StaleCopies) lastSign = *watch.requestAt + kTransferStallLimit;
+    Millis limit = std::min(lastSign + kCardSilenceLimit, *watch.requestAt + kTransferStallLimit);
+    if (c.answer == Answer::ChattersAfterTheVerdict) {
+        ASSERT_TRUE(watch.imageOutAt.has_value()) << transcript();
+        limit = *watch.imageOutAt + kTransferStallLimit;
+    }
     // The silence is counted from the request's acknowledgement (or the frame's end);
     // the close's SYN crosses before the port goes.
     constexpr Millis kAcknowledgedAndClosed{300};
     const Millis longestFrame = std::chrono::ceil<Millis>(platform::wireTime(kMaxRawFrame + 2, kLowSpeedBaud));
     if (!answered(c)) {
-        EXPECT_GE(took, kCardSilenceLimit - Millis{1000});
-        const Millis frameLeftOpen = c.answer == Answer::Babbles ? longestFrame : Millis{0};
-        EXPECT_LE(took, kCardSilenceLimit + frameLeftOpen + kAcknowledgedAndClosed) << transcript();
+        EXPECT_GE(ended, limit - Millis{1000}) << transcript();
+        // A frame arriving at the limit (a line that babbles, a long copy of the answer)
+        // may end first, and the close lets a repeat of the program's image cross.
+        const bool framesAtTheLimit = c.answer == Answer::Babbles || c.answer == Answer::NeverCatchesUp ||
+                                      c.answer == Answer::StaleCopies || c.answer == Answer::ChattersAfterTheVerdict;
+        const Millis frameLeftOpen = framesAtTheLimit ? longestFrame : Millis{0};
+        EXPECT_LE(ended, limit + frameLeftOpen + kAcknowledgedAndClosed) << transcript();
     }
     EXPECT_FALSE(platform.serial.isOpen());
     EXPECT_TRUE(commandsEnabled());
@@ -568,7 +594,18 @@ INSTANTIATE_TEST_SUITE_P(
         SilenceCase{"SendToACardThatOnlyAcknowledges", Answer::OnlyAcknowledges, CardModel::Z410, true, Millis{0}},
         SilenceCase{"SendToACardThatChatters", Answer::Chatters, CardModel::Z410, true, Millis{0}},
         SilenceCase{"CardThatNeverCatchesUpWithTheSequence", Answer::NeverCatchesUp, CardModel::Z410, false,
-                    Millis{0}}),
+                    Millis{0}},
+        // Each copy of the answer, dropped for its sequence, moves the answer's limit on:
+        // the transfer still ends a minute after its request.
+        SilenceCase{"StaleCopiesEveryNineteenSeconds", Answer::StaleCopies, CardModel::Z411, false, Millis{0}},
+        SilenceCase{"StaleCopiesEveryNineteenSecondsSingleInput", Answer::StaleCopies, CardModel::Z410, false,
+                    Millis{0}},
+        SilenceCase{"SendToACardWithStaleVerdicts", Answer::StaleCopies, CardModel::Z410, true, Millis{0}},
+        // The chatter keeps the card heard while the image is repeated unanswered.
+        SilenceCase{"SendToACardThatChattersAfterTheVerdict", Answer::ChattersAfterTheVerdict, CardModel::Z411,
+                    true, Millis{0}},
+        SilenceCase{"SendToACardThatChattersAfterTheVerdictSingleInput", Answer::ChattersAfterTheVerdict,
+                    CardModel::Z410, true, Millis{0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
