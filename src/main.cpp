@@ -77,7 +77,8 @@ int runCommandLine(int argc, char** argv, const panelsmith::cli::Invocation& inv
     const qt::QtSettings settings;
     qt::QtSerialPort serial;
     qt::QtFileStore files;
-    return cli::run(invocation, {timers, clock, events, settings, serial, files}, output);
+    qt::QtSerialDeviceList devices;
+    return cli::run(invocation, {timers, clock, events, settings, serial, files, &devices}, output);
 }
 
 }  // namespace
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The installed desktop entry's name: a Wayland desktop finds the window's icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.ombrix.Panelsmith"));
     // The program decides when it ends (its main window's unload), not the last window.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -41,6 +41,9 @@ public:
     bool startSystemInformation() override { return false; }
 };
 
+// The speed a probe of a built-in port opens it at.
+constexpr int kProbeBaud = 9600;
+
 int statusOf(ExitStatus value) { return static_cast<int>(value); }
 
 /// One command on the program without its window.
@@ -54,6 +57,7 @@ public:
                      m_dialogs,  m_dialogs,       m_dialogs,        platform.serial, platform.files},
           m_application(m_services),
           m_program(m_application.program()),
+          m_devices(platform.devices),
           m_clock(platform.clock) {
         app::startUnattended(m_program);
         m_watch = platform.timers.create(kInterruptPollInterval, [this] { watch(); });
@@ -67,7 +71,17 @@ public:
     CommandRun& operator=(const CommandRun&) = delete;
 
     /// The device the run uses, from --port or the settings; every port stands for it.
-    void usePort(const std::optional<std::string>& port) { m_settings.usePort(runDevice(m_settings, port)); }
+    void usePort(const std::optional<std::string>& port) {
+        std::vector<platform::SerialDevice> listed;
+        if (m_devices != nullptr) listed = m_devices->devices();
+        // A built-in port counts only when it opens, as in the window's menu.
+        const platform::OpensNow opens = [this](const std::string& device) {
+            const bool opened = m_services.serial.open(device, kProbeBaud);
+            m_services.serial.close();
+            return opened;
+        };
+        m_settings.usePort(runDevice(m_settings, port, listed, opens));
+    }
 
     int get(std::string file) {
         std::error_code error;
@@ -172,6 +186,7 @@ private:
     // window shows an image.
     app::Application m_application;
     app::Program& m_program;
+    platform::SerialDeviceList* m_devices;
     platform::Clock& m_clock;
     std::unique_ptr<platform::Timer> m_watch;
     bool m_stopped = false;

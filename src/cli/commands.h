@@ -10,6 +10,7 @@
 #include "cli/arguments.h"
 #include "platform/event_pump.h"
 #include "platform/file_store.h"
+#include "platform/serial_devices.h"
 #include "platform/serial_port.h"
 #include "platform/settings.h"
 #include "platform/timer.h"
@@ -25,6 +26,9 @@ struct RunPlatform {
     const platform::Settings& operatorSettings;
     platform::SerialPort& serial;
     platform::FileStore& files;
+    /// The serial devices the machine has, for a Com port the settings do not map (as the
+    /// window's Com Port menu chooses); none: such a port is its fixed default.
+    platform::SerialDeviceList* devices = nullptr;
 };
 
 /// Where a run's output goes: results to `out`, messages to `err` (each call one line,

@@ -48,17 +48,24 @@ void RunSettings::usePort(const std::string& device) {
     write(platform::kFileGroup, kCommKey, std::to_string(platform::kFirstComPort));
 }
 
-std::string runDevice(const platform::Settings& settings, const std::optional<std::string>& port) {
+std::string runDevice(const platform::Settings& settings, const std::optional<std::string>& port,
+                      std::span<const platform::SerialDevice> listed, const platform::OpensNow& opens) {
+    int number = platform::kFirstComPort;
     if (port) {
         const std::string name = lower(*port);
-        for (int number = platform::kFirstComPort; number <= platform::kLastComPort; ++number)
-            if (name == "com" + std::to_string(number)) return platform::comPortDevice(settings, number);
-        return *port;
+        const auto named = [&](int n) { return name == "com" + std::to_string(n); };
+        while (number <= platform::kLastComPort && !named(number)) ++number;
+        if (number > platform::kLastComPort) return *port;
+    } else {
+        const std::string chosen = trimmed(settings.read(platform::kFileGroup, kCommKey, ""));
+        for (int n = platform::kFirstComPort; n <= platform::kLastComPort; ++n)
+            if (chosen == std::to_string(n)) number = n;
     }
-    const std::string chosen = trimmed(settings.read(platform::kFileGroup, kCommKey, ""));
-    for (int number = platform::kFirstComPort; number <= platform::kLastComPort; ++number)
-        if (chosen == std::to_string(number)) return platform::comPortDevice(settings, number);
-    return platform::comPortDevice(settings, platform::kFirstComPort);
+    const std::string mapped = platform::mappedComDevice(settings, number);
+    if (!mapped.empty() || listed.empty()) return platform::comPortDevice(settings, number);
+    const std::vector<std::string> chosen = platform::chooseComDevices(
+        settings, listed, opens ? opens : [](const std::string&) { return false; });
+    return chosen[static_cast<std::size_t>(number - platform::kFirstComPort)];
 }
 
 }  // namespace panelsmith::cli

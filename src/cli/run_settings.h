@@ -5,10 +5,12 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "platform/port_devices.h"
 #include "platform/settings.h"
 
 namespace panelsmith::cli {
@@ -37,9 +39,12 @@ private:
     std::map<Key, std::string> m_written;
 };
 
-/// The device a run uses: `port` as given (a device path), COM1 or COM2 (any case) through
-/// the settings' "Ports" map, or without `port` the Com port chosen under "Comm" (COM1
-/// when none or another value is chosen).
-std::string runDevice(const platform::Settings& settings, const std::optional<std::string>& port);
+/// The device a run uses: `port` as given (a device path), COM1 or COM2 (any case), or
+/// without `port` the Com port chosen under "Comm" (COM1 when none or another value is
+/// chosen). A Com port stands for the device the window's Com Port menu shows for it: the
+/// settings' "Ports" map, else a device of `listed` chosen as the window chooses
+/// (`opens` is asked only of built-in ports, and only while one is needed).
+std::string runDevice(const platform::Settings& settings, const std::optional<std::string>& port,
+                      std::span<const platform::SerialDevice> listed = {}, const platform::OpensNow& opens = {});
 
 }  // namespace panelsmith::cli
