@@ -1,17 +1,27 @@
 // QRL Panelsmith: configures Ombrix Z41X monitoring cards over a serial line.
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <QApplication>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QStyleFactory>
 #include <QTimer>
 
 #include "app/application.h"
+#include "app/file_commands.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "cli/arguments.h"
+#include "cli/commands.h"
 #include "platform/qt/qt_platform.h"
 #include "ui/main_window.h"
 #include "ui/script_runner.h"
@@ -37,9 +47,47 @@ bool displayAvailable() {
 #endif
 }
 
+void writeLine(std::FILE* stream, std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+// get, send and restore: no display and no window, on the Qt platform pieces that need
+// neither. Help, version and usage errors need no platform at all.
+int runCommandLine(int argc, char** argv, const panelsmith::cli::Invocation& invocation) {
+    namespace cli = panelsmith::cli;
+    namespace qt = panelsmith::platform::qt;
+    cli::RunOutput output{[](std::string_view line) { writeLine(stdout, line); },
+                          [](std::string_view line) { writeLine(stderr, line); }, {}};
+    // A progress line only where someone watches it.
+    if (::isatty(STDERR_FILENO) == 1) {
+        output.progress = [](std::string_view line) {
+            std::fputs("\r\033[K", stderr);
+            std::fwrite(line.data(), 1, line.size(), stderr);
+            std::fflush(stderr);
+        };
+    }
+    if (!cli::needsCard(invocation)) return cli::answer(invocation, output);
+    QCoreApplication application(argc, argv);
+    cli::interruptOnSignal();
+    qt::QtEventPump events;
+    qt::QtTimerFactory timers;
+    qt::QtClock clock;
+    const qt::QtSettings settings;
+    qt::QtSerialPort serial;
+    qt::QtFileStore files;
+    qt::QtSerialDeviceList devices;
+    return cli::run(invocation, {timers, clock, events, settings, serial, files, &devices}, output);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const panelsmith::cli::Invocation invocation = panelsmith::cli::parseArguments(args);
+    if (invocation.withoutWindow()) return runCommandLine(argc, argv, invocation);
+
     if (!displayAvailable()) {
         std::fputs("qrl-panelsmith: no display found; set DISPLAY or run under Xvfb, or QT_QPA_PLATFORM=offscreen\n",
                    stderr);
@@ -47,6 +95,8 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The installed desktop entry's name: a Wayland desktop finds the window's icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.ombrix.Panelsmith"));
     // The program decides when it ends (its main window's unload), not the last window.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -70,11 +120,21 @@ int main(int argc, char** argv) {
     if (program.ended()) return 0;
     panelsmith::ui::MainWindow& window = startup.window();
 
+    // A file given on the command line (a file manager's double click) opens once the
+    // window is up, as File > Open would open it; nothing is unsaved yet to ask about. A
+    // scripted run opens it before its first command.
+    std::function<void()> openGivenFile;
+    if (!invocation.file.empty()) {
+        openGivenFile = [&program, file = invocation.file] {
+            if (!program.ended()) panelsmith::app::OpenConfigurationFile(program, file);
+        };
+    }
+    if (openGivenFile && !panelsmith::ui::scriptRequested()) QTimer::singleShot(0, &window, openGivenFile);
     // For scripted runs: File > Exit as soon as start-up is done.
     if (qEnvironmentVariableIntValue("PANELSMITH_EXIT_AFTER_START") == 1) {
         QTimer::singleShot(0, &window, [&program] { program.form.operatorClickMenu(panelsmith::window::MenuItem::FileExit); });
     }
     // For whole-program tests: the commands of PANELSMITH_SCRIPT, e.g. "get;send;exit".
-    panelsmith::ui::startScriptFromEnvironment(program, &window);
+    panelsmith::ui::startScriptFromEnvironment(program, &window, openGivenFile);
     return QApplication::exec();
 }

@@ -110,57 +110,68 @@ void SaveFileToDisk(Program& program) {
     const auto path = program.svc.fileDialogs.saveFile(text::kConfigFileFilter, proposed + std::string(kExtension),
                                                        text::kConfigFileSuffix);
     if (!path) return;
-    program.state.fileName = *path;
+    SaveConfigurationFile(program, *path);
+}
+
+bool SaveConfigurationFile(Program& program, const std::string& path) {
+    program.state.fileName = path;
     if (!SplitFileName(program)) {
         exclaim(program, text::kSaveFailed);
-        return;
+        return false;
     }
-    const std::optional<setup::Built> saved = rExportQRL(program, *path);
+    const std::optional<setup::Built> saved = rExportQRL(program, path);
     if (!saved) {
         exclaim(program, text::kSaveFailed);
-        return;
+        return false;
     }
     tellShortenedTexts(program, saved->shortenedTexts, false);
+    return true;
 }
 
 void OpenFileFromDisk(Program& program) {
     if (!PromptUserFileNotSaved(program)) return;
-    const Bytes kept = program.state.transSetup;
     const auto path = program.svc.fileDialogs.openFile(text::kConfigFileFilter);
     if (!path) return;
-    program.state.fileName = *path;
+    OpenConfigurationFile(program, *path);
+}
+
+bool OpenConfigurationFile(Program& program, const std::string& path) {
+    const Bytes kept = program.state.transSetup;
+    program.state.fileName = path;
     // Until the reader accepts a file, nothing but the file name has changed: a refusal
     // leaves the window as it was, the operator's edits included.
     if (!SplitFileName(program)) {
         exclaim(program, text::kLoadFailed);
-        return;
+        return false;
     }
     if (!program.state.fileIsQrl) {
-        if (!ImportSIDTextFile(program, *path)) exclaim(program, text::kLoadFailed);
-        return;
+        if (ImportSIDTextFile(program, path)) return true;
+        exclaim(program, text::kLoadFailed);
+        return false;
     }
-    QrlImport import = rImportQRL(program, *path);
+    QrlImport import = rImportQRL(program, path);
     switch (import.result) {
         case QrlImport::Result::Loaded: break;
         case QrlImport::Result::Damaged:
-            program.svc.messageBox.show(text::kCorruptFile + *path, platform::MessageIcon::Exclamation,
+            program.svc.messageBox.show(text::kCorruptFile + path, platform::MessageIcon::Exclamation,
                                         platform::MessageButtons::Ok, text::kCorruptFileTitle);
-            return;
-        case QrlImport::Result::OldFirmware: exclaim(program, text::kOldFirmwareImage); return;
+            return false;
+        case QrlImport::Result::OldFirmware: exclaim(program, text::kOldFirmwareImage); return false;
         case QrlImport::Result::NotShown:
             exclaim(program, import.check.result != setup::ImageResult::Refused
                                  ? std::string(text::kLoadFailed)
                                  : settingCannotBeShown(import.check.refusal, program.state.lookupTables));
-            return;
+            return false;
     }
     // The reader has checked the image for its card type, so a layout switch needs no
     // second check; should it still fail, the image held before comes back.
     if (showImageAs(program, import.cardType, import.image, ImageCheck::Done) != setup::ImageResult::Ok) {
         exclaim(program, text::kLoadFailed);
         putBack(program, kept);
-        return;
+        return false;
     }
     if (!program.form.tabVisible()) window::EnableGUI(program.form, true);
+    return true;
 }
 
 QrlImport rImportQRL(Program& program, const std::string& path) {

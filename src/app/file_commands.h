@@ -25,6 +25,13 @@ void OpenFileFromDisk(Program& program);
 /// the newest image versions, as a configuration file. A cancel changes nothing; a
 /// failure leaves any old file untouched and shows "Error during save, save aborted!".
 void SaveFileToDisk(Program& program);
+/// Open without the question and the dialog: reads the file at `path` as File > Open
+/// does once a file is chosen, with the same boxes for a refused file. True when the
+/// file's setup is shown.
+bool OpenConfigurationFile(Program& program, const std::string& path);
+/// Save As without the dialog: writes the window's setup to `path` as Save does once a
+/// name is chosen, with the same boxes. True when the file was written.
+bool SaveConfigurationFile(Program& program, const std::string& path);
 
 /// What the reader made of a configuration file.
 struct QrlImport {

@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "app/setting_names.h"
 #include "app/texts.h"
+#include "app/unattended.h"
 #include "formats/single10/format10.h"
 #include "window/frame.h"
 #include "window/layout.h"
@@ -47,6 +48,7 @@ void LinkSetup::cardIdentified(std::span<const std::uint8_t> modelName) {
         std::copy(modelName.begin(), modelName.end(), name.begin());
     else
         name.fill(0);
+    if (m_program.state.defaultsFollowCard) showDefaultsOfCurrentCard(m_program);
 }
 
 bool LinkSetup::prepareSend() {

@@ -25,7 +25,8 @@ public:
     /// SetCurrentCardType.
     void setCurrentCardType(setup::CardType cardType) override;
     void restoreLayoutCardType() override;
-    /// Copies the model name into CardName (clears it when empty).
+    /// Copies the model name into CardName (clears it when empty); while the factory
+    /// defaults of the card's own type are to be sent, lays them out for that type.
     void cardIdentified(std::span<const std::uint8_t> modelName) override;
 
     /// Builds TransSetup from the window (CopyGUIToTS); false while no pages are shown.

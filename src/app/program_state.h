@@ -38,6 +38,9 @@ struct ProgramState {
     window::LookupTables lookupTables;
     /// Start-up has finished: the transfer-sensitive commands may run.
     bool started = false;
+    /// The send under way carries the factory defaults of whichever card type the card
+    /// names when it identifies itself (sendCardDefaults).
+    bool defaultsFollowCard = false;
 };
 
 }  // namespace panelsmith::app

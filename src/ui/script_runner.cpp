@@ -1,5 +1,7 @@
 #include "ui/script_runner.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -168,7 +170,7 @@ platform::FileDialogs& scriptFileDialogs() {
     return dialogs;
 }
 
-void startScriptFromEnvironment(app::Program& program, QObject* context) {
+void startScriptFromEnvironment(app::Program& program, QObject* context, std::function<void()> first) {
     const QString script = qEnvironmentVariable("PANELSMITH_SCRIPT");
     if (script.isEmpty()) return;
     const QStringList commands = script.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -178,7 +180,8 @@ void startScriptFromEnvironment(app::Program& program, QObject* context) {
     boxes->start(kBoxPollMs);
     startLatencyProbe(context);
 
-    QTimer::singleShot(0, context, [&program, commands] {
+    QTimer::singleShot(0, context, [&program, commands, first = std::move(first)] {
+        if (first) first();
         // Each command returns when its transfer has ended; boxes are answered meanwhile.
         for (const QString& command : commands) {
             if (program.ended()) return;

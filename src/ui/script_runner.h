@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QObject;
 
 namespace panelsmith::app {
@@ -22,8 +24,9 @@ namespace panelsmith::ui {
 /// standard output as "box: <text>" (line feeds as " | "). A scripted run takes its file
 /// dialogs from `scriptFileDialogs`, which answer with the path of the command that
 /// opened them.
-/// Does nothing when the variable is not set. `context` owns the timers.
-void startScriptFromEnvironment(app::Program& program, QObject* context);
+/// Does nothing when the variable is not set. `context` owns the timers. `first`, when
+/// given, runs before the first command, its boxes answered as the commands' are.
+void startScriptFromEnvironment(app::Program& program, QObject* context, std::function<void()> first = {});
 
 /// True when PANELSMITH_SCRIPT asks for a scripted run.
 bool scriptRequested();

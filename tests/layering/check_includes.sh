@@ -36,7 +36,8 @@ declare -A allowed=(
     [files]="setup platform"
     [app]="platform setup window formats formats/single11 formats/single10 formats/dual link files"
     [ui]="platform platform/qt setup window formats formats/single11 formats/single10 formats/dual link files app"
-    [main]="platform platform/qt setup window formats formats/single11 formats/single10 formats/dual link files app ui"
+    [cli]="platform setup window formats formats/single11 formats/single10 formats/dual link files app"
+    [main]="platform platform/qt setup window formats formats/single11 formats/single10 formats/dual link files app ui cli"
     [cardsim]="link setup platform"
 )
 
@@ -56,6 +57,7 @@ layer_of() {
         files/*) echo files ;;
         app/*) echo app ;;
         ui/*) echo ui ;;
+        cli/*) echo cli ;;
         main.cpp) echo main ;;
         cardsim/*) echo cardsim ;;
         *) echo "" ;;
@@ -143,7 +145,7 @@ opened_namespaces() {
         }'
 }
 
-layer_namespaces='platform|setup|window|formats|link|files|app|ui|cardsim'
+layer_namespaces='platform|setup|window|formats|link|files|app|ui|cli|cardsim'
 
 
 # The includes between two units of one folder, one a line: including file, included file.

@@ -1,0 +1,53 @@
+#pragma once
+
+// The command line: `qrl-panelsmith [FILE]` starts the window (opening FILE), and the
+// verbs run a transfer without one:
+//
+//   qrl-panelsmith get --port DEVICE FILE
+//   qrl-panelsmith send --port DEVICE FILE
+//   qrl-panelsmith restore --port DEVICE
+//   qrl-panelsmith --help | --version | VERB --help
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace panelsmith::cli {
+
+enum class Verb : unsigned char {
+    Window,   ///< no verb: the window, with the file to open if one was given
+    Get,      ///< retrieve the card's setup into a file
+    Send,     ///< send a file's setup to the card
+    Restore,  ///< send the factory defaults of the card's own type
+    Help,     ///< print the usage (of `helpVerb` when set) and stop
+    Version,  ///< print the version and stop
+};
+
+/// What the command line asks for. `error` set means a usage error: nothing else holds.
+struct Invocation {
+    Verb verb = Verb::Window;
+    /// --port: a device path, or COM1/COM2 as the settings' "Ports" map them; none:
+    /// the port chosen in the settings ("Comm").
+    std::optional<std::string> port;
+    /// The configuration file of get and send, or the one the window opens (may be empty).
+    std::string file;
+    /// For Help: the verb whose usage is asked for (Window for the whole program's).
+    Verb helpVerb = Verb::Window;
+    /// The usage error, in one line without the program's name.
+    std::string error;
+
+    /// Whether the run happens without the window (a verb, help, version or a usage error).
+    bool withoutWindow() const { return verb != Verb::Window || !error.empty(); }
+};
+
+/// Takes apart the arguments after the program's name. Never fails: a usage error is
+/// returned in `error`.
+Invocation parseArguments(std::span<const std::string_view> args);
+
+/// The usage text of `verb` (Window: the whole program's), ending in a line end.
+std::string usageText(Verb verb);
+/// The name and version line, ending in a line end.
+std::string versionText();
+
+}  // namespace panelsmith::cli

@@ -1,0 +1,63 @@
+#pragma once
+
+// The run of a command line: get, send and restore without a window, on the same code
+// as the window's commands (the link, the formats, the file reader and writer, the app's
+// command functions and its two link sides), with the message boxes as lines on stderr.
+
+#include <functional>
+#include <string_view>
+
+#include "cli/arguments.h"
+#include "platform/event_pump.h"
+#include "platform/file_store.h"
+#include "platform/serial_devices.h"
+#include "platform/serial_port.h"
+#include "platform/settings.h"
+#include "platform/timer.h"
+
+namespace panelsmith::cli {
+
+/// The platform pieces a run uses; none of them needs a display. The owner keeps them
+/// alive for the run. `operatorSettings` is only read.
+struct RunPlatform {
+    platform::TimerFactory& timers;
+    platform::Clock& clock;
+    platform::EventPump& events;
+    const platform::Settings& operatorSettings;
+    platform::SerialPort& serial;
+    platform::FileStore& files;
+    /// The serial devices the machine has, for a Com port the settings do not map (as the
+    /// window's Com Port menu chooses); none: such a port is its fixed default.
+    platform::SerialDeviceList* devices = nullptr;
+};
+
+/// Where a run's output goes: results to `out`, messages to `err` (each call one line,
+/// without its line end), and the progress line to `progress` (a whole line to draw in
+/// place, empty to clear it; unset when stderr is no terminal).
+struct RunOutput {
+    std::function<void(std::string_view line)> out;
+    std::function<void(std::string_view line)> err;
+    std::function<void(std::string_view line)> progress;
+};
+
+/// How often a run looks for Ctrl+C and redraws its progress line.
+inline constexpr platform::Millis kInterruptPollInterval{100};
+
+/// Whether `invocation` is a transfer (get, send or restore) that needs the platform.
+bool needsCard(const Invocation& invocation);
+/// Answers an invocation that needs no platform (help, version, a usage error): the
+/// text on `output`, and the exit status (0, or 2 for a usage error).
+int answer(const Invocation& invocation, const RunOutput& output);
+/// Runs `invocation` (a verb, help, version or a usage error) and returns the exit
+/// status: 0 done; 1 the card or the line failed; 2 a usage error, a file that cannot be
+/// read or written, or a setup the window would refuse; 130 interrupted (interrupt()).
+int run(const Invocation& invocation, RunPlatform platform, const RunOutput& output);
+
+/// Asks the running command to stop, as Ctrl+C does: the line is closed as the window's
+/// exit closes it, nothing more is written, and the run returns 130. Safe to call from a
+/// signal handler; the run notices it within kInterruptPollInterval.
+void interrupt();
+/// Makes SIGINT call interrupt().
+void interruptOnSignal();
+
+}  // namespace panelsmith::cli

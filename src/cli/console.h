@@ -1,0 +1,61 @@
+#pragma once
+
+// The message boxes of a run without a window: each box becomes one line on stderr in
+// the box's own words, and what the boxes said decides the run's exit status.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/message_box.h"
+
+namespace panelsmith::cli {
+
+/// The exit statuses of the commands.
+enum class ExitStatus : int {
+    Done = 0,
+    /// The card or the line failed: no card, no answer, refused by the card.
+    CardFailed = 1,
+    /// A usage error, a file that cannot be read or written, or a setup the window
+    /// would refuse.
+    Refused = 2,
+    /// Ctrl+C (128 + SIGINT).
+    Interrupted = 130,
+};
+
+/// What a box says about the run: nothing (a notice on the way), success, or a failure.
+enum class BoxMeaning : unsigned char { Notice, Success, CardFailed, Refused };
+
+/// What a box of the program means for a command line run, from its text and icon.
+BoxMeaning meaningOf(std::string_view text, platform::MessageIcon icon);
+
+/// A box's text on one line: its lines joined by a space, its paragraphs by two.
+std::string oneLine(std::string_view text);
+
+/// A message box that writes each box as one line ("qrl-panelsmith: TEXT") through
+/// `write` and answers it with its default button (Yes to a question: the command was
+/// the operator's answer). Keeps the meaning of every box shown.
+class ConsoleMessageBox final : public platform::MessageBox {
+public:
+    explicit ConsoleMessageBox(std::function<void(std::string_view line)> write) : m_write(std::move(write)) {}
+
+    platform::MessageAnswer show(const std::string& text, platform::MessageIcon icon,
+                                 platform::MessageButtons buttons = platform::MessageButtons::Ok,
+                                 std::string_view title = platform::kProgramTitle) override;
+
+    /// Whether a box of success was shown and no failure followed.
+    bool succeeded() const { return m_success && !m_failure; }
+    /// The status of the first failure shown; Done when none was.
+    ExitStatus failure() const;
+    /// Forgets the boxes shown so far (between a command's steps).
+    void clear();
+
+private:
+    std::function<void(std::string_view line)> m_write;
+    bool m_success = false;
+    std::optional<BoxMeaning> m_failure;
+};
+
+}  // namespace panelsmith::cli

@@ -1,0 +1,327 @@
+#!/usr/bin/env bash
+# The command line against the simulated card over pty pairs, beside the window doing the
+# same (a scripted run):
+#   single11, single10, dual3, dual2: on a card of each type and setup version, restore
+#     sends the defaults of the card's own type (the settings name the other type), get
+#     saves the file the window saves after Get Configuration, and send delivers what the
+#     window sends after opening that file; each byte for byte, status 0, and the
+#     operator's settings file untouched (its bytes and its time).
+#   refusals: a missing file, a folder, a named pipe, a damaged file, a file of the other
+#     card type, a port that is not there, a port another run holds, no card on the line,
+#     unknown commands and options: each one line on stderr and its status.
+#   faults: a card that falls silent or restarts in the middle of its image: status 1
+#     within the link's limits, and a file that was there stays as it was.
+#   interrupt: Ctrl+C while the image crosses: status 130, one line, the program sends
+#     its SYN as the window's exit does, and no file (nor a half-written one) is left.
+#   side_by_side: four gets at once, each on its own pty pair and card, take about as
+#     long as one (the times are printed).
+#   window_file: `qrl-panelsmith FILE` opens FILE after start-up (a scripted save shows
+#     it), and a damaged FILE gets Open's box.
+#
+# usage: command_line.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim [CASE]   (default: every case)
+set -euo pipefail
+
+# shellcheck source=lib/harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/harness.sh"
+e2e_begin card "$@"
+
+settings_file=$config/Ombrix/Panelsmith.conf
+
+# What the operator's settings file is now: its bytes and its time.
+settings_state() { { sha256sum "$settings_file"; stat -c '%y' "$settings_file"; } 2>/dev/null || echo none; }
+
+# cli NAME ARGS...: the program's command line (stdout in NAME.out, stderr in NAME.err);
+# sets `status` and `elapsed` (seconds, with milliseconds). The settings must be as
+# they were.
+cli() {
+    local name=$1
+    shift
+    local before start
+    before=$(settings_state)
+    start=$(date +%s%N)
+    status=0
+    "${own_env[@]}" timeout 120 "$program" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null || status=$?
+    elapsed=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
+    [[ $(settings_state) == "$before" ]] || fail "$name: the command changed the operator's settings"
+    [[ $status -ne 124 ]] || fail "$name: the command hung"
+}
+
+# expect_status NAME STATUS: the run ended with STATUS.
+expect_status() {
+    [[ $status -eq $2 ]] || fail "$1: status $status, not $2 (stderr: $(cat "$work/$1.err"))"
+}
+
+# expect_said NAME TEXT: the run's stderr has a line "qrl-panelsmith: TEXT...".
+expect_said() {
+    grep -qF "qrl-panelsmith: $2" "$work/$1.err" || fail "$1: stderr does not say \"$2\" ($(cat "$work/$1.err"))"
+}
+
+# cli_with_card NAME CARDSIM-OPTIONS... -- ARGS...: one command against the card on a
+# fresh pty pair (the program's end is $work/com1); the card ends after one close, or
+# is ended once the command has.
+cli_with_card() {
+    local name=$1
+    shift
+    local options=()
+    while [[ $1 != -- ]]; do
+        options+=("$1")
+        shift
+    done
+    shift
+    open_pty_pair "$name"
+    start_card "$name" --program-line "$work/com1" --exit-after-closes 1 "${options[@]}" 2>"$work/$name.card.log"
+    cli "$name" "$@"
+    kill "$card_pid" 2>/dev/null || true
+    wait "$card_pid" 2>/dev/null || true
+    close_pty_pair
+}
+
+# ---- Each card type and setup version, byte for byte beside the window ----
+
+# transfers NAME CARD VERSION CARDTYPE OTHER-CARDTYPE
+transfers() {
+    local name=$1 card=$2 version=$3 own=$4 other=$5
+
+    # The window's restore is a send of the defaults it starts with: its reference.
+    run_with_card "$name-window-defaults" "$own" "send;exit" --card "$card" --version "$version" \
+        --save-image "$work/$name.window-defaults" --exit-after-closes 1
+    configure "$other" "$work/com1" "$work/no-such-port" 1
+    cli_with_card "$name-restore" --card "$card" --version "$version" --save-image "$work/$name.restored" -- \
+        restore --port "$work/com1"
+    expect_status "$name-restore" 0
+    local restored_in=$elapsed
+    cmp -s "$work/$name.restored" "$work/$name.window-defaults" ||
+        fail "$name-restore: the card got other defaults than the window's restore sends"
+    grep -qF 'Restore QRL card' "$work/$name-restore.err" && fail "$name-restore: the command asked its question"
+
+    # Get: the card serves the defaults it was restored to, with a setting of its own.
+    local served=$work/$name.served
+    cp "$work/$name.restored" "$served"
+    run_with_card "$name-window-get" "$other" "get;save $work/$name.window.qcx;exit" --card "$card" \
+        --version "$version" --image "$served" --exit-after-closes 1
+    cli_with_card "$name-get" --card "$card" --version "$version" --image "$served" -- \
+        get --port "$work/com1" "$work/$name.qcx"
+    expect_status "$name-get" 0
+    local got_in=$elapsed
+    expect_said "$name-get" "QRL card configuration retrieved."
+    [[ $(cat "$work/$name-get.out") == "$work/$name.qcx" ]] || fail "$name-get: stdout does not name the file"
+    cmp -s "$work/$name.qcx" "$work/$name.window.qcx" || fail "$name-get: the file differs from the window's"
+
+    # Send: the file just retrieved, to the same card.
+    run_with_card "$name-window-send" "$other" "open $work/$name.qcx;send;exit" --card "$card" \
+        --version "$version" --save-image "$work/$name.window-sent" --exit-after-closes 1
+    cli_with_card "$name-send" --card "$card" --version "$version" --save-image "$work/$name.sent" -- \
+        send --port "$work/com1" "$work/$name.qcx"
+    expect_status "$name-send" 0
+    cmp -s "$work/$name.sent" "$work/$name.window-sent" ||
+        fail "$name-send: the card got another image than the window sends"
+    cmp -s "$work/$name.sent" "$served" || fail "$name-send: the image sent back differs from the one retrieved"
+    echo "e2e: $name: restore ${restored_in}s, get ${got_in}s, send ${elapsed}s, each byte for byte as the window"
+}
+case_single11() { transfers single11 z410 11 1 2; }
+case_single10() { transfers single10 z410 10 1 2; }
+case_dual3() { transfers dual3 z411 3 2 1; }
+case_dual2() { transfers dual2 z411 2 2 1; }
+
+# ---- Refusals ----
+
+case_refusals() {
+    configure 1 "$work/com1" "$work/no-such-port" 1
+    local kept=$work/kept.qcx
+    printf 'kept' >"$kept"
+
+    cli usage-unknown fetch --port "$work/com1"
+    expect_status usage-unknown 2
+    expect_said usage-unknown "unknown command 'fetch'"
+    cli usage-option get --speed 1200 "$kept"
+    expect_status usage-option 2
+    expect_said usage-option "get: unknown option '--speed'"
+    cli usage-file send --port "$work/com1"
+    expect_status usage-file 2
+    local name
+    for name in usage-unknown usage-option usage-file; do
+        [[ $(wc -l <"$work/$name.err") -eq 1 ]] || fail "$name: more than one line on stderr"
+    done
+    cli help send --help
+    expect_status help 0
+    grep -q '^usage: qrl-panelsmith send' "$work/help.out" || fail "help: no usage on stdout"
+    cli version --version
+    expect_status version 0
+    grep -q '^qrl-panelsmith [0-9]' "$work/version.out" || fail "version: no version on stdout"
+
+    # Files the window refuses: the card is never asked.
+    mkdir "$work/folder.qcx"
+    mkfifo "$work/pipe.qcx"
+    printf 'QCF damaged' >"$work/damaged.qcx"
+    local file
+    for file in missing.qcx folder.qcx pipe.qcx damaged.qcx; do
+        cli "send-$file" send --port "$work/no-such-port" "$work/$file"
+        expect_status "send-$file" 2
+        expect_said "send-$file" "File is corrupt.  Could not open $work/$file"
+        [[ $(wc -l <"$work/send-$file.err") -eq 1 ]] || fail "send-$file: more than one line on stderr"
+    done
+    cli get-folder get --port "$work/no-such-port" "$work/folder.qcx"
+    expect_status get-folder 2
+
+    # A port that is not there.
+    cli no-port get --port "$work/no-such-port" "$kept"
+    expect_status no-port 1
+    expect_said no-port "All Com ports are currently connected to other programs or are not available."
+    [[ $(cat "$kept") == kept ]] || fail "no-port: the file was touched"
+
+    # No card on the line: the link gives up within its limits.
+    open_pty_pair no-card
+    cli no-card get --port "$work/com1" "$kept"
+    close_pty_pair
+    expect_status no-card 1
+    expect_said no-card "Not an Ombrix QRL card, or card isn't responding."
+    [[ $(cat "$kept") == kept ]] || fail "no-card: the file was touched"
+    echo "e2e: refusals: no card given up after ${elapsed}s"
+
+    # A port another run holds: the second run is refused at once, the first goes on.
+    open_pty_pair held
+    start_card held --program-line "$work/com1" --exit-after-closes 1 --card z410 2>"$work/held.card.log"
+    "${own_env[@]}" timeout 120 "$program" get --port "$work/com1" "$work/held-first.qcx" \
+        >"$work/held-first.out" 2>"$work/held-first.err" &
+    local first=$!
+    sleep 1
+    cli held-second get --port "$work/com1" "$kept"
+    local first_status=0
+    wait "$first" || first_status=$?
+    kill "$card_pid" 2>/dev/null || true
+    wait "$card_pid" 2>/dev/null || true
+    close_pty_pair
+    expect_status held-second 1
+    expect_said held-second "All Com ports are currently connected to other programs or are not available."
+    [[ $first_status -ne 124 ]] || fail "held: the first run hung"
+
+    # A file of the other card type for the card.
+    configure 2 "$work/com1" "$work/no-such-port" 1
+    run_files other-type-window "save $work/dual.qcx;exit"
+    [[ -s $work/dual.qcx ]] || fail "other-type: the window saved no dual-input file"
+    configure 1 "$work/com1" "$work/no-such-port" 1
+    cli_with_card other-type --card z410 -- send --port "$work/com1" "$work/dual.qcx"
+    expect_status other-type 1
+    expect_said other-type "Configuration not sent.  Z411QRL-PX configuration must be sent to a Z411QRL-PX card."
+}
+
+# ---- A card that fails in the middle of its image ----
+
+# fault NAME FAULT NOTICE: a get whose card meets FAULT; the file there stays.
+fault() {
+    local name=$1 fault=$2 notice=$3
+    configure 1 "$work/com1" "$work/no-such-port" 1
+    printf 'kept' >"$work/$name.qcx"
+    cli_with_card "$name" --card z411 --fault "$fault" -- get --port "$work/com1" "$work/$name.qcx"
+    expect_status "$name" 1
+    expect_said "$name" "$notice"
+    [[ $(cat "$work/$name.qcx") == kept ]] || fail "$name: the file was touched"
+    echo "e2e: $name: status 1 after ${elapsed}s"
+}
+case_silent() { fault silent cut:24 "Data could not be transmitted.  Card may be busy.  Please try again."; }
+case_restarts() { fault restarts reboot:21 "Data could not be transmitted.  Card may be busy.  Please try again."; }
+
+# ---- Ctrl+C ----
+
+case_interrupt() {
+    configure 1 "$work/com1" "$work/no-such-port" 1
+    mkdir "$work/out"
+    open_pty_pair interrupt
+    start_card interrupt --program-line "$work/com1" --exit-after-closes 1 --card z411 2>"$work/interrupt.card.log"
+    local status=0 pid
+    "${own_env[@]}" "$program" get --port "$work/com1" "$work/out/card.qcx" \
+        >"$work/interrupt.out" 2>"$work/interrupt.err" &
+    pid=$!
+    # A second into the card's image (type 24, 3.4 s on the line), the operator presses
+    # Ctrl+C.
+    local _
+    for _ in $(seq 400); do
+        grep -q 'card>program .*; data .* \[24 ' "$work/interrupt.transcript" 2>/dev/null && break
+        sleep 0.05
+    done
+    grep -q 'card>program .*; data .* \[24 ' "$work/interrupt.transcript" || fail "interrupt: the card sent no image"
+    sleep 1
+    kill -INT "$pid"
+    wait "$pid" || status=$?
+    kill "$card_pid" 2>/dev/null || true
+    wait "$card_pid" 2>/dev/null || true
+    close_pty_pair
+    [[ $status -eq 130 ]] || fail "interrupt: status $status, not 130 ($(cat "$work/interrupt.err"))"
+    [[ $(cat "$work/interrupt.err") == "qrl-panelsmith: interrupted; the connection to the card was closed" ]] ||
+        fail "interrupt: stderr says \"$(cat "$work/interrupt.err")\""
+    # The window's exit closes the same way: the SYN goes out, and the port is let go at
+    # once, without waiting for the line (the card hears it only if it has crossed).
+    grep -Eq "program>card  16  ; (SYN|noise)" "$work/interrupt.transcript" || fail "interrupt: the program sent no SYN"
+    [[ -z $(ls -A "$work/out") ]] || fail "interrupt: left $(ls -A "$work/out")"
+}
+
+# ---- Several at once ----
+
+case_side_by_side() {
+    configure 1 "$work/com1" "$work/no-such-port" 1
+    local n one all start i status_i
+    # The card serves the window's defaults.
+    run_with_card defaults 2 "send;exit" --card z411 --save-image "$work/served" --exit-after-closes 1
+    cli_with_card alone --card z411 --image "$work/served" -- get --port "$work/com1" "$work/alone.qcx"
+    expect_status alone 0
+    one=$elapsed
+
+    local socats=() cards=() runs=()
+    for i in 1 2 3 4; do
+        "${own_env[@]}" socat pty,raw,echo=0,link="$work/card$i" pty,raw,echo=0,link="$work/com$i" 2>/dev/null &
+        socats+=($!)
+        pids+=($!)
+    done
+    for i in 1 2 3 4; do
+        for n in $(seq 100); do [[ -e $work/card$i && -e $work/com$i ]] && break; sleep 0.05; done
+        exec {fd}<>"$work/com$i"
+        "${own_env[@]}" "$cardsim" "$work/card$i" --program-line "$work/com$i" --exit-after-closes 1 --card z411 \
+            --image "$work/served" --transcript "$work/card$i.transcript" 2>/dev/null &
+        cards+=($!)
+        pids+=($!)
+    done
+    start=$(date +%s%N)
+    for i in 1 2 3 4; do
+        "${own_env[@]}" timeout 120 "$program" get --port "$work/com$i" "$work/side$i.qcx" \
+            >"$work/side$i.out" 2>"$work/side$i.err" &
+        runs+=($!)
+    done
+    for i in 0 1 2 3; do
+        status_i=0
+        wait "${runs[$i]}" || status_i=$?
+        [[ $status_i -eq 0 ]] ||
+            fail "side_by_side: run $((i + 1)) ended with $status_i ($(cat "$work/side$((i + 1)).err"))"
+        cmp -s "$work/side$((i + 1)).qcx" "$work/alone.qcx" || fail "side_by_side: run $((i + 1)) saved another file"
+    done
+    all=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
+    for i in 0 1 2 3; do
+        kill "${cards[$i]}" "${socats[$i]}" 2>/dev/null || true
+    done
+    echo "e2e: side_by_side: one get ${one}s; four at once ${all}s"
+}
+
+# ---- The window takes a file ----
+
+case_window_file() {
+    configure 1 "$work/com1" "$work/no-such-port" 1
+    # A dual-input file the window saved, opened from the command line by a window of the
+    # other layout, and saved again unchanged.
+    configure 2 "$work/com1" "$work/no-such-port" 1
+    run_files make "save $work/dual.qcx;exit"
+    [[ -s $work/dual.qcx ]] || fail "window_file: the window saved no file"
+    configure 1 "$work/com1" "$work/no-such-port" 1
+    local status=0
+    "${own_env[@]}" PANELSMITH_SCRIPT="save $work/again.qcx;exit" timeout 60 "$program" "$work/dual.qcx" \
+        >"$work/window_file.log" 2>&1 || status=$?
+    [[ $status -eq 0 ]] || fail "window_file: the window ended with $status"
+    cmp -s "$work/again.qcx" "$work/dual.qcx" || fail "window_file: the window did not show the file it was given"
+    expect_no_box window_file "Any unsaved changes will be lost."
+
+    printf 'QCF damaged' >"$work/damaged.qcx"
+    "${own_env[@]}" PANELSMITH_SCRIPT="exit" timeout 60 "$program" "$work/damaged.qcx" >"$work/window_bad.log" 2>&1 ||
+        fail "window_file: the window failed on a damaged file"
+    expect_box window_bad "File is corrupt.  Could not open $work/damaged.qcx"
+}
+
+e2e_cases "$@"
+echo "e2e: the command line over pty pairs passed${3:+ ($3)}"
