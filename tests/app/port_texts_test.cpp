@@ -9,7 +9,6 @@
 namespace panelsmith::app {
 namespace {
 
-using platform::PortFault;
 using platform::PortFaultKind;
 
 // The no-port box keeps its own text first, then one line a device: two Com ports that
@@ -17,9 +16,9 @@ using platform::PortFaultKind;
 TEST(NoComPortTextTest, NamesEachDeviceOnceAfterTheBoxesOwnText) {
     link::ComPortChoice ports;
     ports.devices[1] = "/dev/ttyUSB0";
-    ports.faults[1] = PortFault{.kind = PortFaultKind::NoSuchDevice};
+    ports.faults[1].kind = PortFaultKind::NoSuchDevice;
     ports.devices[2] = "/dev/ttyS1";
-    ports.faults[2] = PortFault{.kind = PortFaultKind::NotSerial};
+    ports.faults[2].kind = PortFaultKind::NotSerial;
     const std::string two = noComPortText(ports);
     EXPECT_EQ(two.rfind(text::kNoComPort, 0), 0u);
     EXPECT_NE(two.find("\nCom 1 (/dev/ttyUSB0): there is no such device"), std::string::npos) << two;
