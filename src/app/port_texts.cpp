@@ -1,5 +1,6 @@
 #include "app/port_texts.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/texts.h"
@@ -75,6 +76,11 @@ std::string noComPortText(const link::ComPortChoice& ports) {
     for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
         const auto n = static_cast<std::size_t>(port);
         if (ports.devices[n].empty()) continue;
+        // Two ports that stand for one device (a command line's run maps both to its
+        // device) have one reason: said once.
+        const auto first = std::find(ports.devices.begin() + platform::kFirstComPort, ports.devices.end(),
+                                     ports.devices[n]);
+        if (first != ports.devices.begin() + port) continue;
         lines += "\n" + comPortLine(port, ports.devices[n], ports.faults[n]);
     }
     return std::string(text::kNoComPort) + (lines.empty() ? "" : "\n" + lines);

@@ -26,8 +26,9 @@ BoxMeaning meaningOf(std::string_view shown, MessageIcon icon) {
         return BoxMeaning::Success;
     // What the link tells: a failed line or a card that would not take the setup. The
     // notices that are no failure come with another icon.
+    // A notice may carry more lines after its own text (the no-port box names each port).
     for (const app::NoticeBox& box : app::kNoticeBoxes)
-        if (shown == box.text)
+        if (startsWith(shown, box.text))
             return box.icon == MessageIcon::Exclamation ? BoxMeaning::CardFailed : BoxMeaning::Notice;
     for (std::string_view head : kFlashFailureHeads)
         if (startsWith(shown, head)) return BoxMeaning::CardFailed;

@@ -31,6 +31,9 @@ TEST(ConsoleTest, EachBoxCountsForWhatItTells) {
         {std::string("rack") + text::kTransferredTail, MessageIcon::Exclamation, BoxMeaning::Notice},
         {text::kNotAnOmbrixCard, MessageIcon::Exclamation, BoxMeaning::CardFailed},
         {text::kNoComPort, MessageIcon::Exclamation, BoxMeaning::CardFailed},
+        // The no-port box names each port's device and reason after its own text.
+        {std::string(text::kNoComPort) + "\n\nCom 1 (/dev/ttyUSB0): there is no such device; it may have been unplugged.",
+         MessageIcon::Exclamation, BoxMeaning::CardFailed},
         {text::kNotSentZ410Only, MessageIcon::Exclamation, BoxMeaning::CardFailed},
         {text::kSetupNewerThanFirmware, MessageIcon::Exclamation, BoxMeaning::CardFailed},
         {text::kHardwareMemoryError, MessageIcon::Exclamation, BoxMeaning::CardFailed},

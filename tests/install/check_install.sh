@@ -68,6 +68,8 @@ update-mime-database "$mime" >"$work/update-mime-database.log" 2>&1 || fail "upd
 grep -q 'QRL Panelsmith configuration' "$mime/${type}.xml" || fail "the type has lost its comment"
 
 # A configuration file as the program writes it, and copies of it under other names.
+# Its Com ports stand for paths that do not exist: the run opens no device of the machine.
+configure 1 "$work/no-com1" "$work/no-com2"
 run_files made "save $work/made.qcx;exit"
 [[ -s $work/made.qcx ]] || fail "the program wrote no configuration file"
 cp "$work/made.qcx" "$work/made-without-extension"
