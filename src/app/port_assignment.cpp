@@ -37,13 +37,7 @@ void fill(PortAssignment parts) {
         row.path = device.path;
         row.storedName = platform::storedName(device);
         row.description = deviceDescription(device);
-        platform::PortFault fault;
-        if (serial.open(device.path, kLookBaud)) {
-            serial.close();
-        } else {
-            fault = serial.openFault();
-            if (!fault.failed()) fault.kind = platform::PortFaultKind::Other;
-        }
+        const platform::PortFault fault = platform::probeDevice(serial, device.path, kLookBaud);
         row.opens = !fault.failed();
         row.state = portFaultText(fault);
         model.devices.push_back(std::move(row));

@@ -29,12 +29,16 @@ void initGUIStartupCardType(Program& program) {
     CopyTSToGUI(program);
 }
 
-void Main(Program& program) {
+void startState(Program& program) {
     // The link starts without a connection and with its fixed messages and CRC table
     // (it builds them itself); TransSetup starts as one zero element.
     program.state.transSetup.assign(1, 0);
     program.state.buildNewestVersions();
     program.state.fileName = "untitled";
+}
+
+void Main(Program& program) {
+    startState(program);
     program.svc.settings.write(platform::kFileGroup, "Speed", "0");
     // No transfer-sensitive command may run on a half-built state.
     window::EnableCommunicationsGUI(program.form, false);

@@ -8,6 +8,9 @@ class Program;
 /// the link probe the ports, lays the window out for the stored card type and shows
 /// its factory defaults. Returns once the window is laid out.
 void Main(Program& program);
+/// The module-level state's start values: TransSetup one zero element, the newest setup
+/// versions, the file name "untitled" (start-up with or without the window).
+void startState(Program& program);
 /// Lays the window out for the card type stored under "CardType" and loads its defaults.
 void initGUIStartupCardType(Program& program);
 

@@ -13,9 +13,7 @@
 namespace panelsmith::app {
 
 void startUnattended(Program& program) {
-    program.state.transSetup.assign(1, 0);
-    program.state.buildNewestVersions();
-    program.state.fileName = "untitled";
+    startState(program);
     window::InitDisableControls(program.form);
     window::EnableGUI(program.form, false);
     window::BuildLookupTables(program.state.lookupTables);

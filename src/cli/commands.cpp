@@ -18,6 +18,7 @@
 #include "cli/console.h"
 #include "cli/run_settings.h"
 #include "platform/platform.h"
+#include "platform/port_devices.h"
 #include "window/frame.h"
 
 namespace panelsmith::cli {
@@ -76,9 +77,7 @@ public:
         if (m_devices != nullptr) listed = m_devices->devices();
         // A built-in port counts only when it opens, as in the window's menu.
         const platform::OpensNow opens = [this](const std::string& device) {
-            const bool opened = m_services.serial.open(device, kProbeBaud);
-            m_services.serial.close();
-            return opened;
+            return !platform::probeDevice(m_services.serial, device, kProbeBaud).failed();
         };
         m_settings.usePort(runDevice(m_settings, port, listed, opens));
     }

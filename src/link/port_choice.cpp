@@ -29,15 +29,7 @@ void DetectComPorts(Link& link) {
     const auto probe = [&](const std::string& device) -> const platform::PortFault& {
         const auto known = probed.find(device);
         if (known != probed.end()) return known->second;
-        platform::PortFault fault;
-        if (serial.open(device, kProbeBaud)) {
-            serial.close();
-        } else {
-            fault = serial.openFault();
-            // A port that says nothing of its failure still failed.
-            if (!fault.failed()) fault.kind = platform::PortFaultKind::Other;
-        }
-        return probed.emplace(device, std::move(fault)).first->second;
+        return probed.emplace(device, platform::probeDevice(serial, device, kProbeBaud)).first->second;
     };
     ports.listed = link.svc.devices ? link.svc.devices->devices() : std::vector<platform::SerialDevice>{};
     const std::vector<std::string> chosen = platform::chooseComDevices(
@@ -52,9 +44,7 @@ void DetectComPorts(Link& link) {
 
 void notePortNotOpened(Link& link) {
     ComPortChoice& ports = link.session.ports;
-    platform::PortFault fault = link.svc.serial.openFault();
-    if (!fault.failed()) fault.kind = platform::PortFaultKind::Other;
-    ports.faults[static_cast<std::size_t>(ports.comPort)] = std::move(fault);
+    ports.faults[static_cast<std::size_t>(ports.comPort)] = platform::lastOpenFault(link.svc.serial);
 }
 
 bool IsComPortAvailable(const Link& link, int port) {

@@ -124,4 +124,8 @@ bool pumpUntil(Link& link, const std::function<bool()>& done, platform::Millis l
 
 void dropFailedPort(Link& link) { link.svc.serial.close(); }
 
+void transferWaitsFromNow(Link& link) { link.state.transferMovedAt = link.svc.clock.now(); }
+
+void transferWaitsOnNobody(Link& link) { link.state.transferMovedAt.reset(); }
+
 }  // namespace panelsmith::link

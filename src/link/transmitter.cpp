@@ -125,10 +125,6 @@ bool writeToLine(Link& link, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-void transferWaitsFromNow(Link& link) { link.state.transferMovedAt = link.svc.clock.now(); }
-
-void transferWaitsOnNobody(Link& link) { link.state.transferMovedAt.reset(); }
-
 bool cardFrameArriving(Link& link) {
     platform::SerialPort& port = link.svc.serial;
     if (port.isOpen() && port.bytesAvailable() > 0) ReceiveBytes(link);

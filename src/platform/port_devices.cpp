@@ -40,18 +40,29 @@ bool naturalLess(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string comPortDevice(const Settings& settings, int portNumber) {
-    const std::string key = comKey(portNumber);
 #ifdef _WIN32
-    const std::string fallback = key;
+    const std::string fallback = comKey(portNumber);
 #else
     const std::string fallback = "/dev/ttyS" + std::to_string(portNumber - 1);
 #endif
-    const std::string mapped = settings.read(kPortsGroup, key, "");
+    const std::string mapped = mappedComDevice(settings, portNumber);
     return mapped.empty() ? fallback : mapped;
 }
 
 std::string mappedComDevice(const Settings& settings, int portNumber) {
     return settings.read(kPortsGroup, comKey(portNumber), "");
+}
+
+PortFault lastOpenFault(const SerialPort& serial) {
+    PortFault fault = serial.openFault();
+    if (!fault.failed()) fault.kind = PortFaultKind::Other;
+    return fault;
+}
+
+PortFault probeDevice(SerialPort& serial, const std::string& device, int baud) {
+    if (!serial.open(device, baud)) return lastOpenFault(serial);
+    serial.close();
+    return {};
 }
 
 std::string storedName(const SerialDevice& device) {
@@ -75,8 +86,8 @@ std::vector<std::string> chooseComDevices(const Settings& settings, std::span<co
             taken.push_back(resolvedDevice(chosen[static_cast<std::size_t>(port - 1)]));
     }
     const auto isTaken = [&](const SerialDevice& device) {
-        return std::ranges::find(taken, device.path) != taken.end() ||
-               std::ranges::find(taken, resolvedDevice(device.path)) != taken.end();
+        // `taken` holds resolved paths, and a path that does not resolve stays as it is.
+        return std::ranges::find(taken, resolvedDevice(device.path)) != taken.end();
     };
 
     std::vector<const SerialDevice*> adapters;

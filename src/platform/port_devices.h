@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/port_fault.h"
 #include "platform/serial_devices.h"
+#include "platform/serial_port.h"
 #include "platform/settings.h"
 
 namespace panelsmith::platform {
@@ -17,6 +19,13 @@ std::string comPortDevice(const Settings& settings, int portNumber);
 /// The device the settings name for COMn (group "Ports", key "COMn"); empty when they
 /// name none.
 std::string mappedComDevice(const Settings& settings, int portNumber);
+
+/// Why `serial` could not open the device it was last asked to: its own reason, or
+/// Other where it gave none (a failed open is never taken for a usable port).
+PortFault lastOpenFault(const SerialPort& serial);
+/// Opens `device` at `baud` and closes it again at once: no fault when it opened, else
+/// why not (lastOpenFault).
+PortFault probeDevice(SerialPort& serial, const std::string& device, int baud);
 
 /// Whether a device opens now; the probe of a port the machine has.
 using OpensNow = std::function<bool(const std::string& device)>;

@@ -130,7 +130,17 @@ std::vector<PortHolder> portHolders(const std::string& device) {
     return holders;
 }
 
+PortFault heldBy(std::vector<PortHolder> holders) {
+    PortFault fault;
+    fault.kind = PortFaultKind::InUse;
+    fault.errorNumber = EBUSY;
+    fault.systemText = systemText(EBUSY);
+    fault.holders = std::move(holders);
+    return fault;
+}
+
 PortFault faultFromError(const std::string& device, int errorNumber) {
+    if (errorNumber == EBUSY) return heldBy(portHolders(device));
     PortFault fault;
     fault.errorNumber = errorNumber;
     fault.systemText = systemText(errorNumber);
@@ -145,10 +155,6 @@ PortFault faultFromError(const std::string& device, int errorNumber) {
 #endif
             break;
         }
-        case EBUSY:
-            fault.kind = PortFaultKind::InUse;
-            fault.holders = portHolders(device);
-            break;
         case ENOENT:
         case ENODEV:
         case ENXIO:
@@ -198,10 +204,7 @@ DevicePreflight::DevicePreflight(const std::string& device) {
     int exclusive = 0;
     if (::ioctl(m_fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
         std::vector<PortHolder> holders = portHolders(device);
-        if (!holders.empty()) {
-            m_fault = faultFromError(device, EBUSY);
-            m_fault.holders = std::move(holders);
-        }
+        if (!holders.empty()) m_fault = heldBy(std::move(holders));
     }
 #endif
 #else

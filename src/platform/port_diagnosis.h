@@ -29,6 +29,9 @@ private:
 
 /// The reason for an open of `device` that failed with `errorNumber` (errno).
 PortFault faultFromError(const std::string& device, int errorNumber);
+/// The reason for a device that `holders` hold (in use, EBUSY): for a caller that has
+/// looked for them already, so the processes are not looked for twice.
+PortFault heldBy(std::vector<PortHolder> holders);
 
 /// The other processes that hold `device` open (by the file descriptors under /proc)
 /// or hold a lock file for it (the UUCP-style LCK.. files serial programs and Qt

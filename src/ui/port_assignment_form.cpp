@@ -14,7 +14,7 @@
 
 #include "app/port_assignment.h"
 #include "app/program.h"
-#include "ui/control_binders.h"
+#include "ui/model_text.h"
 
 namespace panelsmith::ui {
 

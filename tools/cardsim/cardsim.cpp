@@ -417,10 +417,7 @@ void Card::actOn(const Bytes& message) {
             return;
         case kGetConfig:
             if (!identified) return;
-            if (m_options.staleAnswerInterval.count() > 0) {
-                m_staleAnswer = Delayed{m_clock.now() + m_options.staleAnswerInterval, m_options.image};
-                return;
-            }
+            if (answersOnlyStale(m_options.image)) return;
             if (m_options.imageCrossesNextFrame) {
                 m_crossingImage = Delayed{m_clock.now() + m_options.replyDelay + m_options.imageDelay, m_options.image};
                 return;
@@ -429,11 +426,7 @@ void Card::actOn(const Bytes& message) {
             return;
         case kSendConfig:
             if (!identified) return;
-            if (m_options.staleAnswerInterval.count() > 0) {
-                m_staleAnswer = Delayed{m_clock.now() + m_options.staleAnswerInterval,
-                                        {kSetupVersion, static_cast<std::uint8_t>(m_options.setupVersion)}};
-                return;
-            }
+            if (answersOnlyStale({kSetupVersion, static_cast<std::uint8_t>(m_options.setupVersion)})) return;
             answer({kSetupVersion, static_cast<std::uint8_t>(m_options.setupVersion)});
             return;
         case kSetupImage:
@@ -524,6 +517,12 @@ void Card::writeOutstanding(bool repeat) {
     send(frame, note);
     // The card waits for an answer from the moment its frame has left the line.
     out.due = std::max(m_clock.now(), m_lineFreeAt) + m_options.repeatInterval;
+}
+
+bool Card::answersOnlyStale(Bytes message) {
+    if (m_options.staleAnswerInterval.count() <= 0) return false;
+    m_staleAnswer = Delayed{m_clock.now() + m_options.staleAnswerInterval, std::move(message)};
+    return true;
 }
 
 void Card::sendStaleCopy() {
@@ -629,7 +628,8 @@ std::optional<Millis> Card::nextDue() const {
         consider(m_nextChatter.value_or(m_clock.now()));
     for (const Delayed& delayed : m_delayed) consider(delayed.due);
     if (m_outgoing) consider(m_outgoing->due);
-    if (m_staleAnswer) consider(m_outgoing ? std::max(m_staleAnswer->due, m_outgoing->due) : m_staleAnswer->due);
+    // A stale copy waits for a frame on its way; that frame's due time is considered above.
+    if (m_staleAnswer && !m_outgoing) consider(m_staleAnswer->due);
     return due;
 }
 

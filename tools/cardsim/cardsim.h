@@ -253,6 +253,9 @@ private:
     std::optional<Millis> m_nextChatter;
     /// The answer the card sends only as stale copies, and when the next copy is due.
     std::optional<Delayed> m_staleAnswer;
+    /// With the stale-answer option, holds `message` back as the answer the card repeats
+    /// only as stale copies, and says so; without it, false.
+    bool answersOnlyStale(Bytes message);
     void sendStaleCopy();
     /// The program's port is open, as programPort() last said.
     bool m_programPortOpen = false;

@@ -45,8 +45,11 @@ PortFault faultOfQt(const std::string& device, const QSerialPort& port) {
         case QSerialPort::PermissionError:
             // Qt says so both for a device it may not open and for one whose lock file
             // another program holds.
-            fault = faultFromError(device, portHolders(device).empty() ? EACCES : EBUSY);
+        {
+            std::vector<PortHolder> holders = portHolders(device);
+            fault = holders.empty() ? faultFromError(device, EACCES) : heldBy(std::move(holders));
             break;
+        }
         default:
             fault.kind = PortFaultKind::Other;
             break;
