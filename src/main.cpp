@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QMetaObject>
 #include <QStyleFactory>
 #include <QTimer>
@@ -93,10 +94,15 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
+    // The installed desktop entry's name. A Wayland desktop finds the window's icon by
+    // it; on X11 it is the windows' class (WM_CLASS), by which a task bar matches them to
+    // the menu's entry; and the window's icon is the installed icon of that name.
+    const QString desktopId = QStringLiteral("com.ombrix.Panelsmith");
+    QCoreApplication::setApplicationName(desktopId);
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    // The installed desktop entry's name: a Wayland desktop finds the window's icon by it.
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.ombrix.Panelsmith"));
+    QGuiApplication::setDesktopFileName(desktopId);
+    QApplication::setWindowIcon(QIcon::fromTheme(desktopId));
     // The program decides when it ends (its main window's unload), not the last window.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -147,7 +147,13 @@ std::string usageText(Verb verb) {
            "Exit status: 0 done; 1 the card or the line failed (no card, no answer,\n"
            "refused by the card, a file of the other card type); 2 a usage error, a file\n"
            "that cannot be read or written, or a setup the window would refuse; 130\n"
-           "interrupted (Ctrl+C).\n";
+           "interrupted (Ctrl+C).\n"
+           "\n"
+           "Examples:\n"
+           "  qrl-panelsmith get --port /dev/ttyUSB0 studio1.qcx\n"
+           "  qrl-panelsmith send --port COM2 studio1.qcx\n"
+           "\n"
+           "More in the manual page: man qrl-panelsmith\n";
 }
 
 std::string versionText() { return "qrl-panelsmith " + window::versionText() + "\n"; }

@@ -136,9 +136,11 @@ MainWindow::MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(fromModel(form.title()));
     setContextMenuPolicy(Qt::NoContextMenu);
-    QIcon icon;
-    for (int size : kWindowIconSizes) icon.addPixmap(emblem(size));
-    setWindowIcon(icon);
+    QIcon drawn;
+    for (int size : kWindowIconSizes) drawn.addPixmap(emblem(size));
+    // The installed icon, which the menu and the task bar show too, named as the desktop
+    // entry is; the drawn one where none is installed.
+    setWindowIcon(QIcon::fromTheme(QGuiApplication::desktopFileName(), drawn));
 
     const TwipScale& scale = m_metrics.scale;
     m_client = new QWidget;

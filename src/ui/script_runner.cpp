@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -91,6 +92,23 @@ bool saveShot(const QString& path) {
     return saved;
 }
 
+/// Help > About as the operator sees it: the texts of the form's labels, then OK.
+bool showAbout(app::Program& program) {
+    program.form.operatorClickMenu(window::MenuItem::HelpAbout);
+    QCoreApplication::sendPostedEvents();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() != QLatin1String("frmAbout") || !widget->isVisible()) continue;
+        QStringList texts;
+        for (const QLabel* label : widget->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) texts << label->text().replace(QLatin1Char('\n'), QStringLiteral(" | "));
+        say(QStringLiteral("about: ") + texts.join(QStringLiteral(" | ")));
+        if (auto* ok = widget->findChild<QPushButton*>(QStringLiteral("cmdOK"))) ok->click();
+        return true;
+    }
+    say(QStringLiteral("about: not shown"));
+    return false;
+}
+
 bool runCommand(app::Program& program, const QString& line) {
     say(QStringLiteral("script: ") + line);
     const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -131,6 +149,8 @@ bool runCommand(app::Program& program, const QString& line) {
         program.form.operatorClickMenu(window::MenuItem::TransferGet);
     } else if (command == QLatin1String("send")) {
         program.form.operatorClickMenu(window::MenuItem::TransferSend);
+    } else if (command == QLatin1String("about")) {
+        return showAbout(program);
     } else if (command == QLatin1String("exit")) {
         program.form.operatorClickMenu(window::MenuItem::FileExit);
     } else {

@@ -17,7 +17,8 @@ namespace panelsmith::ui {
 /// variable PANELSMITH_SCRIPT holds commands separated by ';' ("get", "send", "exit",
 /// "save PATH", "open PATH", "slider NAME VALUE" with a slider's name from
 /// control_names.h, "page NAME" with a page's name ("page FaultSettings"), "shot PATH",
-/// and "input A" or "input B" for the dual-input card's input selector), they run one
+/// "input A" or "input B" for the dual-input card's input selector, and "about", which
+/// opens Help > About, prints its texts as "about: <texts>" and closes it), they run one
 /// after another once the event loop runs, each as the operator's command; a command
 /// it does not know, or a name no slider or page has, ends the run. Every message box
 /// is answered with its default button as soon as it shows, and its text is printed on

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The installed program as a desktop finds it: `cmake --install` into a staged root
 # (DESTDIR) puts exactly the program and its desktop files in place, under the names
-# the desktop entry, the icon theme, the MIME database and AppStream look for; the
-# validators accept them there; and the configuration files' type, compiled into a
-# scratch MIME database, is what a file the program wrote is taken for.
+# the desktop entry, the icon theme, the MIME database, AppStream, man and
+# bash-completion look for; the validators accept them there; the configuration files'
+# type, compiled into a scratch MIME database, is what a file the program wrote is taken
+# for; the manual page renders without a warning; and on an X server the program's
+# windows carry the desktop entry's class and the installed icon.
 #
 # usage: check_install.sh CMAKE BUILD-DIR PROGRAM MIME-TYPE-OF VERSION
 set -euo pipefail
@@ -14,7 +16,7 @@ e2e_begin files "$3"
 
 id=com.ombrix.Panelsmith
 type=application/x-ombrix-qcx
-for tool in desktop-file-validate appstreamcli update-mime-database; do
+for tool in desktop-file-validate appstreamcli update-mime-database groff man Xvfb xprop xwininfo; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps installs it)"
 done
 
@@ -26,7 +28,12 @@ expected=(usr/bin/qrl-panelsmith
     usr/share/applications/$id.desktop
     usr/share/metainfo/$id.metainfo.xml
     usr/share/mime/packages/$id.xml
-    usr/share/icons/hicolor/scalable/apps/$id.svg)
+    usr/share/icons/hicolor/scalable/apps/$id.svg
+    usr/share/man/man1/qrl-panelsmith.1.gz
+    usr/share/bash-completion/completions/qrl-panelsmith
+    usr/share/doc/qrl-panelsmith/copyright
+    usr/share/doc/qrl-panelsmith/changelog.Debian.gz
+    usr/share/lintian/overrides/qrl-panelsmith)
 sizes=(16 22 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 found=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort)
@@ -39,12 +46,34 @@ for size in "${sizes[@]}"; do
     [[ $what == "PNG image data, $size x $size,"* ]] || fail "the ${size}x$size icon is $what"
 done
 
+if completions=$(pkg-config --variable=completionsdir bash-completion 2>/dev/null); then
+    [[ -f $root$completions/qrl-panelsmith ]] || fail "the completion is not in bash-completion's $completions"
+fi
+for file in usr/share/man/man1/qrl-panelsmith.1.gz usr/share/doc/qrl-panelsmith/changelog.Debian.gz; do
+    # gzip -n: no name and no time stamp in the header (its bytes 4-7 are the time).
+    [[ $(od -An -tx1 -j3 -N5 "$root/$file" | tr -d ' ') == 0000000000 ]] ||
+        fail "$file carries a name or a time stamp"
+done
+
+# ----- the manual page renders -----
+zcat "$root/usr/share/man/man1/qrl-panelsmith.1.gz" >"$work/qrl-panelsmith.1"
+LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$work/qrl-panelsmith.1" 2>"$work/groff.log" || fail "groff failed on the manual page"
+[[ ! -s $work/groff.log ]] || fail "groff warns about the manual page"
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man1/qrl-panelsmith.1.gz" >"$work/man.txt" 2>"$work/man.log" ||
+    fail "man cannot show the manual page"
+[[ ! -s $work/man.log ]] || fail "man warns about the manual page"
+for heading in NAME SYNOPSIS DESCRIPTION COMMANDS OPTIONS "EXIT STATUS" FILES NOTES EXAMPLES; do
+    grep -qx "$heading" "$work/man.txt" || fail "the manual page has no $heading"
+done
+grep -q 'usermod -aG dialout' "$work/man.txt" || fail "the manual page lacks the dialout advice"
+
 # ----- what each file names is there -----
 desktop=$root/usr/share/applications/$id.desktop
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 [[ $(entry Exec) == "qrl-panelsmith %f" ]] || fail "Exec= is '$(entry Exec)'"
 [[ $(entry Icon) == "$id" ]] || fail "Icon= is '$(entry Icon)'"
 [[ $(entry Name) == "QRL Panelsmith" ]] || fail "Name= is '$(entry Name)'"
+[[ $(entry StartupWMClass) == "$id" ]] || fail "StartupWMClass= is '$(entry StartupWMClass)'"
 [[ ";$(entry MimeType)" == *";$type;"* ]] || fail "MimeType= lacks $type"
 metainfo=$root/usr/share/metainfo/$id.metainfo.xml
 for part in "<id>$id</id>" "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
@@ -86,4 +115,56 @@ while IFS=$'\t' read -r want got; do
         [[ $got == "$want" ]] || fail "a configuration file is taken for $got, not $want (all: $(echo $types))"
     fi
 done < <(paste <(echo "$expected_types") <(echo "$types"))
+# ----- the windows on an X server -----
+# An X server of the test's own (it names a free display itself), the installed program
+# on it with the staged root first among the places icons are looked for.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || fail "Xvfb did not start"
+display=:$(head -n 1 "$work/display")
+"${own_env[@]}" QT_QPA_PLATFORM=xcb DISPLAY="$display" XDG_DATA_DIRS="$root/usr/share:/usr/share" \
+    "$root/usr/bin/qrl-panelsmith" >"$work/x11.log" 2>&1 &
+x11_program=$!
+pids+=("$x11_program")
+# The program's windows, as "id<TAB>title<TAB>class" (each output read whole before it is
+# looked at: a grep -q that stops early would cut a pipe short).
+windows() {
+    local tree
+    tree=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null) || return 0
+    sed -n 's/^ *\(0x[0-9a-f]*\) "\([^"]*\)": ("qrl-panelsmith" "\([^"]*\)").*/\1\t\2\t\3/p' <<<"$tree"
+}
+# The main window: shown, and a normal window (the splash is a dialog).
+main_window() {
+    local w info type
+    for w in $(windows | cut -f1); do
+        info=$(DISPLAY=$display xwininfo -id "$w" 2>/dev/null) || continue
+        type=$(DISPLAY=$display xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null) || continue
+        if [[ $info == *"Map State: IsViewable"* && $type == *"= _NET_WM_WINDOW_TYPE_NORMAL" ]]; then
+            echo "$w"
+            return
+        fi
+    done
+}
+main=
+for _ in $(seq 300); do
+    main=$(main_window)
+    [[ -n $main ]] && break
+    kill -0 "$x11_program" 2>/dev/null || fail "the program ended on the X server"
+    sleep 0.1
+done
+[[ -n $main ]] || fail "no main window showed on the X server within 30 s"
+classes=$(windows | cut -f3 | sort -u)
+[[ $classes == "$id" ]] || fail "the program's windows are of class '$(echo $classes)', the desktop entry's is $id"
+# The window's icon: the sizes of the installed PNGs (the drawn one has others).
+icon_sizes=$(DISPLAY=$display xprop -len 16000000 -id "$main" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON |
+    sed 's/^[^=]*=//' | tr -d ' ' | tr , '\n' |
+    awk 'NR == next_at { w = $1 } NR == next_at + 1 { print w "x" $1; next_at += 2 + w * $1 } BEGIN { next_at = 1 }' | sort -n | paste -sd' ')
+wanted_sizes=$(for size in "${sizes[@]}"; do echo "${size}x$size"; done | sort -n | paste -sd' ')
+[[ $icon_sizes == "$wanted_sizes" ]] || fail "the window's icon comes in $icon_sizes, the installed icon in $wanted_sizes"
+kill "$x11_program" 2>/dev/null || true
+echo "install: on X11 the windows' class is $classes and the main window's icon the installed one ($icon_sizes)"
+
 echo "install: $(echo "$found" | wc -l) files in place, both validators and the MIME database agree"
