@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -306,6 +307,31 @@ TEST_F(TermiosLockTest, AnotherProgramsLiveLockRefusesTheOpen) {
     // Its process gone, the lock is stale: removed, and the port opens.
     EXPECT_TRUE(port.open(link, 9600));
     EXPECT_EQ(port.lockFile(), lock);
+}
+
+// Another process holds the device exclusively (as a terminal program does): the open is
+// refused and names it, and the other's hold stays as it was (the flag is the device's,
+// not the descriptor's, and a refused open must not clear it).
+TEST_F(TermiosLockTest, AnExclusiveHoldRefusesTheOpenAndStaysTheHolders) {
+    fakes::ExclusiveHolder holder(pty.slave());
+    ASSERT_TRUE(holder.holding());
+    TermiosSerialPort port(lockFolders(locks));
+    EXPECT_FALSE(port.open(link, 9600));
+    EXPECT_EQ(port.openFault().kind, PortFaultKind::InUse);
+    ASSERT_FALSE(port.openFault().holders.empty());
+    EXPECT_EQ(port.openFault().holders[0], (PortHolder{holder.pid(), "port-holder"}));
+    EXPECT_FALSE(fs::exists(lock));
+    if (::geteuid() == 0) {
+        // Only a privileged process may look past the hold.
+        const int fd = ::open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        int exclusive = 0;
+        EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &exclusive), 0);
+        EXPECT_EQ(exclusive, 1);
+        ::close(fd);
+    } else {
+        EXPECT_LT(::open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK), 0);
+    }
 }
 
 // A named pipe where the lock would be: the open neither blocks nor gives up the device.

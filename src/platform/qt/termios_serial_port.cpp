@@ -121,7 +121,7 @@ bool TermiosSerialPort::open(const std::string& device, int baud) {
         return false;
     }
     // The device is this program's until it closes it.
-    (void)::ioctl(m_fd, TIOCEXCL);
+    m_exclusive = ::ioctl(m_fd, TIOCEXCL) == 0;
     m_baud = baud;
     // Whatever the line carried before this connection is no part of it.
     ::tcflush(m_fd, TCIFLUSH);
@@ -150,7 +150,10 @@ void TermiosSerialPort::closeDevice(bool restore) {
         int queued = 0;
         if (::ioctl(m_fd, TIOCOUTQ, &queued) == 0 && queued > 0) ::tcflush(m_fd, TCOFLUSH);
         if (restore) ::tcsetattr(m_fd, TCSANOW, &m_saved);
-        (void)::ioctl(m_fd, TIOCNXCL);
+        // The flag belongs to the device, not to this descriptor: only a hold this port
+        // took is let go (a refused open leaves the other program's as it was).
+        if (m_exclusive) (void)::ioctl(m_fd, TIOCNXCL);
+        m_exclusive = false;
         ::close(m_fd);
         m_fd = -1;
     }

@@ -66,6 +66,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_readable;
     std::unique_ptr<QSocketNotifier> m_writable;
     bool m_inHandler = false;
+    bool m_exclusive = false;
 };
 
 }  // namespace panelsmith::platform::qt
