@@ -192,6 +192,7 @@ void Card::reset(const char* why) {
     m_staleAnswer.reset();
     m_nextOffer = m_clock.now() + m_options.offerInterval;
     record(Direction::ToCard, {}, why);
+    if (onReset) onReset();
     setBaud(kHighSpeed);
 }
 
