@@ -192,7 +192,6 @@ void Card::reset(const char* why) {
     m_staleAnswer.reset();
     m_nextOffer = m_clock.now() + m_options.offerInterval;
     record(Direction::ToCard, {}, why);
-    if (onReset) onReset();
     setBaud(kHighSpeed);
 }
 
@@ -244,6 +243,7 @@ void Card::fromProgram(std::span<const std::uint8_t> bytes, int programBaud) {
             case link::FrameAssembler::Event::Syn:
                 record(Direction::ToCard, std::array<std::uint8_t, 1>{link::kSyn}, "SYN: the program closes the connection");
                 ++m_closes;
+                if (onProgramClose) onProgramClose();
                 reset("link reset");
                 break;
             case link::FrameAssembler::Event::Stray:

@@ -111,10 +111,10 @@ PtyLine::PtyLine(Card& card, int fd, int programFd)
     };
     m_emptySince = {Clock::now(), programBaud()};
     m_card.onVanish = [this] { m_vanished = true; };
-    // A card whose link is reset stops its transmitter: the rest of a frame it was
-    // sending (an image takes seconds at 1200 baud) does not follow the program into its
-    // next connection.
-    m_card.onReset = [this] {
+    // A card that hears the program close stops its transmitter: the rest of a frame it
+    // was sending (an image takes seconds at 1200 baud) does not follow the program into
+    // its next connection.
+    m_card.onProgramClose = [this] {
         m_toProgram.clear();
         m_toProgramFree = std::min(m_toProgramFree, Clock::now());
     };
