@@ -31,5 +31,16 @@ TEST(NoComPortTextTest, NamesEachDeviceOnceAfterTheBoxesOwnText) {
     EXPECT_EQ(one.find("Com 2"), std::string::npos) << one;
 }
 
+// Ports the program found no device for: each says so and how to assign one.
+TEST(NoComPortTextTest, APortWithoutADeviceSaysHowToAssignOne) {
+    link::ComPortChoice ports;
+    ports.faults[1].kind = PortFaultKind::NoSuchDevice;
+    ports.faults[2].kind = PortFaultKind::NoSuchDevice;
+    const std::string text = noComPortText(ports);
+    for (const char* port : {"\nCom 1: no serial device was found", "\nCom 2: no serial device was found"})
+        EXPECT_NE(text.find(port), std::string::npos) << text;
+    EXPECT_NE(text.find("assign one under Options > Com Port > Assign Devices..."), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace panelsmith::app
