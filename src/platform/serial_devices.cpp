@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/port_diagnosis.h"
+#include "platform/port_lock.h"
 
 #if defined(__unix__)
 #include <sys/stat.h>
@@ -149,6 +150,10 @@ PortFault lookAtDevice(const std::string& device) {
         return fault;
     }
     if (::access(device.c_str(), R_OK | W_OK) != 0) return faultFromError(device, errno);
+    // Another program's lock, live or stale, is read and left as it is: a look removes
+    // nothing.
+    PortLock locks(LockFolders::system());
+    if (PortFault locked = locks.check(device, false); locked.failed()) return locked;
     std::vector<PortHolder> holders = portHolders(device);
     if (!holders.empty()) return heldBy(std::move(holders));
 #else

@@ -22,8 +22,9 @@ bool userMayOpen(const std::string& path);
 
 /// What the system says of `device` without anyone opening it: missing (a by-id link
 /// that leads nowhere included), not a character device, not this user's to open
-/// (permission), or held by other processes (their open descriptors and lock files);
-/// no fault when none of these shows. A device that passes may still fail to open.
+/// (permission), locked by another program (its live lock, or a stale one this user may
+/// not remove; no lock is removed), or held open by other processes; no fault when none
+/// of these shows. A device that passes may still fail to open.
 PortFault lookAtDevice(const std::string& device);
 
 /// One serial device the system has, as its device database or sysfs describe it: the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "fakes/fakes.h"
 #include "fakes/pty_helpers.h"
 #include "platform/port_devices.h"
+#include "platform/port_lock.h"
 #include "platform/serial_devices.h"
 
 namespace panelsmith::platform {
@@ -234,6 +236,22 @@ TEST(SerialDevicesTest, ALookSaysWhatKeepsADeviceFromUseWithoutOpeningIt) {
     EXPECT_EQ(dangling.kind, PortFaultKind::NoSuchDevice);
     EXPECT_TRUE(dangling.danglingLink);
     EXPECT_EQ(lookAtDevice((folder.path / "file").string()).kind, PortFaultKind::NotSerial);
+
+    // Locks in the test's own lock folder: a live one names its process, a stale one
+    // this user may remove is no reason; the look removes neither.
+    ::setenv("PANELSMITH_LOCK_DIRS", folder.path.c_str(), 1);
+    const fs::path lock = folder.path / lockFileName(free.slave());
+    std::ofstream(lock) << std::string(6, ' ') << holder.pid() << "\n";
+    const PortFault locked = lookAtDevice(free.slave());
+    EXPECT_EQ(locked.kind, PortFaultKind::InUse);
+    EXPECT_EQ(locked.lockFile, lock.string());
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    std::ofstream(lock) << std::string(6, ' ') << ended << "\n";
+    EXPECT_EQ(lookAtDevice(free.slave()), PortFault{});
+    EXPECT_TRUE(fs::exists(lock));
+    ::unsetenv("PANELSMITH_LOCK_DIRS");
     if (::geteuid() != 0) {
         // Permissions bind everyone but root.
         fs::permissions(free.slave(), fs::perms::none);
