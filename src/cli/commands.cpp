@@ -63,7 +63,10 @@ public:
           m_settings(platform.operatorSettings),
           m_console([this](std::string_view line) { message(line); }),
           m_services{m_console,  platform.timers, platform.clock,   platform.events, m_settings,
-                     m_dialogs,  m_dialogs,       m_dialogs,        platform.serial, platform.files},
+                     m_dialogs,  m_dialogs,       m_dialogs,        platform.serial, platform.files,
+                     // The link chooses from the same list as the run, so that a run
+                     // that found no device falls back to none the system left aside.
+                     platform.devices},
           m_application(m_services),
           m_program(m_application.program()),
           m_devices(platform.devices),

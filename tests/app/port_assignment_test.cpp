@@ -131,6 +131,33 @@ TEST_F(PortAssignmentTest, NothingIsOpenedOrAssignedWhileATransferRuns) {
     EXPECT_EQ(platform.settings.stored(platform::kPortsGroup, "COM1"), std::nullopt);
 }
 
+// On a machine with many serial devices only the two Com ports' devices are ever opened:
+// once each at start-up and before a connection, twice on Refresh; the console, the
+// ports with no UART, a port the user may not open and the spare adapters never.
+TEST(OpenedDevicesTest, OnlyTheComPortsDevicesAreOpened) {
+    fakes::FakePlatform platform;
+    platform.serialDevices.listed = {builtIn("/dev/ttyS10", 4, false), builtIn(kConsole, 4, true),
+                                     builtIn(kPhantom, 0, false), builtIn("/dev/ttyS2", 4, false),
+                                     fakes::usbAdapter("/dev/ttyUSB1"), fakes::usbAdapter(kAdapter, kAdapterById),
+                                     listed(kModem, "", "Modem")};
+    platform.serialDevices.forbidden = {"/dev/ttyS2"};
+    Application application{platform.services};
+    Program& program = application.program();
+    const std::vector<std::string> comPorts = {"/dev/ttyS10", kModem};
+
+    Main(program);
+    EXPECT_EQ(platform.serial.attempted, comPorts);
+
+    platform.serial.attempted.clear();
+    ShowPortAssignment({program.link, program.form, program.portAssignment});
+    closePortAssignment({program.link, program.form, program.portAssignment});
+    platform.serialDevices.change(platform.serialDevices.listed);
+    EXPECT_TRUE(platform.serial.attempted.empty());
+
+    mnuOptionsComPortContents_Click(program, MenuItem::ComPortRefresh);
+    EXPECT_EQ(platform.serial.attempted, (std::vector<std::string>{comPorts[0], comPorts[1], comPorts[0], comPorts[1]}));
+}
+
 // Adapters plugged in and pulled out, as the system's monitor tells of them.
 struct DevicesFollowedTest : ::testing::Test {
     DevicesFollowedTest() {
