@@ -13,6 +13,8 @@
 #   unplugged: the adapter pulled out in the middle of a Get says it may have been
 #     unplugged and leaves no file; plugged back with the same serial number, its by-id
 #     link serves the next Get.
+#   foreign_lock: a live lock of another program on ttyUSB0 refuses the device under
+#     both its names and names the program; the lock stays.
 #
 # usage: cases.sh RUN [CASE...]   (default: every case)
 set -uo pipefail
@@ -199,6 +201,32 @@ case_unplugged() {
     expect_status unplugged-replugged 0
     cmp /tmp/unplugged-replugged.qcx "$share/reference.qcx" || fail "unplugged-replugged: the file differs"
     echo "unplugged: said so and left no file; plugged back, $link served the next Get"
+}
+
+case_foreign_lock() {
+    local link
+    link=$(by_id_link)
+    await_device "$link"
+    # A terminal program holding the adapter by its lock file alone (as minicom does
+    # before it opens the device).
+    perl -e '$0 = "minicom"; sleep' &
+    local holder=$!
+    case_pids+=("$holder")
+    local lock=/run/lock/LCK..ttyUSB0
+    case_files+=("$lock")
+    printf '%10d\n' "$holder" >"$lock"
+    host card adapter foreign_lock --card z410 --image "$share/served.image" --exit-after-closes 1
+    local device name
+    for device in /dev/ttyUSB0 "$link"; do
+        name=foreign_lock-${device##*/}
+        cli "$name" root get --port "$device" "/tmp/$name.qcx"
+        expect_status "$name" 1
+        expect_said "$name" "another program is using this device: minicom (process $holder)"
+        [[ ! -e /tmp/$name.qcx ]] || fail "$name: a file was written"
+        [[ $(cat "$lock" 2>/dev/null) == "$(printf '%10d' "$holder")" ]] || fail "$name: the lock was touched"
+    done
+    host card_stop adapter
+    echo "foreign lock: refused under /dev/ttyUSB0 and $link, minicom named, its lock kept"
 }
 
 # ---- The run ----
