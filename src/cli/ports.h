@@ -1,0 +1,26 @@
+#pragma once
+
+// ports: the machine's serial devices as Assign Devices lists them, and what Com 1 and
+// Com 2 stand for, without opening any device.
+
+#include <string>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "platform/port_fault.h"
+
+namespace panelsmith::cli {
+
+/// Whether `device` could be used, from what the system shows without opening it: that
+/// it exists and is a character device, that this user may read and write it, and that
+/// no other process holds it or a lock file for it. A device that passes may still
+/// fail to open (a built-in port without its chip).
+platform::PortFault lookWithoutOpening(const std::string& device);
+
+/// Lists the devices of `platform.devices` (one line each: path, by-id name,
+/// description, serial number, state), then one line for each Com port: the device it
+/// stands for and whether the settings assign it or the program chose it. Opens no
+/// device. Returns 0.
+int listPorts(const Invocation& invocation, RunPlatform platform, const RunOutput& output);
+
+}  // namespace panelsmith::cli
