@@ -436,7 +436,8 @@ int answer(const Invocation& invocation, const RunOutput& output) {
 
 int run(const Invocation& invocation, RunPlatform platform, const RunOutput& output) {
     if (!needsCard(invocation)) return answer(invocation, output);
-    if (invocation.verb == Verb::Ports) return listPorts(invocation, platform, output);
+    if (invocation.verb == Verb::Ports)
+        return listPorts(invocation.json, platform.operatorSettings, platform.devices, output.out);
     int status = 0;
     {
         CommandRun command(platform, output);

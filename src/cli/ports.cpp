@@ -8,7 +8,6 @@
 
 #include "app/port_texts.h"
 #include "cli/records.h"
-#include "cli/run_settings.h"
 #include "platform/port_devices.h"
 #include "platform/port_diagnosis.h"
 #include "platform/serial_port.h"
@@ -61,12 +60,13 @@ platform::PortFault lookWithoutOpening(const std::string& device) {
     return {};
 }
 
-int listPorts(const Invocation& invocation, RunPlatform platform, const RunOutput& output) {
+int listPorts(bool json, const platform::Settings& settings, platform::SerialDeviceList* devices,
+              const std::function<void(std::string_view line)>& print) {
     const auto out = [&](const std::string& line) {
-        if (output.out) output.out(line);
+        if (print) print(line);
     };
     std::vector<platform::SerialDevice> listed;
-    if (platform.devices != nullptr) listed = platform.devices->devices();
+    if (devices != nullptr) listed = devices->devices();
     // Each device looked at once, without opening it; the program's own choice of a
     // built-in port goes by the same look.
     std::vector<platform::PortFault> states;
@@ -76,7 +76,6 @@ int listPorts(const Invocation& invocation, RunPlatform platform, const RunOutpu
             if (listed[i].path == path) return !states[i].failed();
         return !lookWithoutOpening(path).failed();
     };
-    const platform::Settings& settings = platform.operatorSettings;
     const std::vector<std::string> chosen = platform::chooseComDevices(settings, listed, usable);
 
     struct ComPort {
@@ -92,7 +91,7 @@ int listPorts(const Invocation& invocation, RunPlatform platform, const RunOutpu
         ports.push_back({port, device, !mapped.empty(), lookWithoutOpening(device)});
     }
 
-    if (invocation.json) {
+    if (json) {
         std::string json = "{\"devices\":[";
         for (std::size_t i = 0; i < listed.size(); ++i) {
             const platform::SerialDevice& d = listed[i];
