@@ -55,7 +55,9 @@ platform::PortFault lookWithoutOpening(const std::string& device) {
         return fault;
     }
     if (::access(device.c_str(), R_OK | W_OK) != 0) return platform::faultFromError(device, errno);
-    std::vector<platform::PortHolder> holders = platform::portHolders(device);
+    // Whether another program holds the device exclusively shows only to an open; its
+    // lock file does show without one.
+    std::vector<platform::PortHolder> holders = platform::lockHolders(device);
     if (!holders.empty()) return platform::heldBy(std::move(holders));
     return {};
 }

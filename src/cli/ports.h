@@ -15,8 +15,8 @@ namespace panelsmith::cli {
 
 /// Whether `device` could be used, from what the system shows without opening it: that
 /// it exists and is a character device, that this user may read and write it, and that
-/// no other process holds it or a lock file for it. A device that passes may still
-/// fail to open (a built-in port without its chip).
+/// no other process holds a lock file for it. A device that passes may still fail to
+/// open (a built-in port without its chip, one another program holds exclusively).
 platform::PortFault lookWithoutOpening(const std::string& device);
 
 /// Lists the devices of `devices` (none: no device) through `out`, one line each (path,
