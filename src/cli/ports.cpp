@@ -10,6 +10,7 @@
 #include "cli/records.h"
 #include "platform/port_devices.h"
 #include "platform/port_diagnosis.h"
+#include "platform/port_lock.h"
 #include "platform/serial_port.h"
 
 namespace panelsmith::cli {
@@ -56,10 +57,9 @@ platform::PortFault lookWithoutOpening(const std::string& device) {
     }
     if (::access(device.c_str(), R_OK | W_OK) != 0) return platform::faultFromError(device, errno);
     // Whether another program holds the device exclusively shows only to an open; its
-    // lock file does show without one.
-    std::vector<platform::PortHolder> holders = platform::lockHolders(device);
-    if (!holders.empty()) return platform::heldBy(std::move(holders));
-    return {};
+    // lock file does show without one. A stale lock is only looked at, never removed.
+    platform::PortLock locks(platform::LockFolders::system());
+    return locks.check(device, false);
 }
 
 int listPorts(bool json, const platform::Settings& settings, platform::SerialDeviceList* devices,

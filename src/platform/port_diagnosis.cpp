@@ -141,12 +141,6 @@ std::vector<PortHolder> portHolders(const std::string& device) {
     return holders;
 }
 
-std::vector<PortHolder> lockHolders(const std::string& device) {
-    std::vector<PortHolder> holders;
-    addLockHolders(holders, device);
-    return holders;
-}
-
 PortFault heldBy(std::vector<PortHolder> holders) {
     PortFault fault;
     fault.kind = PortFaultKind::InUse;

@@ -37,7 +37,5 @@ PortFault heldBy(std::vector<PortHolder> holders);
 /// or hold a live lock file for it (PortLock, in the machine's lock folders; nothing is
 /// removed); empty when none is seen or the system does not let this process see them.
 std::vector<PortHolder> portHolders(const std::string& device);
-/// Only the processes whose lock file for `device` is live (no look under /proc).
-std::vector<PortHolder> lockHolders(const std::string& device);
 
 }  // namespace panelsmith::platform
