@@ -136,9 +136,9 @@ public:
             return !platform::probeDevice(m_services.serial, device, kProbeBaud).failed();
         };
         m_device = runDevice(m_settings, port, listed, opens);
-        m_settings.usePort(m_device);
-        // The journal names the port as the operator gave it.
+        // The journal names the port as the operator gave it, or the Com port chosen.
         m_program.state.journalPort = port ? *port : "COM" + std::to_string(chosenComPort());
+        m_settings.usePort(m_device);
     }
 
     int get(std::string file) {
@@ -272,9 +272,10 @@ private:
     }
 
     int chosenComPort() const {
-        const std::string chosen = m_settings.read(platform::kFileGroup, "Comm", "");
+        std::string chosen = m_settings.read(platform::kFileGroup, "Comm", "");
+        std::erase_if(chosen, [](char c) { return c == ' ' || c == '\t'; });
         for (int n = platform::kFirstComPort; n <= platform::kLastComPort; ++n)
-            if (chosen.find(std::to_string(n)) != std::string::npos) return n;
+            if (chosen == std::to_string(n)) return n;
         return platform::kFirstComPort;
     }
 

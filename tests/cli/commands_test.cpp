@@ -722,6 +722,14 @@ TEST(CommandLineTest, EachTransferAddsOneJournalLine) {
          {"get", "--port", kDevice, "/w/a"},
          {{"get", device, device, "Z410QRL", "5A3431002A", "11", "/w/a.qcx", "done",
            "QRL card configuration retrieved."}}},
+        {"get on the Com port the settings chose",
+         [](CommandLine& line) {
+             line.settings.values = {{"Ports/COM2", std::string(kDevice)}, {"File/Comm", " 2"}};
+             line.plug(cardOf(CardModel::Z410, 11));
+         },
+         {"get", "/w/a"},
+         {{"get", "COM2", device, "Z410QRL", "5A3431002A", "11", "/w/a.qcx", "done",
+           "QRL card configuration retrieved."}}},
         {"restore by COM2",
          [](CommandLine& line) {
              line.settings.values["Ports/COM2"] = std::string(kDevice);
