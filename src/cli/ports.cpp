@@ -1,17 +1,13 @@
 #include "cli/ports.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <vector>
 
+#include "app/port_assignment.h"
 #include "app/port_texts.h"
 #include "cli/records.h"
 #include "platform/port_devices.h"
-#include "platform/port_diagnosis.h"
-#include "platform/port_lock.h"
 #include "platform/serial_port.h"
+#include "window/port_assignment.h"
 
 namespace panelsmith::cli {
 
@@ -37,30 +33,20 @@ std::string byIdName(const platform::SerialDevice& device) {
     return slash == std::string::npos ? link : link.substr(slash + 1);
 }
 
-// The state in the operator's words, without the sentence's full stop.
-std::string stateText(const platform::PortFault& fault) {
-    std::string text = app::portFaultText(fault);
+// A state in the operator's words, without the sentence's full stop: one field of a line.
+std::string withoutFullStop(std::string text) {
     if (!text.empty() && text.back() == '.') text.pop_back();
     return text;
 }
 
-}  // namespace
-
-platform::PortFault lookWithoutOpening(const std::string& device) {
-    struct stat info {};
-    if (::stat(device.c_str(), &info) != 0) return platform::faultFromError(device, errno);
-    if (!S_ISCHR(info.st_mode)) {
-        platform::PortFault fault = platform::faultFromError(device, ENOTTY);
-        fault.systemText = "not a character device";
-        fault.errorNumber = 0;
-        return fault;
-    }
-    if (::access(device.c_str(), R_OK | W_OK) != 0) return platform::faultFromError(device, errno);
-    // Whether another program holds the device exclusively shows only to an open; its
-    // lock file does show without one. A stale lock is only looked at, never removed.
-    platform::PortLock locks(platform::LockFolders::system());
-    return locks.check(device, false);
+// A Com port's state: its device's, or that it stands for none (the program left every
+// device aside).
+std::string stateText(const std::string& device, const platform::PortFault& fault) {
+    if (device.empty()) return "no device the program may choose";
+    return withoutFullStop(app::portFaultText(fault));
 }
+
+}  // namespace
 
 int listPorts(bool json, const platform::Settings& settings, platform::SerialDeviceList* devices,
               const std::function<void(std::string_view line)>& print) {
@@ -69,16 +55,13 @@ int listPorts(bool json, const platform::Settings& settings, platform::SerialDev
     };
     std::vector<platform::SerialDevice> listed;
     if (devices != nullptr) listed = devices->devices();
-    // Each device looked at once, without opening it; the program's own choice of a
-    // built-in port goes by the same look.
-    std::vector<platform::PortFault> states;
-    for (const platform::SerialDevice& device : listed) states.push_back(lookWithoutOpening(device.path));
-    const platform::OpensNow usable = [&](const std::string& path) {
-        for (std::size_t i = 0; i < listed.size(); ++i)
-            if (listed[i].path == path) return !states[i].failed();
-        return !lookWithoutOpening(path).failed();
+    // The rows of Assign Devices, each device looked at without opening it; the Com
+    // ports' devices chosen as the window's menu chooses them, without opening any.
+    const std::vector<window::DeviceRow> rows = app::deviceRows(listed, devices);
+    const platform::MayOpen mayOpen = [devices](const std::string& device) {
+        return devices != nullptr ? devices->mayOpen(device) : platform::userMayOpen(device);
     };
-    const std::vector<std::string> chosen = platform::chooseComDevices(settings, listed, usable);
+    const std::vector<std::string> chosen = platform::chooseComDevices(settings, listed, mayOpen);
 
     struct ComPort {
         int number;
@@ -90,7 +73,9 @@ int listPorts(bool json, const platform::Settings& settings, platform::SerialDev
     for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
         const std::string mapped = platform::mappedComDevice(settings, port);
         const std::string device = chosen[static_cast<std::size_t>(port - platform::kFirstComPort)];
-        ports.push_back({port, device, !mapped.empty(), lookWithoutOpening(device)});
+        platform::PortFault state;
+        if (!device.empty()) state = devices != nullptr ? devices->look(device) : platform::lookAtDevice(device);
+        ports.push_back({port, device, !mapped.empty(), state});
     }
 
     if (json) {
@@ -100,15 +85,15 @@ int listPorts(bool json, const platform::Settings& settings, platform::SerialDev
             if (i > 0) json += ",";
             json += "{\"path\":" + jsonString(d.path) + ",\"byId\":" + jsonString(byIdName(d)) +
                     ",\"description\":" + jsonString(descriptionOf(d)) + ",\"serialNumber\":" +
-                    jsonString(d.serialNumber) + ",\"usable\":" + (states[i].failed() ? "false" : "true") +
-                    ",\"state\":" + jsonString(stateText(states[i])) + "}";
+                    jsonString(d.serialNumber) + ",\"usable\":" + (rows[i].usable ? "true" : "false") +
+                    ",\"state\":" + jsonString(withoutFullStop(rows[i].state)) + "}";
         }
         json += "],\"comPorts\":[";
         for (std::size_t i = 0; i < ports.size(); ++i) {
             if (i > 0) json += ",";
             json += "{\"port\":" + jsonString("COM" + std::to_string(ports[i].number)) + ",\"device\":" +
                     jsonString(ports[i].device) + ",\"assigned\":" + (ports[i].assigned ? "true" : "false") +
-                    ",\"state\":" + jsonString(stateText(ports[i].state)) + "}";
+                    ",\"state\":" + jsonString(stateText(ports[i].device, ports[i].state)) + "}";
         }
         out(json + "]}");
         return 0;
@@ -116,11 +101,11 @@ int listPorts(bool json, const platform::Settings& settings, platform::SerialDev
     for (std::size_t i = 0; i < listed.size(); ++i) {
         const platform::SerialDevice& d = listed[i];
         out(oneLineField(d.path) + "  " + orNone(byIdName(d)) + "  " + orNone(descriptionOf(d)) + "  serial " +
-            orNone(d.serialNumber) + "  " + oneLineField(stateText(states[i])));
+            orNone(d.serialNumber) + "  " + oneLineField(withoutFullStop(rows[i].state)));
     }
     for (const ComPort& port : ports) {
         out("Com " + std::to_string(port.number) + ": " + orNone(port.device) + " (" +
-            std::string(port.assigned ? kAssigned : kChosen) + "): " + oneLineField(stateText(port.state)));
+            std::string(port.assigned ? kAssigned : kChosen) + "): " + oneLineField(stateText(port.device, port.state)));
     }
     return 0;
 }
