@@ -829,7 +829,10 @@ TEST(CommandLineTest, PortsListsTheDevicesAndTheComPortsWithoutOpeningAny) {
     { std::ofstream(plainFile) << "x"; }
     const std::string gone = (folder / "ttyUSB9").string();
     CommandLine line;
-    line.devices.listed = {
+    fakes::FakeSerialDeviceList devices;
+    devices.lookAtSystem = true;
+    line.devices = &devices;
+    devices.listed = {
         {.path = gone, .description = "FT232R USB UART", .manufacturer = "FTDI", .serialNumber = "A1B2C3",
          .vendorId = 0x0403, .productId = 0x6001, .byIdLink = "/dev/serial/by-id/usb-FTDI_FT232R_A1B2C3-if00-port0"},
         {.path = plainFile},
