@@ -292,6 +292,28 @@ public:
     std::set<std::string> unreadable;
 };
 
+/// A journal that keeps its lines (without the time); it can be made to fail.
+class RecordingJournal : public platform::Journal {
+public:
+    bool append(std::string_view entry) override {
+        ++appends;
+        if (fails) {
+            m_error = "journal not written: /state/qrl-panelsmith/journal.log: Read-only file system";
+            return false;
+        }
+        m_error.clear();
+        lines.emplace_back(entry);
+        return true;
+    }
+    const std::string& lastError() const override { return m_error; }
+    std::vector<std::string> lines;
+    int appends = 0;
+    bool fails = false;
+
+private:
+    std::string m_error;
+};
+
 /// All fakes together, as the program's services.
 struct FakePlatform {
     VirtualClock clock;
@@ -303,8 +325,9 @@ struct FakePlatform {
     FakeSerialPort serial{clock};
     MemoryFileStore files;
     FakeSerialDeviceList serialDevices;
-    platform::Services services{messageBox,   clock,    clock, clock, settings, fileDialogs,
-                                colourDialog, launcher, serial, files, &serialDevices};
+    RecordingJournal journal;
+    platform::Services services{messageBox, clock,  clock, clock,           settings, fileDialogs, colourDialog,
+                                launcher,   serial, files, &serialDevices, &journal};
 };
 
 }  // namespace panelsmith::fakes
