@@ -24,7 +24,7 @@ ports="$byid"_A1-if00-port0,"$byid"_B2-if00-port0,$dev/ttyUSB0,$dev/ttyUSB2,$dev
 # words (| between them, the last the one completed) -> what is offered, in order
 # (","-separated); "~" before it: in any order.
 cases=(
-    "|                              -> ~get,send,restore,a.qcx,B.QCX,sub,with space.qcx"
+    "|                              -> ~get,send,restore,show,diff,ports,a.qcx,B.QCX,sub,with space.qcx"
     "-|                             -> ~--help,-h,--version,-V"
     "--v|                           -> --version"
     "re|                            -> restore"
@@ -34,6 +34,16 @@ cases=(
     "get|-|                         -> ~--port,--help,-h"
     "send|--p|                      -> --port"
     "restore|-|                     -> ~--port,--help,-h"
+    "send|-|                        -> ~--port,--verify,--keep-card-id,--help,-h"
+    "diff|-|                        -> ~--json,--port,--help,-h"
+    "ports|-|                       -> ~--json,--help,-h"
+    "show|--json||                  -> ~a.qcx,B.QCX,sub,with space.qcx"
+    "diff|a.qcx||                   -> ~a.qcx,B.QCX,sub,with space.qcx"
+    "diff|--port|COM1|-||           -> ~a.qcx,B.QCX,sub,with space.qcx"
+    "diff|a.qcx|B.QCX||             -> "
+    "diff|--port||                  -> $ports"
+    "ports||                        -> "
+    "send|--verify|a.qcx||          -> "
     "get||                          -> ~a.qcx,B.QCX,sub,with space.qcx"
     "send|s|                        -> sub"
     "get|--port||                   -> $ports"
