@@ -192,7 +192,10 @@ public:
     bool isOpen() const override { return m_open; }
     bool setBaudRate(int baud) override;
     int baudRate() const override { return m_baud; }
-    std::size_t bytesAvailable() override { return m_input.size(); }
+    std::size_t bytesAvailable() override {
+        if (onBytesAvailable) onBytesAvailable(m_input.size());
+        return m_input.size();
+    }
     std::size_t bytesToWrite() override { return 0; }
     std::size_t bytesQueuedBySystem() override { return m_open && systemQueue ? systemQueue() : 0; }
     std::optional<std::uint8_t> readByte() override;
@@ -205,6 +208,9 @@ public:
     /// The system's output queue as whoever models the line reports it (bytes written
     /// that have not yet left); none when unset.
     std::function<std::size_t()> systemQueue;
+    /// Called as bytesAvailable() is asked, with what waits; may deliver more, as a real
+    /// port reads in what has come when asked.
+    std::function<void(std::size_t waiting)> onBytesAvailable;
     /// Devices that exist; open fails for others (no such device). Empty = every device exists.
     std::set<std::string> devices;
     /// Devices whose open fails with the given reason.
@@ -220,6 +226,7 @@ public:
 
     std::vector<std::uint8_t> written;  ///< everything ever written
     std::vector<std::string> opened;    ///< devices opened, in order
+    std::vector<std::string> attempted;  ///< every device an open was asked of, opened or not
     int closes = 0;
     std::string device;
 
@@ -239,15 +246,39 @@ private:
 /// A USB serial adapter as the system lists it (an FT232R), with its by-id link if given.
 platform::SerialDevice usbAdapter(std::string path, std::string byIdLink = {});
 
-/// The machine's serial devices, as a test lists them.
+/// The machine's serial devices, as a test lists them, with what the system says of each
+/// and a monitor the test drives.
 class FakeSerialDeviceList : public platform::SerialDeviceList {
 public:
     std::vector<platform::SerialDevice> devices() override {
         ++listings;
         return listed;
     }
+    void watch(std::function<void()> changed) override { m_changed = std::move(changed); }
+    bool mayOpen(const std::string& device) override { return !forbidden.contains(device); }
+    /// `looks[device]` where the test gave one; else the real look at the device where
+    /// `lookAtSystem` (a test's own ptys); else nothing wrong with a listed device (by its
+    /// path or by-id link), and no such device for any other.
+    platform::PortFault look(const std::string& device) override;
+
+    /// Devices plugged in or pulled out: the list becomes `now` and the watcher is told.
+    void change(std::vector<platform::SerialDevice> now) {
+        listed = std::move(now);
+        if (m_changed) m_changed();
+    }
+    bool watched() const { return static_cast<bool>(m_changed); }
+
     std::vector<platform::SerialDevice> listed;
     int listings = 0;
+    /// Devices the user may not open.
+    std::set<std::string> forbidden;
+    std::map<std::string, platform::PortFault> looks;
+    bool lookAtSystem = false;
+    /// Every device looked at, in order.
+    std::vector<std::string> looked;
+
+private:
+    std::function<void()> m_changed;
 };
 
 /// Files in memory; writes can be made to fail (the old content then stays).
@@ -261,6 +292,28 @@ public:
     std::set<std::string> unreadable;
 };
 
+/// A journal that keeps its lines (without the time); it can be made to fail.
+class RecordingJournal : public platform::Journal {
+public:
+    bool append(std::string_view entry) override {
+        ++appends;
+        if (fails) {
+            m_error = "journal not written: /state/qrl-panelsmith/journal.log: Read-only file system";
+            return false;
+        }
+        m_error.clear();
+        lines.emplace_back(entry);
+        return true;
+    }
+    const std::string& lastError() const override { return m_error; }
+    std::vector<std::string> lines;
+    int appends = 0;
+    bool fails = false;
+
+private:
+    std::string m_error;
+};
+
 /// All fakes together, as the program's services.
 struct FakePlatform {
     VirtualClock clock;
@@ -272,8 +325,9 @@ struct FakePlatform {
     FakeSerialPort serial{clock};
     MemoryFileStore files;
     FakeSerialDeviceList serialDevices;
-    platform::Services services{messageBox,   clock,    clock, clock, settings, fileDialogs,
-                                colourDialog, launcher, serial, files, &serialDevices};
+    RecordingJournal journal;
+    platform::Services services{messageBox, clock,  clock, clock,           settings, fileDialogs, colourDialog,
+                                launcher,   serial, files, &serialDevices, &journal};
 };
 
 }  // namespace panelsmith::fakes
