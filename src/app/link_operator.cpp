@@ -22,7 +22,7 @@ void LinkOperator::notify(link::Notice notice) {
     const NoticeBox& box = noticeBox(notice);
     // The box that says no port is available names each port and why it failed.
     if (notice == link::Notice::NoComPort)
-        m_program.message(noComPortText(m_program.link.session.ports), box.icon);
+        m_program.message(noComPortText(m_program.link.session.ports, chosenComPort(m_program)), box.icon);
     else
         m_program.message(box.text, box.icon);
 }

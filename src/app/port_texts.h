@@ -21,8 +21,10 @@ std::string portFaultText(const platform::PortFault& fault);
 /// "Com 1 (/dev/ttyUSB0): " and the state of the device.
 std::string comPortLine(int port, const std::string& device, const platform::PortFault& fault);
 /// The box that says no port is available: its own text, then each Com port with its
-/// device and why it cannot be used.
-std::string noComPortText(const link::ComPortChoice& ports);
+/// device and why it cannot be used. Two ports that stand for one device are said once,
+/// under `chosenPort`'s name when it is one of them (the port the operator chose, which
+/// the choice falls back from to Com 1 while none is usable), else under the first's.
+std::string noComPortText(const link::ComPortChoice& ports, int chosenPort);
 /// A Com Port menu item's caption with its device after it: "Com &1 (/dev/ttyUSB0)".
 /// A device named by a link shows the device the link leads to.
 std::string comPortCaption(std::string_view caption, const std::string& device);

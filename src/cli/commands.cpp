@@ -17,6 +17,7 @@
 #include "app/unattended.h"
 #include "cli/console.h"
 #include "cli/run_settings.h"
+#include "files/config_file.h"
 #include "platform/platform.h"
 #include "platform/port_devices.h"
 #include "window/frame.h"
@@ -59,6 +60,7 @@ public:
           m_application(m_services),
           m_program(m_application.program()),
           m_devices(platform.devices),
+          m_files(platform.files),
           m_clock(platform.clock) {
         app::startUnattended(m_program);
         m_watch = platform.timers.create(kInterruptPollInterval, [this] { watch(); });
@@ -79,7 +81,7 @@ public:
         const platform::OpensNow opens = [this](const std::string& device) {
             return !platform::probeDevice(m_services.serial, device, kProbeBaud).failed();
         };
-        m_settings.usePort(runDevice(m_settings, port, listed, opens));
+        m_settings.usePort(runDevice(m_settings, port, listed, opens), runComPort(m_settings, port));
     }
 
     int get(std::string file) {
@@ -93,18 +95,33 @@ public:
         const std::size_t slash = file.find_last_of('/');
         const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
         if (file.find('.', nameStart) == std::string::npos) file += std::string(".") + app::text::kConfigFileSuffix;
+        // The folder is looked at before the card is asked: a setup retrieved that
+        // cannot be kept is a transfer lost.
+        if (const std::string why = m_files.whyUnwritable(file); !why.empty()) {
+            message("qrl-panelsmith: cannot save to " + file + ": " + why);
+            return statusOf(ExitStatus::Refused);
+        }
         app::GetClicked(m_program);
         if (interrupted()) return interruptedStatus();
         if (!m_console.succeeded()) return failedTransfer();
         m_console.clear();
         // As Save As does, shortening notice included; an existing file stays as it was
         // when the save fails.
-        if (!app::SaveConfigurationFile(m_program, file)) return statusOf(ExitStatus::Refused);
+        if (!app::SaveConfigurationFile(m_program, file)) {
+            // The window's words first, then what the system said of the write.
+            if (const std::string why = m_files.writeFailure(); !why.empty())
+                message("qrl-panelsmith: cannot write " + file + ": " + why);
+            return statusOf(ExitStatus::Refused);
+        }
         if (m_output.out) m_output.out(file);
         return statusOf(ExitStatus::Done);
     }
 
     int send(const std::string& file) {
+        if (m_files.readAll(file, files::kMaxConfigFileBytes).status == platform::ReadStatus::NotFound) {
+            message("qrl-panelsmith: cannot open " + file + ": no such file");
+            return statusOf(ExitStatus::Refused);
+        }
         if (!app::OpenConfigurationFile(m_program, file)) {
             const ExitStatus refused = m_console.failure();
             return statusOf(refused == ExitStatus::Done ? ExitStatus::Refused : refused);
@@ -186,6 +203,7 @@ private:
     app::Application m_application;
     app::Program& m_program;
     platform::SerialDeviceList* m_devices;
+    platform::FileStore& m_files;
     platform::Clock& m_clock;
     std::unique_ptr<platform::Timer> m_watch;
     bool m_stopped = false;

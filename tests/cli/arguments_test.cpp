@@ -67,6 +67,9 @@ TEST(ArgumentsTest, RefusesWhatItCannotRunInOneLine) {
         {{"get", "a.qcx", "b.qcx"}, "get: unexpected argument 'b.qcx'"},
         {{"restore", "a.qcx"}, "restore: unexpected argument 'a.qcx'"},
         {{"get", ""}, "get: FILE is empty"},
+        {{"--help", "extra"}, "unexpected argument 'extra'"},
+        {{"-h", "get"}, "unexpected argument 'get'"},
+        {{"--version", "--help"}, "unexpected argument '--help'"},
     };
     for (const auto& [args, error] : rows) {
         SCOPED_TRACE(error);
