@@ -21,7 +21,8 @@
 #     opens there and through File > Open, a text file named notes.qrl does not.
 #   send_any_name: send takes a configuration file whatever its name (card1.bak, card1).
 #   unwritable: get into a missing, a read-only and a full folder is refused before the
-#     card is asked; a write that fails after the transfer names the path and the reason.
+#     card is asked; a write that fails after the transfer (a name too long) names the
+#     path and the system's reason.
 #   stdout: the progress line goes to the terminal on stderr, never to stdout; a result
 #     that cannot be written to stdout fails the run; --help takes no argument.
 #
@@ -184,7 +185,7 @@ case_refusals() {
     expect_said no-com2 "All Com ports are currently connected to other programs or are not available."
     grep -qF "Com 2 ($work/no-such-port): there is no such device" "$work/no-com2.err" ||
         fail "no-com2: the port is not named Com 2 ($(cat "$work/no-com2.err"))"
-    if grep -qF "Com 1 (" "$work/no-com2.err"; then fail "no-com2: the port is named Com 1"; fi"
+    if grep -qF "Com 1 (" "$work/no-com2.err"; then fail "no-com2: the port is named Com 1"; fi
 
     # No card on the line: the link gives up within its limits.
     open_pty_pair no-card
@@ -282,28 +283,18 @@ case_unwritable() {
         [[ ! -s $work/$name.out ]] || fail "$name: something on stdout"
     done
 
-    # A write that fails after the transfer (the file may not grow: a limit of 0 bytes,
-    # SIGXFSZ ignored): the window's words, then the path and the system's reason.
-    printf 'kept' >"$work/limited.qcx"
-    open_pty_pair limited
-    start_card limited --program-line "$work/com1" --exit-after-closes 1 --card z410 2>"$work/limited.card.log"
-    status=0
-    (
-        trap '' XFSZ
-        ulimit -f 0
-        exec "${own_env[@]}" timeout 120 "$program" get --port "$work/com1" "$work/limited.qcx" \
-            >"$work/limited.out" 2>"$work/limited.err"
-    ) || status=$?
-    kill "$card_pid" 2>/dev/null || true
-    wait "$card_pid" 2>/dev/null || true
-    close_pty_pair
-    expect_status limited 2
-    expect_said limited "QRL card configuration retrieved."
-    [[ $(tail -2 "$work/limited.err") == "qrl-panelsmith: Error during save, save aborted!
-qrl-panelsmith: cannot write $work/limited.qcx: File too large" ]] ||
-        fail "limited: stderr ends otherwise: $(cat "$work/limited.err")"
-    [[ $(cat "$work/limited.qcx") == kept ]] || fail "limited: the file was touched"
-    [[ ! -s $work/limited.out ]] || fail "limited: stdout names a file that was not written"
+    # A write that fails after the transfer, in a folder that takes files (the name is
+    # longer than the file system allows): the window's words, then the path and the
+    # system's reason, and no file.
+    local long
+    long=$work/$(printf 'c%.0s' $(seq 300)).qcx
+    cli_with_card long-name --card z410 -- get --port "$work/com1" "$long"
+    expect_status long-name 2
+    expect_said long-name "QRL card configuration retrieved."
+    [[ $(tail -2 "$work/long-name.err") == "qrl-panelsmith: Error during save, save aborted!
+qrl-panelsmith: cannot write $long: File name too long" ]] ||
+        fail "long-name: stderr ends otherwise: $(cat "$work/long-name.err")"
+    [[ ! -s $work/long-name.out ]] || fail "long-name: stdout names a file that was not written"
 }
 
 # ---- What goes to stdout ----
