@@ -34,9 +34,8 @@ PortFault faultFromError(const std::string& device, int errorNumber);
 PortFault heldBy(std::vector<PortHolder> holders);
 
 /// The other processes that hold `device` open (by the file descriptors under /proc)
-/// or hold a lock file for it (the UUCP-style LCK.. files serial programs and Qt
-/// leave in the lock folders); empty when none is seen or the system does not let
-/// this process see them.
+/// or hold a live lock file for it (PortLock, in the machine's lock folders; nothing is
+/// removed); empty when none is seen or the system does not let this process see them.
 std::vector<PortHolder> portHolders(const std::string& device);
 
 }  // namespace panelsmith::platform

@@ -30,6 +30,8 @@ public:
     PtyPair(const PtyPair&) = delete;
     PtyPair& operator=(const PtyPair&) = delete;
     const std::string& slave() const { return m_slave; }
+    /// The pair's other end; its line settings are the slave's.
+    int master() const { return m_master; }
 
 private:
     int m_master = -1;

@@ -168,6 +168,9 @@ public:
     /// The card falls silent from now on (`why` goes into the transcript): it hears and
     /// says nothing more.
     void fallSilentNow(const std::string& why) { fallSilent(why); }
+    /// Something the card noticed about the line (the program's settings), for the
+    /// transcript; it changes nothing.
+    void noteLine(std::string what) { record(Direction::ToCard, {}, std::move(what)); }
     /// The program's port opened or closed (only a card with offerCutAtOpen looks).
     void programPort(bool open);
     /// The card wants to know when the program's port opens and closes.

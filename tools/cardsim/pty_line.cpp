@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <string>
 
 #include "platform/serial_port.h"
 
@@ -35,6 +36,22 @@ int baudOf(speed_t speed) {
         case B115200: return 115200;
         default: return 0;
     }
+}
+
+int dataBitsOf(tcflag_t cflag) {
+    switch (cflag & CSIZE) {
+        case CS5: return 5;
+        case CS6: return 6;
+        case CS7: return 7;
+        default: return 8;
+    }
+}
+
+// "1200 baud, 8 data bits, no parity, 2 stop bits"
+std::string lineText(const termios& tio) {
+    const char* parity = (tio.c_cflag & PARENB) == 0 ? "no parity" : (tio.c_cflag & PARODD) != 0 ? "odd parity" : "even parity";
+    return std::to_string(baudOf(cfgetospeed(&tio))) + " baud, " + std::to_string(dataBitsOf(tio.c_cflag)) +
+           " data bits, " + parity + ", " + ((tio.c_cflag & CSTOPB) != 0 ? "2 stop bits" : "1 stop bit");
 }
 
 bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -88,6 +105,15 @@ int PtyLine::programBaud() const {
     return baudOf(cfgetospeed(&tio));
 }
 
+void PtyLine::noteProgramLine() {
+    termios tio{};
+    if (m_programFd < 0 || tcgetattr(m_programFd, &tio) != 0) return;
+    std::string line = lineText(tio);
+    if (line == m_programLine) return;
+    m_programLine = std::move(line);
+    m_card.noteLine("the program's line: " + m_programLine);
+}
+
 bool PtyLine::programPortOpen() const {
     termios tio{};
     if (m_programFd < 0 || tcgetattr(m_programFd, &tio) != 0) return false;
@@ -115,6 +141,7 @@ void PtyLine::read() {
     for (;;) {
         const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
         if (n <= 0) return;
+        noteProgramLine();
         const int baud = programBaud();
         for (ssize_t i = 0; i < n; ++i) {
             m_toCardFree = std::max(m_toCardFree, Clock::now()) + platform::wireTime(1, baud);

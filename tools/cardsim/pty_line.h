@@ -11,6 +11,10 @@
 // program changes its settings (a speed change, or the old settings its close puts
 // back) does not arrive whole. It never reads from the program's end.
 //
+// The program's line settings (speed, data bits, parity, stop bits), as they stand when
+// its bytes arrive, go into the card's transcript whenever they changed: what the
+// program's serial driver really set shows there.
+//
 // A card that watches the program's port (offerCutAtOpen) is told when it opens and
 // closes, from the same settings: the program opens its port with two stop bits, and
 // its close puts back the pty's own settings, which have one. An opening counts once
@@ -53,6 +57,7 @@ private:
     };
 
     int programBaud() const;
+    void noteProgramLine();
     bool programPortOpen() const;
     void watchProgramPort();
     void read();
@@ -71,6 +76,8 @@ private:
     /// Since when the program's settings say its port is open; unset while they say closed.
     std::optional<Clock::time_point> m_openSince;
     bool m_toldOpen = false;
+    /// The program's line settings as last noted in the transcript.
+    std::string m_programLine;
 };
 
 }  // namespace panelsmith::cardsim

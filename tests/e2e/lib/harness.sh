@@ -31,11 +31,14 @@ e2e_begin() {
     # inherited PANELSMITH_SCRIPT, QT_QPA_PLATFORM or display changes nothing. Only the
     # search path and the sanitizers' options are taken over.
     config=$work/config
-    mkdir -p "$config/Ombrix" "$work/home" "$work/runtime"
+    mkdir -p "$config/Ombrix" "$work/home" "$work/runtime" "$work/lock"
     chmod 700 "$work/runtime"
+    # The lock folder is the run's own (never the machine's /run/lock), open to every user
+    # of the run as /run/lock is.
+    chmod 1777 "$work/lock"
     own_env=(env -i PATH="$PATH" LC_ALL=C.UTF-8 HOME="$work/home" XDG_CONFIG_HOME="$config"
         XDG_CACHE_HOME="$work/home/.cache" XDG_DATA_HOME="$work/home/.local/share" XDG_RUNTIME_DIR="$work/runtime"
-        QT_QPA_PLATFORM=offscreen
+        QT_QPA_PLATFORM=offscreen PANELSMITH_LOCK_DIRS="$work/lock"
         # The program prints how late its event loop came round at worst (a measurement,
         # shown by report_latency; a bound on it allows for what the run measured).
         PANELSMITH_PROBE_LATENCY=1)
@@ -45,9 +48,10 @@ e2e_begin() {
     done
     # The script's own environment alike, so that a line that starts something without
     # own_env still reaches nothing of the caller's.
-    unset PANELSMITH_SCRIPT PANELSMITH_EXIT_AFTER_START DISPLAY WAYLAND_DISPLAY
+    unset PANELSMITH_SCRIPT PANELSMITH_EXIT_AFTER_START PANELSMITH_LOCK_DIRS DISPLAY WAYLAND_DISPLAY
     export HOME=$work/home XDG_CONFIG_HOME=$config XDG_CACHE_HOME=$work/home/.cache \
-        XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen
+        XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen \
+        PANELSMITH_LOCK_DIRS=$work/lock
 }
 
 # e2e_cases ARGS...: a script made of cases (functions case_NAME, each one CTest of its

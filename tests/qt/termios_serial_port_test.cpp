@@ -1,6 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <QFileInfo>
 #include <QProcess>
@@ -8,7 +21,8 @@
 #include <QTemporaryDir>
 
 #include "platform/qt/qt_event_pump.h"
-#include "platform/qt/qt_serial_port.h"
+#include "fakes/pty_helpers.h"
+#include "platform/qt/termios_serial_port.h"
 
 namespace panelsmith::platform::qt {
 namespace {
@@ -18,9 +32,14 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds kArrival{5000};
 
+// The test's own folder for lock files: no test touches the machine's.
+LockFolders lockFolders(const QTemporaryDir& dir) {
+    return {dir.path().toStdString(), {dir.path().toStdString()}};
+}
+
 // A pty pair joined by socat stands in for the cable between the program and a card:
 // what one end writes, the other end reads.
-class QtSerialPortTest : public ::testing::Test {
+class TermiosSerialPortTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
@@ -53,7 +72,7 @@ protected:
 
     /// Bytes that reach `port` within the arrival time, read as its receive handler
     /// would: on every ready-read, everything waiting.
-    Bytes receive(QtSerialPort& port, std::size_t count) {
+    Bytes receive(TermiosSerialPort& port, std::size_t count) {
         Bytes got;
         auto take = [&] {
             while (auto byte = port.readByte()) got.push_back(*byte);
@@ -74,8 +93,9 @@ protected:
     QProcess m_socat;
     std::string m_programEnd;
     std::string m_cardEnd;
-    QtSerialPort m_program;
-    QtSerialPort m_card;
+    QTemporaryDir m_locks;
+    TermiosSerialPort m_program{lockFolders(m_locks)};
+    TermiosSerialPort m_card{lockFolders(m_locks)};
 };
 
 Bytes frame(std::size_t size, std::uint8_t seed) {
@@ -84,7 +104,7 @@ Bytes frame(std::size_t size, std::uint8_t seed) {
     return bytes;
 }
 
-TEST_F(QtSerialPortTest, BytesCrossInBothDirectionsAtBothSpeeds) {
+TEST_F(TermiosSerialPortTest, BytesCrossInBothDirectionsAtBothSpeeds) {
     ASSERT_TRUE(m_program.open(m_programEnd, 9600));
     ASSERT_TRUE(m_card.open(m_cardEnd, 9600));
     EXPECT_TRUE(m_program.isOpen());
@@ -111,8 +131,8 @@ TEST_F(QtSerialPortTest, BytesCrossInBothDirectionsAtBothSpeeds) {
 
 // The port never waits on the window's thread: a close and a speed change take effect at
 // once, however much the estimate says is still on the line (the link lets the bytes
-// cross first, through the event loop).
-TEST_F(QtSerialPortTest, CloseAndSpeedChangeNeverWait) {
+// cross first, through the event loop, and bounds that wait).
+TEST_F(TermiosSerialPortTest, CloseAndSpeedChangeNeverWait) {
     ASSERT_TRUE(m_program.open(m_programEnd, 1200));
     ASSERT_TRUE(m_card.open(m_cardEnd, 1200));
     // Seconds of line time at 1200 baud; a pty takes it at once.
@@ -128,7 +148,7 @@ TEST_F(QtSerialPortTest, CloseAndSpeedChangeNeverWait) {
 
 // What a caller does before closing: wait through the event loop until the port has
 // handed everything to the system; then nothing written is lost.
-TEST_F(QtSerialPortTest, WhatLeftThePortBeforeTheCloseArrives) {
+TEST_F(TermiosSerialPortTest, WhatLeftThePortBeforeTheCloseArrives) {
     ASSERT_TRUE(m_program.open(m_programEnd, 9600));
     ASSERT_TRUE(m_card.open(m_cardEnd, 9600));
     // The card reads as the bytes come, so the line never stalls however much is sent; and
@@ -150,7 +170,7 @@ TEST_F(QtSerialPortTest, WhatLeftThePortBeforeTheCloseArrives) {
     EXPECT_TRUE(got == block);
 }
 
-TEST_F(QtSerialPortTest, OpenClearsStaleInput) {
+TEST_F(TermiosSerialPortTest, OpenClearsStaleInput) {
     ASSERT_TRUE(m_card.open(m_cardEnd, 9600));
     ASSERT_TRUE(m_program.open(m_programEnd, 9600));
     ASSERT_TRUE(m_card.write(Bytes{1, 2, 3}));
@@ -163,7 +183,7 @@ TEST_F(QtSerialPortTest, OpenClearsStaleInput) {
     EXPECT_EQ(receive(m_program, 1), Bytes{9});
 }
 
-TEST_F(QtSerialPortTest, ClosedAndMissingPortsFailQuietly) {
+TEST_F(TermiosSerialPortTest, ClosedAndMissingPortsFailQuietly) {
     EXPECT_FALSE(m_program.open(m_dir.filePath(QStringLiteral("nothing")).toStdString(), 9600));
     EXPECT_FALSE(m_program.isOpen());
     EXPECT_FALSE(m_program.write(Bytes{1}));
@@ -174,7 +194,7 @@ TEST_F(QtSerialPortTest, ClosedAndMissingPortsFailQuietly) {
     m_program.close();  // harmless
 }
 
-TEST_F(QtSerialPortTest, APortThatVanishesIsClosedAndLaterCallsFail) {
+TEST_F(TermiosSerialPortTest, APortThatVanishesIsClosedAndLaterCallsFail) {
     ASSERT_TRUE(m_program.open(m_programEnd, 9600));
     m_program.onReadyRead = [this] {
         while (m_program.readByte()) {
@@ -193,6 +213,139 @@ TEST_F(QtSerialPortTest, APortThatVanishesIsClosedAndLaterCallsFail) {
     EXPECT_FALSE(m_program.isOpen());
     EXPECT_FALSE(m_program.write(Bytes{1}));
     m_program.onReadyRead = nullptr;
+}
+
+}  // namespace
+}  // namespace panelsmith::platform::qt
+
+namespace panelsmith::platform::qt {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The device as the settings name it, a link; the lock folder the test's own.
+struct TermiosLockTest : ::testing::Test {
+    void SetUp() override {
+        ASSERT_FALSE(pty.slave().empty());
+        ASSERT_TRUE(dir.isValid());
+        link = dir.filePath(QStringLiteral("usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0")).toStdString();
+        fs::create_symlink(pty.slave(), link);
+        lock = (fs::path(locks.path().toStdString()) / lockFileName(pty.slave())).string();
+    }
+    QTemporaryDir dir;
+    QTemporaryDir locks;
+    fakes::PtyPair pty;
+    std::string link;
+    std::string lock;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The open takes the device under its kernel name's lock, in the UUCP form other serial
+// programs read, with the line's settings; the close gives every one of them back.
+TEST_F(TermiosLockTest, TheOpenPortHoldsItsLockAndTheCloseGivesEverythingBack) {
+    termios before{};
+    ASSERT_EQ(::tcgetattr(pty.master(), &before), 0);
+    TermiosSerialPort port(lockFolders(locks));
+    ASSERT_TRUE(port.open(link, 1200)) << port.openFault().systemText;
+    EXPECT_EQ(port.lockFile(), lock);
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(::getpid()));
+    EXPECT_EQ(slurp(lock), pid);
+
+    termios open{};
+    ASSERT_EQ(::tcgetattr(pty.master(), &open), 0);
+    EXPECT_EQ(::cfgetospeed(&open), static_cast<speed_t>(B1200));
+    EXPECT_EQ(open.c_cflag & (CSIZE | CSTOPB | PARENB | CRTSCTS), static_cast<tcflag_t>(CS8 | CSTOPB));
+    EXPECT_EQ(open.c_iflag & (IXON | IXOFF), 0u);
+
+    port.close();
+    EXPECT_FALSE(fs::exists(lock));
+    termios after{};
+    ASSERT_EQ(::tcgetattr(pty.master(), &after), 0);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(::cfgetospeed(&after), ::cfgetospeed(&before));
+}
+
+// Another program's live lock, found under the device's kernel name though the port is
+// named by a link: the open is refused, names the program, and leaves the lock.
+TEST_F(TermiosLockTest, AnotherProgramsLiveLockRefusesTheOpen) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t minicom = ::fork();
+    if (minicom == 0) {
+        ::prctl(PR_SET_NAME, "minicom");
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        (void)!::write(ready[1], "r", 1);
+        for (;;) ::pause();
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    char text[16];
+    std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(minicom));
+    std::ofstream(lock) << text;
+
+    TermiosSerialPort port(lockFolders(locks));
+    EXPECT_FALSE(port.open(link, 9600));
+    EXPECT_FALSE(port.isOpen());
+    const PortFault fault = port.openFault();
+    ::kill(minicom, SIGKILL);
+    ::waitpid(minicom, nullptr, 0);
+    EXPECT_EQ(fault.kind, PortFaultKind::InUse);
+    ASSERT_EQ(fault.holders.size(), 1u);
+    EXPECT_EQ(fault.holders[0], (PortHolder{minicom, "minicom"}));
+    EXPECT_EQ(slurp(lock), text);
+
+    // Its process gone, the lock is stale: removed, and the port opens.
+    EXPECT_TRUE(port.open(link, 9600));
+    EXPECT_EQ(port.lockFile(), lock);
+}
+
+// Another process holds the device exclusively (as a terminal program does): the open is
+// refused and names it, and the other's hold stays as it was (the flag is the device's,
+// not the descriptor's, and a refused open must not clear it).
+TEST_F(TermiosLockTest, AnExclusiveHoldRefusesTheOpenAndStaysTheHolders) {
+    fakes::ExclusiveHolder holder(pty.slave());
+    ASSERT_TRUE(holder.holding());
+    TermiosSerialPort port(lockFolders(locks));
+    EXPECT_FALSE(port.open(link, 9600));
+    EXPECT_EQ(port.openFault().kind, PortFaultKind::InUse);
+    ASSERT_FALSE(port.openFault().holders.empty());
+    EXPECT_EQ(port.openFault().holders[0], (PortHolder{holder.pid(), "port-holder"}));
+    EXPECT_FALSE(fs::exists(lock));
+    if (::geteuid() == 0) {
+        // Only a privileged process may look past the hold.
+        const int fd = ::open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        int exclusive = 0;
+        EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &exclusive), 0);
+        EXPECT_EQ(exclusive, 1);
+        ::close(fd);
+    } else {
+        EXPECT_LT(::open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK), 0);
+    }
+}
+
+// A named pipe where the lock would be: the open neither blocks nor gives up the device.
+TEST_F(TermiosLockTest, ANamedPipeUnderTheLocksNameHoldsNothingUp) {
+    ASSERT_EQ(::mkfifo(lock.c_str(), 0666), 0);
+    TermiosSerialPort port(lockFolders(locks));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(port.open(link, 9600));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(port.lockFile().empty());
+    port.close();
+    struct stat info {};
+    ASSERT_EQ(::lstat(lock.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 }  // namespace
