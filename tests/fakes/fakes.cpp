@@ -19,27 +19,17 @@ void FakeTimer::arm() {
 
 void FakeTimer::setInterval(Millis interval) {
     m_interval = interval;
-    if (m_enabled) {
-        ++m_started;
-        arm();
-    }
+    if (m_enabled) arm();
 }
 
 void FakeTimer::setEnabled(bool on) {
     m_enabled = on;
-    ++m_started;
     if (on) arm();
 }
 
 void FakeTimer::tick() {
     arm();
-    if (!m_onTick) return;
-    // The timer may be gone when its handler returns: the clock knows.
-    VirtualClock& clock = m_clock;
-    const unsigned long outer = m_ticking;
-    m_ticking = m_started;
-    m_onTick();
-    if (clock.m_timers.contains(this)) m_ticking = outer;
+    if (m_onTick) m_onTick();
 }
 
 namespace {
@@ -93,8 +83,7 @@ void VirtualClock::fireDue() {
     for (;;) {
         FakeTimer* next = nullptr;
         for (FakeTimer* timer : m_timers)
-            if (timer->enabled() && timer->mayTick() && timer->due() <= m_now && (!next || before(timer, next)))
-                next = timer;
+            if (timer->enabled() && timer->due() <= m_now && (!next || before(timer, next))) next = timer;
         if (!next) return;
         next->tick();
     }
@@ -111,7 +100,7 @@ std::vector<Millis> VirtualClock::runningTimers() const {
 std::optional<Millis> VirtualClock::nextDue() const {
     std::optional<Millis> due;
     for (const FakeTimer* timer : m_timers)
-        if (timer->enabled() && timer->mayTick() && (!due || timer->due() < *due)) due = timer->due();
+        if (timer->enabled() && (!due || timer->due() < *due)) due = timer->due();
     return due;
 }
 

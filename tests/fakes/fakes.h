@@ -35,9 +35,6 @@ public:
     /// When the timer was last armed, as a count of arms on its clock: of two timers due
     /// at the same moment the one armed first fires first, whatever their addresses.
     unsigned long armed() const { return m_armed; }
-    /// Whether the timer may tick now: not while its own tick runs (in a wait nested in
-    /// it), as a toolkit timer does not, unless it was switched on again meanwhile.
-    bool mayTick() const { return m_ticking != m_started; }
     void tick();
 
 private:
@@ -48,10 +45,6 @@ private:
     bool m_enabled = false;
     Millis m_due{0};
     unsigned long m_armed = 0;
-    /// Each switch-on (or new interval while on) starts the timer anew; a tick blocks
-    /// only the start it belongs to.
-    unsigned long m_started = 0;
-    unsigned long m_ticking = 0;
 };
 
 /// What a clock's events may spend before a test counts as hung: a fault that keeps a
