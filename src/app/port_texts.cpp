@@ -115,6 +115,12 @@ std::string noComPortText(const link::ComPortChoice& ports, int chosenPort) {
     return std::string(text::kNoComPort) + (lines.empty() ? "" : "\n" + lines);
 }
 
+std::string portLostText(const link::ComPortChoice& ports) {
+    const auto n = static_cast<std::size_t>(ports.comPort);
+    if (n >= ports.faults.size() || !ports.faults[n].failed()) return text::kPortUnexpectedlyClosed;
+    return std::string(text::kPortUnexpectedlyClosed) + "\n\n" + comPortLine(ports.comPort, ports.devices[n], ports.faults[n]);
+}
+
 std::string comPortCaption(std::string_view caption, const std::string& device) {
     if (device.empty()) return std::string(caption);
     return std::string(caption) + " (" + platform::resolvedDevice(device) + ")";

@@ -125,6 +125,17 @@ void addDescriptorHolders(std::vector<PortHolder>& holders, const struct stat& d
 
 }  // namespace
 
+std::vector<PortHolder> openHolders(const std::string& device) {
+    std::vector<PortHolder> holders;
+#if defined(__unix__)
+    struct stat info {};
+    if (::stat(device.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) addDescriptorHolders(holders, info);
+#else
+    (void)device;
+#endif
+    return holders;
+}
+
 std::vector<PortHolder> portHolders(const std::string& device) {
     std::vector<PortHolder> holders;
 #if defined(__unix__)
@@ -203,6 +214,12 @@ DevicePreflight::DevicePreflight(const std::string& device) {
     }
     if (::isatty(m_fd) == 0) {
         m_fault = faultFromError(device, errno != 0 ? errno : ENOTTY);
+        return;
+    }
+    // A terminal another process has open is that program's, exclusive or not (the
+    // look's own open changed nothing of its lines: they are up while it is open).
+    if (std::vector<PortHolder> holders = openHolders(device); !holders.empty()) {
+        m_fault = heldBy(std::move(holders));
         return;
     }
 #if defined(TIOCGEXCL)

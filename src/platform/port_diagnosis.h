@@ -19,7 +19,7 @@ public:
     DevicePreflight& operator=(const DevicePreflight&) = delete;
 
     /// None when the device is a terminal that this process may open and no other
-    /// process holds exclusively; else the reason.
+    /// process has open (exclusively or not); else the reason.
     const PortFault& fault() const { return m_fault; }
 
 private:
@@ -32,6 +32,10 @@ PortFault faultFromError(const std::string& device, int errorNumber);
 /// The reason for a device that `holders` hold (in use, EBUSY): for a caller that has
 /// looked for them already, so the processes are not looked for twice.
 PortFault heldBy(std::vector<PortHolder> holders);
+
+/// The other processes that have `device` open (by their file descriptors under /proc);
+/// empty when none is seen or the system does not let this process see them.
+std::vector<PortHolder> openHolders(const std::string& device);
 
 /// The other processes that hold `device` open (by the file descriptors under /proc)
 /// or hold a live lock file for it (PortLock, in the machine's lock folders; nothing is

@@ -10,6 +10,9 @@
 #     settings, and hears no noise.
 #   group: a user outside the group dialout is told the group and the command; a user
 #     in it gets the card's setup.
+#   unplugged: the adapter pulled out in the middle of a Get says it may have been
+#     unplugged and leaves no file; plugged back with the same serial number, its by-id
+#     link serves the next Get.
 #
 # usage: cases.sh RUN [CASE...]   (default: every case)
 set -uo pipefail
@@ -166,6 +169,36 @@ case_group() {
     expect_said group-inside "QRL card configuration retrieved."
     cmp /tmp/runs/group-inside/setup.qcx "$share/reference.qcx" || fail "group-inside: the file differs"
     echo "group: outside dialout told the group and the command, inside it gets the setup"
+}
+
+case_unplugged() {
+    local link
+    link=$(by_id_link)
+    await_device "$link"
+    # The card cuts its image in half and waits: the program waits for the rest, and the
+    # adapter goes in the middle of it.
+    host card adapter unplugged-get --card z410 --image "$share/served.image" --fault cut:24
+    (
+        cli unplugged-get root get --port /dev/ttyUSB0 /tmp/unplugged.qcx
+        exit "$status"
+    ) &
+    local get=$!
+    host unplug_when unplugged-get falls silent in the middle of a frame
+    wait "$get"
+    status=$?
+    host card_stop adapter
+    expect_status unplugged-get 1
+    expect_said unplugged-get "Com port unexpectedly closed.  Please try again.  Com 1 (/dev/ttyUSB0): there is no such device; it may have been unplugged."
+    [[ ! -e /tmp/unplugged.qcx ]] || fail "unplugged-get: a file was written"
+
+    host plug
+    await_device "$link"
+    host card adapter unplugged-replugged --card z410 --image "$share/served.image" --exit-after-closes 1
+    cli unplugged-replugged root get --port "$link" /tmp/unplugged-replugged.qcx
+    host card_done adapter
+    expect_status unplugged-replugged 0
+    cmp /tmp/unplugged-replugged.qcx "$share/reference.qcx" || fail "unplugged-replugged: the file differs"
+    echo "unplugged: said so and left no file; plugged back, $link served the next Get"
 }
 
 # ---- The run ----

@@ -125,23 +125,28 @@ TEST_F(PortDiagnosisTest, AnotherProcessHoldingThePortExclusivelyIsNamed) {
     EXPECT_EQ(fault.holders[0].pid, holder.pid());
     EXPECT_EQ(fault.holders[0].program, "port-holder");
 
-    // Once the holder is gone the port is free again, though a pty keeps the exclusive
-    // flag while its other end stays open.
+    // Once the holder is gone the port is free again.
     holder.release();
     EXPECT_EQ(DevicePreflight(pty.slave()).fault().kind, PortFaultKind::None);
 }
 
-TEST_F(PortDiagnosisTest, ASharedHoldIsNoReasonToRefuse) {
+// Another program that has the device open without an exclusive hold (a terminal
+// program, a logger reading it) still has it: the device is refused and the holder named.
+TEST_F(PortDiagnosisTest, ASharedHoldIsRefusedAndNamed) {
     Child holder;
     start(holder, [&](int) -> std::string {
-        return ::open(pty.slave().c_str(), O_RDWR | O_NOCTTY) >= 0 ? "holding" : "failed";
+        ::prctl(PR_SET_NAME, "cat");
+        return ::open(pty.slave().c_str(), O_RDONLY | O_NOCTTY) >= 0 ? "holding" : "failed";
     });
     ASSERT_EQ(holder.readLine(), "holding");
+    const PortFault fault = DevicePreflight(pty.slave()).fault();
+    EXPECT_EQ(fault.kind, PortFaultKind::InUse);
+    EXPECT_EQ(fault.holders, (std::vector<PortHolder>{{holder.pid, "cat"}}));
+    EXPECT_EQ(openHolders(pty.slave()), fault.holders);
+    EXPECT_EQ(portHolders(pty.slave()), fault.holders);
+    // Let go, the device is free again.
+    holder.finish();
     EXPECT_EQ(DevicePreflight(pty.slave()).fault().kind, PortFaultKind::None);
-    // Asked who holds it, the system still tells.
-    const auto holders = portHolders(pty.slave());
-    ASSERT_EQ(holders.size(), 1u);
-    EXPECT_EQ(holders[0].pid, holder.pid);
 }
 
 TEST_F(PortDiagnosisTest, ALockFileOfALiveProcessNamesIt) {
@@ -172,7 +177,36 @@ TEST_F(PortDiagnosisTest, ALockFileOfALiveProcessNamesIt) {
 // user the group database has in the group already, and no group at all where joining
 // one would not help (a device of root's alone).
 TEST_F(PortDiagnosisTest, APortTheUserMayNotOpenSaysWhatWouldLetThemIn) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to hand the port to a group and drop to another user";
+    if (::geteuid() != 0) {
+        // An ordinary user: its own pty, whose owner may not use it, in the group the
+        // system gave it (tty), which the user is not in.
+        struct stat info {};
+        ASSERT_EQ(::stat(pty.slave().c_str(), &info), 0);
+        std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)) + 1);
+        groups.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+        groups.push_back(::getegid());
+        // Where the user is in the pty's group (a system that gives a pty the group of
+        // its maker), only the owner-only case can be had.
+        const bool inGroup = std::ranges::find(groups, info.st_gid) != groups.end();
+        const std::string group = ::getgrgid(info.st_gid)->gr_name;
+        const std::string me = ::getpwuid(::getuid())->pw_name;
+        struct Case {
+            mode_t mode;
+            PermissionFix fix;
+        };
+        for (const Case& c : {Case{0060, PermissionFix::JoinGroup}, Case{0000, PermissionFix::OwnerOnly}}) {
+            if (inGroup && c.fix == PermissionFix::JoinGroup) continue;
+            ASSERT_EQ(::chmod(pty.slave().c_str(), c.mode), 0);
+            const PortFault fault = DevicePreflight(pty.slave()).fault();
+            EXPECT_EQ(fault.kind, PortFaultKind::PermissionDenied) << c.mode;
+            EXPECT_EQ(fault.group, group);
+            EXPECT_EQ(fault.owner, me);
+            EXPECT_EQ(fault.user, me);
+            EXPECT_EQ(fault.fix, c.fix) << c.mode;
+        }
+        ::chmod(pty.slave().c_str(), 0620);
+        return;
+    }
     const passwd* nobody = ::getpwnam("nobody");
     const group* dialout = ::getgrnam("dialout");
     if (nobody == nullptr || dialout == nullptr) GTEST_SKIP() << "no user nobody or group dialout";

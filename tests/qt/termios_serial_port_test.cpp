@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
@@ -15,9 +16,6 @@
 #include <fstream>
 #include <iterator>
 
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "platform/qt/qt_event_pump.h"
@@ -37,37 +35,16 @@ LockFolders lockFolders(const QTemporaryDir& dir) {
     return {dir.path().toStdString(), {dir.path().toStdString()}};
 }
 
-// A pty pair joined by socat stands in for the cable between the program and a card:
-// what one end writes, the other end reads.
+// A pty pair stands in for the cable between the program and a card: the program's port
+// on the slave, the card's end the master, written and read by the test itself (nothing
+// else has the slave open: the port would refuse a device another process has).
 class TermiosSerialPortTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
-        if (socat.isEmpty()) GTEST_SKIP() << "socat is not installed";
-        ASSERT_TRUE(m_dir.isValid());
-        m_programEnd = m_dir.filePath(QStringLiteral("program")).toStdString();
-        m_cardEnd = m_dir.filePath(QStringLiteral("card")).toStdString();
-        m_socat.start(socat, {QStringLiteral("-d"), QStringLiteral("-d"),
-                              QStringLiteral("pty,raw,echo=0,link=%1").arg(QString::fromStdString(m_programEnd)),
-                              QStringLiteral("pty,raw,echo=0,link=%1").arg(QString::fromStdString(m_cardEnd))});
-        ASSERT_TRUE(m_socat.waitForStarted(5000));
-        // The pair is there once socat has made both links; bytes written before it
-        // starts copying wait in the pty.
-        ASSERT_TRUE(m_pump.waitUntil(
-            [this] {
-                return QFileInfo::exists(QString::fromStdString(m_programEnd)) &&
-                       QFileInfo::exists(QString::fromStdString(m_cardEnd));
-            },
-            kArrival));
-    }
-    void TearDown() override {
-        m_program.close();
-        m_card.close();
-        if (m_socat.state() != QProcess::NotRunning) {
-            m_socat.terminate();
-            if (!m_socat.waitForFinished(3000)) m_socat.kill();
-            m_socat.waitForFinished(3000);
-        }
+        ASSERT_FALSE(m_pty.slave().empty());
+        ASSERT_TRUE(m_locks.isValid());
+        ASSERT_EQ(::fcntl(m_pty.master(), F_SETFL, ::fcntl(m_pty.master(), F_GETFL) | O_NONBLOCK), 0);
+        m_programEnd = m_pty.slave();
     }
 
     /// Bytes that reach `port` within the arrival time, read as its receive handler
@@ -88,14 +65,32 @@ protected:
         return got;
     }
 
+    /// What the card's end reads until it has `count` bytes or the arrival time is over,
+    /// letting the program's events run meanwhile (a port sends what the system could
+    /// not take at once when the loop comes round).
+    Bytes cardReceives(std::size_t count, milliseconds within = kArrival) {
+        Bytes got;
+        const auto deadline = std::chrono::steady_clock::now() + within;
+        std::uint8_t buffer[4096];
+        while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
+            m_pump.processEvents();
+            pollfd in{m_pty.master(), POLLIN, 0};
+            if (::poll(&in, 1, 5) <= 0) continue;
+            const ssize_t n = ::read(m_pty.master(), buffer, sizeof buffer);
+            if (n > 0) got.insert(got.end(), buffer, buffer + n);
+        }
+        return got;
+    }
+
+    void cardSends(const Bytes& bytes) {
+        ASSERT_EQ(::write(m_pty.master(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
     QtEventPump m_pump;
-    QTemporaryDir m_dir;
-    QProcess m_socat;
-    std::string m_programEnd;
-    std::string m_cardEnd;
     QTemporaryDir m_locks;
+    fakes::PtyPair m_pty;
+    std::string m_programEnd;
     TermiosSerialPort m_program{lockFolders(m_locks)};
-    TermiosSerialPort m_card{lockFolders(m_locks)};
 };
 
 Bytes frame(std::size_t size, std::uint8_t seed) {
@@ -106,27 +101,31 @@ Bytes frame(std::size_t size, std::uint8_t seed) {
 
 TEST_F(TermiosSerialPortTest, BytesCrossInBothDirectionsAtBothSpeeds) {
     ASSERT_TRUE(m_program.open(m_programEnd, 9600));
-    ASSERT_TRUE(m_card.open(m_cardEnd, 9600));
     EXPECT_TRUE(m_program.isOpen());
     EXPECT_EQ(m_program.baudRate(), 9600);
 
     const Bytes request = {0x16, 0x02, 0x15, 0x00, 0x10, 0x03, 0xFF, 0x00};
     ASSERT_TRUE(m_program.write(request));
-    EXPECT_EQ(receive(m_card, request.size()), request);
+    EXPECT_EQ(cardReceives(request.size()), request);
 
     // The speed change the card asks for: the line keeps working.
     ASSERT_TRUE(m_program.setBaudRate(1200));
-    ASSERT_TRUE(m_card.setBaudRate(1200));
     EXPECT_EQ(m_program.baudRate(), 1200);
+    termios now{};
+    ASSERT_EQ(::tcgetattr(m_pty.master(), &now), 0);
+    EXPECT_EQ(::cfgetospeed(&now), static_cast<speed_t>(B1200));
     const Bytes image = frame(348, 24);
-    ASSERT_TRUE(m_card.write(image));
+    cardSends(image);
     EXPECT_EQ(receive(m_program, image.size()), image);
     EXPECT_EQ(m_program.bytesAvailable(), 0u);
     EXPECT_FALSE(m_program.readByte().has_value());
 
     ASSERT_TRUE(m_program.setBaudRate(9600));
     ASSERT_TRUE(m_program.write(Bytes{0x16}));
-    EXPECT_EQ(receive(m_card, 1), Bytes{0x16});
+    EXPECT_EQ(cardReceives(1), Bytes{0x16});
+    // A speed the port does not know is refused, and the line stays as it was.
+    EXPECT_FALSE(m_program.setBaudRate(12345));
+    EXPECT_EQ(m_program.baudRate(), 9600);
 }
 
 // The port never waits on the window's thread: a close and a speed change take effect at
@@ -134,7 +133,6 @@ TEST_F(TermiosSerialPortTest, BytesCrossInBothDirectionsAtBothSpeeds) {
 // cross first, through the event loop, and bounds that wait).
 TEST_F(TermiosSerialPortTest, CloseAndSpeedChangeNeverWait) {
     ASSERT_TRUE(m_program.open(m_programEnd, 1200));
-    ASSERT_TRUE(m_card.open(m_cardEnd, 1200));
     // Seconds of line time at 1200 baud; a pty takes it at once.
     const Bytes block = frame(1000, 3);
     const auto start = std::chrono::steady_clock::now();
@@ -150,41 +148,44 @@ TEST_F(TermiosSerialPortTest, CloseAndSpeedChangeNeverWait) {
 // handed everything to the system; then nothing written is lost.
 TEST_F(TermiosSerialPortTest, WhatLeftThePortBeforeTheCloseArrives) {
     ASSERT_TRUE(m_program.open(m_programEnd, 9600));
-    ASSERT_TRUE(m_card.open(m_cardEnd, 9600));
-    // The card reads as the bytes come, so the line never stalls however much is sent; and
-    // the block is far more than the two ptys and socat hold between them, so part of it
-    // is always still queued in the port after the write, however quickly socat copies.
-    Bytes got;
-    m_card.onReadyRead = [&] {
-        while (auto byte = m_card.readByte()) got.push_back(*byte);
-    };
+    // Far more than the pty holds, so that part of it is always still queued in the port
+    // after the write; the card reads as the bytes come.
     const Bytes block = frame(1 << 20, 1);
     ASSERT_TRUE(m_program.write(block));
     ASSERT_GT(m_program.bytesToWrite(), 0u);
-    ASSERT_TRUE(m_pump.waitUntil([this] { return m_program.bytesToWrite() == 0; }, milliseconds(30000)));
+    Bytes got;
+    std::uint8_t buffer[4096];
+    const auto deadline = std::chrono::steady_clock::now() + milliseconds(30000);
+    while (m_program.bytesToWrite() > 0 && std::chrono::steady_clock::now() < deadline) {
+        m_pump.processEvents();
+        const ssize_t n = ::read(m_pty.master(), buffer, sizeof buffer);
+        if (n > 0) got.insert(got.end(), buffer, buffer + n);
+        else ::poll(nullptr, 0, 1);
+    }
+    ASSERT_EQ(m_program.bytesToWrite(), 0u);
     m_program.close();
     EXPECT_FALSE(m_program.isOpen());
-    m_pump.waitUntil([&] { return got.size() >= block.size(); }, kArrival);
-    m_card.onReadyRead = nullptr;
+    const Bytes rest = cardReceives(block.size() - got.size());
+    got.insert(got.end(), rest.begin(), rest.end());
     EXPECT_EQ(got.size(), block.size());
     EXPECT_TRUE(got == block);
 }
 
 TEST_F(TermiosSerialPortTest, OpenClearsStaleInput) {
-    ASSERT_TRUE(m_card.open(m_cardEnd, 9600));
     ASSERT_TRUE(m_program.open(m_programEnd, 9600));
-    ASSERT_TRUE(m_card.write(Bytes{1, 2, 3}));
+    cardSends(Bytes{1, 2, 3});
     ASSERT_EQ(receive(m_program, 3), (Bytes{1, 2, 3}));
-    ASSERT_TRUE(m_card.write(Bytes{7, 7}));
+    cardSends(Bytes{7, 7});
     // Let the stale bytes arrive, then open again: the new connection starts empty.
     m_pump.waitUntil([] { return false; }, milliseconds(200));
     ASSERT_TRUE(m_program.open(m_programEnd, 9600));
-    ASSERT_TRUE(m_card.write(Bytes{9}));
+    cardSends(Bytes{9});
     EXPECT_EQ(receive(m_program, 1), Bytes{9});
 }
 
 TEST_F(TermiosSerialPortTest, ClosedAndMissingPortsFailQuietly) {
-    EXPECT_FALSE(m_program.open(m_dir.filePath(QStringLiteral("nothing")).toStdString(), 9600));
+    EXPECT_FALSE(m_program.open(m_locks.filePath(QStringLiteral("nothing")).toStdString(), 9600));
+    EXPECT_EQ(m_program.openFault().kind, PortFaultKind::NoSuchDevice);
     EXPECT_FALSE(m_program.isOpen());
     EXPECT_FALSE(m_program.write(Bytes{1}));
     EXPECT_FALSE(m_program.readByte().has_value());
@@ -201,8 +202,7 @@ TEST_F(TermiosSerialPortTest, APortThatVanishesIsClosedAndLaterCallsFail) {
         }
     };
     // The cable is pulled: the far end of the pty pair goes away.
-    m_socat.kill();
-    m_socat.waitForFinished(3000);
+    m_pty.closeMaster();
     // The hang-up closes the port (left open, it would report the failure at every
     // event pass); calls after it fail like calls on any closed port.
     EXPECT_TRUE(m_pump.waitUntil([this] { return !m_program.isOpen(); }, milliseconds(3000)));
@@ -332,6 +332,36 @@ TEST_F(TermiosLockTest, AnExclusiveHoldRefusesTheOpenAndStaysTheHolders) {
     } else {
         EXPECT_LT(::open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK), 0);
     }
+}
+
+// Another process has the device open without an exclusive hold: it is still that
+// program's, and the open says whose; the device itself is not touched.
+TEST_F(TermiosLockTest, ADeviceOpenInAnotherProcessIsRefusedAndItsHolderNamed) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+        ::prctl(PR_SET_NAME, "cat");
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const bool opened = ::open(pty.slave().c_str(), O_RDONLY | O_NOCTTY) >= 0;
+        (void)!::write(ready[1], opened ? "y" : "n", 1);
+        for (;;) ::pause();
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(c, 'y');
+    TermiosSerialPort port(lockFolders(locks));
+    const bool opened = port.open(link, 9600);
+    const PortFault fault = port.openFault();
+    ::kill(reader, SIGKILL);
+    ::waitpid(reader, nullptr, 0);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(fault.kind, PortFaultKind::InUse);
+    EXPECT_EQ(fault.holders, (std::vector<PortHolder>{{reader, "cat"}}));
+    EXPECT_FALSE(fs::exists(lock));
+    EXPECT_TRUE(port.open(link, 9600)) << "free once the other program let go";
 }
 
 // A named pipe where the lock would be: the open neither blocks nor gives up the device.

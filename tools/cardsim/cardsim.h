@@ -156,6 +156,9 @@ public:
     std::function<void(int baud)> onBaudChange;
     /// A VanishBefore fault struck: the adapter makes the port disappear.
     std::function<void()> onVanish;
+    /// The program closed the connection (its SYN): the card stops talking, and what it
+    /// had not yet put on the line is never sent.
+    std::function<void()> onProgramClose;
     /// Each transcript entry as it is recorded (the program writes them to a file).
     std::function<void(const TranscriptEntry&)> onTranscript;
 

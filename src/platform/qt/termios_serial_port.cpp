@@ -93,6 +93,14 @@ bool TermiosSerialPort::open(const std::string& device, int baud) {
         m_fault = faultFromError(device, error);
         return false;
     }
+    // A terminal another process has open is that program's, exclusive or not: a second
+    // reader would take the card's answers from it, and its writes would cross ours.
+    // (This open changed nothing of its lines: they are up while the other has it.)
+    if (std::vector<PortHolder> holders = openHolders(device); !holders.empty()) {
+        closeDevice(false);
+        m_fault = heldBy(std::move(holders));
+        return false;
+    }
     // A process with the privilege to do so may open a device another holds
     // exclusively; this program does not take a port from another. The flag outlives
     // its holder on a pty whose other end stays open, so it counts only while another

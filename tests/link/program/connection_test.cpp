@@ -102,8 +102,11 @@ std::vector<EndCase> endCases() {
          {kDataNotTransmittedBox}, CloseReason::GivenUp, Millis{25000}},
         {"CardFallsSilentBeforeTheVersionAnswer", Transfer::Send, withFault(FaultKind::QuietBefore, 23),
          {kDataNotTransmittedBox}, CloseReason::GivenUp, Millis{25000}},
+        // The device looked at again is gone: the box says so.
         {"PortVanishesBeforeTheImage", Transfer::Retrieve, withFault(FaultKind::VanishBefore, 24),
-         {app::text::kPortUnexpectedlyClosed}, std::nullopt, Millis{11000}},
+         {std::string(app::text::kPortUnexpectedlyClosed) +
+          "\n\nCom 1 (/dev/card): there is no such device; it may have been unplugged."},
+         std::nullopt, Millis{11000}},
         {"ImageOfAnOldVersion", Transfer::Retrieve, withFault(FaultKind::WrongVersion, 24),
          {app::text::kIncompatibleImage}, CloseReason::Normal, Millis{5000}},
         {"ImageOfTheWrongLength", Transfer::Retrieve, cardWith([&](CardOptions& o) { o.image = wrongLength; }), {app::text::kIncompatibleImage},
