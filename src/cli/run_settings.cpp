@@ -72,14 +72,13 @@ int runComPort(const platform::Settings& settings, const std::optional<std::stri
 }
 
 std::string runDevice(const platform::Settings& settings, const std::optional<std::string>& port,
-                      std::span<const platform::SerialDevice> listed, const platform::OpensNow& opens) {
+                      std::span<const platform::SerialDevice> listed, const platform::MayOpen& mayOpen) {
     const std::optional<int> comPort = namedComPort(settings, port);
     if (!comPort) return *port;
     const int number = *comPort;
     const std::string mapped = platform::mappedComDevice(settings, number);
     if (!mapped.empty() || listed.empty()) return platform::comPortDevice(settings, number);
-    const std::vector<std::string> chosen = platform::chooseComDevices(
-        settings, listed, opens ? opens : [](const std::string&) { return false; });
+    const std::vector<std::string> chosen = platform::chooseComDevices(settings, listed, mayOpen);
     return chosen[static_cast<std::size_t>(number - platform::kFirstComPort)];
 }
 
