@@ -52,7 +52,7 @@ bool displayAvailable() {
 #endif
 }
 
-// get, send and restore: no display and no window, on the Qt platform pieces that need
+// The commands: no display and no window, on the Qt platform pieces that need
 // neither. Help, version and usage errors need no platform at all.
 int runCommandLine(int argc, char** argv, const panelsmith::cli::Invocation& invocation) {
     namespace cli = panelsmith::cli;
@@ -80,7 +80,9 @@ int runCommandLine(int argc, char** argv, const panelsmith::cli::Invocation& inv
     qt::TermiosSerialPort serial;
     qt::QtFileStore files;
     qt::QtSerialDeviceList devices;
-    const int status = cli::run(invocation, {timers, clock, events, settings, serial, files, &devices}, output);
+    panelsmith::platform::FileJournal journal(panelsmith::platform::journalPath());
+    const int status =
+        cli::run(invocation, {timers, clock, events, settings, serial, files, &devices, &journal}, output);
     return cli::statusAfterOutput(status, out, err);
 }
 
