@@ -332,8 +332,12 @@ case_stdout() {
     [[ $status -eq 0 ]] || fail "progress: status $status ($(cat "$work/progress.tty"))"
     grep -q 'Retrieving card configuration\.\.\. [0-9]*\.[0-9] s' "$work/progress.tty" ||
         fail "progress: no progress line on the terminal ($(cat "$work/progress.tty"))"
-    [[ $(cat "$work/progress.out") == "$work/progress.qcx" ]] ||
-        fail "progress: stdout holds more than the file's name: $(od -c "$work/progress.out" | head)"
+    # stdout: the file's name and the card's line, nothing of the progress line.
+    [[ $(head -1 "$work/progress.out") == "$work/progress.qcx" ]] ||
+        fail "progress: stdout does not begin with the file's name: $(od -c "$work/progress.out" | head)"
+    if grep -q $'Retrieving\\|\r\\|\033' "$work/progress.out"; then
+        fail "progress: the progress line reached stdout: $(od -c "$work/progress.out" | head)"
+    fi
 
     # A result that cannot be written to stdout fails the run.
     status=0
