@@ -75,7 +75,9 @@ int runCommandLine(int argc, char** argv, const panelsmith::cli::Invocation& inv
     qt::QtTimerFactory timers;
     qt::QtClock clock;
     const qt::QtSettings settings;
-    qt::QtSerialPort serial;
+    qt::QtSerialPort localSerial;
+    qt::Rfc2217Port networkSerial(events);
+    qt::PortByName serial(localSerial, networkSerial);
     qt::QtFileStore files;
     qt::QtSerialDeviceList devices;
     return cli::run(invocation, {timers, clock, events, settings, serial, files, &devices}, output);

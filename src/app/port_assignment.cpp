@@ -5,6 +5,7 @@
 #include "app/port_texts.h"
 #include "link/link.h"
 #include "link/port_choice.h"
+#include "platform/network_port.h"
 #include "platform/port_devices.h"
 #include "window/form.h"
 #include "window/port_assignment.h"
@@ -67,6 +68,14 @@ void ShowPortAssignment(PortAssignment parts) {
 void assignComDevice(PortAssignment parts, int port, const std::string& device) {
     if (port < platform::kFirstComPort || port > platform::kLastComPort || transferRunning(parts.link)) return;
     std::string stored = trimmed(device);
+    // A device server's address that does not parse is refused where the port's state
+    // shows, and the port keeps what it had.
+    if (const std::string problem = platform::networkPortNameProblem(stored); !problem.empty()) {
+        parts.model.current[static_cast<std::size_t>(port - platform::kFirstComPort)] =
+            "Com " + std::to_string(port) + " not assigned: " + problem + ".";
+        parts.form.notifyForms();
+        return;
+    }
     const auto& listed = parts.link.session.ports.listed;
     const auto match = std::ranges::find_if(listed, [&](const platform::SerialDevice& d) {
         return !stored.empty() && (d.path == stored || d.byIdLink == stored);

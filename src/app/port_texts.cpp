@@ -62,6 +62,15 @@ std::string portFaultText(const platform::PortFault& fault) {
         case PortFaultKind::SettingsRefused:
             return "the device opened but refused the line settings (" + std::string(kLineSettings) + ")" +
                    (fault.systemText.empty() ? "" : ": " + fault.systemText) + ".";
+        case PortFaultKind::Unreachable:
+            return "the device server did not answer" + systemWords(fault) +
+                   "; check the address, that the server is on, and the network.";
+        case PortFaultKind::ConnectionRefused:
+            return "the device server refused the connection" + systemWords(fault) +
+                   "; check the port number, and that no other program uses that line.";
+        case PortFaultKind::ConnectionLost: return "the device server closed the connection" + systemWords(fault) + ".";
+        case PortFaultKind::SpeedRefused:
+            return "the device server would not change the line's speed" + systemWords(fault) + ".";
         case PortFaultKind::Other: return "the device could not be opened" + systemWords(fault) + ".";
     }
     return "";
@@ -84,6 +93,13 @@ std::string noComPortText(const link::ComPortChoice& ports) {
         lines += "\n" + comPortLine(port, ports.devices[n], ports.faults[n]);
     }
     return std::string(text::kNoComPort) + (lines.empty() ? "" : "\n" + lines);
+}
+
+std::string lostPortText(const link::ComPortChoice& ports) {
+    const auto n = static_cast<std::size_t>(ports.comPort);
+    const std::string shown = text::kPortUnexpectedlyClosed;
+    if (n >= ports.faults.size() || !ports.faults[n].failed()) return shown;
+    return shown + "\n\n" + comPortLine(ports.comPort, ports.devices[n], ports.faults[n]);
 }
 
 std::string comPortCaption(std::string_view caption, const std::string& device) {

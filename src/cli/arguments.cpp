@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/network_port.h"
 #include "window/splash.h"
 
 namespace panelsmith::cli {
@@ -67,6 +68,8 @@ Invocation parseVerb(const VerbName& verb, std::span<const std::string_view> arg
             }
             if (value.empty()) return usageError("option --port needs a device");
             if (invocation.port) return usageError("option --port given twice");
+            if (const std::string problem = platform::networkPortNameProblem(value); !problem.empty())
+                return usageError("option --port: " + problem);
             invocation.port = std::string(value);
             continue;
         }
@@ -111,19 +114,22 @@ std::string usageText(Verb verb) {
                    "Retrieves the card's setup and saves it as the configuration file FILE\n"
                    "(as Get Configuration, then Save As; a name without an extension gets .qcx).\n"
                    "Prints the file's path. A failed get leaves FILE as it was.\n"
-                   "  --port DEVICE  the card's serial device, or COM1 or COM2 as the settings\n"
+                   "  --port DEVICE  the card's serial device, a device server's port\n"
+                   "                 (rfc2217://HOST:PORT), or COM1 or COM2 as the settings\n"
                    "                 map them (default: the Com port chosen in the settings)\n";
         case Verb::Send:
             return "usage: qrl-panelsmith send [--port DEVICE] FILE\n"
                    "Opens the configuration file FILE (as File > Open) and sends it to the card\n"
                    "(as Send Configuration).\n"
-                   "  --port DEVICE  the card's serial device, or COM1 or COM2 as the settings\n"
+                   "  --port DEVICE  the card's serial device, a device server's port\n"
+                   "                 (rfc2217://HOST:PORT), or COM1 or COM2 as the settings\n"
                    "                 map them (default: the Com port chosen in the settings)\n";
         case Verb::Restore:
             return "usage: qrl-panelsmith restore [--port DEVICE]\n"
                    "Restores the card to the factory defaults of its own type (as the Utilities\n"
                    "page's Restore button, answered Yes).\n"
-                   "  --port DEVICE  the card's serial device, or COM1 or COM2 as the settings\n"
+                   "  --port DEVICE  the card's serial device, a device server's port\n"
+                   "                 (rfc2217://HOST:PORT), or COM1 or COM2 as the settings\n"
                    "                 map them (default: the Com port chosen in the settings)\n";
         case Verb::Window:
         case Verb::Help:

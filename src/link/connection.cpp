@@ -23,6 +23,10 @@ bool notePortLoss(Link& link) {
     if (!session.portInUse || link.svc.serial.isOpen()) return false;
     session.portInUse = false;
     if (session.transfer.kind != TransferKind::None) session.transfer.portLost = true;
+    // A port that knows why it closed (a device server that dropped the connection)
+    // keeps the reason for the operator's notice.
+    const platform::PortFault why = link.svc.serial.lossFault();
+    if (why.failed()) session.ports.faults[static_cast<std::size_t>(session.ports.comPort)] = why;
     return true;
 }
 

@@ -24,6 +24,9 @@ public:
     /// Why the last open failed, as the system said it (kind None after an open that
     /// worked).
     virtual PortFault openFault() const = 0;
+    /// Why the port closed by itself since it was last opened (a device server that
+    /// dropped the connection); kind None when it has not, or when the end cannot tell.
+    virtual PortFault lossFault() const { return {}; }
     /// Closes at once and puts back the line settings the port had before it was opened;
     /// bytes not yet on the line are lost, so a caller lets them cross first. Never
     /// waits. Harmless when closed.
