@@ -66,10 +66,10 @@ NetworkPortParse parseNetworkPort(std::string_view device) {
     } else {
         const std::size_t hostEnd = std::min(rest.find_first_of(":/"), rest.size());
         const std::string_view host = rest.substr(0, hostEnd);
-        if (host.empty()) return problem("it has no host");
         rest = rest.substr(hostEnd);
         if (rest.starts_with(':') && rest.find(':', 1) != std::string_view::npos)
             return problem("an IPv6 address goes in brackets: rfc2217://[ADDRESS]:PORT");
+        if (host.empty()) return problem("it has no host");
         if (!isHostName(host)) return problem("\"" + std::string(host) + "\" is no host name or address");
         address.host = std::string(host);
     }

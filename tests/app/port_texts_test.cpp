@@ -31,5 +31,23 @@ TEST(NoComPortTextTest, NamesEachDeviceOnceAfterTheBoxesOwnText) {
     EXPECT_EQ(one.find("Com 2"), std::string::npos) << one;
 }
 
+// The box that says the port closed under a transfer keeps its own text alone for a port
+// that gave no reason (a local device pulled out), and names the port, its device and the
+// reason where the port gave one (a device server that dropped the line).
+TEST(LostPortTextTest, NamesTheDeviceServerAndWhyOnlyWhereThePortSaid) {
+    link::ComPortChoice ports;
+    ports.comPort = 2;
+    ports.devices[2] = "rfc2217://127.0.0.1:4001";
+    EXPECT_EQ(lostPortText(ports), text::kPortUnexpectedlyClosed);
+
+    ports.faults[2].kind = PortFaultKind::ConnectionLost;
+    EXPECT_EQ(lostPortText(ports), std::string(text::kPortUnexpectedlyClosed) +
+                                       "\n\nCom 2 (rfc2217://127.0.0.1:4001): the device server closed the connection.");
+    ports.faults[2] = {.kind = PortFaultKind::SpeedRefused, .systemText = "asked for 1200 baud, it kept 9600"};
+    EXPECT_EQ(lostPortText(ports), std::string(text::kPortUnexpectedlyClosed) +
+                                       "\n\nCom 2 (rfc2217://127.0.0.1:4001): the device server would not change the "
+                                       "line's speed (asked for 1200 baud, it kept 9600).");
+}
+
 }  // namespace
 }  // namespace panelsmith::app

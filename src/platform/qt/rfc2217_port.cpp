@@ -473,6 +473,29 @@ int ioEvent(gensio* io, void* data, int event, int err, unsigned char* buf, gens
     }
 }
 
+/// Sets the line up for a new use of the connection: what the server held received is
+/// thrown away, and the speed and framing are asked for; the connection is open once
+/// the server has said it set each.
+void setUpLine(Connection& connection) {
+    if (connection.closing) return;
+    // What the server held from the line before is no part of this use, and is dropped
+    // as it arrives (nothing is taken in before the line is set up). No purge is asked
+    // of the server: ser2net stops reading its line after one.
+    connection.settingsAwaited = 5;
+    connection.baudAsked.push_back({static_cast<unsigned>(connection.openBaud), 0});
+    const bool asked =
+        sergensio_baud(connection.sio, static_cast<unsigned>(connection.openBaud), openBaudAnswered, &connection) == 0 &&
+        sergensio_datasize(connection.sio, kDataBits, dataBitsAnswered, &connection) == 0 &&
+        sergensio_parity(connection.sio, SERGENSIO_PARITY_NONE, parityAnswered, &connection) == 0 &&
+        sergensio_stopbits(connection.sio, kStopBits, stopBitsAnswered, &connection) == 0 &&
+        sergensio_flowcontrol(connection.sio, SERGENSIO_FLOWCONTROL_NONE, flowAnswered, &connection) == 0;
+    if (!asked) {
+        // The server did not agree to the line-settings option (a plain Telnet or TCP port).
+        fail(connection, faultOf(PortFaultKind::SettingsRefused,
+                                 "the device server does not offer line settings (RFC 2217)"));
+    }
+}
+
 void opened(gensio* io, int err, void* data) {
     auto& connection = *static_cast<Connection*>(data);
     if (connection.closing) return;
@@ -490,21 +513,7 @@ void opened(gensio* io, int err, void* data) {
         fail(connection, faultOf(PortFaultKind::SettingsRefused, "the device server takes no line settings"));
         return;
     }
-    // Whatever the server held from the line before this connection is no part of it.
-    sergensio_flush(connection.sio, SERGENSIO_FLUSH_RCV_BUFFER);
-    connection.settingsAwaited = 5;
-    connection.baudAsked.push_back({static_cast<unsigned>(connection.openBaud), 0});
-    const bool asked =
-        sergensio_baud(connection.sio, static_cast<unsigned>(connection.openBaud), openBaudAnswered, &connection) == 0 &&
-        sergensio_datasize(connection.sio, kDataBits, dataBitsAnswered, &connection) == 0 &&
-        sergensio_parity(connection.sio, SERGENSIO_PARITY_NONE, parityAnswered, &connection) == 0 &&
-        sergensio_stopbits(connection.sio, kStopBits, stopBitsAnswered, &connection) == 0 &&
-        sergensio_flowcontrol(connection.sio, SERGENSIO_FLOWCONTROL_NONE, flowAnswered, &connection) == 0;
-    if (!asked) {
-        // The server did not agree to the line-settings option (a plain Telnet or TCP port).
-        fail(connection, faultOf(PortFaultKind::SettingsRefused,
-                                 "the device server does not offer line settings (RFC 2217)"));
-    }
+    setUpLine(connection);
 }
 
 void startOpen(const std::shared_ptr<Connection>& connection) {
@@ -537,18 +546,18 @@ std::string gensioAddress(const NetworkPortAddress& address) {
 
 Rfc2217Port::Rfc2217Port(const EventPump& events) : m_events(events), m_inbox(std::make_unique<Inbox>(*this)) {}
 
-Rfc2217Port::~Rfc2217Port() { letGo(); }
+Rfc2217Port::~Rfc2217Port() { letGo(m_connection); }
 
-void Rfc2217Port::letGo() {
-    if (!m_connection) return;
+void Rfc2217Port::letGo(std::shared_ptr<Connection>& connection) {
+    if (!connection) return;
     {
-        const std::lock_guard lock(m_connection->mutex);
-        m_connection->inbox = nullptr;
+        const std::lock_guard lock(connection->mutex);
+        connection->inbox = nullptr;
     }
     std::string error;
     if (GensioThread* thread = GensioThread::instance(error))
-        thread->submit([connection = m_connection] { gensioThread().closeAndRelease(*connection); });
-    m_connection.reset();
+        thread->submit([connection] { gensioThread().closeAndRelease(*connection); });
+    connection.reset();
 }
 
 bool Rfc2217Port::open(const std::string& device, int baud) {
@@ -573,7 +582,11 @@ bool Rfc2217Port::open(const std::string& device, int baud) {
     connection->inbox = static_cast<Inbox*>(m_inbox.get());
     m_connection = connection;
     thread->submit([connection] { startOpen(connection); });
+    return waitForOpen(baud);
+}
 
+bool Rfc2217Port::waitForOpen(int baud) {
+    const std::shared_ptr<Connection> connection = m_connection;
     const auto phase = [&] {
         const std::lock_guard lock(connection->mutex);
         return connection->phase;
@@ -584,11 +597,13 @@ bool Rfc2217Port::open(const std::string& device, int baud) {
     QTimer wake;
     wake.setSingleShot(true);
     wake.start(kServerOpenLimit);
+    m_opening = true;
     while (m_connection == connection && phase() == Connection::Phase::Connecting && !deadline.hasExpired() &&
            !m_events.shuttingDown()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
         if (!wake.isActive()) wake.start(std::max<qint64>(1, deadline.remainingTime()));
     }
+    m_opening = false;
     if (m_connection != connection) {
         m_openFault = faultOf(PortFaultKind::Other, "the open was abandoned");
         return false;
@@ -610,23 +625,23 @@ bool Rfc2217Port::open(const std::string& device, int baud) {
                                   "no answer within " + std::to_string(kServerOpenLimit.count() / 1000) + " seconds");
         }
     }
-    letGo();
+    letGo(m_connection);
     return false;
 }
 
 void Rfc2217Port::close() {
-    letGo();
+    letGo(m_connection);
     m_received.clear();
 }
 
 void Rfc2217Port::takeNews() {
-    if (!m_connection) return;
+    // News of an open under way is the open's to take.
+    if (!m_connection || m_opening) return;
     bool failed = false;
     bool arrived = false;
     {
         const std::lock_guard lock(m_connection->mutex);
         m_connection->newsPosted = false;
-        // News of an open still under way is the open's to take.
         if (m_connection->phase == Connection::Phase::Connecting) return;
         arrived = !m_connection->received.empty();
         m_received.insert(m_received.end(), m_connection->received.begin(), m_connection->received.end());
@@ -639,7 +654,7 @@ void Rfc2217Port::takeNews() {
     if (failed) {
         // The server is gone or refused the line: the port closes, as a local device
         // that vanished does; the bytes that came before are dropped with it.
-        letGo();
+        letGo(m_connection);
         m_received.clear();
         return;
     }

@@ -76,8 +76,10 @@ public:
     void takeNews();
 
 private:
-    /// Hands the connection to gensio's thread to be closed and freed.
-    void letGo();
+    /// Hands `connection` to gensio's thread to be closed and freed.
+    void letGo(std::shared_ptr<Connection>& connection);
+    /// Waits for the open under way; true once the line is set up.
+    bool waitForOpen(int baud);
 
     const EventPump& m_events;
     std::shared_ptr<Connection> m_connection;
@@ -87,6 +89,7 @@ private:
     std::deque<std::uint8_t> m_received;
     int m_baud = 9600;
     bool m_inReadyRead = false;
+    bool m_opening = false;
     PortFault m_openFault;
     PortFault m_lossFault;
 };
