@@ -41,20 +41,43 @@ std::string hex4(std::uint16_t value) {
     return text;
 }
 
+// What keeps the user from a device, and the one thing that lets them in.
+std::string permissionText(const platform::PortFault& fault) {
+    switch (fault.group.empty() || fault.user.empty() ? platform::PermissionFix::JoinGroup : fault.fix) {
+        case platform::PermissionFix::OwnerOnly:
+            return "you may not open this device: only " + (fault.owner.empty() ? std::string("its owner") : fault.owner) +
+                   " may open it; a udev rule or the owner must give access.";
+        case platform::PermissionFix::NewLogin:
+            return "you may not open this device yet: you are in its group \"" + fault.group +
+                   "\", but this login began before you joined it.  Log out and log in again: a new group counts "
+                   "only from a new login.";
+        case platform::PermissionFix::JoinGroup: break;
+    }
+    if (fault.group.empty() || fault.user.empty()) return "you may not open this device" + systemWords(fault) + ".";
+    return "you may not open this device: it belongs to the group \"" + fault.group +
+           "\".  Add yourself to that group with \"sudo usermod -aG " + fault.group + " " + fault.user +
+           "\", then log out and log in again: a new group counts only from a new login.";
+}
+
 }  // namespace
 
 std::string portFaultText(const platform::PortFault& fault) {
     switch (fault.kind) {
         case PortFaultKind::None: return "free to use.";
-        case PortFaultKind::PermissionDenied:
-            if (fault.group.empty() || fault.user.empty())
-                return "you may not open this device" + systemWords(fault) + ".";
-            return "you may not open this device: it belongs to the group \"" + fault.group +
-                   "\".  Add yourself to that group with \"sudo usermod -aG " + fault.group + " " + fault.user +
-                   "\", then log out and log in again: a new group counts only from a new login.";
+        case PortFaultKind::PermissionDenied: return permissionText(fault);
         case PortFaultKind::InUse:
-            if (fault.holders.empty()) return "another program is using this device.";
-            return "another program is using this device: " + holdersText(fault) + ".";
+            if (!fault.holders.empty()) return "another program is using this device: " + holdersText(fault) + ".";
+            if (!fault.lockFile.empty())
+                return "another program is using this device: its lock file " + fault.lockFile + " says so.";
+            return "another program is using this device.";
+        case PortFaultKind::StaleLock: {
+            const std::string process =
+                fault.holders.empty() ? "a process" : "process " + std::to_string(fault.holders.front().pid);
+            return "the lock file " + fault.lockFile + " of " + process +
+                   ", which has ended, still claims this device, and you may not remove it.  Remove it with "
+                   "\"sudo rm " +
+                   fault.lockFile + "\".";
+        }
         case PortFaultKind::NoSuchDevice:
             if (fault.danglingLink) return "the device this link named is gone; it may have been unplugged.";
             return "there is no such device; it may have been unplugged.";
@@ -77,6 +100,11 @@ std::string portFaultText(const platform::PortFault& fault) {
 }
 
 std::string comPortLine(int port, const std::string& device, const platform::PortFault& fault) {
+    if (device.empty())
+        return "Com " + std::to_string(port) +
+               ": no serial device was found that the program may take (it leaves aside the system console, "
+               "ports with no UART behind them and ports you may not open); assign one under Options > Com Port > "
+               "Assign Devices...";
     return "Com " + std::to_string(port) + " (" + device + "): " + portFaultText(fault);
 }
 
@@ -84,22 +112,20 @@ std::string noComPortText(const link::ComPortChoice& ports) {
     std::string lines;
     for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
         const auto n = static_cast<std::size_t>(port);
-        if (ports.devices[n].empty()) continue;
         // Two ports that stand for one device (a command line's run maps both to its
-        // device) have one reason: said once.
+        // device) have one reason: said once. A port that stands for none says so.
         const auto first = std::find(ports.devices.begin() + platform::kFirstComPort, ports.devices.end(),
                                      ports.devices[n]);
-        if (first != ports.devices.begin() + port) continue;
+        if (!ports.devices[n].empty() && first != ports.devices.begin() + port) continue;
         lines += "\n" + comPortLine(port, ports.devices[n], ports.faults[n]);
     }
     return std::string(text::kNoComPort) + (lines.empty() ? "" : "\n" + lines);
 }
 
-std::string lostPortText(const link::ComPortChoice& ports) {
+std::string portLostText(const link::ComPortChoice& ports) {
     const auto n = static_cast<std::size_t>(ports.comPort);
-    const std::string shown = text::kPortUnexpectedlyClosed;
-    if (n >= ports.faults.size() || !ports.faults[n].failed()) return shown;
-    return shown + "\n\n" + comPortLine(ports.comPort, ports.devices[n], ports.faults[n]);
+    if (n >= ports.faults.size() || !ports.faults[n].failed()) return text::kPortUnexpectedlyClosed;
+    return std::string(text::kPortUnexpectedlyClosed) + "\n\n" + comPortLine(ports.comPort, ports.devices[n], ports.faults[n]);
 }
 
 std::string comPortCaption(std::string_view caption, const std::string& device) {
@@ -116,9 +142,14 @@ std::string deviceDescription(const platform::SerialDevice& device) {
     };
     add(device.description);
     add(device.manufacturer);
-    if (!device.serialNumber.empty()) add("serial number " + device.serialNumber);
     if (device.vendorId && device.productId) add("USB " + hex4(*device.vendorId) + ":" + hex4(*device.productId));
     return text;
+}
+
+std::string_view deviceAside(const platform::SerialDevice& device) {
+    if (device.uartType == 0) return "no serial hardware answered at this port's address; the kernel lists it all the same.";
+    if (device.console) return "the system console is on this port.";
+    return "";
 }
 
 }  // namespace panelsmith::app

@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -27,9 +29,18 @@ namespace {
 
 constexpr int kTenthsPerSecond = 10;
 
+/// The signal that stopped the run; 0 while none has.
 volatile std::sig_atomic_t g_interrupted = 0;
 
-extern "C" void onInterruptSignal(int) { g_interrupted = 1; }
+/// What a run stopped by a signal says, and its status.
+struct Stop {
+    int signal;
+    ExitStatus status;
+    std::string_view word;
+};
+constexpr std::array kStops = {Stop{SIGINT, ExitStatus::Interrupted, "interrupted"},
+                               Stop{SIGTERM, ExitStatus::Terminated, "terminated"},
+                               Stop{SIGHUP, ExitStatus::HungUp, "hung up"}};
 
 // A run has no window to ask the operator anything in: every dialog is cancelled.
 class NoDialogs final : public platform::FileDialogs, public platform::ColourDialog, public platform::ProgramLauncher {
@@ -42,9 +53,6 @@ public:
     bool startSystemInformation() override { return false; }
 };
 
-// The speed a probe of a built-in port opens it at.
-constexpr int kProbeBaud = 9600;
-
 int statusOf(ExitStatus value) { return static_cast<int>(value); }
 
 /// One command on the program without its window.
@@ -55,7 +63,10 @@ public:
           m_settings(platform.operatorSettings),
           m_console([this](std::string_view line) { message(line); }),
           m_services{m_console,  platform.timers, platform.clock,   platform.events, m_settings,
-                     m_dialogs,  m_dialogs,       m_dialogs,        platform.serial, platform.files},
+                     m_dialogs,  m_dialogs,       m_dialogs,        platform.serial, platform.files,
+                     // The link chooses from the same list as the run, so that a run
+                     // that found no device falls back to none the system left aside.
+                     platform.devices},
           m_application(m_services),
           m_program(m_application.program()),
           m_devices(platform.devices),
@@ -73,13 +84,15 @@ public:
 
     /// The device the run uses, from --port or the settings; every port stands for it.
     void usePort(const std::optional<std::string>& port) {
-        std::vector<platform::SerialDevice> listed;
-        if (m_devices != nullptr) listed = m_devices->devices();
-        // A built-in port counts only when it opens, as in the window's menu.
-        const platform::OpensNow opens = [this](const std::string& device) {
-            return !platform::probeDevice(m_services.serial, device, kProbeBaud).failed();
-        };
-        m_settings.usePort(runDevice(m_settings, port, listed, opens));
+        // The run's device is chosen as the window's menu chooses, without opening any:
+        // the run opens its own device alone.
+        if (m_devices == nullptr) {
+            m_settings.usePort(runDevice(m_settings, port));
+            return;
+        }
+        platform::SerialDeviceList& devices = *m_devices;
+        m_settings.usePort(runDevice(m_settings, port, devices.devices(),
+                                     [&devices](const std::string& device) { return devices.mayOpen(device); }));
     }
 
     int get(std::string file) {
@@ -134,13 +147,17 @@ private:
     bool interrupted() const { return m_stopped || g_interrupted != 0; }
 
     int interruptedStatus() {
-        message("qrl-panelsmith: interrupted; the connection to the card was closed");
-        return statusOf(ExitStatus::Interrupted);
+        const int signal = m_stoppedBy != 0 ? m_stoppedBy : static_cast<int>(g_interrupted);
+        const auto* stop = std::ranges::find(kStops, signal, &Stop::signal);
+        if (stop == kStops.end()) stop = kStops.begin();
+        message("qrl-panelsmith: " + std::string(stop->word) + "; the connection to the card was closed");
+        return statusOf(stop->status);
     }
 
     void watch() {
         if (g_interrupted != 0 && !m_stopped) {
             m_stopped = true;
+            m_stoppedBy = g_interrupted;
             clearProgress();
             // As the window's exit: every wait ends, the link's timers stop, the line closes.
             app::Form_Unload(m_program);
@@ -189,20 +206,14 @@ private:
     platform::Clock& m_clock;
     std::unique_ptr<platform::Timer> m_watch;
     bool m_stopped = false;
+    int m_stoppedBy = 0;
     bool m_progressShown = false;
     std::optional<platform::Millis> m_progressSince;
 };
 
 }  // namespace
 
-void interrupt() { g_interrupted = 1; }
-
-void interruptOnSignal() {
-    struct sigaction action {};
-    action.sa_handler = onInterruptSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-}
+void interrupt(int signal) { g_interrupted = signal; }
 
 bool needsCard(const Invocation& invocation) {
     return invocation.error.empty() &&

@@ -22,11 +22,17 @@ bool notePortLoss(Link& link) {
     Session& session = link.session;
     if (!session.portInUse || link.svc.serial.isOpen()) return false;
     session.portInUse = false;
-    if (session.transfer.kind != TransferKind::None) session.transfer.portLost = true;
-    // A port that knows why it closed (a device server that dropped the connection)
-    // keeps the reason for the operator's notice.
-    const platform::PortFault why = link.svc.serial.lossFault();
-    if (why.failed()) session.ports.faults[static_cast<std::size_t>(session.ports.comPort)] = why;
+    if (session.transfer.kind != TransferKind::None) {
+        session.transfer.portLost = true;
+        // A port that knows why it closed (a device server that dropped the connection)
+        // says so, and is not opened again to find out; otherwise the operator is told
+        // why with the box, where the system can say it.
+        const platform::PortFault why = link.svc.serial.lossFault();
+        if (why.failed())
+            session.ports.faults[static_cast<std::size_t>(session.ports.comPort)] = why;
+        else
+            notePortLost(link);
+    }
     return true;
 }
 

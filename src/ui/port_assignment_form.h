@@ -17,9 +17,9 @@ class QTableWidget;
 namespace panelsmith::ui {
 
 /// The form that assigns serial devices to Com 1 and Com 2, shown while the program's
-/// assignment state is visible: the devices the machine has, each with its description
-/// and whether it can be opened now (and why not), and for each Com port a box that
-/// takes a listed device or a typed path.
+/// assignment state is visible: the devices the machine has, each with its description,
+/// serial number and what the system says of it (free, or why not), and for each Com
+/// port a box that takes a listed device or a typed path; Enter in a box assigns.
 class PortAssignmentForm final : public QDialog {
 public:
     PortAssignmentForm(app::Program& program, QWidget* owner);
@@ -40,6 +40,8 @@ private:
     QTableWidget* m_devices = nullptr;
     std::array<QComboBox*, 2> m_choices{};
     std::array<QLabel*, 2> m_current{};
+    /// What the form last put in each Com box: a box showing anything else was edited.
+    std::array<QString, 2> m_shown{};
 };
 
 }  // namespace panelsmith::ui

@@ -31,20 +31,59 @@ TEST(NoComPortTextTest, NamesEachDeviceOnceAfterTheBoxesOwnText) {
     EXPECT_EQ(one.find("Com 2"), std::string::npos) << one;
 }
 
-// The box that says the port closed under a transfer keeps its own text alone for a port
-// that gave no reason (a local device pulled out), and names the port, its device and the
-// reason where the port gave one (a device server that dropped the line).
-TEST(LostPortTextTest, NamesTheDeviceServerAndWhyOnlyWhereThePortSaid) {
+// Ports the program found no device for: each says so and how to assign one.
+TEST(NoComPortTextTest, APortWithoutADeviceSaysHowToAssignOne) {
+    link::ComPortChoice ports;
+    ports.faults[1].kind = PortFaultKind::NoSuchDevice;
+    ports.faults[2].kind = PortFaultKind::NoSuchDevice;
+    const std::string text = noComPortText(ports);
+    for (const char* port : {"\nCom 1: no serial device was found", "\nCom 2: no serial device was found"})
+        EXPECT_NE(text.find(port), std::string::npos) << text;
+    EXPECT_NE(text.find("assign one under Options > Com Port > Assign Devices..."), std::string::npos) << text;
+}
+
+// The box that says the port went under a transfer keeps its own text, and says why
+// only when the device, looked at again, could not be used.
+TEST(PortLostTextTest, AddsTheReasonOnlyWhenTheDeviceCannotBeUsedNow) {
+    struct Row {
+        int comPort;
+        const char* device;
+        PortFaultKind kind;
+        bool danglingLink;
+        std::string expected;
+    };
+    const std::string own = text::kPortUnexpectedlyClosed;
+    const Row rows[] = {
+        {1, "/dev/ttyS1", PortFaultKind::None, false, own},
+        {2, "/dev/ttyUSB0", PortFaultKind::NoSuchDevice, false,
+         own + "\n\nCom 2 (/dev/ttyUSB0): there is no such device; it may have been unplugged."},
+        {1, "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0", PortFaultKind::NoSuchDevice, true,
+         own + "\n\nCom 1 (/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0): the device this link named is gone; "
+               "it may have been unplugged."},
+    };
+    for (const Row& row : rows) {
+        link::ComPortChoice ports;
+        ports.comPort = row.comPort;
+        ports.devices[static_cast<std::size_t>(row.comPort)] = row.device;
+        ports.faults[static_cast<std::size_t>(row.comPort)].kind = row.kind;
+        ports.faults[static_cast<std::size_t>(row.comPort)].danglingLink = row.danglingLink;
+        EXPECT_EQ(portLostText(ports), row.expected) << row.device;
+    }
+}
+
+// A device server that dropped the line or would not change its speed: the box names
+// the port, its address and the reason in the operator's words.
+TEST(PortLostTextTest, NamesTheDeviceServerAndWhyWhereThePortSaid) {
     link::ComPortChoice ports;
     ports.comPort = 2;
     ports.devices[2] = "rfc2217://127.0.0.1:4001";
-    EXPECT_EQ(lostPortText(ports), text::kPortUnexpectedlyClosed);
+    EXPECT_EQ(portLostText(ports), text::kPortUnexpectedlyClosed);
 
     ports.faults[2].kind = PortFaultKind::ConnectionLost;
-    EXPECT_EQ(lostPortText(ports), std::string(text::kPortUnexpectedlyClosed) +
+    EXPECT_EQ(portLostText(ports), std::string(text::kPortUnexpectedlyClosed) +
                                        "\n\nCom 2 (rfc2217://127.0.0.1:4001): the device server closed the connection.");
     ports.faults[2] = {.kind = PortFaultKind::SpeedRefused, .systemText = "asked for 1200 baud, it kept 9600"};
-    EXPECT_EQ(lostPortText(ports), std::string(text::kPortUnexpectedlyClosed) +
+    EXPECT_EQ(portLostText(ports), std::string(text::kPortUnexpectedlyClosed) +
                                        "\n\nCom 2 (rfc2217://127.0.0.1:4001): the device server would not change the "
                                        "line's speed (asked for 1200 baud, it kept 9600).");
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program on a port of a device server: Debian's ser2net, started here on loopback
-# with a configuration of its own, in front of the simulated card's pty pair. The program
+# with a configuration of its own, in front of the simulated card's pty. The program
 # names the port rfc2217://127.0.0.1:PORT (on the command line, or as Com 1 in the
 # settings, as Assign Devices keeps it).
 #   z410, z411: a send, a get and a send, from the window and from the command line,
@@ -31,26 +31,6 @@ start_margin=5
 free_port() {
     perl -MIO::Socket::INET -e \
         'my $s = IO::Socket::INET->new(Listen => 1, LocalAddr => "127.0.0.1", LocalPort => 0) or die; print $s->sockport'
-}
-
-# pty_pairs N: pairs $work/cardI and $work/comI for I in 1..N, the program's ends held open.
-pty_pairs() {
-    local i _ fd
-    for i in $(seq "$1"); do
-        rm -f "$work/card$i" "$work/com$i"
-        "${own_env[@]}" socat pty,raw,echo=0,link="$work/card$i" pty,raw,echo=0,link="$work/com$i" \
-            2>"$work/pair$i.socat.log" &
-        pids+=($!)
-    done
-    for i in $(seq "$1"); do
-        for _ in $(seq 100); do
-            [[ -e $work/card$i && -e $work/com$i ]] && break
-            sleep 0.05
-        done
-        [[ -e $work/card$i && -e $work/com$i ]] || fail "socat made no pty pair $i"
-        # Held open, so that the server's closes between connections hang nothing up.
-        exec {fd}<>"$work/com$i"
-    done
 }
 
 # start_server N: ser2net in front of $work/com1..N, line I on loopback port ports[I];
@@ -89,20 +69,28 @@ stop_server() {
     wait "$server_pid" 2>/dev/null || true
 }
 
-# card NAME LINE CARDSIM-OPTIONS...: the card on line LINE's card end (its transcript
-# NAME.transcript), watching the settings the server gives the line; sets `card_pid`.
+# card NAME LINE CARDSIM-OPTIONS...: the card on line LINE, which it makes itself at
+# $work/comLINE (the server's end; the card reads the settings the server gives it from
+# its own), its transcript NAME.transcript; sets `card_pid`.
 card() {
-    local name=$1 line=$2
+    local name=$1 line=$2 _
     shift 2
-    "${own_env[@]}" "$cardsim" "$work/card$line" --program-line "$work/com$line" --transcript "$work/$name.transcript" \
+    rm -f "$work/com$line"
+    "${own_env[@]}" "$cardsim" "$work/com$line" --owns-line --transcript "$work/$name.transcript" \
         "$@" 2>"$work/$name.card.log" &
     card_pid=$!
     pids+=("$card_pid")
+    for _ in $(seq 100); do
+        [[ -e $work/com$line ]] && return
+        sleep 0.05
+    done
+    fail "$name: the card made no line"
 }
 
 end_card() {
     kill "$card_pid" 2>/dev/null || true
     wait "$card_pid" 2>/dev/null || true
+    card_pid=
 }
 
 # cli NAME ARGS...: the command line (stdout in NAME.out, stderr in NAME.err); sets
@@ -152,7 +140,6 @@ heard_speed_change() {
 # transfers CARD VERSION CARDTYPE
 transfers() {
     local model=$1 version=$2 type=$3 url
-    pty_pairs 1
     start_server 1
     url=rfc2217://127.0.0.1:${ports[1]}
 
@@ -208,7 +195,6 @@ case_z411() { transfers z411 3 2; }
 
 case_four_cards() {
     local i status_i runs=() cards=() start all
-    pty_pairs 4
     start_server 4
     card reference 1 --card z410 --exit-after-closes 1
     cli reference get --port "rfc2217://127.0.0.1:${ports[1]}" "$work/reference.qcx"
@@ -241,7 +227,6 @@ case_four_cards() {
 
 case_server_stops() {
     local pid url _
-    pty_pairs 1
     start_server 1
     url=rfc2217://127.0.0.1:${ports[1]}
     mkdir "$work/out"
@@ -302,7 +287,7 @@ case_no_server() {
     # An address that does not parse: a usage error, nothing opened.
     cli bad get --port "rfc2217://127.0.0.1" "$work/out/card.qcx"
     expect_status bad 2
-    expect_line bad "option --port: rfc2217://127.0.0.1 is not a device server's address: it has no port number (write rfc2217://HOST:PORT)"
+    expect_line bad "option --port: rfc2217://127.0.0.1 is not a device server's address: it has no port number (write rfc2217://HOST:PORT) (see qrl-panelsmith --help)"
     [[ -z $(ls -A "$work/out") ]] || fail "no_server: left $(ls -A "$work/out")"
 }
 

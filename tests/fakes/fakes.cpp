@@ -128,6 +128,18 @@ bool VirtualClock::waitUntil(const std::function<bool()>& done, std::chrono::mil
     }
 }
 
+bool VirtualClock::holdUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const Millis deadline = m_now + timeout;
+    for (;;) {
+        if (done()) return true;
+        if (m_now >= deadline) return false;
+        // Time goes on a millisecond at a time, and the world with it (the simulated
+        // line is a timer of this clock too); the program's own timers are off by now.
+        m_now += Millis{1};
+        processEvents();
+    }
+}
+
 void VirtualClock::advance(Millis span) {
     const Millis target = m_now + span;
     for (;;) {
@@ -246,6 +258,18 @@ FakeSerialPort::FakeSerialPort(VirtualClock& clock) : m_clock(clock) {
 
 FakeSerialPort::~FakeSerialPort() { m_clock.removePoller(m_poller); }
 
+platform::PortFault FakeSerialDeviceList::look(const std::string& device) {
+    looked.push_back(device);
+    if (const auto given = looks.find(device); given != looks.end()) return given->second;
+    if (lookAtSystem) return platform::lookAtDevice(device);
+    const bool present = std::ranges::any_of(listed, [&](const platform::SerialDevice& d) {
+        return d.path == device || (!d.byIdLink.empty() && d.byIdLink == device);
+    });
+    platform::PortFault fault;
+    if (!present) fault.kind = platform::PortFaultKind::NoSuchDevice;
+    return fault;
+}
+
 platform::SerialDevice usbAdapter(std::string path, std::string byIdLink) {
     platform::SerialDevice device;
     device.path = std::move(path);
@@ -262,6 +286,7 @@ bool FakeSerialPort::open(const std::string& name, int baud) {
         if (onPortEvent) onPortEvent(event);
     };
     m_fault = {};
+    attempted.push_back(name);
     if (m_open) {
         tell("open " + name + " refused: already open");
         m_fault.kind = platform::PortFaultKind::InUse;
