@@ -37,12 +37,13 @@ struct QtPlatform {
     PortByName serial{localSerial, networkSerial};
     QtSerialDeviceList serialDevices;
     QtFileStore files;
+    FileJournal journal{journalPath()};
     Services services = servicesWith(fileDialogs);
 
 private:
     Services servicesWith(FileDialogs& dialogs) {
         return {messageBox, timers, clock, events, settings, dialogs, colourDialog, launcher, serial, files,
-                &serialDevices};
+                &serialDevices, &journal};
     }
 };
 
