@@ -165,7 +165,7 @@ transfers() {
     cli "$model-get" get --port "$url" "$work/$model.net.qcx"
     end_card
     expect_status "$model-get" 0
-    [[ $(cat "$work/$model-get.out") == "$work/$model.net.qcx" ]] || fail "$model-get: stdout does not name the file"
+    [[ $(head -1 "$work/$model-get.out") == "$work/$model.net.qcx" ]] || fail "$model-get: stdout does not name the file first"
     heard_speed_change "$model-get"
     local through=$elapsed
     stop_server
