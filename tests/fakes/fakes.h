@@ -192,7 +192,10 @@ public:
     bool isOpen() const override { return m_open; }
     bool setBaudRate(int baud) override;
     int baudRate() const override { return m_baud; }
-    std::size_t bytesAvailable() override { return m_input.size(); }
+    std::size_t bytesAvailable() override {
+        if (onBytesAvailable) onBytesAvailable(m_input.size());
+        return m_input.size();
+    }
     std::size_t bytesToWrite() override { return 0; }
     std::size_t bytesQueuedBySystem() override { return m_open && systemQueue ? systemQueue() : 0; }
     std::optional<std::uint8_t> readByte() override;
@@ -205,6 +208,9 @@ public:
     /// The system's output queue as whoever models the line reports it (bytes written
     /// that have not yet left); none when unset.
     std::function<std::size_t()> systemQueue;
+    /// Called as bytesAvailable() is asked, with what waits; may deliver more, as a real
+    /// port reads in what has come when asked.
+    std::function<void(std::size_t waiting)> onBytesAvailable;
     /// Devices that exist; open fails for others (no such device). Empty = every device exists.
     std::set<std::string> devices;
     /// Devices whose open fails with the given reason.
