@@ -26,6 +26,7 @@
 #include "ui/main_window.h"
 #include "ui/script_runner.h"
 #include "ui/startup_view.h"
+#include "ui/style_choice.h"
 
 namespace {
 
@@ -88,13 +89,18 @@ int main(int argc, char** argv) {
     const panelsmith::cli::Invocation invocation = panelsmith::cli::parseArguments(args);
     if (invocation.withoutWindow()) return runCommandLine(argc, argv, invocation);
 
+    // Qt's -platform and -display choose the display as its variables do.
+    if (invocation.platform) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*invocation.platform));
+    if (invocation.display) qputenv("DISPLAY", QByteArray::fromStdString(*invocation.display));
     if (!displayAvailable()) {
         std::fputs("qrl-panelsmith: no display found; set DISPLAY or run under Xvfb, or QT_QPA_PLATFORM=offscreen\n",
                    stderr);
         return 1;
     }
     QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(QStyleFactory::create(panelsmith::ui::windowStyle(
+        QString::fromStdString(invocation.style.value_or("")), qEnvironmentVariable("QT_STYLE_OVERRIDE"),
+        QStyleFactory::keys())));
     // The installed desktop entry's name: a Wayland desktop finds the window's icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.ombrix.Panelsmith"));
     // The program decides when it ends (its main window's unload), not the last window.
