@@ -23,6 +23,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_signal_watch.h"
 #include "ui/main_window.h"
 #include "ui/script_runner.h"
 #include "ui/startup_view.h"
@@ -71,12 +72,13 @@ int runCommandLine(int argc, char** argv, const panelsmith::cli::Invocation& inv
     }
     if (!cli::needsCard(invocation)) return cli::answer(invocation, output);
     QCoreApplication application(argc, argv);
-    cli::interruptOnSignal();
+    // Ctrl+C, a logout or a closed terminal stop the run; its line closes as ever.
+    const qt::QtSignalWatch signalWatch([](int signal) { cli::interrupt(signal); });
     qt::QtEventPump events;
     qt::QtTimerFactory timers;
     qt::QtClock clock;
     const qt::QtSettings settings;
-    qt::QtSerialPort serial;
+    qt::TermiosSerialPort serial;
     qt::QtFileStore files;
     qt::QtSerialDeviceList devices;
     return cli::run(invocation, {timers, clock, events, settings, serial, files, &devices}, output);
@@ -121,6 +123,14 @@ int main(int argc, char** argv) {
         // down before the main loop has returned.
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     };
+
+    // Ctrl+C, SIGTERM (a logout, systemd) and SIGHUP (a closed terminal) end the program
+    // as File > Exit does: the connection closes with its SYN across the line. The
+    // program's own boxes end with it.
+    const panelsmith::platform::qt::QtSignalWatch signalWatch([&program](int) {
+        if (program.ended()) return;
+        panelsmith::app::Form_Unload(program);
+    });
 
     panelsmith::app::Main(program);
     if (program.ended()) return 0;

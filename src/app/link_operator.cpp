@@ -20,9 +20,11 @@ void LinkOperator::showStatus(link::Status status) {
 
 void LinkOperator::notify(link::Notice notice) {
     const NoticeBox& box = noticeBox(notice);
-    // The box that says no port is available names each port and why it failed.
+    // The boxes that say no port is available or the port went name the ports and why.
     if (notice == link::Notice::NoComPort)
         m_program.message(noComPortText(m_program.link.session.ports), box.icon);
+    else if (notice == link::Notice::PortUnexpectedlyClosed)
+        m_program.message(portLostText(m_program.link.session.ports), box.icon);
     else
         m_program.message(box.text, box.icon);
 }

@@ -41,20 +41,43 @@ std::string hex4(std::uint16_t value) {
     return text;
 }
 
+// What keeps the user from a device, and the one thing that lets them in.
+std::string permissionText(const platform::PortFault& fault) {
+    switch (fault.group.empty() || fault.user.empty() ? platform::PermissionFix::JoinGroup : fault.fix) {
+        case platform::PermissionFix::OwnerOnly:
+            return "you may not open this device: only " + (fault.owner.empty() ? std::string("its owner") : fault.owner) +
+                   " may open it; a udev rule or the owner must give access.";
+        case platform::PermissionFix::NewLogin:
+            return "you may not open this device yet: you are in its group \"" + fault.group +
+                   "\", but this login began before you joined it.  Log out and log in again: a new group counts "
+                   "only from a new login.";
+        case platform::PermissionFix::JoinGroup: break;
+    }
+    if (fault.group.empty() || fault.user.empty()) return "you may not open this device" + systemWords(fault) + ".";
+    return "you may not open this device: it belongs to the group \"" + fault.group +
+           "\".  Add yourself to that group with \"sudo usermod -aG " + fault.group + " " + fault.user +
+           "\", then log out and log in again: a new group counts only from a new login.";
+}
+
 }  // namespace
 
 std::string portFaultText(const platform::PortFault& fault) {
     switch (fault.kind) {
         case PortFaultKind::None: return "free to use.";
-        case PortFaultKind::PermissionDenied:
-            if (fault.group.empty() || fault.user.empty())
-                return "you may not open this device" + systemWords(fault) + ".";
-            return "you may not open this device: it belongs to the group \"" + fault.group +
-                   "\".  Add yourself to that group with \"sudo usermod -aG " + fault.group + " " + fault.user +
-                   "\", then log out and log in again: a new group counts only from a new login.";
+        case PortFaultKind::PermissionDenied: return permissionText(fault);
         case PortFaultKind::InUse:
-            if (fault.holders.empty()) return "another program is using this device.";
-            return "another program is using this device: " + holdersText(fault) + ".";
+            if (!fault.holders.empty()) return "another program is using this device: " + holdersText(fault) + ".";
+            if (!fault.lockFile.empty())
+                return "another program is using this device: its lock file " + fault.lockFile + " says so.";
+            return "another program is using this device.";
+        case PortFaultKind::StaleLock: {
+            const std::string process =
+                fault.holders.empty() ? "a process" : "process " + std::to_string(fault.holders.front().pid);
+            return "the lock file " + fault.lockFile + " of " + process +
+                   ", which has ended, still claims this device, and you may not remove it.  Remove it with "
+                   "\"sudo rm " +
+                   fault.lockFile + "\".";
+        }
         case PortFaultKind::NoSuchDevice:
             if (fault.danglingLink) return "the device this link named is gone; it may have been unplugged.";
             return "there is no such device; it may have been unplugged.";
@@ -84,6 +107,12 @@ std::string noComPortText(const link::ComPortChoice& ports) {
         lines += "\n" + comPortLine(port, ports.devices[n], ports.faults[n]);
     }
     return std::string(text::kNoComPort) + (lines.empty() ? "" : "\n" + lines);
+}
+
+std::string portLostText(const link::ComPortChoice& ports) {
+    const auto n = static_cast<std::size_t>(ports.comPort);
+    if (n >= ports.faults.size() || !ports.faults[n].failed()) return text::kPortUnexpectedlyClosed;
+    return std::string(text::kPortUnexpectedlyClosed) + "\n\n" + comPortLine(ports.comPort, ports.devices[n], ports.faults[n]);
 }
 
 std::string comPortCaption(std::string_view caption, const std::string& device) {

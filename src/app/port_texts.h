@@ -23,6 +23,10 @@ std::string comPortLine(int port, const std::string& device, const platform::Por
 /// The box that says no port is available: its own text, then each Com port with its
 /// device and why it cannot be used.
 std::string noComPortText(const link::ComPortChoice& ports);
+/// The box that says the port closed under a transfer: its own text, then the Com port
+/// with its device and why it cannot be used, when looked at again it could not (an
+/// adapter pulled out).
+std::string portLostText(const link::ComPortChoice& ports);
 /// A Com Port menu item's caption with its device after it: "Com &1 (/dev/ttyUSB0)".
 /// A device named by a link shows the device the link leads to.
 std::string comPortCaption(std::string_view caption, const std::string& device);

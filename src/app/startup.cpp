@@ -100,7 +100,8 @@ void StartSysInfo(Program& program) {
 
 void Form_Unload(Program& program) {
     if (program.ended()) return;
-    // Every wait ends at once, and no timer can tick (and show a message) afterwards.
+    // Every wait ends at once, and no timer can tick (and show a message) afterwards;
+    // the close still lets its SYN cross the line.
     program.svc.events.requestShutdown();
     program.link.stopTimers();
     program.timers.tmrSplash->setEnabled(false);

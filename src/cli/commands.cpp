@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -27,9 +29,18 @@ namespace {
 
 constexpr int kTenthsPerSecond = 10;
 
+/// The signal that stopped the run; 0 while none has.
 volatile std::sig_atomic_t g_interrupted = 0;
 
-extern "C" void onInterruptSignal(int) { g_interrupted = 1; }
+/// What a run stopped by a signal says, and its status.
+struct Stop {
+    int signal;
+    ExitStatus status;
+    std::string_view word;
+};
+constexpr std::array kStops = {Stop{SIGINT, ExitStatus::Interrupted, "interrupted"},
+                               Stop{SIGTERM, ExitStatus::Terminated, "terminated"},
+                               Stop{SIGHUP, ExitStatus::HungUp, "hung up"}};
 
 // A run has no window to ask the operator anything in: every dialog is cancelled.
 class NoDialogs final : public platform::FileDialogs, public platform::ColourDialog, public platform::ProgramLauncher {
@@ -135,13 +146,17 @@ private:
     bool interrupted() const { return m_stopped || g_interrupted != 0; }
 
     int interruptedStatus() {
-        message("qrl-panelsmith: interrupted; the connection to the card was closed");
-        return statusOf(ExitStatus::Interrupted);
+        const int signal = m_stoppedBy != 0 ? m_stoppedBy : static_cast<int>(g_interrupted);
+        const auto* stop = std::ranges::find(kStops, signal, &Stop::signal);
+        if (stop == kStops.end()) stop = kStops.begin();
+        message("qrl-panelsmith: " + std::string(stop->word) + "; the connection to the card was closed");
+        return statusOf(stop->status);
     }
 
     void watch() {
         if (g_interrupted != 0 && !m_stopped) {
             m_stopped = true;
+            m_stoppedBy = g_interrupted;
             clearProgress();
             // As the window's exit: every wait ends, the link's timers stop, the line closes.
             app::Form_Unload(m_program);
@@ -190,20 +205,14 @@ private:
     platform::Clock& m_clock;
     std::unique_ptr<platform::Timer> m_watch;
     bool m_stopped = false;
+    int m_stoppedBy = 0;
     bool m_progressShown = false;
     std::optional<platform::Millis> m_progressSince;
 };
 
 }  // namespace
 
-void interrupt() { g_interrupted = 1; }
-
-void interruptOnSignal() {
-    struct sigaction action {};
-    action.sa_handler = onInterruptSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-}
+void interrupt(int signal) { g_interrupted = signal; }
 
 bool needsCard(const Invocation& invocation) {
     return invocation.error.empty() &&

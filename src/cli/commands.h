@@ -50,14 +50,14 @@ bool needsCard(const Invocation& invocation);
 int answer(const Invocation& invocation, const RunOutput& output);
 /// Runs `invocation` (a verb, help, version or a usage error) and returns the exit
 /// status: 0 done; 1 the card or the line failed; 2 a usage error, a file that cannot be
-/// read or written, or a setup the window would refuse; 130 interrupted (interrupt()).
+/// read or written, or a setup the window would refuse; 130, 143 or 129 stopped by
+/// SIGINT, SIGTERM or SIGHUP (interrupt()).
 int run(const Invocation& invocation, RunPlatform platform, const RunOutput& output);
 
-/// Asks the running command to stop, as Ctrl+C does: the line is closed as the window's
-/// exit closes it, nothing more is written, and the run returns 130. Safe to call from a
-/// signal handler; the run notices it within kInterruptPollInterval.
-void interrupt();
-/// Makes SIGINT call interrupt().
-void interruptOnSignal();
+/// Asks the running command to stop, as `signal` (SIGINT for Ctrl+C, SIGTERM or SIGHUP)
+/// does: the line is closed as the window's exit closes it (its last bytes let cross),
+/// nothing more is written, one line says so, and the run returns 128 + `signal`. Safe to
+/// call from a signal handler; the run notices it within kInterruptPollInterval.
+void interrupt(int signal);
 
 }  // namespace panelsmith::cli

@@ -23,6 +23,10 @@ enum class ExitStatus : int {
     Refused = 2,
     /// Ctrl+C (128 + SIGINT).
     Interrupted = 130,
+    /// Ended by SIGTERM (a logout, timeout, systemd): 128 + SIGTERM.
+    Terminated = 143,
+    /// Its terminal or session closed (SIGHUP): 128 + SIGHUP.
+    HungUp = 129,
 };
 
 /// What a box says about the run: nothing (a notice on the way), success, or a failure.

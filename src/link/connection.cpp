@@ -22,7 +22,11 @@ bool notePortLoss(Link& link) {
     Session& session = link.session;
     if (!session.portInUse || link.svc.serial.isOpen()) return false;
     session.portInUse = false;
-    if (session.transfer.kind != TransferKind::None) session.transfer.portLost = true;
+    if (session.transfer.kind != TransferKind::None) {
+        session.transfer.portLost = true;
+        // The operator is told why with the box, where the system can say it.
+        notePortLost(link);
+    }
     return true;
 }
 

@@ -153,6 +153,10 @@ std::string chosenPortDevice(const Link& link);
 /// Keeps the reason the chosen port gave for the open that just failed, for the box
 /// that says no port is available.
 void notePortNotOpened(Link& link);
+/// Looks at the chosen port's device once more after the port closed by itself under a
+/// transfer, and keeps why it cannot be used now (an adapter pulled out is no longer
+/// there); no fault when it opens again.
+void notePortLost(Link& link);
 
 /// Fills the link's fixed outgoing messages.
 void InitMessageConstants(LinkState& link);

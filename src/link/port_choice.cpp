@@ -47,6 +47,12 @@ void notePortNotOpened(Link& link) {
     ports.faults[static_cast<std::size_t>(ports.comPort)] = platform::lastOpenFault(link.svc.serial);
 }
 
+void notePortLost(Link& link) {
+    ComPortChoice& ports = link.session.ports;
+    ports.faults[static_cast<std::size_t>(ports.comPort)] =
+        platform::probeDevice(link.svc.serial, chosenPortDevice(link), kProbeBaud);
+}
+
 bool IsComPortAvailable(const Link& link, int port) {
     if (port < 1 || port > kHighestCheckedPort) return false;
     return link.session.ports.available[port];

@@ -10,8 +10,9 @@ namespace panelsmith::link {
 namespace {
 
 /// How much longer than the line's own time for the last bytes the close waits for the
-/// system to let them go, at most.
-constexpr platform::Millis kCloseDrainLimit{2000};
+/// system to let them go, at most: a line held by flow control or a stuck driver is
+/// closed after about a second.
+constexpr platform::Millis kCloseDrainLimit{1000};
 /// How often the close looks at the system's output queue once the line's time is over.
 constexpr platform::Millis kDrainPollInterval{5};
 
@@ -75,6 +76,7 @@ bool transferOverdue(const Link& link) {
 void letLineDrain(Link& link) {
     platform::SerialPort& serial = link.svc.serial;
     LinkState& state = link.state;
+    platform::EventPump& events = link.svc.events;
     // The card's answer to the last frame written says it has all of it: nothing of the
     // program's is on the line, and no margin is owed.
     const Micros settledAt = state.lineConfirmedFree ? state.lineFreeAt : state.lineFreeAt + kLineSettleMargin;
@@ -84,13 +86,20 @@ void letLineDrain(Link& link) {
                (serial.bytesToWrite() == 0 && serial.bytesQueuedBySystem() == 0 && nowMicros(link) >= settledAt);
     };
     state.closing = true;
-    while (!drained() && !shuttingDown(link)) {
+    while (!drained()) {
         const platform::Millis now = link.svc.clock.now();
         if (now >= deadline) break;
         const Micros left = settledAt - nowMicros(link);
         const platform::Millis slice =
             left > Micros{0} ? std::chrono::ceil<platform::Millis>(left) : kDrainPollInterval;
-        link.svc.events.waitUntil(drained, std::min(slice, deadline - now));
+        const platform::Millis wait = std::min(slice, deadline - now);
+        // As the program ends no event may run any more, yet the last bytes must still
+        // cross the line (the card hears a SYN cut short as noise and keeps its speed):
+        // the wait then holds the thread, bounded as ever.
+        if (shuttingDown(link))
+            events.holdUntil(drained, wait);
+        else
+            events.waitUntil(drained, wait);
     }
     state.closing = false;
 }

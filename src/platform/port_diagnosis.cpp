@@ -1,5 +1,7 @@
 #include "platform/port_diagnosis.h"
 
+#include "platform/port_lock.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -12,7 +14,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,14 +27,14 @@ std::string systemText(int errorNumber) { return std::strerror(errorNumber); }
 
 #if defined(__unix__)
 
-// Folders where serial programs leave their LCK.. files, in the order Qt's serial port
-// and the UUCP tradition look for them.
-constexpr std::array kLockFolders = {"/var/lock", "/run/lock",        "/etc/locks", "/var/spool/locks",
-                                     "/var/spool/uucp", "/var/lock/lockdev", "/tmp",    "/var/tmp"};
-
 std::string groupOf(const struct stat& info) {
     if (const group* owner = ::getgrgid(info.st_gid)) return owner->gr_name;
     return std::to_string(info.st_gid);
+}
+
+std::string ownerOf(const struct stat& info) {
+    if (const passwd* owner = ::getpwuid(info.st_uid)) return owner->pw_name;
+    return std::to_string(info.st_uid);
 }
 
 std::string userName() {
@@ -48,48 +49,53 @@ std::string programOf(int pid) {
     return name;
 }
 
-bool alive(int pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
-
-void addHolder(std::vector<PortHolder>& holders, int pid) {
+void addHolder(std::vector<PortHolder>& holders, int pid, std::string program) {
     if (pid == ::getpid() || std::ranges::any_of(holders, [&](const PortHolder& h) { return h.pid == pid; }))
         return;
-    holders.push_back({pid, programOf(pid)});
+    holders.push_back({pid, std::move(program)});
 }
 
-// The lock file names a serial program may have used for `device`: the path below /dev
-// with its slashes made underscores, for the path as given and as resolved.
-std::vector<std::string> lockNames(const std::string& device) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (std::string path : {device, std::filesystem::canonical(device, error).string()}) {
-        if (path.empty()) continue;
-        if (path.starts_with("/dev/")) path.erase(0, 5);
-        std::ranges::replace(path, '/', '_');
-        const std::string name = "LCK.." + path;
-        if (std::ranges::find(names, name) == names.end()) names.push_back(name);
-    }
-    return names;
+// Whether this process has `gid` now: its own group or one of this login's.
+bool inThisLogin(gid_t gid) {
+    if (::getegid() == gid || ::getgid() == gid) return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
 }
 
-void addLockHolders(std::vector<PortHolder>& holders, const std::string& device) {
-    for (const char* folder : kLockFolders) {
-        for (const std::string& name : lockNames(device)) {
-            std::ifstream lock(std::string(folder) + "/" + name);
-            if (!lock) continue;
-            // The pid leads the file, as text (padded in the UUCP form) or, from old
-            // programs, as a binary int.
-            std::string first;
-            std::getline(lock, first);
-            const auto start = first.find_first_not_of(' ');
-            if (start == std::string::npos) continue;
-            int pid = 0;
-            try {
-                pid = std::stoi(first.substr(start));
-            } catch (const std::exception&) {
-                continue;
-            }
-            if (alive(pid)) addHolder(holders, pid);
-        }
+// Whether the group database makes the user a member of `gid` (its primary group, or a
+// member listed), whatever this login has.
+bool memberInDatabase(gid_t gid) {
+    const passwd* user = ::getpwuid(::getuid());
+    if (user == nullptr) return false;
+    if (user->pw_gid == gid) return true;
+    const std::string name = user->pw_name;
+    const group* entry = ::getgrgid(gid);
+    if (entry == nullptr) return false;
+    for (char** member = entry->gr_mem; member != nullptr && *member != nullptr; ++member)
+        if (name == *member) return true;
+    return false;
+}
+
+// Who owns `device` and what would let this user open it.
+void describePermission(PortFault& fault, const std::string& device) {
+    fault.user = userName();
+    struct stat info {};
+    if (::stat(device.c_str(), &info) != 0) return;
+    fault.group = groupOf(info);
+    fault.owner = ownerOf(info);
+    constexpr mode_t kGroupUse = S_IRGRP | S_IWGRP;
+    // A group without read and write, or root's own group, lets no one in by joining it.
+    if ((info.st_mode & kGroupUse) != kGroupUse || info.st_gid == 0) {
+        fault.fix = PermissionFix::OwnerOnly;
+    } else if (inThisLogin(info.st_gid)) {
+        // In the group already, and still refused (an access list, a security module):
+        // no advice about groups fits.
+        fault.group.clear();
+    } else {
+        fault.fix = memberInDatabase(info.st_gid) ? PermissionFix::NewLogin : PermissionFix::JoinGroup;
     }
 }
 
@@ -107,7 +113,8 @@ void addDescriptorHolders(std::vector<PortHolder>& holders, const struct stat& d
             struct stat info {};
             if (::stat(descriptor.path().c_str(), &info) != 0) continue;
             if (S_ISCHR(info.st_mode) && info.st_rdev == deviceInfo.st_rdev) {
-                addHolder(holders, std::stoi(pidText));
+                const int pid = std::stoi(pidText);
+                addHolder(holders, pid, programOf(pid));
                 break;
             }
         }
@@ -118,12 +125,27 @@ void addDescriptorHolders(std::vector<PortHolder>& holders, const struct stat& d
 
 }  // namespace
 
+std::vector<PortHolder> openHolders(const std::string& device) {
+    std::vector<PortHolder> holders;
+#if defined(__unix__)
+    struct stat info {};
+    if (::stat(device.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) addDescriptorHolders(holders, info);
+#else
+    (void)device;
+#endif
+    return holders;
+}
+
 std::vector<PortHolder> portHolders(const std::string& device) {
     std::vector<PortHolder> holders;
 #if defined(__unix__)
     struct stat info {};
     if (::stat(device.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) addDescriptorHolders(holders, info);
-    addLockHolders(holders, device);
+    // A live lock names its program even where the system hides the process's files.
+    PortLock locks(LockFolders::system());
+    const PortFault locked = locks.check(device, false);
+    if (locked.kind == PortFaultKind::InUse)
+        for (const PortHolder& holder : locked.holders) addHolder(holders, holder.pid, holder.program);
 #else
     (void)device;
 #endif
@@ -149,9 +171,7 @@ PortFault faultFromError(const std::string& device, int errorNumber) {
         case EPERM: {
             fault.kind = PortFaultKind::PermissionDenied;
 #if defined(__unix__)
-            struct stat info {};
-            if (::stat(device.c_str(), &info) == 0) fault.group = groupOf(info);
-            fault.user = userName();
+            describePermission(fault, device);
 #endif
             break;
         }
@@ -194,6 +214,12 @@ DevicePreflight::DevicePreflight(const std::string& device) {
     }
     if (::isatty(m_fd) == 0) {
         m_fault = faultFromError(device, errno != 0 ? errno : ENOTTY);
+        return;
+    }
+    // A terminal another process has open is that program's, exclusive or not (the
+    // look's own open changed nothing of its lines: they are up while it is open).
+    if (std::vector<PortHolder> holders = openHolders(device); !holders.empty()) {
+        m_fault = heldBy(std::move(holders));
         return;
     }
 #if defined(TIOCGEXCL)

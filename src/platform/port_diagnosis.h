@@ -19,7 +19,7 @@ public:
     DevicePreflight& operator=(const DevicePreflight&) = delete;
 
     /// None when the device is a terminal that this process may open and no other
-    /// process holds exclusively; else the reason.
+    /// process has open (exclusively or not); else the reason.
     const PortFault& fault() const { return m_fault; }
 
 private:
@@ -33,10 +33,13 @@ PortFault faultFromError(const std::string& device, int errorNumber);
 /// looked for them already, so the processes are not looked for twice.
 PortFault heldBy(std::vector<PortHolder> holders);
 
+/// The other processes that have `device` open (by their file descriptors under /proc);
+/// empty when none is seen or the system does not let this process see them.
+std::vector<PortHolder> openHolders(const std::string& device);
+
 /// The other processes that hold `device` open (by the file descriptors under /proc)
-/// or hold a lock file for it (the UUCP-style LCK.. files serial programs and Qt
-/// leave in the lock folders); empty when none is seen or the system does not let
-/// this process see them.
+/// or hold a live lock file for it (PortLock, in the machine's lock folders; nothing is
+/// removed); empty when none is seen or the system does not let this process see them.
 std::vector<PortHolder> portHolders(const std::string& device);
 
 }  // namespace panelsmith::platform

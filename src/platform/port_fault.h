@@ -11,11 +11,19 @@ namespace panelsmith::platform {
 enum class PortFaultKind : std::uint8_t {
     None,              ///< the device opened
     PermissionDenied,  ///< the user may not open it (not in the group that owns it)
-    InUse,             ///< another program holds it
+    InUse,             ///< another program holds it (open, exclusively, or by its lock file)
+    StaleLock,         ///< a lock file of an ended process stays, and this user may not remove it
     NoSuchDevice,      ///< nothing at that path (unplugged), or a link whose target is gone
     NotSerial,         ///< the path is no character device, or the device is no terminal
     SettingsRefused,   ///< it opened but refused the line's settings
     Other,             ///< any other failure; the system's text says which
+};
+
+/// What lets a user who may not open a device open it.
+enum class PermissionFix : std::uint8_t {
+    JoinGroup,  ///< join the device's group (and log in again)
+    NewLogin,   ///< the user is in the device's group, but not in this login: log in again
+    OwnerOnly,  ///< only the owner may open it (its group has no access, or is root's)
 };
 
 /// A process that holds a device open.
@@ -30,11 +38,17 @@ struct PortFault {
     PortFaultKind kind = PortFaultKind::None;
     std::string systemText;  ///< the system's own words ("Permission denied"), or empty
     int errorNumber = 0;     ///< errno of the failed call, 0 when the system gave none
-    /// PermissionDenied: the group that owns the device and the user the program runs as.
+    /// PermissionDenied: the group and the user that own the device, the user the
+    /// program runs as, and what would let it open the device.
     std::string group;
+    std::string owner;
     std::string user;
+    PermissionFix fix = PermissionFix::JoinGroup;
     /// InUse: the processes seen holding it (none when the system cannot tell).
+    /// StaleLock: the ended process its lock file names.
     std::vector<PortHolder> holders;
+    /// InUse by a lock file, or StaleLock: the lock file.
+    std::string lockFile;
     /// NoSuchDevice: the path is a symbolic link whose target is gone.
     bool danglingLink = false;
 

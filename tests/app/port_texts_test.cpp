@@ -31,5 +31,34 @@ TEST(NoComPortTextTest, NamesEachDeviceOnceAfterTheBoxesOwnText) {
     EXPECT_EQ(one.find("Com 2"), std::string::npos) << one;
 }
 
+// The box that says the port went under a transfer keeps its own text, and says why
+// only when the device, looked at again, could not be used.
+TEST(PortLostTextTest, AddsTheReasonOnlyWhenTheDeviceCannotBeUsedNow) {
+    struct Row {
+        int comPort;
+        const char* device;
+        PortFaultKind kind;
+        bool danglingLink;
+        std::string expected;
+    };
+    const std::string own = text::kPortUnexpectedlyClosed;
+    const Row rows[] = {
+        {1, "/dev/ttyS1", PortFaultKind::None, false, own},
+        {2, "/dev/ttyUSB0", PortFaultKind::NoSuchDevice, false,
+         own + "\n\nCom 2 (/dev/ttyUSB0): there is no such device; it may have been unplugged."},
+        {1, "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0", PortFaultKind::NoSuchDevice, true,
+         own + "\n\nCom 1 (/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0): the device this link named is gone; "
+               "it may have been unplugged."},
+    };
+    for (const Row& row : rows) {
+        link::ComPortChoice ports;
+        ports.comPort = row.comPort;
+        ports.devices[static_cast<std::size_t>(row.comPort)] = row.device;
+        ports.faults[static_cast<std::size_t>(row.comPort)].kind = row.kind;
+        ports.faults[static_cast<std::size_t>(row.comPort)].danglingLink = row.danglingLink;
+        EXPECT_EQ(portLostText(ports), row.expected) << row.device;
+    }
+}
+
 }  // namespace
 }  // namespace panelsmith::app

@@ -28,6 +28,8 @@ inline std::vector<std::string> ownEnvironment(const std::filesystem::path& work
         "XDG_DATA_HOME=" + (home / ".local" / "share").string(),
         "XDG_RUNTIME_DIR=" + runtime.string(),
         "QT_QPA_PLATFORM=offscreen",
+        // Lock files in the run's own folder, never the machine's /run/lock.
+        "PANELSMITH_LOCK_DIRS=" + home.string(),
     };
     for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH"})
         if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);

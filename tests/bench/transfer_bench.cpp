@@ -1,5 +1,5 @@
 // Transfer benchmark: the real program retrieves and sends each image format against the
-// simulated card on a paced line over a socat pty pair, and this prints, per transfer,
+// simulated card on a paced line over a pty whose far end it holds, and this prints, per transfer,
 // the wall time over the wire-time bound and the program's CPU time over the wall time.
 //
 //   transfer_bench PATH-OF-qrl-panelsmith
@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -310,30 +311,22 @@ Micros criticalPath(const std::vector<TranscriptEntry>& heard, Micros start, Mic
 Result runCase(const std::string& programPath, const Case& c, const std::filesystem::path& work,
                const std::vector<std::uint8_t>& image) {
     Result result;
-    const std::string cardEnd = (work / "card").string();
     const std::string programEnd = (work / "com1").string();
-    std::filesystem::remove(cardEnd);
     std::filesystem::remove(programEnd);
     const std::vector<std::string> env = ownEnvironment(work);
     int spawnError = 0;
-    const pid_t socat = spawn({"socat", "pty,raw,echo=0,link=" + cardEnd, "pty,raw,echo=0,link=" + programEnd}, env,
-                              (work / "socat.log").c_str(), spawnError);
-    for (int i = 0; i < 200 && !(std::filesystem::exists(cardEnd) && std::filesystem::exists(programEnd)); ++i)
-        std::this_thread::sleep_for(Millis{10});
-    const int holder = ::open(programEnd.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    const int fd = ::open(cardEnd.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    const int programFd = ::open(programEnd.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    if (socat < 0 || holder < 0 || fd < 0 || programFd < 0 || !panelsmith::cardsim::configureLine(fd, kHighSpeed)) {
-        result.why = socat < 0 ? std::string("socat could not be started (") + std::strerror(spawnError) + ")"
-                               : "socat made no pty pair; " + tailOf((work / "socat.log").string(), 5);
-        for (const int open : {holder, fd, programFd})
-            if (open >= 0) ::close(open);
-        if (socat > 0) {
-            ::kill(socat, SIGTERM);
-            ::waitpid(socat, nullptr, 0);
-        }
+    // The program's line: a pty whose program end is linked at com1, the card on its other
+    // end here, nothing between (no process but the program has its end open).
+    const int fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const char* slave = fd >= 0 && ::grantpt(fd) == 0 && ::unlockpt(fd) == 0 ? ::ptsname(fd) : nullptr;
+    termios tio{};
+    if (slave == nullptr || ::tcgetattr(fd, &tio) != 0 || (::cfmakeraw(&tio), ::tcsetattr(fd, TCSANOW, &tio)) != 0 ||
+        ::symlink(slave, programEnd.c_str()) != 0) {
+        result.why = std::string("no pty for the line (") + std::strerror(errno) + ")";
+        if (fd >= 0) ::close(fd);
         return result;
     }
+    const int programFd = fd;
 
     const std::filesystem::path config = work / "config" / "Ombrix";
     std::filesystem::create_directories(config);
@@ -392,10 +385,7 @@ Result runCase(const std::string& programPath, const Case& c, const std::filesys
     }
     if (card.receivedImage()) result.received = *card.receivedImage();
     ::close(fd);
-    ::close(programFd);
-    ::close(holder);
-    ::kill(socat, SIGTERM);
-    ::waitpid(socat, nullptr, 0);
+    std::filesystem::remove(programEnd);
     if (program < 0) return result;
     if (!start || !end) {
         const std::string how = timedOut ? "was stopped after " + std::to_string(kProgramLimit.count() / 1000) + " s"

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -340,35 +342,48 @@ TEST(CommandLineTest, GetIntoAFolderTouchesNoCard) {
     EXPECT_EQ(line.err.size(), 1u);
 }
 
-TEST(CommandLineTest, InterruptClosesTheLineAndWritesNoFile) {
-    for (const std::string_view verb : {"get", "restore"}) {
-        SCOPED_TRACE(verb);
-        CommandLine line;
-        line.plug(cardOf(CardModel::Z411, 3));
-        // Ctrl+C while the image crosses the line.
-        bool pressed = false;
-        const int poller = line.clock.addPoller([&] {
-            if (!pressed && line.card->crossed() > 150) {
-                pressed = true;
-                interrupt();
-            }
-        });
-        std::vector<std::string_view> args = {verb, "--port", kDevice};
-        if (verb == "get") args.push_back("/w/a.qcx");
-        EXPECT_EQ(line.run(args), 130) << line.errText();
-        line.clock.removePoller(poller);
-        EXPECT_TRUE(pressed);
-        EXPECT_FALSE(line.files.files.contains("/w/a.qcx"));
-        ASSERT_FALSE(line.err.empty());
-        EXPECT_EQ(line.err.back(), "qrl-panelsmith: interrupted; the connection to the card was closed");
-        EXPECT_FALSE(line.card->card.receivedImage());
+// Ctrl+C, SIGTERM and SIGHUP while the image crosses: the close lets its SYN cross the
+// line whole (the card hears the connection end and keeps no speed of its own), no
+// file is written, and one line and the status say which signal it was.
+TEST(CommandLineTest, ASignalClosesTheLineAndWritesNoFile) {
+    struct Case {
+        int signal;
+        int status;
+        const char* said;
+    };
+    for (const Case& c : {Case{SIGINT, 130, "qrl-panelsmith: interrupted; the connection to the card was closed"},
+                          Case{SIGTERM, 143, "qrl-panelsmith: terminated; the connection to the card was closed"},
+                          Case{SIGHUP, 129, "qrl-panelsmith: hung up; the connection to the card was closed"}}) {
+        for (const std::string_view verb : {"get", "restore"}) {
+            SCOPED_TRACE(std::string(verb) + " " + c.said);
+            CommandLine line;
+            line.plug(cardOf(CardModel::Z411, 3));
+            bool pressed = false;
+            const int poller = line.clock.addPoller([&] {
+                if (!pressed && line.card->crossed() > 150) {
+                    pressed = true;
+                    interrupt(c.signal);
+                }
+            });
+            std::vector<std::string_view> args = {verb, "--port", kDevice};
+            if (verb == "get") args.push_back("/w/a.qcx");
+            EXPECT_EQ(line.run(args), c.status) << line.errText();
+            line.clock.removePoller(poller);
+            EXPECT_TRUE(pressed);
+            EXPECT_FALSE(line.files.files.contains("/w/a.qcx"));
+            ASSERT_FALSE(line.err.empty());
+            EXPECT_EQ(line.err.back(), c.said);
+            EXPECT_FALSE(line.card->card.receivedImage());
+            EXPECT_EQ(line.card->card.closes(), 1) << "the card did not hear the SYN whole";
+            EXPECT_FALSE(line.serial.isOpen());
+        }
     }
 }
 
 TEST(CommandLineTest, InterruptBeforeTheRunStopsItAtOnceAndIsSpent) {
     CommandLine line;
     line.plug(cardOf(CardModel::Z410, 11));
-    interrupt();
+    interrupt(SIGINT);
     EXPECT_EQ(line.run({"get", "--port", kDevice, "/w/a.qcx"}), 130);
     EXPECT_FALSE(line.files.files.contains("/w/a.qcx"));
     // The next run (a program of its own) is not stopped by it.

@@ -11,8 +11,10 @@
 #     unknown commands and options: each one line on stderr and its status.
 #   faults: a card that falls silent or restarts in the middle of its image: status 1
 #     within the link's limits, and a file that was there stays as it was.
-#   interrupt: Ctrl+C while the image crosses: status 130, one line, the program sends
-#     its SYN as the window's exit does, and no file (nor a half-written one) is left.
+#   interrupt, terminate, hang_up: Ctrl+C, SIGTERM and SIGHUP while the image crosses:
+#     status 130, 143 and 129, one line, no file (nor a half-written one) nor lock left;
+#     the program's SYN crosses the line whole before its settings go back, and the next
+#     get succeeds at once.
 #   side_by_side: four gets at once, each on its own pty pair and card, take about as
 #     long as one (the times are printed).
 #   window_file: `qrl-panelsmith FILE` opens FILE after start-up (a scripted save shows
@@ -223,37 +225,56 @@ case_restarts() { fault restarts reboot:21 "Data could not be transmitted.  Card
 
 # ---- Ctrl+C ----
 
-case_interrupt() {
+# stop_mid_image NAME SIGNAL STATUS WORD: SIGNAL while the card's image crosses at 1200
+# baud ends the run with STATUS and one line; no file (nor a half-written one) is left,
+# nor the run's lock; the program sends its SYN as the window's exit does and lets it
+# cross the line before its port's settings go back, so the card hears the close whole
+# and the next get finds it at once.
+stop_mid_image() {
+    local name=$1 signal=$2 expected=$3 word=$4
+    # The card serves the window's defaults, which the next get can show.
+    [[ -e $work/served ]] ||
+        run_with_card defaults 2 "send;exit" --card z411 --save-image "$work/served" --exit-after-closes 1
     configure 1 "$work/com1" "$work/no-such-port" 1
+    rm -rf "$work/out"
     mkdir "$work/out"
-    open_pty_pair interrupt
-    start_card interrupt --program-line "$work/com1" --exit-after-closes 1 --card z411 2>"$work/interrupt.card.log"
-    local status=0 pid
+    open_pty_pair "$name"
+    # The card ends by itself after the second close (the next get's), once it has
+    # recorded both.
+    start_card "$name" --program-line "$work/com1" --exit-after-closes 2 --card z411 --image "$work/served" \
+        2>"$work/$name.card.log"
+    local status=0 pid _
     "${own_env[@]}" "$program" get --port "$work/com1" "$work/out/card.qcx" \
-        >"$work/interrupt.out" 2>"$work/interrupt.err" &
+        >"$work/$name.out" 2>"$work/$name.err" &
     pid=$!
-    # A second into the card's image (type 24, 3.4 s on the line), the operator presses
-    # Ctrl+C.
-    local _
+    # A second into the card's image (type 24, 3.4 s on the line), the signal.
     for _ in $(seq 400); do
-        grep -q 'card>program .*; data .* \[24 ' "$work/interrupt.transcript" 2>/dev/null && break
+        grep -q 'card>program .*; data .* \[24 ' "$work/$name.transcript" 2>/dev/null && break
         sleep 0.05
     done
-    grep -q 'card>program .*; data .* \[24 ' "$work/interrupt.transcript" || fail "interrupt: the card sent no image"
+    grep -q 'card>program .*; data .* \[24 ' "$work/$name.transcript" || fail "$name: the card sent no image"
     sleep 1
-    kill -INT "$pid"
+    kill -"$signal" "$pid"
     wait "$pid" || status=$?
-    kill "$card_pid" 2>/dev/null || true
-    wait "$card_pid" 2>/dev/null || true
+    [[ $status -eq $expected ]] || fail "$name: status $status, not $expected ($(cat "$work/$name.err"))"
+    [[ $(cat "$work/$name.err") == "qrl-panelsmith: $word; the connection to the card was closed" ]] ||
+        fail "$name: stderr says \"$(cat "$work/$name.err")\""
+    [[ -z $(ls -A "$work/out") ]] || fail "$name: left $(ls -A "$work/out")"
+    [[ -z $(ls -A "$work/lock") ]] || fail "$name: left the lock $(ls -A "$work/lock")"
+
+    cli "$name-next" get --port "$work/com1" "$work/out/next.qcx"
+    expect_status "$name-next" 0
+    wait_card "$name"
     close_pty_pair
-    [[ $status -eq 130 ]] || fail "interrupt: status $status, not 130 ($(cat "$work/interrupt.err"))"
-    [[ $(cat "$work/interrupt.err") == "qrl-panelsmith: interrupted; the connection to the card was closed" ]] ||
-        fail "interrupt: stderr says \"$(cat "$work/interrupt.err")\""
-    # The window's exit closes the same way: the SYN goes out, and the port is let go at
-    # once, without waiting for the line (the card hears it only if it has crossed).
-    grep -Eq "program>card  16  ; (SYN|noise)" "$work/interrupt.transcript" || fail "interrupt: the program sent no SYN"
-    [[ -z $(ls -A "$work/out") ]] || fail "interrupt: left $(ls -A "$work/out")"
+    local heard
+    heard=$(grep -c "SYN: the program closes the connection" "$work/$name.transcript" || true)
+    [[ $heard -eq 2 ]] || fail "$name: the card heard $heard closes whole, not 2"
+    ! grep -q "noise" "$work/$name.transcript" || fail "$name: the card heard noise"
+    echo "e2e: $name: the next get took ${elapsed}s"
 }
+case_interrupt() { stop_mid_image interrupt INT 130 interrupted; }
+case_terminate() { stop_mid_image terminate TERM 143 terminated; }
+case_hang_up() { stop_mid_image hang_up HUP 129 "hung up"; }
 
 # ---- Several at once ----
 
@@ -266,19 +287,17 @@ case_side_by_side() {
     expect_status alone 0
     one=$elapsed
 
-    local socats=() cards=() runs=()
+    local cards=() runs=()
+    # Each card makes its program's line itself (nothing between the two ends).
     for i in 1 2 3 4; do
-        "${own_env[@]}" socat pty,raw,echo=0,link="$work/card$i" pty,raw,echo=0,link="$work/com$i" 2>/dev/null &
-        socats+=($!)
-        pids+=($!)
-    done
-    for i in 1 2 3 4; do
-        for n in $(seq 100); do [[ -e $work/card$i && -e $work/com$i ]] && break; sleep 0.05; done
-        exec {fd}<>"$work/com$i"
-        "${own_env[@]}" "$cardsim" "$work/card$i" --program-line "$work/com$i" --exit-after-closes 1 --card z411 \
+        "${own_env[@]}" "$cardsim" "$work/com$i" --owns-line --exit-after-closes 1 --card z411 \
             --image "$work/served" --transcript "$work/card$i.transcript" 2>/dev/null &
         cards+=($!)
         pids+=($!)
+    done
+    for i in 1 2 3 4; do
+        for n in $(seq 100); do [[ -e $work/com$i ]] && break; sleep 0.05; done
+        [[ -e $work/com$i ]] || fail "side_by_side: card $i made no line"
     done
     start=$(date +%s%N)
     for i in 1 2 3 4; do
@@ -295,7 +314,7 @@ case_side_by_side() {
     done
     all=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
     for i in 0 1 2 3; do
-        kill "${cards[$i]}" "${socats[$i]}" 2>/dev/null || true
+        kill "${cards[$i]}" 2>/dev/null || true
     done
     echo "e2e: side_by_side: one get ${one}s; four at once ${all}s"
 }

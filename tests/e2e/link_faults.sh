@@ -32,7 +32,7 @@ run() {
         # The card's end vanished: pull the pair away under the program, as a USB
         # adapter pulled out would.
         wait "$card_pid" 2>/dev/null || true
-        kill "$socat_pid" 2>/dev/null || true
+        kill "$line_pid" 2>/dev/null || true
     fi
     wait "$program_pid" || status=$?
     elapsed=$((SECONDS - start))

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The real program finds its port unusable and says why, in the box that says no port
 # is available: each Com port, its device and the reason in the operator's words.
-#   held:       another process holds the program's end of the pty pair exclusively
+#   held:       another process holds the program's end of the line exclusively
 #               (as a terminal program does); the box names it and its process id.
 #               Once it lets go, the next Get finds the port and retrieves.
-#   permission: the program runs as an ordinary user (nobody) and the port belongs to
-#               the group dialout; the box names the group and the command that adds
-#               the user to it.
+#   claims:     another program's live lock file and another process that has the port
+#               open are refused and named; a stale lock is removed, and a named pipe
+#               under the lock's name holds nothing up.
+#   permission: the program runs as an ordinary user and may not open the port; the box
+#               gives the advice that fits: the group and the command that adds the user
+#               to it, only a new login, or that only root may open it.
 #
 # usage: port_reasons.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim [CASE]
 set -euo pipefail
@@ -44,11 +47,8 @@ expect_box_line() {
 }
 
 case_held() {
-    open_pty_pair held
-    # The holder alone keeps the program's end open here: no process of the run but
-    # socat, which made the pair, has it besides.
-    exec 3>&-
     configure 1 "$work/com1" "$work/no-such-port" 1
+    start_card card --card z410 --exit-after-closes 1 2>"$work/card.log"
     hold_exclusively "$work/com1"
 
     run_program held "get;exit"
@@ -63,45 +63,153 @@ case_held() {
     # Let go, the port is the program's again.
     kill "$holder_pid"
     wait "$holder_pid" 2>/dev/null || true
-    start_card freed --card z410 --exit-after-closes 1
     run_program freed "get;exit"
-    wait_card freed
-    close_pty_pair
+    wait_card card
     expect_whole_box freed "QRL card configuration retrieved."
     expect_no_box freed "All Com ports are currently connected"
     report_latency freed
 }
 
-case_permission() {
-    getent passwd nobody >/dev/null || { echo "e2e: no user nobody: skipped"; return; }
-    getent group dialout >/dev/null || { echo "e2e: no group dialout: skipped"; return; }
-    if [[ $(id -u) -ne 0 ]]; then echo "e2e: not root, cannot run as another user: skipped"; return; fi
-    open_pty_pair permission
+# lock_name: the lock file name of the program's line: LCK.. and the pty's kernel name.
+lock_name() {
     local device
     device=$(readlink -f "$work/com1")
-    chown root:dialout "$device"
-    chmod 0660 "$device"
+    device=${device#/dev/}
+    echo "LCK..${device//\//_}"
+}
 
-    # The ordinary user's own home and settings; the work folder only lets it through.
-    local own=$work/nobody
+# Another program's claims on the line, each as other serial programs make them: the
+# program refuses the port and names the holder, and the claim stays as it was.
+#   live_lock:   a lock file (the UUCP text form) of a running process (minicom's part
+#                played by a sleep);
+#   shared_hold: a process that has the port open without an exclusive hold.
+# Then what is no claim: a lock whose process has ended is removed, and a named pipe
+# under the lock's name (anyone may make one) holds nothing up; the card is retrieved.
+case_claims() {
+    configure 1 "$work/com1" "$work/no-such-port" 1
+    start_card card --card z410 --exit-after-closes 2 2>"$work/card.log"
+    local lock
+    lock=$work/lock/$(lock_name)
+
+    "${own_env[@]}" sleep 300 &
+    local minicom=$!
+    pids+=("$minicom")
+    printf '%10d\n' "$minicom" >"$lock"
+    run_program live_lock "get;exit"
+    expect_box_line live_lock "Com 1 ($work/com1): another program is using this device: sleep (process $minicom)."
+    [[ $(cat "$lock") == "$(printf '%10d' "$minicom")" ]] || fail "live_lock: the lock was changed or removed"
+    kill "$minicom"
+    wait "$minicom" 2>/dev/null || true
+    rm -f "$lock"
+
+    "${own_env[@]}" perl -e 'open(my $port, "<", $ARGV[0]) or die "$ARGV[0]: $!\n"; $0 = "logger"; sleep 300;' \
+        "$work/com1" 2>"$work/reader.log" &
+    local reader=$!
+    pids+=("$reader")
+    for _ in $(seq 100); do
+        [[ $(cat "/proc/$reader/comm" 2>/dev/null) == logger ]] && break
+        sleep 0.05
+    done
+    run_program shared_hold "get;exit"
+    expect_box_line shared_hold "Com 1 ($work/com1): another program is using this device: logger (process $reader)."
+    kill "$reader"
+    wait "$reader" 2>/dev/null || true
+
+    # A lock of a process that has ended, in another of the folders locks are read from
+    # (/tmp's part played by the run's own), and a named pipe where the program's own
+    # lock goes.
+    "${own_env[@]}" true &
+    local ended=$!
+    wait "$ended"
+    printf '%10d\n' "$ended" >"$work/lock/$(lock_name).stale"
+    mv "$work/lock/$(lock_name).stale" "$lock"
+    run_program stale_lock "get;exit"
+    [[ ! -e $lock ]] || fail "stale_lock: the stale lock stays"
+    mkfifo "$lock"
+    run_program fifo_lock "get;exit"
+    wait_card card
+    [[ -p $lock ]] || fail "fifo_lock: the named pipe went"
+    expect_whole_box stale_lock "QRL card configuration retrieved."
+    expect_whole_box fifo_lock "QRL card configuration retrieved."
+    report_latency fifo_lock
+}
+
+# as_user NAME GROUP: the program's script "get;exit" as the user nobody with GROUP as its
+# only group (as root), or as the user running the test (otherwise); its own home and
+# settings, the work folder only letting it through. Output in NAME.log.
+as_user() {
+    local name=$1 group=$2 status=0
+    local own=$work/user
     mkdir -p "$own/config/Ombrix" "$own/home" "$own/runtime"
     chmod 711 "$work"
     chmod 700 "$own/runtime"
     printf '[Ports]\nCOM1=%s\nCOM2=%s\n[File]\nComm=1\nCardType=1\n' "$work/com1" "$work/no-such-port" \
         >"$own/config/Ombrix/Panelsmith.conf"
-    chown -R nobody "$own"
-
-    local status=0
+    local drop=()
+    if [[ $(id -u) -eq 0 ]]; then
+        chown -R nobody "$own"
+        drop=(setpriv --reuid=nobody --regid="$group" --clear-groups)
+    fi
     "${own_env[@]}" HOME="$own/home" XDG_CONFIG_HOME="$own/config" XDG_CACHE_HOME="$own/home/.cache" \
         XDG_DATA_HOME="$own/home/.local/share" XDG_RUNTIME_DIR="$own/runtime" PANELSMITH_SCRIPT="get;exit" \
-        setpriv --reuid=nobody --regid=nogroup --clear-groups timeout 120 "$program" \
-        >"$work/permission.log" 2>&1 || status=$?
+        "${drop[@]}" timeout 120 "$program" >"$work/$name.log" 2>&1 || status=$?
+    grep -q '^script: ' "$work/$name.log" || fail "$name: the program did not run its script"
+    [[ $status -eq 0 ]] || fail "$name: the program failed or hung (status $status)"
+    expect_box "$name" "All Com ports are currently connected to other programs or are not available."
+    report_latency "$name"
+}
+
+# A device the user may not open: the advice fits the device and the user. As root, the
+# user nobody (its own group in the group database: nogroup) and the line handed to:
+#   dialout, 0660, nobody not in it:        the group, and the command that adds nobody;
+#   root, 0600:                             only root may open it; no group helps;
+#   nogroup, 0660, this login without it:   only a new login.
+# As another user, that user on its own line which only its group (tty, which the user
+# is not in) may use: the group and the command; where the line is in the user's own
+# group, one that only its owner may use and the owner has shut out: only the owner.
+case_permission() {
+    open_pty_pair permission
+    local device
+    device=$(readlink -f "$work/com1")
+    if [[ $(id -u) -ne 0 ]]; then
+        local me group
+        me=$(id -un)
+        group=$(stat -c %G "$device")
+        if id -Gn | tr ' ' '\n' | grep -qx "$group"; then
+            # A system that gives a pty its maker's group: the owner alone, who has
+            # taken its own access away.
+            chmod 0000 "$device"
+            as_user permission_owner "$group"
+            close_pty_pair
+            expect_box_line permission_owner "Com 1 ($work/com1): you may not open this device: only $me may open it; a udev rule or the owner must give access."
+            return
+        fi
+        chmod 0060 "$device"
+        as_user permission_group "$group"
+        close_pty_pair
+        expect_box_line permission_group "Com 1 ($work/com1): you may not open this device: it belongs to the group \"$group\".  Add yourself to that group with \"sudo usermod -aG $group $me\", then log out and log in again: a new group counts only from a new login."
+        return
+    fi
+    getent passwd nobody >/dev/null || fail "permission: no user nobody"
+    getent group dialout >/dev/null || fail "permission: no group dialout"
+    local primary
+    primary=$(id -gn nobody)
+
+    chown root:dialout "$device"
+    chmod 0660 "$device"
+    as_user permission_group "$primary"
+    expect_box_line permission_group "Com 1 ($work/com1): you may not open this device: it belongs to the group \"dialout\".  Add yourself to that group with \"sudo usermod -aG dialout nobody\", then log out and log in again: a new group counts only from a new login."
+
+    chown root:root "$device"
+    chmod 0600 "$device"
+    as_user permission_owner "$primary"
+    expect_box_line permission_owner "Com 1 ($work/com1): you may not open this device: only root may open it; a udev rule or the owner must give access."
+
+    chown root:"$primary" "$device"
+    chmod 0660 "$device"
+    as_user permission_login dialout
+    expect_box_line permission_login "Com 1 ($work/com1): you may not open this device yet: you are in its group \"$primary\", but this login began before you joined it.  Log out and log in again: a new group counts only from a new login."
     close_pty_pair
-    grep -q '^script: ' "$work/permission.log" || fail "permission: the program did not run its script"
-    [[ $status -eq 0 ]] || fail "permission: the program failed or hung (status $status)"
-    expect_box permission "All Com ports are currently connected to other programs or are not available."
-    report_latency permission
-    expect_box_line permission "Com 1 ($work/com1): you may not open this device: it belongs to the group \"dialout\".  Add yourself to that group with \"sudo usermod -aG dialout nobody\", then log out and log in again: a new group counts only from a new login."
 }
 
 e2e_cases "$@"

@@ -128,6 +128,18 @@ bool VirtualClock::waitUntil(const std::function<bool()>& done, std::chrono::mil
     }
 }
 
+bool VirtualClock::holdUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const Millis deadline = m_now + timeout;
+    for (;;) {
+        if (done()) return true;
+        if (m_now >= deadline) return false;
+        // Time goes on a millisecond at a time, and the world with it (the simulated
+        // line is a timer of this clock too); the program's own timers are off by now.
+        m_now += Millis{1};
+        processEvents();
+    }
+}
+
 void VirtualClock::advance(Millis span) {
     const Millis target = m_now + span;
     for (;;) {

@@ -71,6 +71,9 @@ public:
 
     void processEvents() override;
     bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) override;
+    /// Virtual time moves on in steps of a millisecond, with an event pass after each:
+    /// the far end (pollers, the simulated line's timer) goes on.
+    bool holdUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) override;
     void requestShutdown() override { m_shuttingDown = true; }
     bool shuttingDown() const override { return m_shuttingDown; }
 

@@ -30,6 +30,13 @@ public:
     PtyPair(const PtyPair&) = delete;
     PtyPair& operator=(const PtyPair&) = delete;
     const std::string& slave() const { return m_slave; }
+    /// The pair's other end; its line settings are the slave's.
+    int master() const { return m_master; }
+    /// The cable is pulled: the other end goes, and the slave hangs up.
+    void closeMaster() {
+        if (m_master >= 0) ::close(m_master);
+        m_master = -1;
+    }
 
 private:
     int m_master = -1;
@@ -64,6 +71,9 @@ public:
             (void)!::write(up[1], &state, 1);
             char done = 0;
             (void)!::read(down[0], &done, 1);  // until the holder is destroyed
+            // As a well-behaved terminal program lets go: on a pty whose other end stays
+            // open the flag would outlive it.
+            if (fd >= 0) ::ioctl(fd, TIOCNXCL);
             ::_exit(0);
         }
         ::close(up[1]);

@@ -20,6 +20,7 @@
 
 #include "fakes/pty_helpers.h"
 #include "platform/port_diagnosis.h"
+#include "platform/port_lock.h"
 
 namespace panelsmith::platform {
 namespace {
@@ -124,23 +125,28 @@ TEST_F(PortDiagnosisTest, AnotherProcessHoldingThePortExclusivelyIsNamed) {
     EXPECT_EQ(fault.holders[0].pid, holder.pid());
     EXPECT_EQ(fault.holders[0].program, "port-holder");
 
-    // Once the holder is gone the port is free again, though a pty keeps the exclusive
-    // flag while its other end stays open.
+    // Once the holder is gone the port is free again.
     holder.release();
     EXPECT_EQ(DevicePreflight(pty.slave()).fault().kind, PortFaultKind::None);
 }
 
-TEST_F(PortDiagnosisTest, ASharedHoldIsNoReasonToRefuse) {
+// Another program that has the device open without an exclusive hold (a terminal
+// program, a logger reading it) still has it: the device is refused and the holder named.
+TEST_F(PortDiagnosisTest, ASharedHoldIsRefusedAndNamed) {
     Child holder;
     start(holder, [&](int) -> std::string {
-        return ::open(pty.slave().c_str(), O_RDWR | O_NOCTTY) >= 0 ? "holding" : "failed";
+        ::prctl(PR_SET_NAME, "cat");
+        return ::open(pty.slave().c_str(), O_RDONLY | O_NOCTTY) >= 0 ? "holding" : "failed";
     });
     ASSERT_EQ(holder.readLine(), "holding");
+    const PortFault fault = DevicePreflight(pty.slave()).fault();
+    EXPECT_EQ(fault.kind, PortFaultKind::InUse);
+    EXPECT_EQ(fault.holders, (std::vector<PortHolder>{{holder.pid, "cat"}}));
+    EXPECT_EQ(openHolders(pty.slave()), fault.holders);
+    EXPECT_EQ(portHolders(pty.slave()), fault.holders);
+    // Let go, the device is free again.
+    holder.finish();
     EXPECT_EQ(DevicePreflight(pty.slave()).fault().kind, PortFaultKind::None);
-    // Asked who holds it, the system still tells.
-    const auto holders = portHolders(pty.slave());
-    ASSERT_EQ(holders.size(), 1u);
-    EXPECT_EQ(holders[0].pid, holder.pid);
 }
 
 TEST_F(PortDiagnosisTest, ALockFileOfALiveProcessNamesIt) {
@@ -151,42 +157,93 @@ TEST_F(PortDiagnosisTest, ALockFileOfALiveProcessNamesIt) {
         return "ready";
     });
     ASSERT_EQ(locker.readLine(), "ready");
-    // The UUCP form: the pid right-aligned in ten characters.
-    std::string lockName = (dir / "port").string();
-    std::ranges::replace(lockName, '/', '_');
-    const fs::path lock = fs::path("/tmp") / ("LCK.." + lockName);
+    // The test's own lock folder stands for the machine's.
+    fs::create_directories(dir / "locks");
+    ASSERT_EQ(::setenv("PANELSMITH_LOCK_DIRS", (dir / "locks").c_str(), 1), 0);
+    // The UUCP form, under the device's kernel name: the pid right-aligned in ten
+    // characters.
     char pid[16];
     std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(locker.pid));
-    std::ofstream(lock) << pid;
+    std::ofstream(dir / "locks" / lockFileName(pty.slave())) << pid;
 
     const auto holders = portHolders((dir / "port").string());
-    fs::remove(lock);
+    ::unsetenv("PANELSMITH_LOCK_DIRS");
     ASSERT_EQ(holders.size(), 1u);
     EXPECT_EQ(holders[0].pid, locker.pid);
     EXPECT_EQ(holders[0].program, "lock-holder");
 }
 
-TEST_F(PortDiagnosisTest, APortTheUserMayNotOpenNamesItsGroupAndTheUser) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to hand the port to a group and drop to another user";
+// Advice that fits the device and the user: the group to join, only a new login for a
+// user the group database has in the group already, and no group at all where joining
+// one would not help (a device of root's alone).
+TEST_F(PortDiagnosisTest, APortTheUserMayNotOpenSaysWhatWouldLetThemIn) {
+    if (::geteuid() != 0) {
+        // An ordinary user: its own pty, whose owner may not use it, in the group the
+        // system gave it (tty), which the user is not in.
+        struct stat info {};
+        ASSERT_EQ(::stat(pty.slave().c_str(), &info), 0);
+        std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)) + 1);
+        groups.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+        groups.push_back(::getegid());
+        // Where the user is in the pty's group (a system that gives a pty the group of
+        // its maker), only the owner-only case can be had.
+        const bool inGroup = std::ranges::find(groups, info.st_gid) != groups.end();
+        const std::string group = ::getgrgid(info.st_gid)->gr_name;
+        const std::string me = ::getpwuid(::getuid())->pw_name;
+        struct Case {
+            mode_t mode;
+            PermissionFix fix;
+        };
+        for (const Case& c : {Case{0060, PermissionFix::JoinGroup}, Case{0000, PermissionFix::OwnerOnly}}) {
+            if (inGroup && c.fix == PermissionFix::JoinGroup) continue;
+            ASSERT_EQ(::chmod(pty.slave().c_str(), c.mode), 0);
+            const PortFault fault = DevicePreflight(pty.slave()).fault();
+            EXPECT_EQ(fault.kind, PortFaultKind::PermissionDenied) << c.mode;
+            EXPECT_EQ(fault.group, group);
+            EXPECT_EQ(fault.owner, me);
+            EXPECT_EQ(fault.user, me);
+            EXPECT_EQ(fault.fix, c.fix) << c.mode;
+        }
+        ::chmod(pty.slave().c_str(), 0620);
+        return;
+    }
     const passwd* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr) GTEST_SKIP() << "no user nobody to drop to";
-    const group* owner = ::getgrnam("dialout");
-    const gid_t gid = owner ? owner->gr_gid : 0;
-    const std::string groupName = owner ? "dialout" : ::getgrgid(0)->gr_name;
-    ASSERT_EQ(::chown(pty.slave().c_str(), 0, gid), 0);
-    ASSERT_EQ(::chmod(pty.slave().c_str(), 0660), 0);
+    const group* dialout = ::getgrnam("dialout");
+    if (nobody == nullptr || dialout == nullptr) GTEST_SKIP() << "no user nobody or group dialout";
     const uid_t uid = nobody->pw_uid;
-    const gid_t nobodyGid = nobody->pw_gid;
+    const gid_t primary = nobody->pw_gid;
+    const std::string primaryName = ::getgrgid(primary)->gr_name;
+    // A group of this login that is none of the device's.
+    const gid_t other = dialout->gr_gid == 1 ? 2 : 1;
 
-    Child user;
-    start(user, [&](int) -> std::string {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(nobodyGid) != 0 || ::setuid(uid) != 0) return "no drop";
-        const PortFault fault = DevicePreflight(pty.slave()).fault();
-        return std::to_string(static_cast<int>(fault.kind)) + " " + std::to_string(fault.errorNumber) + " " +
-               fault.group + " " + fault.user;
-    });
-    EXPECT_EQ(user.readLine(), std::to_string(static_cast<int>(PortFaultKind::PermissionDenied)) + " " +
-                                   std::to_string(EACCES) + " " + groupName + " nobody");
+    struct Case {
+        gid_t deviceGroup;
+        mode_t mode;
+        gid_t loginGroup;
+        std::string expected;  // kind, errno, group, owner, user, fix
+    };
+    const auto line = [](const std::string& group, PermissionFix fix) {
+        return std::to_string(static_cast<int>(PortFaultKind::PermissionDenied)) + " " + std::to_string(EACCES) +
+               " " + group + " root nobody " + std::to_string(static_cast<int>(fix));
+    };
+    for (const Case& c :
+         {Case{dialout->gr_gid, 0660, primary, line("dialout", PermissionFix::JoinGroup)},
+          Case{0, 0600, primary, line(::getgrgid(0)->gr_name, PermissionFix::OwnerOnly)},
+          Case{dialout->gr_gid, 0600, primary, line("dialout", PermissionFix::OwnerOnly)},
+          // nobody's own group in the database, but not in this login.
+          Case{primary, 0660, other, line(primaryName, PermissionFix::NewLogin)}}) {
+        ASSERT_EQ(::chown(pty.slave().c_str(), 0, c.deviceGroup), 0);
+        ASSERT_EQ(::chmod(pty.slave().c_str(), c.mode), 0);
+        Child user;
+        start(user, [&](int) -> std::string {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(c.loginGroup) != 0 || ::setuid(uid) != 0) return "no drop";
+            const PortFault fault = DevicePreflight(pty.slave()).fault();
+            return std::to_string(static_cast<int>(fault.kind)) + " " + std::to_string(fault.errorNumber) + " " +
+                   fault.group + " " + fault.owner + " " + fault.user + " " +
+                   std::to_string(static_cast<int>(fault.fix));
+        });
+        EXPECT_EQ(user.readLine(), c.expected) << c.mode << " group " << c.deviceGroup;
+    }
 }
 
 TEST(PortFaultTest, ErrorsSortIntoTheirKinds) {

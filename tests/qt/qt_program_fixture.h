@@ -38,7 +38,9 @@ public:
     platform::qt::QtFileDialogs fileDialogs;
     fakes::FakeColourDialog colourDialog;
     fakes::FakeLauncher launcher;
-    platform::qt::QtSerialPort serial;
+    /// Its lock files, were it to open one, stay in the test's folder.
+    platform::qt::TermiosSerialPort serial{
+        platform::LockFolders{dir.path().toStdString(), {dir.path().toStdString()}}};
     /// The machine's serial devices as the test lists them.
     fakes::FakeSerialDeviceList serialDevices;
     platform::qt::QtFileStore files;

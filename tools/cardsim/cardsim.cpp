@@ -243,6 +243,7 @@ void Card::fromProgram(std::span<const std::uint8_t> bytes, int programBaud) {
             case link::FrameAssembler::Event::Syn:
                 record(Direction::ToCard, std::array<std::uint8_t, 1>{link::kSyn}, "SYN: the program closes the connection");
                 ++m_closes;
+                if (onProgramClose) onProgramClose();
                 reset("link reset");
                 break;
             case link::FrameAssembler::Event::Stray:

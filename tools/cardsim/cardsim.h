@@ -156,6 +156,9 @@ public:
     std::function<void(int baud)> onBaudChange;
     /// A VanishBefore fault struck: the adapter makes the port disappear.
     std::function<void()> onVanish;
+    /// The program closed the connection (its SYN): the card stops talking, and what it
+    /// had not yet put on the line is never sent.
+    std::function<void()> onProgramClose;
     /// Each transcript entry as it is recorded (the program writes them to a file).
     std::function<void(const TranscriptEntry&)> onTranscript;
 
@@ -168,6 +171,9 @@ public:
     /// The card falls silent from now on (`why` goes into the transcript): it hears and
     /// says nothing more.
     void fallSilentNow(const std::string& why) { fallSilent(why); }
+    /// Something the card noticed about the line (the program's settings), for the
+    /// transcript; it changes nothing.
+    void noteLine(std::string what) { record(Direction::ToCard, {}, std::move(what)); }
     /// The program's port opened or closed (only a card with offerCutAtOpen looks).
     void programPort(bool open);
     /// The card wants to know when the program's port opens and closes.

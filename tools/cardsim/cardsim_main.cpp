@@ -71,6 +71,9 @@ const char* const kUsage =
     "                              TYPE a message type or 'any'; COUNT -1 = always\n"
     "  --program-line PATH         the program's end of the pty pair: its line settings\n"
     "                              (read, never its bytes) give the program's speed\n"
+    "  --owns-line                 DEVICE is made here: a pty of the card's own whose\n"
+    "                              program end is linked at DEVICE, nothing between the\n"
+    "                              two ends; its settings are the program's\n"
     "  --transcript FILE           record both directions ('-' = standard output)\n"
     "  --save-image FILE           write the last image received to FILE\n"
     "  --exit-after-closes N       end after the program has closed N connections\n";
@@ -118,6 +121,7 @@ struct Run {
     std::string programLinePath;
     std::string saveImagePath;
     int exitAfterCloses = 0;
+    bool ownsLine = false;
 };
 
 // One option: a flag, or an option followed by its value. `take` sets it in the run
@@ -132,6 +136,7 @@ constexpr Option kOptions[] = {
     {"--serial-first", false, [](Run& r, const char*) { r.options.sendsSerialFirst = true; return true; }},
     {"--image-crosses-next-frame", false, [](Run& r, const char*) { r.options.imageCrossesNextFrame = true; return true; }},
     {"--strays-at-open", false, [](Run& r, const char*) { r.options.straysAtOpen = true; return true; }},
+    {"--owns-line", false, [](Run& r, const char*) { r.ownsLine = true; return true; }},
     {"--card", true,
      [](Run& r, const char* v) {
          const std::string_view model = v;
@@ -189,6 +194,14 @@ bool parseOptions(int argc, char** argv, Run& run) {
             return false;
         }
     }
+    if (run.ownsLine) {
+        // The program's end is the one the card makes.
+        if (!run.programLinePath.empty() && run.programLinePath != run.device) {
+            std::fprintf(stderr, "cardsim: --owns-line makes the program's end at DEVICE\n%s", kUsage);
+            return false;
+        }
+        run.programLinePath = run.device;
+    }
     if ((run.options.offerCutAtOpen || run.options.straysAtOpen) && run.programLinePath.empty()) {
         std::fprintf(stderr, "cardsim: --offer-cut-at-open and --strays-at-open need --program-line\n%s", kUsage);
         return false;
@@ -201,6 +214,8 @@ bool parseOptions(int argc, char** argv, Run& run) {
 struct Held {
     int fd = -1;
     int programFd = -1;
+    /// The link to the program's end of a line the card made, removed at the end.
+    std::string madeLink;
     std::ofstream transcriptFile;
     std::ostream* transcript = nullptr;
 
@@ -211,21 +226,52 @@ struct Held {
 
     void close() {
         if (fd >= 0) ::close(fd);
-        if (programFd >= 0) ::close(programFd);
+        if (programFd >= 0 && programFd != fd) ::close(programFd);
         fd = programFd = -1;
+        if (!madeLink.empty()) ::unlink(madeLink.c_str());
+        madeLink.clear();
     }
 };
 
 // Opens and sets up the line (9600 baud until the program asks for another speed, what
 // was waiting on it flushed), the transcript and the program's end; false, having said
 // why, when one cannot be had.
+// Makes the program's line: a pty whose program end is linked at `path`, raw and
+// without echo; the card keeps the other end.
+bool makeLine(const std::string& path, Held& held) {
+    held.fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const char* end = held.fd >= 0 && ::grantpt(held.fd) == 0 && ::unlockpt(held.fd) == 0 ? ::ptsname(held.fd) : nullptr;
+    termios tio{};
+    if (end == nullptr || ::tcgetattr(held.fd, &tio) != 0) {
+        std::fprintf(stderr, "cardsim: cannot make a pty: %s\n", std::strerror(errno));
+        return false;
+    }
+    // The master's settings are those of the program's end.
+    ::cfmakeraw(&tio);
+    tio.c_cflag |= CLOCAL | CREAD;
+    ::cfsetispeed(&tio, B9600);
+    ::cfsetospeed(&tio, B9600);
+    ::unlink(path.c_str());
+    if (::tcsetattr(held.fd, TCSANOW, &tio) != 0 || ::symlink(end, path.c_str()) != 0) {
+        std::fprintf(stderr, "cardsim: cannot make %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    held.madeLink = path;
+    held.programFd = held.fd;
+    return true;
+}
+
 bool setUpLine(const Run& run, Held& held) {
-    held.fd = ::open(run.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (run.ownsLine) {
+        if (!makeLine(run.device, held)) return false;
+    } else {
+        held.fd = ::open(run.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    }
     if (held.fd < 0) {
         std::fprintf(stderr, "cardsim: cannot open %s: %s\n", run.device.c_str(), std::strerror(errno));
         return false;
     }
-    if (!panelsmith::cardsim::configureLine(held.fd, 9600)) {
+    if (!run.ownsLine && !panelsmith::cardsim::configureLine(held.fd, 9600)) {
         std::fprintf(stderr, "cardsim: cannot configure %s: %s\n", run.device.c_str(), std::strerror(errno));
         return false;
     }
@@ -245,7 +291,7 @@ bool setUpLine(const Run& run, Held& held) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
-    if (!run.programLinePath.empty()) {
+    if (!run.programLinePath.empty() && !run.ownsLine) {
         held.programFd = ::open(run.programLinePath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
         if (held.programFd < 0) {
             std::fprintf(stderr, "cardsim: cannot open %s: %s\n", run.programLinePath.c_str(), std::strerror(errno));

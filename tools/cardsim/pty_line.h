@@ -11,6 +11,22 @@
 // program changes its settings (a speed change, or the old settings its close puts
 // back) does not arrive whole. It never reads from the program's end.
 //
+// The program's line settings (speed, data bits, parity, stop bits), as they stand when
+// its bytes arrive, go into the card's transcript whenever they changed: what the
+// program's serial driver really set shows there.
+//
+// The card judges by what it saw, never by when it got round to look: it looks at the
+// program's settings at least every kLookInterval while the program's port is open, and
+// a byte counts as cut short only when a change of settings was seen before the byte can
+// have crossed, counted from the last look that found nothing of the program's waiting.
+// A relay of its own that runs late (a loaded machine) then turns no byte sent in time
+// into noise; a change hard behind a byte (a close that does not let the byte cross) is
+// still seen as one.
+//
+// The card may own the program's line (ownsLine): a pty whose program end it makes
+// itself, read from its own end with nothing in between, so that no other process (a
+// relay, a reader of the settings) holds the program's device open.
+//
 // A card that watches the program's port (offerCutAtOpen) is told when it opens and
 // closes, from the same settings: the program opens its port with two stop bits, and
 // its close puts back the pty's own settings, which have one. An opening counts once
@@ -34,7 +50,9 @@ class PtyLine {
 public:
     /// `fd`: the card's end, open and non-blocking; `programFd`: the program's end, open
     /// for reading its settings only, or -1 (the program is then taken to talk at the
-    /// card's speed). Both stay the caller's. Connects itself to `card`'s output.
+    /// card's speed); the same as `fd` where the card owns the line (the master of the
+    /// program's pty, whose settings are the program's). Both stay the caller's.
+    /// Connects itself to `card`'s output.
     PtyLine(Card& card, int fd, int programFd);
 
     /// Waits for the line, at most `limit`, then hands on what has crossed and lets the
@@ -50,9 +68,23 @@ private:
         std::uint8_t byte;
         int baud;
         Clock::time_point arrives;
+        Clock::time_point readAt{};
+        /// The soonest the byte can have left the line.
+        Clock::time_point earliestEnd{};
+        /// Known to be cut short when it was read: why.
+        const char* noise = nullptr;
+    };
+    /// A look at the program's settings: when, and its speed then.
+    struct Look {
+        Clock::time_point at{};
+        int baud = 0;
     };
 
+    Look look();
+    bool changedWhileCrossing(const OnWire& sent) const;
+
     int programBaud() const;
+    void noteProgramLine();
     bool programPortOpen() const;
     void watchProgramPort();
     void read();
@@ -66,11 +98,21 @@ private:
     std::deque<OnWire> m_toProgram;
     Clock::time_point m_toCardFree{};
     Clock::time_point m_toProgramFree{};
+    bool m_ownsLine;
+    /// The last look at the settings; the last that found nothing of the program's
+    /// waiting to be read (what comes later was written after it); the looks that saw
+    /// the speed differ from the look before.
+    std::optional<Look> m_lastLook;
+    Look m_emptySince;
+    std::deque<Look> m_changes;
+    Clock::time_point m_earliestFree{};
     bool m_failed = false;
     bool m_vanished = false;
     /// Since when the program's settings say its port is open; unset while they say closed.
     std::optional<Clock::time_point> m_openSince;
     bool m_toldOpen = false;
+    /// The program's line settings as last noted in the transcript.
+    std::string m_programLine;
 };
 
 }  // namespace panelsmith::cardsim

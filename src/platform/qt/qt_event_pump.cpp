@@ -1,6 +1,8 @@
 #include "platform/qt/qt_event_pump.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -8,6 +10,13 @@
 #include <QTimer>
 
 namespace panelsmith::platform::qt {
+
+namespace {
+
+/// How often holdUntil looks again: a fraction of a byte's time on the line at 1200 baud.
+constexpr std::chrono::milliseconds kHoldSlice{1};
+
+}  // namespace
 
 void QtEventPump::processEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
@@ -31,6 +40,16 @@ bool QtEventPump::waitUntil(const std::function<bool()>& done, std::chrono::mill
         if (m_shuttingDown || deadline.hasExpired()) return false;
         // A nested wait may have taken the wake-up; arm it again for what is left.
         if (!wake.isActive()) wake.start(std::max<qint64>(1, deadline.remainingTime()));
+    }
+}
+
+bool QtEventPump::holdUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (done()) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kHoldSlice, deadline - now));
     }
 }
 

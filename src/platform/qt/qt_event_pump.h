@@ -11,6 +11,7 @@ class QtEventPump final : public EventPump {
 public:
     void processEvents() override;
     bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) override;
+    bool holdUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) override;
     void requestShutdown() override;
     bool shuttingDown() const override { return m_shuttingDown; }
 

@@ -6,7 +6,7 @@
 #include "platform/qt/qt_file_store.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_serial_devices.h"
-#include "platform/qt/qt_serial_port.h"
+#include "platform/qt/termios_serial_port.h"
 #include "platform/qt/qt_settings.h"
 #include "platform/qt/qt_timers.h"
 
@@ -30,7 +30,7 @@ struct QtPlatform {
     QtFileDialogs fileDialogs;
     QtColourDialog colourDialog;
     QtLauncher launcher;
-    QtSerialPort serial;
+    TermiosSerialPort serial;
     QtSerialDeviceList serialDevices;
     QtFileStore files;
     Services services = servicesWith(fileDialogs);

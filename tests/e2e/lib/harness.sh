@@ -19,7 +19,6 @@ e2e_begin() {
     program=${1:?$usage}
     if [[ $kind == card ]]; then
         cardsim=${2:?$usage}
-        command -v socat >/dev/null || { echo "e2e: socat is not installed" >&2; exit 1; }
     fi
 
     work=$(mktemp -d)
@@ -31,11 +30,14 @@ e2e_begin() {
     # inherited PANELSMITH_SCRIPT, QT_QPA_PLATFORM or display changes nothing. Only the
     # search path and the sanitizers' options are taken over.
     config=$work/config
-    mkdir -p "$config/Ombrix" "$work/home" "$work/runtime"
+    mkdir -p "$config/Ombrix" "$work/home" "$work/runtime" "$work/lock"
     chmod 700 "$work/runtime"
+    # The lock folder is the run's own (never the machine's /run/lock), open to every user
+    # of the run as /run/lock is.
+    chmod 1777 "$work/lock"
     own_env=(env -i PATH="$PATH" LC_ALL=C.UTF-8 HOME="$work/home" XDG_CONFIG_HOME="$config"
         XDG_CACHE_HOME="$work/home/.cache" XDG_DATA_HOME="$work/home/.local/share" XDG_RUNTIME_DIR="$work/runtime"
-        QT_QPA_PLATFORM=offscreen
+        QT_QPA_PLATFORM=offscreen PANELSMITH_LOCK_DIRS="$work/lock"
         # The program prints how late its event loop came round at worst (a measurement,
         # shown by report_latency; a bound on it allows for what the run measured).
         PANELSMITH_PROBE_LATENCY=1)
@@ -45,9 +47,10 @@ e2e_begin() {
     done
     # The script's own environment alike, so that a line that starts something without
     # own_env still reaches nothing of the caller's.
-    unset PANELSMITH_SCRIPT PANELSMITH_EXIT_AFTER_START DISPLAY WAYLAND_DISPLAY
+    unset PANELSMITH_SCRIPT PANELSMITH_EXIT_AFTER_START PANELSMITH_LOCK_DIRS DISPLAY WAYLAND_DISPLAY
     export HOME=$work/home XDG_CONFIG_HOME=$config XDG_CACHE_HOME=$work/home/.cache \
-        XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen
+        XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen \
+        PANELSMITH_LOCK_DIRS=$work/lock
 }
 
 # e2e_cases ARGS...: a script made of cases (functions case_NAME, each one CTest of its
@@ -109,39 +112,77 @@ run_files() {
     fi
 }
 
-# open_pty_pair NAME: a fresh pty pair, $work/card for the card and $work/com1 for the
-# program; sets `socat_pid`.
+# open_pty_pair NAME: a fresh serial line with nothing at its far end: a pty whose
+# program end is $work/com1, its other end held by a small process of the run (no
+# process has the program's end open: the program refuses a device another has);
+# sets `line_pid`.
 open_pty_pair() {
     local name=$1
-    rm -f "$work/card" "$work/com1"
-    "${own_env[@]}" socat pty,raw,echo=0,link="$work/card" pty,raw,echo=0,link="$work/com1" 2>"$work/$name.socat.log" &
-    socat_pid=$!
-    pids+=("$socat_pid")
+    rm -f "$work/com1"
+    "${own_env[@]}" perl -e '
+        use POSIX ();
+        open(my $end, "+<", "/dev/ptmx") or die "line: /dev/ptmx: $!\n";
+        my $number = pack("i", 0);
+        ioctl($end, 0x80045430, $number) or die "line: TIOCGPTN: $!\n";   # TIOCGPTN
+        my $unlock = pack("i", 0);
+        ioctl($end, 0x40045431, $unlock) or die "line: unlock: $!\n";  # TIOCSPTLCK
+        # Raw and without echo, as a serial line is (the master sets the slave`s).
+        my $tio = POSIX::Termios->new;
+        $tio->getattr(fileno($end)) or die "line: tcgetattr: $!\n";
+        $tio->setlflag(0);
+        $tio->setiflag(0);
+        $tio->setoflag(0);
+        $tio->setattr(fileno($end), POSIX::TCSANOW()) or die "line: tcsetattr: $!\n";
+        symlink("/dev/pts/" . unpack("i", $number), $ARGV[0]) or die "line: $ARGV[0]: $!\n";
+        $SIG{TERM} = sub { unlink($ARGV[0]); exit 0 };
+        sleep while 1;' "$work/com1" 2>"$work/$name.line.log" &
+    line_pid=$!
+    pids+=("$line_pid")
     for _ in $(seq 100); do
-        [[ -e $work/card && -e $work/com1 ]] && break
+        [[ -e $work/com1 ]] && break
         sleep 0.05
     done
-    [[ -e $work/card && -e $work/com1 ]] || fail "$name: socat made no pty pair"
-    # Hold the program's end open, so that its probes closing the port hang nothing up.
-    exec 3<>"$work/com1"
+    [[ -e $work/com1 ]] || fail "$name: no line was made ($(cat "$work/$name.line.log"))"
 }
 
 close_pty_pair() {
-    exec 3>&-
-    kill "$socat_pid" 2>/dev/null || true
-    # socat removes its links by name as it ends: a pair made before it has ended
-    # (the next run's, at the same paths) would lose them under its program and card.
-    wait "$socat_pid" 2>/dev/null || true
+    [[ -n ${line_pid:-} ]] || return 0
+    kill "$line_pid" 2>/dev/null || true
+    # The line's link goes as its holder ends: a line made before it has ended (the next
+    # run's, at the same path) would lose it under its program and card.
+    wait "$line_pid" 2>/dev/null || true
+    line_pid=
 }
 
-# start_card NAME CARDSIM-OPTIONS...: the simulated card on the card's end, its
-# transcript in NAME.transcript; sets `card_pid`.
+# start_card NAME CARDSIM-OPTIONS...: the simulated card on the program's line
+# $work/com1, its transcript in NAME.transcript; sets `card_pid`. The card makes the line
+# itself, in place of one open_pty_pair made: nothing relays between the two ends (a
+# relay running late under load would make a byte sent in time look cut short), only
+# the program has its end open, and the card reads the program's line settings from its
+# own end (--program-line $work/com1 is implied and may be given).
 start_card() {
     local name=$1
     shift
-    "${own_env[@]}" "$cardsim" "$work/card" --transcript "$work/$name.transcript" "$@" &
+    local options=()
+    while (($#)); do
+        if [[ $1 == --program-line ]]; then
+            [[ $2 == "$work/com1" ]] || fail "$name: the card makes the program's line at $work/com1 only"
+            shift 2
+            continue
+        fi
+        options+=("$1")
+        shift
+    done
+    close_pty_pair
+    rm -f "$work/com1"
+    "${own_env[@]}" "$cardsim" "$work/com1" --owns-line --transcript "$work/$name.transcript" "${options[@]}" &
     card_pid=$!
     pids+=("$card_pid")
+    for _ in $(seq 100); do
+        [[ -e $work/com1 ]] && return
+        sleep 0.05
+    done
+    fail "$name: the card made no line"
 }
 
 # wait_card NAME: the card must end by itself, and well.

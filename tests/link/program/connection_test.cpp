@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/commands.h"
 #include "app/current_card.h"
 #include "app/startup.h"
 #include "app/texts.h"
@@ -101,8 +102,11 @@ std::vector<EndCase> endCases() {
          {kDataNotTransmittedBox}, CloseReason::GivenUp, Millis{25000}},
         {"CardFallsSilentBeforeTheVersionAnswer", Transfer::Send, withFault(FaultKind::QuietBefore, 23),
          {kDataNotTransmittedBox}, CloseReason::GivenUp, Millis{25000}},
+        // The device looked at again is gone: the box says so.
         {"PortVanishesBeforeTheImage", Transfer::Retrieve, withFault(FaultKind::VanishBefore, 24),
-         {app::text::kPortUnexpectedlyClosed}, std::nullopt, Millis{11000}},
+         {std::string(app::text::kPortUnexpectedlyClosed) +
+          "\n\nCom 1 (/dev/card): there is no such device; it may have been unplugged."},
+         std::nullopt, Millis{11000}},
         {"ImageOfAnOldVersion", Transfer::Retrieve, withFault(FaultKind::WrongVersion, 24),
          {app::text::kIncompatibleImage}, CloseReason::Normal, Millis{5000}},
         {"ImageOfTheWrongLength", Transfer::Retrieve, cardWith([&](CardOptions& o) { o.image = wrongLength; }), {app::text::kIncompatibleImage},
@@ -211,6 +215,47 @@ TEST_F(DialogueTest, ShutDownStopsATransferWithoutAWord) {
     EXPECT_FALSE(card().receivedImage().has_value());
     EXPECT_EQ(p.link.session.transfer.kind, TransferKind::None);
 }
+
+// The window closed (close box, a signal) or File > Exit while the card's image crosses
+// at 1200 baud: the SYN crosses the line whole before the port's settings go back, so
+// the card hears the connection end and the next transfer finds it at 9600 baud.
+struct WayOutTest : DialogueTest, ::testing::WithParamInterface<std::pair<const char*, void (*)(app::Program&)>> {};
+
+TEST_P(WayOutTest, LetsTheClosingSynCross) {
+    plug(cardWith([](CardOptions& o) { o.model = cardsim::CardModel::Z411; }));
+    std::optional<Millis> synAt;
+    std::optional<Millis> closedAt;
+    platform.serial.onPortEvent = [&](const std::string& event) {
+        if (event == "close" && synAt && !closedAt) closedAt = now();
+    };
+    platform.serial.peer = [&, before = platform.serial.peer](std::span<const std::uint8_t> bytes, int baud) {
+        if (bytes.size() == 1 && bytes[0] == kSyn) synAt = now();
+        before(bytes, baud);
+    };
+    std::unique_ptr<platform::Timer> leaver;
+    leaver = platform.clock.create(Millis{1}, [&] {
+        if (line().crossed() < 150) return;
+        leaver->setEnabled(false);
+        GetParam().second(p);
+    });
+    leaver->setEnabled(true);
+    GetClicked(p.link);
+    platform.serial.onPortEvent = nullptr;
+    ASSERT_TRUE(synAt.has_value()) << transcript();
+    ASSERT_TRUE(closedAt.has_value());
+    EXPECT_GE(*closedAt - *synAt, std::chrono::ceil<Millis>(platform::wireTime(1, 1200)));
+    // Bounded by the byte's time and the margin, far from the second a stuck line gets.
+    EXPECT_LE(*closedAt - *synAt,
+              std::chrono::ceil<Millis>(platform::wireTime(1, 1200) + kLineSettleMargin) + Millis{2});
+    EXPECT_EQ(card().closes(), 1) << transcript();
+    EXPECT_FALSE(platform.serial.isOpen());
+    EXPECT_TRUE(p.ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, WayOutTest,
+                         ::testing::Values(std::make_pair("Unload", +[](app::Program& program) { app::Form_Unload(program); }),
+                                           std::make_pair("Exit", +[](app::Program& program) { app::ExitProgram(program); })),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 }  // namespace
 }  // namespace panelsmith::link::testing

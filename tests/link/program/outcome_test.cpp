@@ -31,8 +31,10 @@ bool isOutcome(const std::string& box) {
         t::kTransmissionFailed,  t::kUnknownDevice,      t::kDataNotTransmitted,      t::kNoConfigurationToSend,
         t::kSetupNewerThanFirmware, t::kIncompatibleImage, t::kNotSentZ411Only, t::kNotSentZ410Only,
     };
+    // A failure's box may name the ports and why after its own text.
     return box == t::kRetrieved || box == t::kSent || box.starts_with(t::kSentOldFirmwareHead) ||
-           std::find(kFailures.begin(), kFailures.end(), box) != kFailures.end();
+           std::any_of(kFailures.begin(), kFailures.end(),
+                       [&](const std::string& failure) { return box.starts_with(failure); });
 }
 
 const char* successOf(Transfer transfer) { return transfer == Transfer::Retrieve ? app::text::kRetrieved : app::text::kSent; }

@@ -266,6 +266,44 @@ INSTANTIATE_TEST_SUITE_P(
                       "you may not open this device: it belongs to the group \"dialout\".  Add yourself to that "
                       "group with \"sudo usermod -aG dialout alice\", then log out and log in again: a new group "
                       "counts only from a new login."},
+        PortFaultCase{"OwnerOnly",
+                      [] {
+                          auto f = faultOf(platform::PortFaultKind::PermissionDenied, "Permission denied", 13);
+                          f.group = "root";
+                          f.owner = "root";
+                          f.user = "alice";
+                          f.fix = platform::PermissionFix::OwnerOnly;
+                          return f;
+                      }(),
+                      "you may not open this device: only root may open it; a udev rule or the owner must give "
+                      "access."},
+        PortFaultCase{"NewLogin",
+                      [] {
+                          auto f = faultOf(platform::PortFaultKind::PermissionDenied, "Permission denied", 13);
+                          f.group = "dialout";
+                          f.owner = "root";
+                          f.user = "alice";
+                          f.fix = platform::PermissionFix::NewLogin;
+                          return f;
+                      }(),
+                      "you may not open this device yet: you are in its group \"dialout\", but this login began "
+                      "before you joined it.  Log out and log in again: a new group counts only from a new login."},
+        PortFaultCase{"InUseByLock",
+                      [] {
+                          auto f = faultOf(platform::PortFaultKind::InUse, "Device or resource busy", 16);
+                          f.lockFile = "/run/lock/LCK..ttyUSB0";
+                          return f;
+                      }(),
+                      "another program is using this device: its lock file /run/lock/LCK..ttyUSB0 says so."},
+        PortFaultCase{"StaleLock",
+                      [] {
+                          auto f = faultOf(platform::PortFaultKind::StaleLock, "Operation not permitted", 1);
+                          f.lockFile = "/run/lock/LCK..ttyUSB0";
+                          f.holders = {{4242, ""}};
+                          return f;
+                      }(),
+                      "the lock file /run/lock/LCK..ttyUSB0 of process 4242, which has ended, still claims this "
+                      "device, and you may not remove it.  Remove it with \"sudo rm /run/lock/LCK..ttyUSB0\"."},
         PortFaultCase{"InUse",
                       [] {
                           auto f = faultOf(platform::PortFaultKind::InUse, "Device or resource busy", 16);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/port_lock.h"
+#include "platform/serial_port.h"
+
+class QSocketNotifier;
+
+namespace panelsmith::platform::qt {
+
+/// The card's serial line on a local device through termios: 8 data bits, no parity, 2
+/// stop bits, no flow control, the event loop told of received bytes by a socket
+/// notifier. The open respects every other program's claim on the device: a live lock
+/// file (PortLock), another process that has it open (the /proc scan) or holds it
+/// exclusively; it then takes the device exclusively (TIOCEXCL) and makes its own UUCP
+/// lock. A port that fails while open (a USB adapter pulled out, a hung-up pty) is closed
+/// at once; later calls then fail as on a closed port.
+class TermiosSerialPort final : public SerialPort {
+public:
+    /// `folders`: where lock files are looked for and the port's own is made.
+    explicit TermiosSerialPort(LockFolders folders = LockFolders::system());
+    ~TermiosSerialPort() override;
+    TermiosSerialPort(const TermiosSerialPort&) = delete;
+    TermiosSerialPort& operator=(const TermiosSerialPort&) = delete;
+
+    bool open(const std::string& device, int baud) override;
+    PortFault openFault() const override { return m_fault; }
+    /// Drops what the system still holds unsent (a line that would not drain must not
+    /// hold the close), puts back the settings the device had, lets go of the exclusive
+    /// hold, closes the device and removes the lock file, in that order. Never waits.
+    void close() override;
+    bool isOpen() const override { return m_fd >= 0; }
+    bool setBaudRate(int baud) override;
+    int baudRate() const override { return m_baud; }
+    std::size_t bytesAvailable() override;
+    std::size_t bytesToWrite() override { return m_out.size(); }
+    /// The system's output queue (TIOCOUTQ), and one byte more while a UART says its
+    /// transmitter still sends (TIOCSERGETLSR, where the driver tells).
+    std::size_t bytesQueuedBySystem() override;
+    std::optional<std::uint8_t> readByte() override;
+    bool write(std::span<const std::uint8_t> bytes) override;
+
+    /// The lock file the port holds while open (empty where none could be made).
+    const std::string& lockFile() const { return m_lock.held(); }
+
+private:
+    void fail();
+    bool pull();
+    void received();
+    void push();
+    void closeDevice(bool restore);
+
+    PortLock m_lock;
+    int m_fd = -1;
+    int m_baud = 9600;
+    termios m_saved{};
+    PortFault m_fault;
+    std::deque<std::uint8_t> m_in;
+    std::vector<std::uint8_t> m_out;
+    std::unique_ptr<QSocketNotifier> m_readable;
+    std::unique_ptr<QSocketNotifier> m_writable;
+    bool m_inHandler = false;
+    bool m_exclusive = false;
+};
+
+}  // namespace panelsmith::platform::qt

@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# The cases, run in the guest by its init (guest_init.sh) with the program installed on
+# the host (RUN/install). Each case is a function `case_NAME() {`: it runs in a shell of
+# its own, its log goes to RUN/share/cases/NAME.log and its outcome to NAME.status, which
+# the CTest guest.NAME reports. The cards play on the host: a case asks for them, and for
+# the adapter to be pulled out or plugged in, over the control line (`host VERB ...`).
+#   uart, adapter, by_id: get and send, byte for byte, over /dev/ttyS1 (the 16550), over
+#     /dev/ttyUSB0 (ftdi_sio) and through the adapter's /dev/serial/by-id/ link; the card
+#     follows the program's switch to 1200 baud with two stop bits from the driver's
+#     settings, and hears no noise.
+#   group: a user outside the group dialout is told the group and the command; a user
+#     in it gets the card's setup.
+#   unplugged: the adapter pulled out in the middle of a Get says it may have been
+#     unplugged and leaves no file; plugged back with the same serial number, its by-id
+#     link serves the next Get.
+#
+# usage: cases.sh RUN [CASE...]   (default: every case)
+set -uo pipefail
+run=${1:?usage: cases.sh RUN [CASE...]}
+shift
+share=$run/share
+program=$run/install/bin/qrl-panelsmith
+results=$share/cases
+# The adapter's serial number, as the host gave it to QEMU.
+readonly kAdapterSerial=PS41X0001
+# Every run of the program ends well within this (a Get takes a few seconds on TCG).
+readonly kProgramLimit=120
+# The host answers within this (its longest wait, for a card to end, is 20 s).
+readonly kHostLimit=90
+# A device udev announces shows up within this.
+readonly kDeviceLimit=60
+
+# ---- The control line to the host ----
+control=
+for port in /sys/class/virtio-ports/*; do
+    [[ $(cat "$port/name" 2>/dev/null) == control ]] && control=/dev/${port##*/}
+done
+[[ -n $control ]] || { echo "guest: no control line to the host"; exit 1; }
+exec {to_host}<>"$control"
+requests=0
+
+# fail MESSAGE: ends the case, saying why.
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+
+# host VERB ARGS...: the host does it; its answer's text in host_said. A refusal fails
+# the case.
+host() {
+    requests=$((requests + 1))
+    local id=$case_name.$requests answer_id status
+    printf '%s %s\n' "$id" "$*" >&"$to_host"
+    while read -r -t "$kHostLimit" -u "$to_host" answer_id status host_said; do
+        [[ $answer_id == "$id" ]] || continue
+        [[ $status -eq 0 ]] || fail "the host could not \"$*\": $host_said"
+        return 0
+    done
+    fail "the host did not answer \"$*\""
+}
+
+# ---- Runs of the program ----
+by_id_link() { echo "/dev/serial/by-id/usb-QEMU_QEMU_USB_SERIAL_$kAdapterSerial-if00-port0"; }
+
+# own_home NAME USER: a fresh home, settings and runtime folder for one run, USER's.
+own_home() {
+    home=/tmp/runs/$1
+    rm -rf "$home"
+    mkdir -p "$home/config/Ombrix" "$home/runtime" "$home/cache"
+    chmod 700 "$home/runtime"
+    chown -R "$2:" "$home"
+}
+
+# as_user NAME USER COMMAND...: COMMAND as USER (root, or one of the test users with the
+# groups /etc/group gives it) in its own home and an environment built from nothing but
+# the sanitizers' options; stdout in NAME.out, stderr in NAME.err; sets `status`.
+as_user() {
+    local name=$1 user=$2
+    shift 2
+    own_home "$name" "$user"
+    local as=()
+    [[ $user == root ]] || as=(setpriv --reuid="$user" --regid="$user" --init-groups)
+    status=0
+    env -i PATH=/usr/bin:/bin LC_ALL=C.UTF-8 HOME="$home" XDG_CONFIG_HOME="$home/config" \
+        XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/runtime" \
+        QT_QPA_PLATFORM=offscreen "${sanitizer_env[@]}" "${as[@]}" "$@" \
+        >"$results/$name.out" 2>"$results/$name.err" </dev/null || status=$?
+    [[ $status -ne 124 ]] || fail "$name: the program hung"
+}
+# The sanitizers' options of the host's run (a sanitizer build's program), one
+# NAME=VALUE a line.
+sanitizer_env=()
+[[ -f $share/sanitizers ]] && mapfile -t sanitizer_env <"$share/sanitizers"
+asan_options=$(printf '%s\n' "${sanitizer_env[@]}" | sed -n 's/^ASAN_OPTIONS=//p')
+
+# cli NAME USER ARGS...: the program's command line as USER.
+cli() {
+    local name=$1 user=$2
+    shift 2
+    as_user "$name" "$user" timeout "$kProgramLimit" "$program" "$@"
+}
+
+expect_status() {
+    [[ $status -eq $2 ]] || fail "$1: status $status, not $2 (stderr: $(cat "$results/$1.err"))"
+}
+# expect_said NAME TEXT: NAME's output has TEXT.
+expect_said() {
+    grep -qF -- "$2" "$results/$1.out" "$results/$1.err" || fail "$1: it does not say \"$2\""
+}
+
+# card_heard NAME: the card's transcript of NAME shows the switch to 1200 baud, the
+# program's line at 1200 baud with two stop bits as the driver set it, and no noise.
+card_heard() {
+    local transcript=$share/$1.transcript
+    grep -q 'line now at 1200 baud' "$transcript" || fail "$1: the card did not change to 1200 baud"
+    grep -q "the program's line: 1200 baud, 8 data bits, no parity, 2 stop bits" "$transcript" ||
+        fail "$1: the card never saw the program's line at 1200 baud, 8N2"
+    ! grep -q 'noise' "$transcript" || fail "$1: the card heard noise: $(grep -m1 noise "$transcript")"
+}
+
+# await_device PATH: udev has made PATH (a device or a link to one).
+await_device() {
+    local until=$((SECONDS + kDeviceLimit))
+    udevadm settle --timeout="$kDeviceLimit"
+    until [[ -c $1 ]]; do
+        (( SECONDS < until )) || fail "$1 did not appear"
+        sleep 0.1
+    done
+}
+
+# ---- The cases ----
+
+# transfers NAME LINE DEVICE: Get and then Send over DEVICE, the card on LINE.
+transfers() {
+    local name=$1 line=$2 device=$3
+    await_device "$device"
+    host card "$line" "$name-get" --card z410 --image "$share/served.image" --exit-after-closes 1
+    cli "$name-get" root get --port "$device" "/tmp/$name.qcx"
+    host card_done "$line"
+    expect_status "$name-get" 0
+    expect_said "$name-get" "QRL card configuration retrieved."
+    cmp "/tmp/$name.qcx" "$share/reference.qcx" || fail "$name-get: the file differs from the one Get makes over a pty"
+    card_heard "$name-get"
+
+    host card "$line" "$name-send" --card z410 --save-image "$share/$name.sent" --exit-after-closes 1
+    cli "$name-send" root send --port "$device" "/tmp/$name.qcx"
+    host card_done "$line"
+    expect_status "$name-send" 0
+    expect_said "$name-send" "QRL card configuration sent."
+    cmp "$share/$name.sent" "$share/served.image" || fail "$name-send: the card got another image than it served"
+    card_heard "$name-send"
+    echo "$name: get and send over $device, byte for byte"
+}
+case_uart() { transfers uart uart /dev/ttyS1; }
+case_adapter() { transfers adapter adapter /dev/ttyUSB0; }
+case_by_id() { transfers by_id adapter "$(by_id_link)"; }
+
+case_group() {
+    local reason='Com 1 (/dev/ttyS1): you may not open this device: it belongs to the group "dialout".  Add yourself to that group with "sudo usermod -aG dialout panel-out", then log out and log in again: a new group counts only from a new login.'
+    cli group-outside panel-out get --port /dev/ttyS1 /tmp/runs/group-outside/setup.qcx
+    expect_status group-outside 1
+    expect_said group-outside "$reason"
+    [[ ! -e /tmp/runs/group-outside/setup.qcx ]] || fail "group-outside: a file was written"
+
+    host card uart group-inside --card z410 --image "$share/served.image" --exit-after-closes 1
+    cli group-inside panel-in get --port /dev/ttyS1 /tmp/runs/group-inside/setup.qcx
+    host card_done uart
+    expect_status group-inside 0
+    expect_said group-inside "QRL card configuration retrieved."
+    cmp /tmp/runs/group-inside/setup.qcx "$share/reference.qcx" || fail "group-inside: the file differs"
+    echo "group: outside dialout told the group and the command, inside it gets the setup"
+}
+
+case_unplugged() {
+    local link
+    link=$(by_id_link)
+    await_device "$link"
+    # The card cuts its image in half and waits: the program waits for the rest, and the
+    # adapter goes in the middle of it.
+    host card adapter unplugged-get --card z410 --image "$share/served.image" --fault cut:24
+    (
+        cli unplugged-get root get --port /dev/ttyUSB0 /tmp/unplugged.qcx
+        exit "$status"
+    ) &
+    local get=$!
+    host unplug_when unplugged-get falls silent in the middle of a frame
+    wait "$get"
+    status=$?
+    host card_stop adapter
+    expect_status unplugged-get 1
+    expect_said unplugged-get "Com port unexpectedly closed.  Please try again.  Com 1 (/dev/ttyUSB0): there is no such device; it may have been unplugged."
+    [[ ! -e /tmp/unplugged.qcx ]] || fail "unplugged-get: a file was written"
+
+    host plug
+    await_device "$link"
+    host card adapter unplugged-replugged --card z410 --image "$share/served.image" --exit-after-closes 1
+    cli unplugged-replugged root get --port "$link" /tmp/unplugged-replugged.qcx
+    host card_done adapter
+    expect_status unplugged-replugged 0
+    cmp /tmp/unplugged-replugged.qcx "$share/reference.qcx" || fail "unplugged-replugged: the file differs"
+    echo "unplugged: said so and left no file; plugged back, $link served the next Get"
+}
+
+# ---- The run ----
+mapfile -t names < <(sed -n 's/^case_\([A-Za-z0-9_]*\)() *{.*/\1/p' "$0")
+(( $# == 0 )) || names=("$@")
+for case_name in "${names[@]}"; do
+    started=$SECONDS
+    host reset
+    (
+        # Whatever the case started in the guest ends with it.
+        case_pids=() case_files=()
+        trap 'kill "${case_pids[@]}" 2>/dev/null; rm -f "${case_files[@]}"' EXIT
+        "case_$case_name"
+    ) >"$results/$case_name.log" 2>&1 </dev/null
+    outcome=$?
+    echo "$outcome $((SECONDS - started))" >"$results/$case_name.status"
+    echo "guest: $case_name: $([[ $outcome -eq 0 ]] && echo passed || echo FAILED) ($((SECONDS - started)) s)"
+done

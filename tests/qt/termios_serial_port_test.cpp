@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <QTemporaryDir>
+
+#include "platform/qt/qt_event_pump.h"
+#include "fakes/pty_helpers.h"
+#include "platform/qt/termios_serial_port.h"
+
+namespace panelsmith::platform::qt {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kArrival{5000};
+
+// The test's own folder for lock files: no test touches the machine's.
+LockFolders lockFolders(const QTemporaryDir& dir) {
+    return {dir.path().toStdString(), {dir.path().toStdString()}};
+}
+
+// A pty pair stands in for the cable between the program and a card: the program's port
+// on the slave, the card's end the master, written and read by the test itself (nothing
+// else has the slave open: the port would refuse a device another process has).
+class TermiosSerialPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_pty.slave().empty());
+        ASSERT_TRUE(m_locks.isValid());
+        ASSERT_EQ(::fcntl(m_pty.master(), F_SETFL, ::fcntl(m_pty.master(), F_GETFL) | O_NONBLOCK), 0);
+        m_programEnd = m_pty.slave();
+    }
+
+    /// Bytes that reach `port` within the arrival time, read as its receive handler
+    /// would: on every ready-read, everything waiting.
+    Bytes receive(TermiosSerialPort& port, std::size_t count) {
+        Bytes got;
+        auto take = [&] {
+            while (auto byte = port.readByte()) got.push_back(*byte);
+        };
+        port.onReadyRead = take;
+        m_pump.waitUntil(
+            [&] {
+                take();
+                return got.size() >= count;
+            },
+            kArrival);
+        port.onReadyRead = nullptr;
+        return got;
+    }
+
+    /// What the card's end reads until it has `count` bytes or the arrival time is over,
+    /// letting the program's events run meanwhile (a port sends what the system could
+    /// not take at once when the loop comes round).
+    Bytes cardReceives(std::size_t count, milliseconds within = kArrival) {
+        Bytes got;
+        const auto deadline = std::chrono::steady_clock::now() + within;
+        std::uint8_t buffer[4096];
+        while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
+            m_pump.processEvents();
+            pollfd in{m_pty.master(), POLLIN, 0};
+            if (::poll(&in, 1, 5) <= 0) continue;
+            const ssize_t n = ::read(m_pty.master(), buffer, sizeof buffer);
+            if (n > 0) got.insert(got.end(), buffer, buffer + n);
+        }
+        return got;
+    }
+
+    void cardSends(const Bytes& bytes) {
+        ASSERT_EQ(::write(m_pty.master(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+    QtEventPump m_pump;
+    QTemporaryDir m_locks;
+    fakes::PtyPair m_pty;
+    std::string m_programEnd;
+    TermiosSerialPort m_program{lockFolders(m_locks)};
+};
+
+Bytes frame(std::size_t size, std::uint8_t seed) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 13);
+    return bytes;
+}
+
+TEST_F(TermiosSerialPortTest, BytesCrossInBothDirectionsAtBothSpeeds) {
+    ASSERT_TRUE(m_program.open(m_programEnd, 9600));
+    EXPECT_TRUE(m_program.isOpen());
+    EXPECT_EQ(m_program.baudRate(), 9600);
+
+    const Bytes request = {0x16, 0x02, 0x15, 0x00, 0x10, 0x03, 0xFF, 0x00};
+    ASSERT_TRUE(m_program.write(request));
+    EXPECT_EQ(cardReceives(request.size()), request);
+
+    // The speed change the card asks for: the line keeps working.
+    ASSERT_TRUE(m_program.setBaudRate(1200));
+    EXPECT_EQ(m_program.baudRate(), 1200);
+    termios now{};
+    ASSERT_EQ(::tcgetattr(m_pty.master(), &now), 0);
+    EXPECT_EQ(::cfgetospeed(&now), static_cast<speed_t>(B1200));
+    const Bytes image = frame(348, 24);
+    cardSends(image);
+    EXPECT_EQ(receive(m_program, image.size()), image);
+    EXPECT_EQ(m_program.bytesAvailable(), 0u);
+    EXPECT_FALSE(m_program.readByte().has_value());
+
+    ASSERT_TRUE(m_program.setBaudRate(9600));
+    ASSERT_TRUE(m_program.write(Bytes{0x16}));
+    EXPECT_EQ(cardReceives(1), Bytes{0x16});
+    // A speed the port does not know is refused, and the line stays as it was.
+    EXPECT_FALSE(m_program.setBaudRate(12345));
+    EXPECT_EQ(m_program.baudRate(), 9600);
+}
+
+// The port never waits on the window's thread: a close and a speed change take effect at
+// once, however much the estimate says is still on the line (the link lets the bytes
+// cross first, through the event loop, and bounds that wait).
+TEST_F(TermiosSerialPortTest, CloseAndSpeedChangeNeverWait) {
+    ASSERT_TRUE(m_program.open(m_programEnd, 1200));
+    // Seconds of line time at 1200 baud; a pty takes it at once.
+    const Bytes block = frame(1000, 3);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(m_program.write(block));
+    ASSERT_TRUE(m_program.setBaudRate(9600));
+    ASSERT_TRUE(m_program.write(block));
+    m_program.close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, wireTime(block.size(), 1200) / 2);
+    EXPECT_FALSE(m_program.isOpen());
+}
+
+// What a caller does before closing: wait through the event loop until the port has
+// handed everything to the system; then nothing written is lost.
+TEST_F(TermiosSerialPortTest, WhatLeftThePortBeforeTheCloseArrives) {
+    ASSERT_TRUE(m_program.open(m_programEnd, 9600));
+    // Far more than the pty holds, so that part of it is always still queued in the port
+    // after the write; the card reads as the bytes come.
+    const Bytes block = frame(1 << 20, 1);
+    ASSERT_TRUE(m_program.write(block));
+    ASSERT_GT(m_program.bytesToWrite(), 0u);
+    Bytes got;
+    std::uint8_t buffer[4096];
+    const auto deadline = std::chrono::steady_clock::now() + milliseconds(30000);
+    while (m_program.bytesToWrite() > 0 && std::chrono::steady_clock::now() < deadline) {
+        m_pump.processEvents();
+        const ssize_t n = ::read(m_pty.master(), buffer, sizeof buffer);
+        if (n > 0) got.insert(got.end(), buffer, buffer + n);
+        else ::poll(nullptr, 0, 1);
+    }
+    ASSERT_EQ(m_program.bytesToWrite(), 0u);
+    m_program.close();
+    EXPECT_FALSE(m_program.isOpen());
+    const Bytes rest = cardReceives(block.size() - got.size());
+    got.insert(got.end(), rest.begin(), rest.end());
+    EXPECT_EQ(got.size(), block.size());
+    EXPECT_TRUE(got == block);
+}
+
+TEST_F(TermiosSerialPortTest, OpenClearsStaleInput) {
+    ASSERT_TRUE(m_program.open(m_programEnd, 9600));
+    cardSends(Bytes{1, 2, 3});
+    ASSERT_EQ(receive(m_program, 3), (Bytes{1, 2, 3}));
+    cardSends(Bytes{7, 7});
+    // Let the stale bytes arrive, then open again: the new connection starts empty.
+    m_pump.waitUntil([] { return false; }, milliseconds(200));
+    ASSERT_TRUE(m_program.open(m_programEnd, 9600));
+    cardSends(Bytes{9});
+    EXPECT_EQ(receive(m_program, 1), Bytes{9});
+}
+
+TEST_F(TermiosSerialPortTest, ClosedAndMissingPortsFailQuietly) {
+    EXPECT_FALSE(m_program.open(m_locks.filePath(QStringLiteral("nothing")).toStdString(), 9600));
+    EXPECT_EQ(m_program.openFault().kind, PortFaultKind::NoSuchDevice);
+    EXPECT_FALSE(m_program.isOpen());
+    EXPECT_FALSE(m_program.write(Bytes{1}));
+    EXPECT_FALSE(m_program.readByte().has_value());
+    EXPECT_FALSE(m_program.setBaudRate(1200));
+    EXPECT_EQ(m_program.bytesAvailable(), 0u);
+    EXPECT_EQ(m_program.bytesToWrite(), 0u);
+    m_program.close();  // harmless
+}
+
+TEST_F(TermiosSerialPortTest, APortThatVanishesIsClosedAndLaterCallsFail) {
+    ASSERT_TRUE(m_program.open(m_programEnd, 9600));
+    m_program.onReadyRead = [this] {
+        while (m_program.readByte()) {
+        }
+    };
+    // The cable is pulled: the far end of the pty pair goes away.
+    m_pty.closeMaster();
+    // The hang-up closes the port (left open, it would report the failure at every
+    // event pass); calls after it fail like calls on any closed port.
+    EXPECT_TRUE(m_pump.waitUntil([this] { return !m_program.isOpen(); }, milliseconds(3000)));
+    EXPECT_FALSE(m_program.write(Bytes{1, 2, 3}));
+    EXPECT_FALSE(m_program.readByte().has_value());
+    EXPECT_FALSE(m_program.setBaudRate(1200));
+    m_program.close();
+    EXPECT_FALSE(m_program.isOpen());
+    EXPECT_FALSE(m_program.write(Bytes{1}));
+    m_program.onReadyRead = nullptr;
+}
+
+}  // namespace
+}  // namespace panelsmith::platform::qt
+
+namespace panelsmith::platform::qt {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The device as the settings name it, a link; the lock folder the test's own.
+struct TermiosLockTest : ::testing::Test {
+    void SetUp() override {
+        ASSERT_FALSE(pty.slave().empty());
+        ASSERT_TRUE(dir.isValid());
+        link = dir.filePath(QStringLiteral("usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0")).toStdString();
+        fs::create_symlink(pty.slave(), link);
+        lock = (fs::path(locks.path().toStdString()) / lockFileName(pty.slave())).string();
+    }
+    QTemporaryDir dir;
+    QTemporaryDir locks;
+    fakes::PtyPair pty;
+    std::string link;
+    std::string lock;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The open takes the device under its kernel name's lock, in the UUCP form other serial
+// programs read, with the line's settings; the close gives every one of them back.
+TEST_F(TermiosLockTest, TheOpenPortHoldsItsLockAndTheCloseGivesEverythingBack) {
+    termios before{};
+    ASSERT_EQ(::tcgetattr(pty.master(), &before), 0);
+    TermiosSerialPort port(lockFolders(locks));
+    ASSERT_TRUE(port.open(link, 1200)) << port.openFault().systemText;
+    EXPECT_EQ(port.lockFile(), lock);
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(::getpid()));
+    EXPECT_EQ(slurp(lock), pid);
+
+    termios open{};
+    ASSERT_EQ(::tcgetattr(pty.master(), &open), 0);
+    EXPECT_EQ(::cfgetospeed(&open), static_cast<speed_t>(B1200));
+    EXPECT_EQ(open.c_cflag & (CSIZE | CSTOPB | PARENB | CRTSCTS), static_cast<tcflag_t>(CS8 | CSTOPB));
+    EXPECT_EQ(open.c_iflag & (IXON | IXOFF), 0u);
+
+    port.close();
+    EXPECT_FALSE(fs::exists(lock));
+    termios after{};
+    ASSERT_EQ(::tcgetattr(pty.master(), &after), 0);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(::cfgetospeed(&after), ::cfgetospeed(&before));
+}
+
+// Another program's live lock, found under the device's kernel name though the port is
+// named by a link: the open is refused, names the program, and leaves the lock.
+TEST_F(TermiosLockTest, AnotherProgramsLiveLockRefusesTheOpen) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t minicom = ::fork();
+    if (minicom == 0) {
+        ::prctl(PR_SET_NAME, "minicom");
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        (void)!::write(ready[1], "r", 1);
+        for (;;) ::pause();
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    char text[16];
+    std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(minicom));
+    std::ofstream(lock) << text;
+
+    TermiosSerialPort port(lockFolders(locks));
+    EXPECT_FALSE(port.open(link, 9600));
+    EXPECT_FALSE(port.isOpen());
+    const PortFault fault = port.openFault();
+    ::kill(minicom, SIGKILL);
+    ::waitpid(minicom, nullptr, 0);
+    EXPECT_EQ(fault.kind, PortFaultKind::InUse);
+    ASSERT_EQ(fault.holders.size(), 1u);
+    EXPECT_EQ(fault.holders[0], (PortHolder{minicom, "minicom"}));
+    EXPECT_EQ(slurp(lock), text);
+
+    // Its process gone, the lock is stale: removed, and the port opens.
+    EXPECT_TRUE(port.open(link, 9600));
+    EXPECT_EQ(port.lockFile(), lock);
+}
+
+// Another process holds the device exclusively (as a terminal program does): the open is
+// refused and names it, and the other's hold stays as it was (the flag is the device's,
+// not the descriptor's, and a refused open must not clear it).
+TEST_F(TermiosLockTest, AnExclusiveHoldRefusesTheOpenAndStaysTheHolders) {
+    fakes::ExclusiveHolder holder(pty.slave());
+    ASSERT_TRUE(holder.holding());
+    TermiosSerialPort port(lockFolders(locks));
+    EXPECT_FALSE(port.open(link, 9600));
+    EXPECT_EQ(port.openFault().kind, PortFaultKind::InUse);
+    ASSERT_FALSE(port.openFault().holders.empty());
+    EXPECT_EQ(port.openFault().holders[0], (PortHolder{holder.pid(), "port-holder"}));
+    EXPECT_FALSE(fs::exists(lock));
+    if (::geteuid() == 0) {
+        // Only a privileged process may look past the hold.
+        const int fd = ::open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        int exclusive = 0;
+        EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &exclusive), 0);
+        EXPECT_EQ(exclusive, 1);
+        ::close(fd);
+    } else {
+        EXPECT_LT(::open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK), 0);
+    }
+}
+
+// Another process has the device open without an exclusive hold: it is still that
+// program's, and the open says whose; the device itself is not touched.
+TEST_F(TermiosLockTest, ADeviceOpenInAnotherProcessIsRefusedAndItsHolderNamed) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+        ::prctl(PR_SET_NAME, "cat");
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const bool opened = ::open(pty.slave().c_str(), O_RDONLY | O_NOCTTY) >= 0;
+        (void)!::write(ready[1], opened ? "y" : "n", 1);
+        for (;;) ::pause();
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(c, 'y');
+    TermiosSerialPort port(lockFolders(locks));
+    const bool opened = port.open(link, 9600);
+    const PortFault fault = port.openFault();
+    ::kill(reader, SIGKILL);
+    ::waitpid(reader, nullptr, 0);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(fault.kind, PortFaultKind::InUse);
+    EXPECT_EQ(fault.holders, (std::vector<PortHolder>{{reader, "cat"}}));
+    EXPECT_FALSE(fs::exists(lock));
+    EXPECT_TRUE(port.open(link, 9600)) << "free once the other program let go";
+}
+
+// A named pipe where the lock would be: the open neither blocks nor gives up the device.
+TEST_F(TermiosLockTest, ANamedPipeUnderTheLocksNameHoldsNothingUp) {
+    ASSERT_EQ(::mkfifo(lock.c_str(), 0666), 0);
+    TermiosSerialPort port(lockFolders(locks));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(port.open(link, 9600));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(port.lockFile().empty());
+    port.close();
+    struct stat info {};
+    ASSERT_EQ(::lstat(lock.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+}  // namespace
+}  // namespace panelsmith::platform::qt
