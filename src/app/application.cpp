@@ -11,8 +11,11 @@ Application::Application(platform::Services& services) : m_program(services, m_l
     m_program.form.setEvents(this);
 }
 
-// The window raises no event into a wiring that is going.
-Application::~Application() { m_program.form.setEvents(nullptr); }
+// The window and the device list raise no event into a wiring that is going.
+Application::~Application() {
+    m_program.form.setEvents(nullptr);
+    if (m_program.svc.serialDevices) m_program.svc.serialDevices->watch({});
+}
 
 void Application::chkCheckBox_Click(int index) { app::chkCheckBox_Click(m_program, index); }
 void Application::optOptionButton_Click(int index) { app::optOptionButton_Click(m_program, index); }

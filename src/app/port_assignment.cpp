@@ -13,8 +13,6 @@ namespace panelsmith::app {
 
 namespace {
 
-constexpr int kLookBaud = 9600;
-
 bool transferRunning(const link::Link& link) {
     return link.session.transfer.kind != link::TransferKind::None || link.svc.serial.isOpen();
 }
@@ -26,22 +24,12 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-// The form's contents from the last probe of the ports, each listed device looked at now.
+// The form's contents: the devices as last listed, each looked at now, and the Com
+// ports as last probed or followed.
 void fill(PortAssignment parts) {
     window::PortAssignmentModel& model = parts.model;
     const link::ComPortChoice& ports = parts.link.session.ports;
-    platform::SerialPort& serial = parts.link.svc.serial;
-    model.devices.clear();
-    for (const platform::SerialDevice& device : ports.listed) {
-        window::DeviceRow row;
-        row.path = device.path;
-        row.storedName = platform::storedName(device);
-        row.description = deviceDescription(device);
-        const platform::PortFault fault = platform::probeDevice(serial, device.path, kLookBaud);
-        row.opens = !fault.failed();
-        row.state = portFaultText(fault);
-        model.devices.push_back(std::move(row));
-    }
+    model.devices = deviceRows(ports.listed, parts.link.svc.devices);
     for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
         const auto n = static_cast<std::size_t>(port);
         model.assigned[n - platform::kFirstComPort] = platform::mappedComDevice(parts.link.svc.settings, port);
@@ -50,6 +38,24 @@ void fill(PortAssignment parts) {
 }
 
 }  // namespace
+
+std::vector<window::DeviceRow> deviceRows(std::span<const platform::SerialDevice> listed,
+                                          platform::SerialDeviceList* system) {
+    std::vector<window::DeviceRow> rows;
+    for (const platform::SerialDevice& device : listed) {
+        window::DeviceRow row;
+        row.path = device.path;
+        row.storedName = platform::storedName(device);
+        row.description = deviceDescription(device);
+        row.serialNumber = device.serialNumber;
+        const platform::PortFault fault = system ? system->look(device.path) : platform::lookAtDevice(device.path);
+        const std::string_view aside = deviceAside(device);
+        row.usable = !fault.failed() && aside.empty();
+        row.state = fault.failed() || aside.empty() ? portFaultText(fault) : std::string(aside);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
 
 void refreshPortAssignment(PortAssignment parts) {
     if (transferRunning(parts.link)) return;
@@ -60,20 +66,39 @@ void refreshPortAssignment(PortAssignment parts) {
 
 void ShowPortAssignment(PortAssignment parts) {
     if (transferRunning(parts.link)) return;
+    link::followDevices(parts.link);
     parts.model.visible = true;
-    refreshPortAssignment(parts);
+    fill(parts);
+    parts.form.notifyForms();
+}
+
+void followSerialDevices(PortAssignment parts) {
+    if (!link::followDevices(parts.link) || !parts.model.visible) return;
+    fill(parts);
+    parts.form.notifyForms();
+}
+
+void assignComDevices(PortAssignment parts, std::span<const ComAssignment> assignments) {
+    if (transferRunning(parts.link)) return;
+    const auto& listed = parts.link.session.ports.listed;
+    bool assigned = false;
+    for (const ComAssignment& assignment : assignments) {
+        if (assignment.port < platform::kFirstComPort || assignment.port > platform::kLastComPort) continue;
+        std::string stored = trimmed(assignment.device);
+        const auto match = std::ranges::find_if(listed, [&](const platform::SerialDevice& d) {
+            return !stored.empty() && (d.path == stored || d.byIdLink == stored);
+        });
+        if (match != listed.end()) stored = platform::storedName(*match);
+        parts.link.svc.settings.write(platform::kPortsGroup, "COM" + std::to_string(assignment.port), stored);
+        assigned = true;
+    }
+    // One probe of the ports for all the assignments.
+    if (assigned) refreshPortAssignment(parts);
 }
 
 void assignComDevice(PortAssignment parts, int port, const std::string& device) {
-    if (port < platform::kFirstComPort || port > platform::kLastComPort || transferRunning(parts.link)) return;
-    std::string stored = trimmed(device);
-    const auto& listed = parts.link.session.ports.listed;
-    const auto match = std::ranges::find_if(listed, [&](const platform::SerialDevice& d) {
-        return !stored.empty() && (d.path == stored || d.byIdLink == stored);
-    });
-    if (match != listed.end()) stored = platform::storedName(*match);
-    parts.link.svc.settings.write(platform::kPortsGroup, "COM" + std::to_string(port), stored);
-    refreshPortAssignment(parts);
+    const ComAssignment assignment{port, device};
+    assignComDevices(parts, std::span(&assignment, 1));
 }
 
 void closePortAssignment(PortAssignment parts) {

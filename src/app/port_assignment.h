@@ -1,13 +1,17 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <vector>
+
+#include "platform/serial_devices.h"
+#include "window/port_assignment.h"
 
 namespace panelsmith::link {
 class Link;
 }
 namespace panelsmith::window {
 class Form;
-struct PortAssignmentModel;
 }
 
 namespace panelsmith::app {
@@ -20,18 +24,37 @@ struct PortAssignment {
     window::PortAssignmentModel& model;
 };
 
-/// Com Port > Assign Devices...: lists the machine's serial devices, looks whether each
-/// opens now (and why not), and shows the assignment form. Does nothing while a
-/// transfer runs: the look opens the devices.
+/// One row for each device of `listed`, in its order, with its state as `system` sees it
+/// without opening the device (SerialDeviceList::look; the free lookAtDevice when
+/// `system` is null): free, or why it cannot be used, or that no UART is behind a
+/// built-in port, or that the kernel's console is on it. What the assignment form shows,
+/// and the list a command line prints.
+std::vector<window::DeviceRow> deviceRows(std::span<const platform::SerialDevice> listed,
+                                          platform::SerialDeviceList* system);
+
+/// Com Port > Assign Devices...: lists the machine's serial devices with what the system
+/// says of each, and shows the assignment form; the Com ports follow the devices without
+/// any being opened (link::followDevices). Does nothing while a transfer runs.
 void ShowPortAssignment(PortAssignment parts);
-/// Lists the devices again and looks at each anew (the form's Refresh).
+/// The form's Refresh: probes the Com ports again (opening their two devices, as the
+/// menu's Refresh does) and lists the devices anew.
 void refreshPortAssignment(PortAssignment parts);
+/// A device was plugged in or pulled out: the Com ports follow the machine's devices
+/// without opening any, and an open form lists them anew.
+void followSerialDevices(PortAssignment parts);
 /// Assigns `device` to COMn (1 or 2; other numbers do nothing): a listed device, by its
 /// path or its stable name, or any typed path; empty lets the program choose a device
 /// the machine has. Kept in the settings (group "Ports") under the device's
 /// /dev/serial/by-id link where it has one, else as given; the ports are then probed
 /// again, so the menu and the form show it.
 void assignComDevice(PortAssignment parts, int port, const std::string& device);
+/// One Com port's new device, as assignComDevice takes it.
+struct ComAssignment {
+    int port = 0;
+    std::string device;
+};
+/// Assigns each of `assignments` as assignComDevice does, then probes the ports once.
+void assignComDevices(PortAssignment parts, std::span<const ComAssignment> assignments);
 /// Closes the assignment form.
 void closePortAssignment(PortAssignment parts);
 

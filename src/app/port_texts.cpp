@@ -91,6 +91,11 @@ std::string portFaultText(const platform::PortFault& fault) {
 }
 
 std::string comPortLine(int port, const std::string& device, const platform::PortFault& fault) {
+    if (device.empty())
+        return "Com " + std::to_string(port) +
+               ": no serial device was found that the program may take (it leaves aside the system console, "
+               "ports with no UART behind them and ports you may not open); assign one under Options > Com Port > "
+               "Assign Devices...";
     return "Com " + std::to_string(port) + " (" + device + "): " + portFaultText(fault);
 }
 
@@ -98,12 +103,11 @@ std::string noComPortText(const link::ComPortChoice& ports) {
     std::string lines;
     for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
         const auto n = static_cast<std::size_t>(port);
-        if (ports.devices[n].empty()) continue;
         // Two ports that stand for one device (a command line's run maps both to its
-        // device) have one reason: said once.
+        // device) have one reason: said once. A port that stands for none says so.
         const auto first = std::find(ports.devices.begin() + platform::kFirstComPort, ports.devices.end(),
                                      ports.devices[n]);
-        if (first != ports.devices.begin() + port) continue;
+        if (!ports.devices[n].empty() && first != ports.devices.begin() + port) continue;
         lines += "\n" + comPortLine(port, ports.devices[n], ports.faults[n]);
     }
     return std::string(text::kNoComPort) + (lines.empty() ? "" : "\n" + lines);
@@ -129,9 +133,14 @@ std::string deviceDescription(const platform::SerialDevice& device) {
     };
     add(device.description);
     add(device.manufacturer);
-    if (!device.serialNumber.empty()) add("serial number " + device.serialNumber);
     if (device.vendorId && device.productId) add("USB " + hex4(*device.vendorId) + ":" + hex4(*device.productId));
     return text;
+}
+
+std::string_view deviceAside(const platform::SerialDevice& device) {
+    if (device.uartType == 0) return "no serial hardware answered at this port's address; the kernel lists it all the same.";
+    if (device.console) return "the system console is on this port.";
+    return "";
 }
 
 }  // namespace panelsmith::app

@@ -18,7 +18,8 @@ namespace panelsmith::app {
 /// Why `fault` keeps a device from being used, in one or two sentences; for a device
 /// that opened, that it can be used.
 std::string portFaultText(const platform::PortFault& fault);
-/// "Com 1 (/dev/ttyUSB0): " and the state of the device.
+/// "Com 1 (/dev/ttyUSB0): " and the state of the device; for a port that stands for no
+/// device (the program found none it may take), that and how to assign one.
 std::string comPortLine(int port, const std::string& device, const platform::PortFault& fault);
 /// The box that says no port is available: its own text, then each Com port with its
 /// device and why it cannot be used.
@@ -30,8 +31,12 @@ std::string portLostText(const link::ComPortChoice& ports);
 /// A Com Port menu item's caption with its device after it: "Com &1 (/dev/ttyUSB0)".
 /// A device named by a link shows the device the link leads to.
 std::string comPortCaption(std::string_view caption, const std::string& device);
-/// What the assignment form says of a device besides its path: description, maker,
-/// serial number and USB ids, those the system gave.
+/// What the assignment form says of a device besides its path and serial number:
+/// description, maker and USB ids, those the system gave.
 std::string deviceDescription(const platform::SerialDevice& device);
+/// Why the program leaves a device aside that nothing else keeps from use (a built-in
+/// port with no UART behind it, the kernel's console), in the operator's words; empty
+/// for any other device.
+std::string_view deviceAside(const platform::SerialDevice& device);
 
 }  // namespace panelsmith::app

@@ -3,6 +3,7 @@
 #include "app/current_card.h"
 #include "app/dispatch.h"
 #include "app/layout.h"
+#include "app/port_assignment.h"
 #include "app/program.h"
 #include "app/texts.h"
 #include "link/link.h"
@@ -55,6 +56,13 @@ void Main(Program& program) {
     initGUIStartupCardType(program);
     program.state.started = true;
     window::EnableCommunicationsGUI(program.form, true);
+    // Adapters plugged in and pulled out from now on show in the Com Port menu and the
+    // assignment form at once, without a Refresh and without opening any device.
+    if (platform::SerialDeviceList* devices = program.svc.serialDevices) {
+        devices->watch([&program] {
+            if (!program.ended()) followSerialDevices({program.link, program.form, program.portAssignment});
+        });
+    }
 }
 
 void ShowSplash(Program& program) {
@@ -103,6 +111,7 @@ void Form_Unload(Program& program) {
     // Every wait ends at once, and no timer can tick (and show a message) afterwards;
     // the close still lets its SYN cross the line.
     program.svc.events.requestShutdown();
+    if (program.svc.serialDevices) program.svc.serialDevices->watch({});
     program.link.stopTimers();
     program.timers.tmrSplash->setEnabled(false);
     link::CloseConnection(program.link, link::CloseReason::Normal);

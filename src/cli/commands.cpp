@@ -54,9 +54,6 @@ public:
     bool startSystemInformation() override { return false; }
 };
 
-// The speed a probe of a built-in port opens it at.
-constexpr int kProbeBaud = 9600;
-
 int statusOf(ExitStatus value) { return static_cast<int>(value); }
 
 /// One command on the program without its window.
@@ -67,7 +64,10 @@ public:
           m_settings(platform.operatorSettings),
           m_console([this](std::string_view line) { message(line); }),
           m_services{m_console,  platform.timers, platform.clock,   platform.events, m_settings,
-                     m_dialogs,  m_dialogs,       m_dialogs,        platform.serial, platform.files},
+                     m_dialogs,  m_dialogs,       m_dialogs,        platform.serial, platform.files,
+                     // The link chooses from the same list as the run, so that a run
+                     // that found no device falls back to none the system left aside.
+                     platform.devices},
           m_application(m_services),
           m_program(m_application.program()),
           m_devices(platform.devices),
@@ -85,13 +85,15 @@ public:
 
     /// The device the run uses, from --port or the settings; every port stands for it.
     void usePort(const std::optional<std::string>& port) {
-        std::vector<platform::SerialDevice> listed;
-        if (m_devices != nullptr) listed = m_devices->devices();
-        // A built-in port counts only when it opens, as in the window's menu.
-        const platform::OpensNow opens = [this](const std::string& device) {
-            return !platform::probeDevice(m_services.serial, device, kProbeBaud).failed();
-        };
-        m_settings.usePort(runDevice(m_settings, port, listed, opens));
+        // The run's device is chosen as the window's menu chooses, without opening any:
+        // the run opens its own device alone.
+        if (m_devices == nullptr) {
+            m_settings.usePort(runDevice(m_settings, port));
+            return;
+        }
+        platform::SerialDeviceList& devices = *m_devices;
+        m_settings.usePort(runDevice(m_settings, port, devices.devices(),
+                                     [&devices](const std::string& device) { return devices.mayOpen(device); }));
     }
 
     int get(std::string file) {

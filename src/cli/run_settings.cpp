@@ -49,7 +49,7 @@ void RunSettings::usePort(const std::string& device) {
 }
 
 std::string runDevice(const platform::Settings& settings, const std::optional<std::string>& port,
-                      std::span<const platform::SerialDevice> listed, const platform::OpensNow& opens) {
+                      std::span<const platform::SerialDevice> listed, const platform::MayOpen& mayOpen) {
     int number = platform::kFirstComPort;
     if (port) {
         const std::string name = lower(*port);
@@ -63,8 +63,7 @@ std::string runDevice(const platform::Settings& settings, const std::optional<st
     }
     const std::string mapped = platform::mappedComDevice(settings, number);
     if (!mapped.empty() || listed.empty()) return platform::comPortDevice(settings, number);
-    const std::vector<std::string> chosen = platform::chooseComDevices(
-        settings, listed, opens ? opens : [](const std::string&) { return false; });
+    const std::vector<std::string> chosen = platform::chooseComDevices(settings, listed, mayOpen);
     return chosen[static_cast<std::size_t>(number - platform::kFirstComPort)];
 }
 

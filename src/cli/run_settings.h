@@ -43,8 +43,9 @@ private:
 /// without `port` the Com port chosen under "Comm" (COM1 when none or another value is
 /// chosen). A Com port stands for the device the window's Com Port menu shows for it: the
 /// settings' "Ports" map, else a device of `listed` chosen as the window chooses
-/// (`opens` is asked only of built-in ports, and only while one is needed).
+/// without opening any device (`mayOpen` judges whether the user may open a built-in port).
 std::string runDevice(const platform::Settings& settings, const std::optional<std::string>& port,
-                      std::span<const platform::SerialDevice> listed = {}, const platform::OpensNow& opens = {});
+                      std::span<const platform::SerialDevice> listed = {},
+                      const platform::MayOpen& mayOpen = platform::userMayOpen);
 
 }  // namespace panelsmith::cli

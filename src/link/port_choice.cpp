@@ -13,6 +13,21 @@ namespace {
 constexpr int kProbeBaud = 9600;
 constexpr int kHighestCheckedPort = 4;
 
+// The Com ports' devices from the last listing, chosen without opening any.
+std::vector<std::string> chooseDevices(const Link& link) {
+    platform::SerialDeviceList* devices = link.svc.devices;
+    if (devices == nullptr) return platform::chooseComDevices(link.svc.settings, link.session.ports.listed);
+    return platform::chooseComDevices(link.svc.settings, link.session.ports.listed,
+                                      [devices](const std::string& device) { return devices->mayOpen(device); });
+}
+
+// The state of a port that stands for no device.
+platform::PortFault noDevice() {
+    platform::PortFault fault;
+    fault.kind = platform::PortFaultKind::NoSuchDevice;
+    return fault;
+}
+
 }  // namespace
 
 std::string chosenPortDevice(const Link& link) {
@@ -24,22 +39,69 @@ std::string chosenPortDevice(const Link& link) {
 void DetectComPorts(Link& link) {
     ComPortChoice& ports = link.session.ports;
     platform::SerialPort& serial = link.svc.serial;
-    // Each device is opened once a probe, however often it is asked about.
-    std::map<std::string, platform::PortFault> probed;
-    const auto probe = [&](const std::string& device) -> const platform::PortFault& {
-        const auto known = probed.find(device);
-        if (known != probed.end()) return known->second;
-        return probed.emplace(device, platform::probeDevice(serial, device, kProbeBaud)).first->second;
-    };
+    ports.devicesChanged = false;
     ports.listed = link.svc.devices ? link.svc.devices->devices() : std::vector<platform::SerialDevice>{};
-    const std::vector<std::string> chosen = platform::chooseComDevices(
-        link.svc.settings, ports.listed, [&](const std::string& device) { return !probe(device).failed(); });
+    const std::vector<std::string> chosen = chooseDevices(link);
+    // Only the two Com ports' devices are opened, each once however often it is named.
+    std::map<std::string, platform::PortFault> probed;
     for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
         const auto n = static_cast<std::size_t>(port);
         ports.devices[n] = chosen[n - platform::kFirstComPort];
-        ports.faults[n] = probe(ports.devices[n]);
+        if (ports.devices[n].empty()) {
+            // No device the program may take: nothing to open.
+            ports.faults[n] = noDevice();
+            ports.available[n] = false;
+            continue;
+        }
+        auto known = probed.find(ports.devices[n]);
+        if (known == probed.end())
+            known = probed.emplace(ports.devices[n], platform::probeDevice(serial, ports.devices[n], kProbeBaud)).first;
+        ports.faults[n] = known->second;
         ports.available[n] = !ports.faults[n].failed();
     }
+}
+
+bool followDevices(Link& link) {
+    ComPortChoice& ports = link.session.ports;
+    if (portBusy(link)) {
+        ports.devicesChanged = true;
+        return false;
+    }
+    ports.devicesChanged = false;
+    ports.listed = link.svc.devices ? link.svc.devices->devices() : std::vector<platform::SerialDevice>{};
+    const std::vector<std::string> chosen = chooseDevices(link);
+    for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
+        const auto n = static_cast<std::size_t>(port);
+        const std::string& device = chosen[n - platform::kFirstComPort];
+        if (device.empty()) {
+            ports.devices[n] = device;
+            ports.faults[n] = noDevice();
+            ports.available[n] = false;
+            continue;
+        }
+        // A network port or any path the system cannot be asked about keeps its probe.
+        if (!device.starts_with('/')) {
+            ports.devices[n] = device;
+            continue;
+        }
+        const platform::PortFault look = link.svc.devices ? link.svc.devices->look(device) : platform::lookAtDevice(device);
+        // The last probe knew more than a look can (a port with no answer behind it, a
+        // line that refused its settings): it stands while the port keeps its device and
+        // the device has neither gone nor come back.
+        const bool gone = look.kind == platform::PortFaultKind::NoSuchDevice;
+        const bool wasGone = ports.faults[n].kind == platform::PortFaultKind::NoSuchDevice;
+        if (device == ports.devices[n] && !gone && !wasGone) continue;
+        ports.devices[n] = device;
+        ports.faults[n] = look;
+        ports.available[n] = !look.failed();
+    }
+    ports.comPort = link.operatorSide.choosePort(ports);
+    return true;
+}
+
+bool portBusy(const Link& link) {
+    return link.session.transfer.kind != TransferKind::None || link.svc.serial.isOpen() ||
+           link.state.refreshingComPorts;
 }
 
 void notePortNotOpened(Link& link) {
@@ -82,6 +144,8 @@ void refreshComPorts(Link& link) {
     OpenComPort(link);
     CloseConnection(link, CloseReason::Normal);
     link.state.refreshingComPorts = false;
+    // A device that came or went while the refresh's box was up.
+    if (link.session.ports.devicesChanged) followDevices(link);
 }
 
 }  // namespace panelsmith::link

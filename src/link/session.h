@@ -34,8 +34,12 @@ struct ComPortChoice {
     /// Entry n: why COMn could not be used at the last probe or the last open of it;
     /// kind None while it could.
     std::array<platform::PortFault, 17> faults{};
-    /// The serial devices the machine listed at the last probe.
+    /// The serial devices the machine listed at the last probe, or since, as devices were
+    /// plugged in and pulled out.
     std::vector<platform::SerialDevice> listed;
+    /// A device was plugged in or pulled out while the port was busy: the ports follow
+    /// the machine's devices once it is free.
+    bool devicesChanged = false;
     /// The selected port, 1 or 2; 1 also when no port is usable.
     int comPort = 1;
     int baudRate = 9600;

@@ -7,6 +7,7 @@
 #include "link/connection.h"
 #include "link/link.h"
 #include "link/message_types.h"
+#include "link/port_choice.h"
 #include "link/pump.h"
 #include "link/receiver.h"
 #include "link/transmitter.h"
@@ -60,6 +61,8 @@ public:
             tellFailure(link, silentEndNotice(link));
         }
         transfer.kind = TransferKind::None;
+        // The Com Port menu follows a device that came or went during the transfer.
+        if (link.session.ports.devicesChanged) followDevices(link);
     }
     TransferRun(const TransferRun&) = delete;
     TransferRun& operator=(const TransferRun&) = delete;

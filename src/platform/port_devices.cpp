@@ -1,41 +1,15 @@
 #include "platform/port_devices.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
+
 
 namespace panelsmith::platform {
 
 namespace {
 
 std::string comKey(int portNumber) { return "COM" + std::to_string(portNumber); }
-
-// Paths compared with their numbers as numbers: ttyUSB2 before ttyUSB10.
-bool naturalLess(const std::string& a, const std::string& b) {
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-        if (digit(a[i]) && digit(b[j])) {
-            std::size_t ei = i;
-            std::size_t ej = j;
-            while (ei < a.size() && digit(a[ei])) ++ei;
-            while (ej < b.size() && digit(b[ej])) ++ej;
-            const std::string na = a.substr(i, ei - i);
-            const std::string nb = b.substr(j, ej - j);
-            if (na.size() != nb.size()) return na.size() < nb.size();
-            if (na != nb) return na < nb;
-            i = ei;
-            j = ej;
-            continue;
-        }
-        if (a[i] != b[j]) return a[i] < b[j];
-        ++i;
-        ++j;
-    }
-    return a.size() - i < b.size() - j;
-}
 
 }  // namespace
 
@@ -76,7 +50,7 @@ std::string resolvedDevice(const std::string& device) {
 }
 
 std::vector<std::string> chooseComDevices(const Settings& settings, std::span<const SerialDevice> listed,
-                                          const OpensNow& opens) {
+                                          const MayOpen& mayOpen) {
     constexpr int kPorts = 2;
     std::vector<std::string> chosen(kPorts);
     std::vector<std::string> taken;  // resolved paths of devices a port stands for
@@ -90,31 +64,34 @@ std::vector<std::string> chooseComDevices(const Settings& settings, std::span<co
         return std::ranges::find(taken, resolvedDevice(device.path)) != taken.end();
     };
 
-    std::vector<const SerialDevice*> adapters;
-    for (const SerialDevice& device : listed)
-        if (isAdapter(device)) adapters.push_back(&device);
-    std::ranges::stable_sort(adapters, [](const SerialDevice* a, const SerialDevice* b) {
-        return naturalLess(a->path, b->path);
+    // Built-in ports first, then adapters, each in natural order: a guest's ttyS1 is
+    // never Com 1 before its ttyS0, whatever order the system listed them in.
+    std::vector<SerialDevice> candidates(listed.begin(), listed.end());
+    sortDevices(candidates);
+    // Most machines list built-in ports their board has no hardware behind, and the
+    // kernel's console may sit on one: both are told apart from what the system says,
+    // never by opening a port (an open raises and drops DTR and RTS, which resets
+    // whatever hangs on the line).
+    std::erase_if(candidates, [&](const SerialDevice& device) {
+        return !isAdapter(device) && !realFreeBuiltIn(device, mayOpen);
     });
 
-    std::size_t nextBuiltIn = 0;
-    std::size_t nextAdapter = 0;
+    std::size_t next = 0;
     for (int port = 1; port <= kPorts; ++port) {
         std::string& device = chosen[static_cast<std::size_t>(port - 1)];
         if (!device.empty()) continue;
-        // A built-in port counts only when it opens: most machines list ports their
-        // board has no hardware behind.
-        for (; device.empty() && nextBuiltIn < listed.size(); ++nextBuiltIn) {
-            const SerialDevice& candidate = listed[nextBuiltIn];
-            if (isAdapter(candidate) || isTaken(candidate)) continue;
-            if (opens && opens(candidate.path)) device = candidate.path;
-        }
-        for (; device.empty() && nextAdapter < adapters.size(); ++nextAdapter) {
-            const SerialDevice& candidate = *adapters[nextAdapter];
-            if (!isTaken(candidate)) device = storedName(candidate);
+        for (; device.empty() && next < candidates.size(); ++next) {
+            const SerialDevice& candidate = candidates[next];
+            if (!isTaken(candidate)) device = isAdapter(candidate) ? storedName(candidate) : candidate.path;
         }
         if (device.empty()) {
-            device = comPortDevice(settings, port);
+            // The fixed default stands in only for a device the system does not list:
+            // one it lists was left aside above for a reason (the console, no UART, no
+            // access), and the port then stands for no device rather than for that one.
+            const std::string fallback = comPortDevice(settings, port);
+            const bool leftAside = std::ranges::any_of(
+                listed, [&](const SerialDevice& d) { return resolvedDevice(d.path) == resolvedDevice(fallback); });
+            if (!leftAside) device = fallback;
             continue;
         }
         taken.push_back(resolvedDevice(device));

@@ -27,17 +27,17 @@ PortFault lastOpenFault(const SerialPort& serial);
 /// why not (lastOpenFault).
 PortFault probeDevice(SerialPort& serial, const std::string& device, int baud);
 
-/// Whether a device opens now; the probe of a port the machine has.
-using OpensNow = std::function<bool(const std::string& device)>;
 
-/// The devices COM1 and COM2 stand for (element 0 is COM1). A port the settings map keeps
-/// its mapping; an unmapped port takes, in port order, a device of `listed` that no
-/// other port has: first a built-in port that opens (`opens` is asked only of those,
-/// in the listing's order, and only while a port still needs one), then the USB and
-/// modem-class adapters in the order of their paths. A port left without one falls
-/// back to the fixed default of comPortDevice.
+/// The devices COM1 and COM2 stand for (element 0 is COM1), decided without opening any
+/// device. A port the settings map keeps its mapping; an unmapped port takes, in port
+/// order, a device of `listed` that no other port has: first a built-in port with a UART
+/// behind it, not the console, that `mayOpen` lets the user open (realFreeBuiltIn), in
+/// their natural order (ttyS2 before ttyS10), then the USB and modem-class adapters in
+/// the natural order of their paths. A port left without one falls back to the fixed
+/// default of comPortDevice, unless `listed` holds that device (it was left aside for a
+/// reason): the port's device is then empty, and it stands for none.
 std::vector<std::string> chooseComDevices(const Settings& settings, std::span<const SerialDevice> listed,
-                                          const OpensNow& opens);
+                                          const MayOpen& mayOpen = userMayOpen);
 
 /// The name a chosen device is kept under in the settings: its /dev/serial/by-id link,
 /// which survives replugging and a reboot, else its path.

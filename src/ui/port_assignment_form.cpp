@@ -22,8 +22,10 @@ namespace panelsmith::ui {
 
 namespace {
 
-enum Column { kDeviceColumn, kDescriptionColumn, kStateColumn, kColumnCount };
-constexpr int kFormWidth = 720;
+enum Column { kDeviceColumn, kDescriptionColumn, kSerialColumn, kStateColumn, kColumnCount };
+constexpr int kFormWidth = 860;
+// Rows the table shows before the form grows no more of itself (the operator may enlarge it).
+constexpr int kRowsShown = 8;
 
 }  // namespace
 
@@ -41,12 +43,22 @@ PortAssignmentForm::PortAssignmentForm(app::Program& program, QWidget* owner) : 
     m_devices = new QTableWidget(0, kColumnCount, this);
     m_devices->setObjectName(QStringLiteral("lstDevices"));
     m_devices->setHorizontalHeaderLabels({QStringLiteral("Device"), QStringLiteral("Description"),
-                                          QStringLiteral("State")});
+                                          QStringLiteral("Serial number"), QStringLiteral("State")});
     m_devices->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_devices->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_devices->verticalHeader()->hide();
-    m_devices->horizontalHeader()->setStretchLastSection(true);
+    // Device, description and serial number are shown whole (two identical adapters
+    // differ only in their serial numbers); the state takes the rest, wrapped, and the
+    // table scrolls sideways rather than cut a name short.
+    m_devices->setTextElideMode(Qt::ElideNone);
     m_devices->setWordWrap(true);
+    m_devices->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_devices->horizontalHeader()->setSectionResizeMode(kStateColumn, QHeaderView::Stretch);
+    m_devices->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_devices->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_devices->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Tab moves on to the Com boxes, as in any other form, not from cell to cell.
+    m_devices->setTabKeyNavigation(false);
 
     auto* ports = new QFormLayout;
     for (std::size_t i = 0; i < m_choices.size(); ++i) {
@@ -75,6 +87,10 @@ PortAssignmentForm::PortAssignmentForm(app::Program& program, QWidget* owner) : 
     refresh->setObjectName(QStringLiteral("cmdRefresh"));
     auto* close = buttons->addButton(QDialogButtonBox::Close);
     close->setObjectName(QStringLiteral("cmdClose"));
+    // Enter in a Com box assigns what was typed or picked there: Assign is the form's
+    // default, and no other button takes Enter for itself when it has had the focus.
+    for (QPushButton* button : {assign, refresh, close}) button->setAutoDefault(false);
+    assign->setDefault(true);
     connect(assign, &QPushButton::clicked, this, [this] { apply(); });
     connect(refresh, &QPushButton::clicked, this, [this] { app::refreshPortAssignment(parts()); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { app::closePortAssignment(parts()); });
@@ -83,10 +99,12 @@ PortAssignmentForm::PortAssignmentForm(app::Program& program, QWidget* owner) : 
     m_body = new QWidget;
     auto* all = new QVBoxLayout(m_body);
     all->addWidget(m_devices, 1);
-    all->addLayout(ports);
-    all->addWidget(buttons);
+    all->addLayout(ports, 0);
+    all->addWidget(buttons, 0);
+    const int rowHeight = m_devices->verticalHeader()->defaultSectionSize();
+    m_devices->setMinimumHeight(m_devices->horizontalHeader()->sizeHint().height() + 3 * rowHeight);
     const QSize whole = platform::qt::scrollWhereTooSmall(*this, m_body);
-    m_wanted = QSize(std::max(kFormWidth, whole.width()), whole.height());
+    m_wanted = QSize(std::max(kFormWidth, whole.width()), whole.height() + (kRowsShown - 3) * rowHeight);
 }
 
 void PortAssignmentForm::sync() {
@@ -99,20 +117,27 @@ void PortAssignmentForm::sync() {
     for (std::size_t row = 0; row < model.devices.size(); ++row) {
         const window::DeviceRow& device = model.devices[row];
         const int r = static_cast<int>(row);
-        m_devices->setItem(r, kDeviceColumn, new QTableWidgetItem(fromModel(device.path)));
+        auto* path = new QTableWidgetItem(fromModel(device.path));
+        if (device.storedName != device.path) path->setToolTip(fromModel(device.storedName));
+        m_devices->setItem(r, kDeviceColumn, path);
         m_devices->setItem(r, kDescriptionColumn, new QTableWidgetItem(fromModel(device.description)));
+        m_devices->setItem(r, kSerialColumn, new QTableWidgetItem(fromModel(device.serialNumber)));
         auto* state = new QTableWidgetItem(fromModel(device.state));
         state->setToolTip(fromModel(device.state));
         m_devices->setItem(r, kStateColumn, state);
     }
-    m_devices->resizeColumnToContents(kDeviceColumn);
     for (std::size_t i = 0; i < m_choices.size(); ++i) {
         QComboBox* choice = m_choices[i];
+        // A box the operator has typed in or picked from keeps that choice when the list
+        // is filled anew (an adapter plugged in meanwhile) until it is assigned.
+        const QString typed = choice->currentText();
+        const bool edited = isVisible() && typed != m_shown[i];
         choice->clear();
         choice->addItem(automaticText(), QString());
         for (const window::DeviceRow& device : model.devices)
             choice->addItem(fromModel(device.path), fromModel(device.storedName));
-        choice->setEditText(model.assigned[i].empty() ? automaticText() : fromModel(model.assigned[i]));
+        m_shown[i] = model.assigned[i].empty() ? automaticText() : fromModel(model.assigned[i]);
+        choice->setEditText(edited ? typed : m_shown[i]);
         m_current[i]->setText(fromModel(model.current[i]));
     }
     if (isVisible()) return;
@@ -123,20 +148,20 @@ void PortAssignmentForm::sync() {
 }
 
 void PortAssignmentForm::apply() {
-    // Read both boxes before assigning: each assignment fills the form anew.
-    std::vector<std::string> wanted;
-    for (QComboBox* choice : m_choices) {
+    std::vector<app::ComAssignment> changed;
+    for (std::size_t i = 0; i < m_choices.size(); ++i) {
+        QComboBox* choice = m_choices[i];
         const QString text = choice->currentText().trimmed();
         const int listed = choice->findText(text);
         const QString device = text == automaticText() ? QString()
                                : listed > 0            ? choice->itemData(listed).toString()
                                                        : text;
-        wanted.push_back(device.toStdString());
+        // Assigned, the box shows what the settings keep, no longer the operator's edit.
+        m_shown[i] = choice->currentText();
+        if (device.toStdString() == m_program.portAssignment.assigned[i]) continue;
+        changed.push_back({static_cast<int>(i) + 1, device.toStdString()});
     }
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        if (wanted[i] == m_program.portAssignment.assigned[i]) continue;
-        app::assignComDevice(parts(), static_cast<int>(i) + 1, wanted[i]);
-    }
+    app::assignComDevices(parts(), changed);
 }
 
 void PortAssignmentForm::done(int result) {

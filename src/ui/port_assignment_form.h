@@ -17,9 +17,9 @@ class QTableWidget;
 namespace panelsmith::ui {
 
 /// The form that assigns serial devices to Com 1 and Com 2, shown while the program's
-/// assignment state is visible: the devices the machine has, each with its description
-/// and whether it can be opened now (and why not), and for each Com port a box that
-/// takes a listed device or a typed path.
+/// assignment state is visible: the devices the machine has, each with its description,
+/// serial number and what the system says of it (free, or why not), and for each Com
+/// port a box that takes a listed device or a typed path; Enter in a box assigns.
 class PortAssignmentForm final : public QDialog {
 public:
     PortAssignmentForm(app::Program& program, QWidget* owner);
@@ -42,6 +42,8 @@ private:
     std::array<QLabel*, 2> m_current{};
     QWidget* m_body = nullptr;  ///< everything the form holds, in a scroll area
     QSize m_wanted;             ///< the form's size where the screen has room
+    /// What the form last put in each Com box: a box showing anything else was edited.
+    std::array<QString, 2> m_shown{};
 };
 
 }  // namespace panelsmith::ui

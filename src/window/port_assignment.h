@@ -6,13 +6,15 @@
 
 namespace panelsmith::window {
 
-/// One serial device as the assignment form lists it.
+/// One serial device as the assignment form lists it, from what the system says of it
+/// (nothing is opened to fill it).
 struct DeviceRow {
-    std::string path;         ///< /dev/ttyUSB0
-    std::string storedName;   ///< what a Com port assigned to it keeps in the settings
-    std::string description;  ///< the system's description, maker and serial number
-    bool opens = false;       ///< it could be opened when the form was filled
-    std::string state;        ///< the operator's words: that it opens, or why not
+    std::string path;          ///< /dev/ttyUSB0
+    std::string storedName;    ///< what a Com port assigned to it keeps in the settings
+    std::string description;   ///< the system's model, maker and USB ids
+    std::string serialNumber;  ///< the adapter's serial number: two alike differ only here
+    bool usable = false;       ///< nothing the system says keeps it from being used
+    std::string state;         ///< the operator's words: that it is free, or why not
 };
 
 /// The form that assigns the machine's serial devices (or typed paths) to Com 1 and

@@ -6,7 +6,9 @@
 #include "app/link_commands.h"
 #include "app/port_assignment.h"
 #include "app/program.h"
+#include "app/startup.h"
 #include "fakes/fakes.h"
+#include "link/port_choice.h"
 
 namespace panelsmith::app {
 namespace {
@@ -16,6 +18,8 @@ using window::MenuItem;
 constexpr const char* kAdapter = "/dev/ttyUSB0";
 constexpr const char* kAdapterById = "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0";
 constexpr const char* kModem = "/dev/ttyACM0";
+constexpr const char* kConsole = "/dev/ttyS0";
+constexpr const char* kPhantom = "/dev/ttyS1";
 
 platform::SerialDevice listed(std::string path, std::string byId, std::string description) {
     platform::SerialDevice device;
@@ -25,15 +29,25 @@ platform::SerialDevice listed(std::string path, std::string byId, std::string de
     return device;
 }
 
+platform::SerialDevice builtIn(std::string path, int uartType, bool console) {
+    return {.path = std::move(path), .driver = "serial8250", .uartType = uartType, .console = console};
+}
+
+platform::PortFault heldBy(int pid, std::string program) {
+    platform::PortFault held;
+    held.kind = platform::PortFaultKind::InUse;
+    held.holders = {{pid, std::move(program)}};
+    return held;
+}
+
 struct PortAssignmentTest : ::testing::Test {
     PortAssignmentTest() {
-        platform.serialDevices.listed = {listed(kAdapter, kAdapterById, "FT232R USB UART"),
-                                         listed(kModem, "", "Modem")};
+        platform.serialDevices.listed = {builtIn(kPhantom, 0, false), listed(kAdapter, kAdapterById, "FT232R USB UART"),
+                                         builtIn(kConsole, 4, true), listed(kModem, "", "Modem")};
+        platform.serialDevices.listed[1].serialNumber = "A1";
         platform.serial.devices = {kAdapterById, kAdapter, kModem};
-        platform::PortFault held;
-        held.kind = platform::PortFaultKind::InUse;
-        held.holders = {{311, "minicom"}};
-        platform.serial.faults[kModem] = held;
+        platform.serial.faults[kModem] = heldBy(311, "minicom");
+        platform.serialDevices.looks[kModem] = heldBy(311, "minicom");
     }
     fakes::FakePlatform platform;
     Application application{platform.services};
@@ -42,24 +56,33 @@ struct PortAssignmentTest : ::testing::Test {
     PortAssignment parts() { return {program.link, program.form, program.portAssignment}; }
 };
 
-TEST_F(PortAssignmentTest, TheFormListsEachDeviceWithWhetherItOpensAndWhyNot) {
+TEST_F(PortAssignmentTest, TheFormListsEachDeviceFromWhatTheSystemSaysAndOpensNone) {
     mnuOptionsComPortContents_Click(program, MenuItem::ComPortAssign);
     ASSERT_TRUE(model().visible);
-    ASSERT_EQ(model().devices.size(), 2u);
-    EXPECT_EQ(model().devices[0].path, kAdapter);
-    EXPECT_EQ(model().devices[0].storedName, kAdapterById);
-    EXPECT_EQ(model().devices[0].description, "FT232R USB UART");
-    EXPECT_TRUE(model().devices[0].opens);
-    EXPECT_EQ(model().devices[1].path, kModem);
-    EXPECT_FALSE(model().devices[1].opens);
-    EXPECT_EQ(model().devices[1].state, "another program is using this device: minicom (process 311).");
-    // Unmapped, the ports took the listed adapters in the order of their paths; the form
-    // says so, and leaves every device closed.
+    ASSERT_EQ(model().devices.size(), 4u);
+    // In the listing's order, each with what the system says of it.
+    EXPECT_EQ(model().devices[0].path, kPhantom);
+    EXPECT_FALSE(model().devices[0].usable);
+    EXPECT_EQ(model().devices[0].state,
+              "no serial hardware answered at this port's address; the kernel lists it all the same.");
+    EXPECT_EQ(model().devices[1].path, kAdapter);
+    EXPECT_EQ(model().devices[1].storedName, kAdapterById);
+    EXPECT_EQ(model().devices[1].description, "FT232R USB UART");
+    EXPECT_EQ(model().devices[1].serialNumber, "A1");
+    EXPECT_TRUE(model().devices[1].usable);
+    EXPECT_EQ(model().devices[1].state, "free to use.");
+    EXPECT_EQ(model().devices[2].state, "the system console is on this port.");
+    EXPECT_FALSE(model().devices[2].usable);
+    EXPECT_EQ(model().devices[3].path, kModem);
+    EXPECT_FALSE(model().devices[3].usable);
+    EXPECT_EQ(model().devices[3].state, "another program is using this device: minicom (process 311).");
+    // Unmapped, the ports took the adapters in the order of their paths, leaving the
+    // console and the port without a UART aside; the form says so. Nothing was opened.
     EXPECT_EQ(model().assigned, (std::array<std::string, 2>{"", ""}));
     EXPECT_EQ(model().current[0],
               std::string("Com 1 (") + kModem + "): another program is using this device: minicom (process 311).");
     EXPECT_EQ(model().current[1], std::string("Com 2 (") + kAdapterById + "): free to use.");
-    EXPECT_FALSE(platform.serial.isOpen());
+    EXPECT_TRUE(platform.serial.attempted.empty());
     EXPECT_TRUE(platform.messageBox.shown.empty());
 
     closePortAssignment(parts());
@@ -87,6 +110,16 @@ TEST_F(PortAssignmentTest, AnAssignmentIsKeptUnderTheStableNameAndTheMenuFollows
     // Numbers other than 1 and 2 change nothing.
     assignComDevice(parts(), 3, kModem);
     EXPECT_EQ(platform.settings.stored(platform::kPortsGroup, "COM3"), std::nullopt);
+    // Only the Com ports' devices were opened, to test them after each assignment.
+    for (const std::string& device : platform.serial.attempted)
+        EXPECT_TRUE(device == kAdapterById || device == "/tmp/elsewhere/port" || device == kModem) << device;
+}
+
+TEST_F(PortAssignmentTest, BothPortsAssignedAtOnceAreTestedOnce) {
+    ShowPortAssignment(parts());
+    const ComAssignment both[] = {{1, kModem}, {2, kAdapter}};
+    assignComDevices(parts(), both);
+    EXPECT_EQ(platform.serial.attempted, (std::vector<std::string>{kModem, kAdapterById}));
 }
 
 TEST_F(PortAssignmentTest, NothingIsOpenedOrAssignedWhileATransferRuns) {
@@ -96,6 +129,111 @@ TEST_F(PortAssignmentTest, NothingIsOpenedOrAssignedWhileATransferRuns) {
     EXPECT_FALSE(model().visible);
     EXPECT_TRUE(platform.serial.opened.empty());
     EXPECT_EQ(platform.settings.stored(platform::kPortsGroup, "COM1"), std::nullopt);
+}
+
+// On a machine with many serial devices only the two Com ports' devices are ever opened:
+// once each at start-up and before a connection, twice on Refresh; the console, the
+// ports with no UART, a port the user may not open and the spare adapters never.
+TEST(OpenedDevicesTest, OnlyTheComPortsDevicesAreOpened) {
+    fakes::FakePlatform platform;
+    platform.serialDevices.listed = {builtIn("/dev/ttyS10", 4, false), builtIn(kConsole, 4, true),
+                                     builtIn(kPhantom, 0, false), builtIn("/dev/ttyS2", 4, false),
+                                     fakes::usbAdapter("/dev/ttyUSB1"), fakes::usbAdapter(kAdapter, kAdapterById),
+                                     listed(kModem, "", "Modem")};
+    platform.serialDevices.forbidden = {"/dev/ttyS2"};
+    Application application{platform.services};
+    Program& program = application.program();
+    const std::vector<std::string> comPorts = {"/dev/ttyS10", kModem};
+
+    Main(program);
+    EXPECT_EQ(platform.serial.attempted, comPorts);
+
+    platform.serial.attempted.clear();
+    ShowPortAssignment({program.link, program.form, program.portAssignment});
+    closePortAssignment({program.link, program.form, program.portAssignment});
+    platform.serialDevices.change(platform.serialDevices.listed);
+    EXPECT_TRUE(platform.serial.attempted.empty());
+
+    mnuOptionsComPortContents_Click(program, MenuItem::ComPortRefresh);
+    EXPECT_EQ(platform.serial.attempted, (std::vector<std::string>{comPorts[0], comPorts[1], comPorts[0], comPorts[1]}));
+}
+
+// Adapters plugged in and pulled out, as the system's monitor tells of them.
+struct DevicesFollowedTest : ::testing::Test {
+    DevicesFollowedTest() {
+        platform.serialDevices.listed = {builtIn(kConsole, 4, true)};
+        platform.serial.devices = {kAdapterById, "/dev/ttyUSB1"};
+        Main(program);
+        platform.serial.attempted.clear();
+    }
+    fakes::FakePlatform platform;
+    Application application{platform.services};
+    Program& program = application.program();
+    const window::MenuEntry& item(MenuItem name) { return program.form.menuItem(name); }
+};
+
+TEST_F(DevicesFollowedTest, TheMenuAndTheFormFollowWithoutARefreshAndOpenNothing) {
+    ASSERT_TRUE(platform.serialDevices.watched());
+    EXPECT_FALSE(item(MenuItem::ComPort1).visible) << "the console is no Com port";
+
+    platform.serialDevices.change({builtIn(kConsole, 4, true), fakes::usbAdapter(kAdapter, kAdapterById)});
+    EXPECT_EQ(item(MenuItem::ComPort1).caption, "Com &1 (" + std::string(kAdapterById) + ")");
+    EXPECT_TRUE(item(MenuItem::ComPort1).visible);
+    EXPECT_TRUE(item(MenuItem::ComPort1).checked);
+
+    ShowPortAssignment({program.link, program.form, program.portAssignment});
+    platform.serialDevices.change({builtIn(kConsole, 4, true), fakes::usbAdapter(kAdapter, kAdapterById),
+                                   fakes::usbAdapter("/dev/ttyUSB1")});
+    ASSERT_EQ(program.portAssignment.devices.size(), 3u);
+    EXPECT_EQ(program.portAssignment.devices[2].path, "/dev/ttyUSB1");
+    EXPECT_EQ(item(MenuItem::ComPort2).caption, "Com &2 (/dev/ttyUSB1)");
+
+    // Pulled out: the look finds it gone, and the port is no longer offered.
+    platform.serialDevices.change({builtIn(kConsole, 4, true), fakes::usbAdapter("/dev/ttyUSB1")});
+    EXPECT_EQ(program.portAssignment.devices.size(), 2u);
+    EXPECT_EQ(item(MenuItem::ComPort1).caption, "Com &1 (/dev/ttyUSB1)");
+    EXPECT_FALSE(item(MenuItem::ComPort2).visible);
+    EXPECT_TRUE(platform.serial.attempted.empty());
+    EXPECT_TRUE(platform.messageBox.shown.empty());
+
+    // Once the program has ended, nothing is followed or told.
+    Form_Unload(program);
+    EXPECT_FALSE(platform.serialDevices.watched());
+}
+
+TEST_F(DevicesFollowedTest, APortThatKeepsItsDeviceKeepsWhatItsProbeFound) {
+    platform.serialDevices.listed.push_back(fakes::usbAdapter("/dev/ttyUSB1"));
+    platform.settings.write(platform::kPortsGroup, "COM1", "/dev/ttyUSB1");
+    platform.serial.faults["/dev/ttyUSB1"].kind = platform::PortFaultKind::SettingsRefused;
+    app::mnuOptionsComPortContents_Click(program, MenuItem::ComPortRefresh);
+    platform.messageBox.shown.clear();
+    ASSERT_EQ(program.link.session.ports.faults[1].kind, platform::PortFaultKind::SettingsRefused);
+
+    platform.serialDevices.change({builtIn(kConsole, 4, true), fakes::usbAdapter(kAdapter, kAdapterById),
+                                   fakes::usbAdapter("/dev/ttyUSB1")});
+    EXPECT_EQ(program.link.session.ports.faults[1].kind, platform::PortFaultKind::SettingsRefused);
+    EXPECT_FALSE(item(MenuItem::ComPort1).visible);
+    EXPECT_TRUE(item(MenuItem::ComPort2).visible);
+}
+
+TEST_F(DevicesFollowedTest, AChangeDuringATransferOrARefreshIsFollowedWhenItEnds) {
+    // An adapter plugged in while a Get finds no port and says so.
+    platform.messageBox.whileShown = [this] {
+        platform.serialDevices.change({builtIn(kConsole, 4, true), fakes::usbAdapter(kAdapter, kAdapterById)});
+        EXPECT_FALSE(item(MenuItem::ComPort1).visible) << "nothing changes under a transfer";
+    };
+    GetClicked(program);
+    ASSERT_EQ(platform.messageBox.shown.size(), 1u);
+    EXPECT_TRUE(item(MenuItem::ComPort1).visible);
+    EXPECT_EQ(item(MenuItem::ComPort1).caption, "Com &1 (" + std::string(kAdapterById) + ")");
+
+    // Pulled out while the Refresh's box is up (the box counts the port as usable: the
+    // adapter's by-id link is the fake's).
+    platform.serial.devices = {"/dev/none"};
+    platform.messageBox.whileShown = [this] { platform.serialDevices.change({builtIn(kConsole, 4, true)}); };
+    app::mnuOptionsComPortContents_Click(program, MenuItem::ComPortRefresh);
+    EXPECT_EQ(item(MenuItem::ComPort1).caption, "Com &1") << "the console is no Com port";
+    EXPECT_FALSE(item(MenuItem::ComPort1).visible);
 }
 
 }  // namespace

@@ -31,6 +31,17 @@ TEST(NoComPortTextTest, NamesEachDeviceOnceAfterTheBoxesOwnText) {
     EXPECT_EQ(one.find("Com 2"), std::string::npos) << one;
 }
 
+// Ports the program found no device for: each says so and how to assign one.
+TEST(NoComPortTextTest, APortWithoutADeviceSaysHowToAssignOne) {
+    link::ComPortChoice ports;
+    ports.faults[1].kind = PortFaultKind::NoSuchDevice;
+    ports.faults[2].kind = PortFaultKind::NoSuchDevice;
+    const std::string text = noComPortText(ports);
+    for (const char* port : {"\nCom 1: no serial device was found", "\nCom 2: no serial device was found"})
+        EXPECT_NE(text.find(port), std::string::npos) << text;
+    EXPECT_NE(text.find("assign one under Options > Com Port > Assign Devices..."), std::string::npos) << text;
+}
+
 // The box that says the port went under a transfer keeps its own text, and says why
 // only when the device, looked at again, could not be used.
 TEST(PortLostTextTest, AddsTheReasonOnlyWhenTheDeviceCannotBeUsedNow) {

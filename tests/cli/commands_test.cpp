@@ -60,6 +60,8 @@ struct CommandLine {
     fakes::FakeSerialPort serial{clock};
     fakes::MemorySettings settings;
     fakes::MemoryFileStore files;
+    /// The machine's devices, where a test lists them.
+    fakes::FakeSerialDeviceList* devices = nullptr;
     std::unique_ptr<CardOnFakePort> card;
     std::vector<std::string> out;
     std::vector<std::string> err;
@@ -74,7 +76,8 @@ struct CommandLine {
         const RunOutput output{[this](std::string_view line) { out.emplace_back(line); },
                                [this](std::string_view line) { err.emplace_back(line); }, {}};
         const auto before = settings.values;
-        const int status = cli::run(parseArguments(args), {clock, clock, clock, settings, serial, files}, output);
+        const int status =
+            cli::run(parseArguments(args), {clock, clock, clock, settings, serial, files, devices}, output);
         EXPECT_EQ(settings.values, before) << "the run wrote to the operator's settings";
         EXPECT_FALSE(serial.isOpen()) << "the run left the port open";
         for (const std::string& opened : serial.opened) EXPECT_EQ(opened, kDevice) << "the run opened another device";
@@ -228,6 +231,22 @@ TEST(CommandLineTest, PortComesFromTheSettingsMapOrTheChosenComPort) {
         line.plug(cardOf(CardModel::Z410, 11));
         EXPECT_EQ(line.run(row.args), 0) << line.errText();
         EXPECT_FALSE(line.serial.opened.empty());
+    }
+}
+
+// A machine whose one serial port carries the kernel's console, beside one with no UART
+// behind it: a run without a port of its own opens neither and says why.
+TEST(CommandLineTest, ARunOpensNoDeviceTheSystemLeftAside) {
+    CommandLine line;
+    fakes::FakeSerialDeviceList devices;
+    devices.listed = {{.path = "/dev/ttyS0", .uartType = 4, .console = true}, {.path = "/dev/ttyS1", .uartType = 0}};
+    line.devices = &devices;
+    for (const std::vector<std::string_view>& args :
+         {std::vector<std::string_view>{"get", "/w/a.qcx"}, {"restore", "--port", "COM2"}}) {
+        line.serial.attempted.clear();
+        EXPECT_EQ(line.run(args), 1);
+        EXPECT_TRUE(line.serial.attempted.empty()) << line.serial.attempted.front();
+        EXPECT_NE(line.errText().find("Com 1: no serial device was found"), std::string::npos) << line.errText();
     }
 }
 

@@ -260,6 +260,18 @@ FakeSerialPort::FakeSerialPort(VirtualClock& clock) : m_clock(clock) {
 
 FakeSerialPort::~FakeSerialPort() { m_clock.removePoller(m_poller); }
 
+platform::PortFault FakeSerialDeviceList::look(const std::string& device) {
+    looked.push_back(device);
+    if (const auto given = looks.find(device); given != looks.end()) return given->second;
+    if (lookAtSystem) return platform::lookAtDevice(device);
+    const bool present = std::ranges::any_of(listed, [&](const platform::SerialDevice& d) {
+        return d.path == device || (!d.byIdLink.empty() && d.byIdLink == device);
+    });
+    platform::PortFault fault;
+    if (!present) fault.kind = platform::PortFaultKind::NoSuchDevice;
+    return fault;
+}
+
 platform::SerialDevice usbAdapter(std::string path, std::string byIdLink) {
     platform::SerialDevice device;
     device.path = std::move(path);
@@ -276,6 +288,7 @@ bool FakeSerialPort::open(const std::string& name, int baud) {
         if (onPortEvent) onPortEvent(event);
     };
     m_fault = {};
+    attempted.push_back(name);
     if (m_open) {
         tell("open " + name + " refused: already open");
         m_fault.kind = platform::PortFaultKind::InUse;

@@ -221,6 +221,7 @@ public:
 
     std::vector<std::uint8_t> written;  ///< everything ever written
     std::vector<std::string> opened;    ///< devices opened, in order
+    std::vector<std::string> attempted;  ///< every device an open was asked of, opened or not
     int closes = 0;
     std::string device;
 
@@ -240,15 +241,39 @@ private:
 /// A USB serial adapter as the system lists it (an FT232R), with its by-id link if given.
 platform::SerialDevice usbAdapter(std::string path, std::string byIdLink = {});
 
-/// The machine's serial devices, as a test lists them.
+/// The machine's serial devices, as a test lists them, with what the system says of each
+/// and a monitor the test drives.
 class FakeSerialDeviceList : public platform::SerialDeviceList {
 public:
     std::vector<platform::SerialDevice> devices() override {
         ++listings;
         return listed;
     }
+    void watch(std::function<void()> changed) override { m_changed = std::move(changed); }
+    bool mayOpen(const std::string& device) override { return !forbidden.contains(device); }
+    /// `looks[device]` where the test gave one; else the real look at the device where
+    /// `lookAtSystem` (a test's own ptys); else nothing wrong with a listed device (by its
+    /// path or by-id link), and no such device for any other.
+    platform::PortFault look(const std::string& device) override;
+
+    /// Devices plugged in or pulled out: the list becomes `now` and the watcher is told.
+    void change(std::vector<platform::SerialDevice> now) {
+        listed = std::move(now);
+        if (m_changed) m_changed();
+    }
+    bool watched() const { return static_cast<bool>(m_changed); }
+
     std::vector<platform::SerialDevice> listed;
     int listings = 0;
+    /// Devices the user may not open.
+    std::set<std::string> forbidden;
+    std::map<std::string, platform::PortFault> looks;
+    bool lookAtSystem = false;
+    /// Every device looked at, in order.
+    std::vector<std::string> looked;
+
+private:
+    std::function<void()> m_changed;
 };
 
 /// Files in memory; writes can be made to fail (the old content then stays).

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include "fakes/pty_helpers.h"
 #include "qt_program_fixture.h"
@@ -24,12 +29,18 @@ protected:
         ASSERT_FALSE(heldPort.slave().empty());
         ASSERT_TRUE(holder.holding());
         missing = dir.filePath(QStringLiteral("unplugged")).toStdString();
+        // Two adapters alike but for their serial numbers, with names longer than the
+        // form's first width gives them.
         platform::SerialDevice free;
         free.path = freePort.slave();
         free.description = "Free pty";
+        free.manufacturer = "Future Technology Devices International, Ltd";
+        free.serialNumber = "FT-0123456789-ABCDEFGH-first";
         platform::SerialDevice held;
         held.path = heldPort.slave();
         held.description = "Held pty";
+        held.manufacturer = free.manufacturer;
+        held.serialNumber = "FT-0123456789-ABCDEFGH-second";
         platform::SerialDevice gone;
         gone.path = missing;
         serialDevices.listed = {free, held, gone};
@@ -57,11 +68,12 @@ TEST_F(PortAssignmentFormTest, ShowsEachDeviceWithWhetherItOpensAndWhyNot) {
     auto* table = child<QTableWidget>("lstDevices");
     ASSERT_EQ(table->rowCount(), 3);
     EXPECT_EQ(cell(0, 0).toStdString(), freePort.slave());
-    EXPECT_EQ(cell(0, 1), QStringLiteral("Free pty"));
-    EXPECT_EQ(cell(0, 2), QStringLiteral("free to use."));
-    EXPECT_EQ(cell(1, 2).toStdString(), "another program is using this device: port-holder (process " +
+    EXPECT_EQ(cell(0, 1), QStringLiteral("Free pty, Future Technology Devices International, Ltd"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("FT-0123456789-ABCDEFGH-first"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("free to use."));
+    EXPECT_EQ(cell(1, 3).toStdString(), "another program is using this device: port-holder (process " +
                                             std::to_string(holder.pid()) + ").");
-    EXPECT_EQ(cell(2, 2), QStringLiteral("there is no such device; it may have been unplugged."));
+    EXPECT_EQ(cell(2, 3), QStringLiteral("there is no such device; it may have been unplugged."));
     // The ports as the settings map them.
     EXPECT_EQ(child<QComboBox>("cboCom1")->currentText().toStdString(),
               dir.filePath(QStringLiteral("no-com1")).toStdString());
@@ -100,10 +112,70 @@ TEST_F(PortAssignmentFormTest, AssignsAListedDeviceOrATypedPathAndClosesThroughT
 
 TEST_F(PortAssignmentFormTest, RefreshSeesAPortTheOtherProgramLetGo) {
     window->menuAction(MenuItem::ComPortAssign)->trigger();
-    ASSERT_NE(cell(1, 2), QStringLiteral("free to use."));
+    ASSERT_NE(cell(1, 3), QStringLiteral("free to use."));
     holder.release();
     child<QPushButton>("cmdRefresh")->click();
-    EXPECT_EQ(cell(1, 2), QStringLiteral("free to use."));
+    EXPECT_EQ(cell(1, 3), QStringLiteral("free to use."));
+}
+
+TEST_F(PortAssignmentFormTest, ReadsAtAGlanceWholeNamesInATableThatTakesTheSpareHeight) {
+    window->menuAction(MenuItem::ComPortAssign)->trigger();
+    PortAssignmentForm* form = window->portAssignmentForm();
+    auto* table = child<QTableWidget>("lstDevices");
+    // Every name, description and serial number fits its column: none is cut short.
+    const QFontMetrics metrics = table->fontMetrics();
+    for (int row = 0; row < table->rowCount(); ++row)
+        for (int column = 0; column < 3; ++column)
+            EXPECT_GE(table->columnWidth(column), metrics.horizontalAdvance(cell(row, column)))
+                << row << "," << column << ": " << cell(row, column).toStdString();
+    // Two rows of its own at least, and all the height the form is given beyond its needs.
+    EXPECT_GE(table->height(), 3 * table->verticalHeader()->defaultSectionSize());
+    const int before = table->height();
+    form->resize(form->width(), form->height() + 200);
+    form->layout()->activate();
+    EXPECT_EQ(table->height(), before + 200);
+}
+
+TEST_F(PortAssignmentFormTest, EnterInAComBoxAssignsAndTabLeavesTheTable) {
+    window->menuAction(MenuItem::ComPortAssign)->trigger();
+    PortAssignmentForm* form = window->portAssignmentForm();
+    auto* table = child<QTableWidget>("lstDevices");
+    auto* com1 = child<QComboBox>("cboCom1");
+    QApplication::setActiveWindow(form);
+
+    // Tab from the table goes on to the Com boxes, not to the table's next cell.
+    table->setFocus(Qt::TabFocusReason);
+    table->setCurrentCell(0, 0);
+    ASSERT_EQ(QApplication::focusWidget(), table);
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), table);
+    EXPECT_TRUE(com1->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == com1);
+    EXPECT_EQ(table->currentColumn(), 0);
+
+    // A path typed and Enter: assigned, the form stays open.
+    com1->lineEdit()->setFocus(Qt::OtherFocusReason);
+    com1->setEditText(QString::fromStdString(freePort.slave()));
+    QTest::keyClick(com1->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(settings->read(platform::kPortsGroup, "COM1", ""), freePort.slave());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(child<QLabel>("lblCom1")->text().toStdString(), "Com 1 (" + freePort.slave() + "): free to use.");
+}
+
+TEST_F(PortAssignmentFormTest, ADevicePluggedInShowsWithoutARefreshAndKeepsWhatWasTyped) {
+    window->menuAction(MenuItem::ComPortAssign)->trigger();
+    auto* com2 = child<QComboBox>("cboCom2");
+    com2->setEditText(QStringLiteral("/dev/typed-but-not-assigned"));
+    std::vector<platform::SerialDevice> now = serialDevices.listed;
+    platform::SerialDevice plugged;
+    plugged.path = dir.filePath(QStringLiteral("ttyUSB7")).toStdString();
+    plugged.serialNumber = "PLUGGED";
+    now.push_back(plugged);
+    serialDevices.change(now);
+    auto* table = child<QTableWidget>("lstDevices");
+    ASSERT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(cell(3, 2), QStringLiteral("PLUGGED"));
+    EXPECT_EQ(com2->currentText(), QStringLiteral("/dev/typed-but-not-assigned"));
+    EXPECT_EQ(com2->findText(QString::fromStdString(plugged.path)), 4);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 namespace panelsmith::ui {
 
 QtProgramFixture::QtProgramFixture() {
+    // The test's devices are its own ptys: what the system says of them is real.
+    serialDevices.lookAtSystem = true;
     settings = std::make_unique<platform::qt::QtSettings>(dir.filePath(QStringLiteral("Panelsmith.ini")));
     settings->write(platform::kPortsGroup, "COM1", dir.filePath(QStringLiteral("no-com1")).toStdString());
     settings->write(platform::kPortsGroup, "COM2", dir.filePath(QStringLiteral("no-com2")).toStdString());
