@@ -55,7 +55,7 @@ void writeLine(std::FILE* stream, std::string_view line) {
     std::fflush(stream);
 }
 
-// get, send and restore: no display and no window, on the Qt platform pieces that need
+// The commands: no display and no window, on the Qt platform pieces that need
 // neither. Help, version and usage errors need no platform at all.
 int runCommandLine(int argc, char** argv, const panelsmith::cli::Invocation& invocation) {
     namespace cli = panelsmith::cli;
@@ -81,7 +81,8 @@ int runCommandLine(int argc, char** argv, const panelsmith::cli::Invocation& inv
     qt::TermiosSerialPort serial;
     qt::QtFileStore files;
     qt::QtSerialDeviceList devices;
-    return cli::run(invocation, {timers, clock, events, settings, serial, files, &devices}, output);
+    panelsmith::platform::FileJournal journal(panelsmith::platform::journalPath());
+    return cli::run(invocation, {timers, clock, events, settings, serial, files, &devices, &journal}, output);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/link_operator.h"
 
+#include "app/journal.h"
 #include "app/link_commands.h"
 #include "app/link_notices.h"
 #include "app/port_texts.h"
@@ -32,5 +33,7 @@ void LinkOperator::notify(link::Notice notice) {
 void LinkOperator::enableCommands(bool enabled) { window::EnableCommunicationsGUI(m_program.form, enabled); }
 
 int LinkOperator::choosePort(const link::ComPortChoice& ports) { return portreset(m_program, ports); }
+
+void LinkOperator::transferEnded(const link::TransferState& transfer) { journalTransfer(m_program, transfer); }
 
 }  // namespace panelsmith::app

@@ -22,6 +22,8 @@ public:
     /// portreset: the Com Port menu shows the usable ports and the port stored under
     /// "Comm" is chosen when usable, else the first usable one (then stored).
     int choosePort(const link::ComPortChoice& ports) override;
+    /// Writes the transfer's line to the journal (journalTransfer).
+    void transferEnded(const link::TransferState& transfer) override;
 
 private:
     Program& m_program;

@@ -134,6 +134,8 @@ std::string deviceDescription(const platform::SerialDevice& device) {
     add(device.description);
     add(device.manufacturer);
     if (device.vendorId && device.productId) add("USB " + hex4(*device.vendorId) + ":" + hex4(*device.productId));
+    // A built-in port has no maker or model of its own: its driver says what it is.
+    if (text.empty() && !device.driver.empty()) add("driver " + device.driver);
     return text;
 }
 

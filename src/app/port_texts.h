@@ -32,7 +32,8 @@ std::string portLostText(const link::ComPortChoice& ports);
 /// A device named by a link shows the device the link leads to.
 std::string comPortCaption(std::string_view caption, const std::string& device);
 /// What the assignment form says of a device besides its path and serial number:
-/// description, maker and USB ids, those the system gave.
+/// description, maker and USB ids, those the system gave; the driver where it gave
+/// none of them (a built-in port).
 std::string deviceDescription(const platform::SerialDevice& device);
 /// Why the program leaves a device aside that nothing else keeps from use (a built-in
 /// port with no UART behind it, the kernel's console), in the operator's words; empty

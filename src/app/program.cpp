@@ -24,6 +24,7 @@ void Program::markEnded() {
 
 platform::MessageAnswer Program::message(const std::string& text, platform::MessageIcon icon,
                                          platform::MessageButtons buttons) {
+    if (link.session.transfer.kind != link::TransferKind::None) state.transferBoxes.push_back(text);
     return svc.messageBox.show(text, icon, buttons);
 }
 

@@ -41,6 +41,13 @@ struct ProgramState {
     /// The send under way carries the factory defaults of whichever card type the card
     /// names when it identifies itself (sendCardDefaults).
     bool defaultsFollowCard = false;
+    /// The boxes shown during the transfer under way, for its journal line.
+    std::vector<std::string> transferBoxes;
+    /// What the journal names for the next transfers instead of the window's own: the
+    /// port as the operator gave it, and the file a retrieve is saved to (the command
+    /// line sets them; empty: the Com port chosen, and the window's file).
+    std::string journalPort;
+    std::string journalFile;
 };
 
 }  // namespace panelsmith::app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "window/splash.h"
 
@@ -9,17 +10,29 @@ namespace panelsmith::cli {
 
 namespace {
 
+// The options a verb takes.
+enum Takes : unsigned {
+    kTakesPort = 1u << 0,
+    kTakesJson = 1u << 1,
+    kTakesVerify = 1u << 2,
+    kTakesKeepCardId = 1u << 3,
+};
+
 struct VerbName {
     std::string_view name;
     Verb verb;
-    /// The verb takes FILE.
-    bool takesFile;
+    /// How many operands (FILE, or diff's A and B) the verb takes.
+    std::size_t operands;
+    unsigned takes;
 };
 
 constexpr std::array kVerbs = {
-    VerbName{"get", Verb::Get, true},
-    VerbName{"send", Verb::Send, true},
-    VerbName{"restore", Verb::Restore, false},
+    VerbName{"get", Verb::Get, 1, kTakesPort},
+    VerbName{"send", Verb::Send, 1, kTakesPort | kTakesVerify | kTakesKeepCardId},
+    VerbName{"restore", Verb::Restore, 0, kTakesPort},
+    VerbName{"show", Verb::Show, 1, kTakesJson},
+    VerbName{"diff", Verb::Diff, 2, kTakesPort | kTakesJson},
+    VerbName{"ports", Verb::Ports, 0, kTakesJson},
 };
 
 constexpr std::string_view kPortOption = "--port";
@@ -48,6 +61,18 @@ constexpr std::array kToolkitOptions = {
 constexpr std::array kToolkitJoinedOptions = {std::string_view{"style"}, std::string_view{"stylesheet"},
                                               std::string_view{"qmljsdebugger"}};
 
+/// The flags: each sets one member of the invocation.
+struct Flag {
+    std::string_view name;
+    Takes takes;
+    bool Invocation::*member;
+};
+constexpr std::array kFlags = {
+    Flag{"--json", kTakesJson, &Invocation::json},
+    Flag{"--verify", kTakesVerify, &Invocation::verify},
+    Flag{"--keep-card-id", kTakesKeepCardId, &Invocation::keepCardId},
+};
+
 const VerbName* verbNamed(std::string_view name) {
     for (const VerbName& verb : kVerbs)
         if (verb.name == name) return &verb;
@@ -69,10 +94,17 @@ Invocation usageError(std::string error) {
     return invocation;
 }
 
+// What the verb's operands are called in its messages.
+std::string operandName(const VerbName& verb, std::size_t n) {
+    if (verb.operands == 1) return "FILE";
+    return n == 0 ? "A" : "B";
+}
+
 Invocation parseVerb(const VerbName& verb, std::span<const std::string_view> args) {
     Invocation invocation;
     invocation.verb = verb.verb;
-    bool fileGiven = false;
+    const std::string name(verb.name);
+    std::vector<std::string> operands;
     bool optionsEnd = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -81,7 +113,14 @@ Invocation parseVerb(const VerbName& verb, std::span<const std::string_view> arg
             optionsEnd = true;
             continue;
         }
-        if (!optionsEnd && (arg == kPortOption || arg.starts_with(std::string(kPortOption) + "="))) {
+        if (optionsEnd || !arg.starts_with("-") || arg == "-") {
+            if (operands.size() == verb.operands)
+                return usageError(name + ": unexpected argument '" + std::string(arg) + "'");
+            if (arg.empty()) return usageError(name + ": " + operandName(verb, operands.size()) + " is empty");
+            operands.emplace_back(arg);
+            continue;
+        }
+        if ((verb.takes & kTakesPort) != 0 && (arg == kPortOption || arg.starts_with(std::string(kPortOption) + "="))) {
             std::string_view value;
             if (arg.size() > kPortOption.size()) {
                 value = arg.substr(kPortOption.size() + 1);
@@ -95,15 +134,24 @@ Invocation parseVerb(const VerbName& verb, std::span<const std::string_view> arg
             invocation.port = std::string(value);
             continue;
         }
-        if (!optionsEnd && arg.starts_with("-") && arg != "-")
-            return usageError(std::string(verb.name) + ": unknown option '" + std::string(arg) + "'");
-        if (!verb.takesFile || fileGiven)
-            return usageError(std::string(verb.name) + ": unexpected argument '" + std::string(arg) + "'");
-        if (arg.empty()) return usageError(std::string(verb.name) + ": FILE is empty");
-        invocation.file = std::string(arg);
-        fileGiven = true;
+        const auto flag = std::find_if(kFlags.begin(), kFlags.end(), [&](const Flag& f) { return f.name == arg; });
+        if (flag != kFlags.end() && (verb.takes & flag->takes) != 0) {
+            invocation.*(flag->member) = true;
+            continue;
+        }
+        return usageError(name + ": unknown option '" + std::string(arg) + "'");
     }
-    if (verb.takesFile && !fileGiven) return usageError(std::string(verb.name) + ": FILE is missing");
+    if (operands.size() < verb.operands)
+        return usageError(name + ": " + operandName(verb, operands.size()) + " is missing");
+    if (!operands.empty()) invocation.file = operands[0];
+    if (operands.size() > 1) invocation.otherFile = operands[1];
+    if (verb.verb == Verb::Diff) {
+        const bool cardA = invocation.file == kCardSide;
+        const bool cardB = invocation.otherFile == kCardSide;
+        if (cardA && cardB) return usageError("diff: only one side can be the card (-)");
+        if (invocation.port && !cardA && !cardB)
+            return usageError("diff: --port names the card, but neither side is the card (-)");
+    }
     return invocation;
 }
 
@@ -183,7 +231,7 @@ Invocation parseArguments(std::span<const std::string_view> args) {
     takeToolkitOptions(args, toolkit, rest);
     Invocation invocation = parseOwnArguments(rest);
     if (toolkit.toolkitOptions.empty() || !invocation.error.empty()) return invocation;
-    if (invocation.verb == Verb::Get || invocation.verb == Verb::Send || invocation.verb == Verb::Restore)
+    if (invocation.verb != Verb::Window && invocation.verb != Verb::Help && invocation.verb != Verb::Version)
         return usageError(std::string(rest.front()) + ": option '" + toolkit.toolkitOptions.front() +
                           "' is for the window, which " + std::string(rest.front()) + " does not open");
     invocation.toolkitOptions = std::move(toolkit.toolkitOptions);
@@ -194,34 +242,68 @@ Invocation parseArguments(std::span<const std::string_view> args) {
 }
 
 std::string usageText(Verb verb) {
+    // Every transfer prints the card it talked to, and records itself in the journal.
+    constexpr std::string_view kPortHelp =
+        "  --port DEVICE  the card's serial device, or COM1 or COM2 as the settings\n"
+        "                 map them (default: the Com port chosen in the settings)\n";
+    constexpr std::string_view kCardLine =
+        "After the file's name, prints the card's model name, serial number and setup\n"
+        "version on a line of their own: \"card Z410QRL serial 5A3431002A version 11\".\n";
     switch (verb) {
         case Verb::Get:
             return "usage: qrl-panelsmith get [--port DEVICE] FILE\n"
                    "Retrieves the card's setup and saves it as the configuration file FILE\n"
                    "(as Get Configuration, then Save As; a name without an extension gets .qcx).\n"
-                   "Prints the file's path. A failed get leaves FILE as it was.\n"
-                   "  --port DEVICE  the card's serial device, or COM1 or COM2 as the settings\n"
-                   "                 map them (default: the Com port chosen in the settings)\n";
+                   "Prints the file's path. A failed get leaves FILE as it was.\n" +
+                   std::string(kCardLine) + std::string(kPortHelp);
         case Verb::Send:
-            return "usage: qrl-panelsmith send [--port DEVICE] FILE\n"
+            return "usage: qrl-panelsmith send [--port DEVICE] [--verify] [--keep-card-id] FILE\n"
                    "Opens the configuration file FILE (as File > Open) and sends it to the card\n"
-                   "(as Send Configuration).\n"
-                   "  --port DEVICE  the card's serial device, or COM1 or COM2 as the settings\n"
-                   "                 map them (default: the Com port chosen in the settings)\n";
+                   "(as Send Configuration). Prints the file's path.\n" +
+                   std::string(kCardLine) + std::string(kPortHelp) +
+                   "  --verify       then retrieve the card's setup and compare it setting by\n"
+                   "                 setting with what was sent; each setting that differs is\n"
+                   "                 named, and the send fails (status 1)\n"
+                   "  --keep-card-id the card keeps its own Card ID texts: they are retrieved\n"
+                   "                 first and sent in place of the file's\n";
         case Verb::Restore:
             return "usage: qrl-panelsmith restore [--port DEVICE]\n"
                    "Restores the card to the factory defaults of its own type (as the Utilities\n"
-                   "page's Restore button, answered Yes).\n"
-                   "  --port DEVICE  the card's serial device, or COM1 or COM2 as the settings\n"
-                   "                 map them (default: the Com port chosen in the settings)\n";
+                   "page's Restore button, answered Yes).\n" +
+                   std::string(kCardLine) + std::string(kPortHelp);
+        case Verb::Show:
+            return "usage: qrl-panelsmith show [--json] FILE\n"
+                   "Prints every setting of the configuration file FILE as the window shows it\n"
+                   "(as File > Open): a line \"[PAGE]\" for each page, then one line\n"
+                   "\"LABEL: VALUE\" for each setting, in the window's units; on a dual-input\n"
+                   "card the settings of each input after \"Input A: \" or \"Input B: \".\n"
+                   "  --json         the same as one JSON document: card, version and settings\n"
+                   "                 (each with page, label and value)\n";
+        case Verb::Diff:
+            return "usage: qrl-panelsmith diff [--json] [--port DEVICE] A B\n"
+                   "Prints the settings that differ between the configurations A and B, one\n"
+                   "line each: \"[PAGE] LABEL: VALUE-IN-A -> VALUE-IN-B\". Either side may be\n"
+                   "- for the card, whose setup is retrieved first. Both must be of one card\n"
+                   "type. Exit status 0 when none differ, 1 when some do, 2 for trouble.\n" +
+                   std::string(kPortHelp) +
+                   "  --json         the same as one JSON document\n";
+        case Verb::Ports:
+            return "usage: qrl-panelsmith ports [--json]\n"
+                   "Lists the serial devices the machine has (as Assign Devices does, without\n"
+                   "opening any): path, /dev/serial/by-id name, description, serial number and\n"
+                   "state, one line each, then the device Com 1 and Com 2 stand for.\n"
+                   "  --json         the same as one JSON document\n";
         case Verb::Window:
         case Verb::Help:
         case Verb::Version: break;
     }
     return "usage: qrl-panelsmith [FILE]\n"
            "       qrl-panelsmith get [--port DEVICE] FILE\n"
-           "       qrl-panelsmith send [--port DEVICE] FILE\n"
+           "       qrl-panelsmith send [--port DEVICE] [--verify] [--keep-card-id] FILE\n"
            "       qrl-panelsmith restore [--port DEVICE]\n"
+           "       qrl-panelsmith show [--json] FILE\n"
+           "       qrl-panelsmith diff [--json] [--port DEVICE] A B\n"
+           "       qrl-panelsmith ports [--json]\n"
            "       qrl-panelsmith --help | --version | COMMAND --help\n"
            "\n"
            "Without a command the window starts, opening FILE (a .qcx configuration file)\n"
@@ -232,11 +314,20 @@ std::string usageText(Verb verb) {
            "  get      retrieve the card's setup into the configuration file FILE\n"
            "  send     send the configuration file FILE to the card\n"
            "  restore  restore the card to the factory defaults of its own type\n"
+           "  show     print every setting of the configuration file FILE\n"
+           "  diff     print the settings that differ between A and B (- for the card)\n"
+           "  ports    list the serial devices and what Com 1 and Com 2 stand for\n"
+           "\n"
+           "Each get, send and restore, from here or from the window, adds a line to the\n"
+           "journal $XDG_STATE_HOME/qrl-panelsmith/journal.log (by default\n"
+           "~/.local/state/qrl-panelsmith/journal.log): time, command, port, device, card,\n"
+           "serial number, setup version, file and outcome.\n"
            "\n"
            "Exit status: 0 done; 1 the card or the line failed (no card, no answer,\n"
-           "refused by the card, a file of the other card type); 2 a usage error, a file\n"
-           "that cannot be read or written, or a setup the window would refuse; 130\n"
-           "interrupted (Ctrl+C).\n";
+           "refused by the card, a file of the other card type, a send --verify found a\n"
+           "difference), or diff found settings that differ; 2 a usage error, a file\n"
+           "that cannot be read or written, a setup the window would refuse, or\n"
+           "configurations of two card types to diff; 130 interrupted (Ctrl+C).\n";
 }
 
 std::string versionText() { return "qrl-panelsmith " + window::versionText() + "\n"; }

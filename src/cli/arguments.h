@@ -6,6 +6,9 @@
 //   qrl-panelsmith get --port DEVICE FILE
 //   qrl-panelsmith send --port DEVICE FILE
 //   qrl-panelsmith restore --port DEVICE
+//   qrl-panelsmith show [--json] FILE
+//   qrl-panelsmith diff [--json] [--port DEVICE] A B      (- for the card)
+//   qrl-panelsmith ports [--json]
 //   qrl-panelsmith --help | --version | VERB --help
 
 #include <optional>
@@ -21,6 +24,9 @@ enum class Verb : unsigned char {
     Get,      ///< retrieve the card's setup into a file
     Send,     ///< send a file's setup to the card
     Restore,  ///< send the factory defaults of the card's own type
+    Show,     ///< print every setting of a configuration file
+    Diff,     ///< print the settings that differ between two configurations
+    Ports,    ///< list the serial devices and what the Com ports stand for
     Help,     ///< print the usage (of `helpVerb` when set) and stop
     Version,  ///< print the version and stop
 };
@@ -31,8 +37,18 @@ struct Invocation {
     /// --port: a device path, or COM1/COM2 as the settings' "Ports" map them; none:
     /// the port chosen in the settings ("Comm").
     std::optional<std::string> port;
-    /// The configuration file of get and send, or the one the window opens (may be empty).
+    /// The configuration file of get, send and show, or the one the window opens (may be
+    /// empty); diff's first side.
     std::string file;
+    /// diff's second side.
+    std::string otherFile;
+    /// --json: show, diff and ports write their records as one JSON document.
+    bool json = false;
+    /// send --verify: the card's setup is retrieved after the send and compared.
+    bool verify = false;
+    /// send --keep-card-id: the card's own Card ID texts are retrieved first and sent
+    /// in place of the file's.
+    bool keepCardId = false;
     /// For Help: the verb whose usage is asked for (Window for the whole program's).
     Verb helpVerb = Verb::Window;
     /// The usage error, in one line without the program's name.
@@ -49,6 +65,9 @@ struct Invocation {
     /// Whether the run happens without the window (a verb, help, version or a usage error).
     bool withoutWindow() const { return verb != Verb::Window || !error.empty(); }
 };
+
+/// The word that stands for the card (on --port) as a side of diff.
+inline constexpr std::string_view kCardSide = "-";
 
 /// Takes apart the arguments after the program's name. Never fails: a usage error is
 /// returned in `error`. The window also takes the options every Qt program takes

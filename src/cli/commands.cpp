@@ -6,8 +6,10 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 #include <system_error>
 
 #include "app/application.h"
@@ -17,11 +19,21 @@
 #include "app/startup.h"
 #include "app/texts.h"
 #include "app/unattended.h"
+#include "app/current_card.h"
+#include "app/dispatch.h"
+#include "app/events.h"
+#include "app/journal.h"
 #include "cli/console.h"
+#include "cli/ports.h"
+#include "cli/records.h"
 #include "cli/run_settings.h"
 #include "platform/platform.h"
 #include "platform/port_devices.h"
+#include "window/accessibility.h"
+#include "window/control_names.h"
 #include "window/frame.h"
+#include "window/layout.h"
+#include "window/settings_text.h"
 
 namespace panelsmith::cli {
 
@@ -56,6 +68,37 @@ public:
 
 int statusOf(ExitStatus value) { return static_cast<int>(value); }
 
+// The journal of a run: a line it cannot write is said once on stderr, and the
+// transfer goes on.
+class RunJournal final : public platform::Journal {
+public:
+    RunJournal(platform::Journal* journal, std::function<void(std::string_view)> say)
+        : m_journal(journal), m_say(std::move(say)) {}
+    bool append(std::string_view entry) override {
+        if (m_journal == nullptr) return true;
+        if (m_journal->append(entry)) return true;
+        if (!m_said && m_say) m_say("qrl-panelsmith: " + m_journal->lastError());
+        m_said = true;
+        return false;
+    }
+    const std::string& lastError() const override {
+        static const std::string none;
+        return m_journal == nullptr ? none : m_journal->lastError();
+    }
+
+private:
+    platform::Journal* m_journal;
+    std::function<void(std::string_view)> m_say;
+    bool m_said = false;
+};
+
+// The Card ID texts a card keeps as its own when a setup is cloned onto it.
+constexpr std::array kCardIdTexts = {window::names::CardId, window::names::InputBCardId};
+
+std::string cardTypeName(setup::CardType cardType) {
+    return app::modelNameText(cardType == setup::CardType::DualInput ? app::kZ411Name : app::kZ410Name);
+}
+
 /// One command on the program without its window.
 class CommandRun {
 public:
@@ -71,7 +114,9 @@ public:
           m_application(m_services),
           m_program(m_application.program()),
           m_devices(platform.devices),
-          m_clock(platform.clock) {
+          m_clock(platform.clock),
+          m_journal(platform.journal, [this](std::string_view line) { message(line); }) {
+        m_services.journal = &m_journal;
         app::startUnattended(m_program);
         m_watch = platform.timers.create(kInterruptPollInterval, [this] { watch(); });
         m_watch->setEnabled(true);
@@ -85,15 +130,18 @@ public:
 
     /// The device the run uses, from --port or the settings; every port stands for it.
     void usePort(const std::optional<std::string>& port) {
+        // The journal names the port as the operator gave it, or the Com port chosen.
+        m_program.state.journalPort = port ? *port : "COM" + std::to_string(chosenComPort());
         // The run's device is chosen as the window's menu chooses, without opening any:
         // the run opens its own device alone.
         if (m_devices == nullptr) {
-            m_settings.usePort(runDevice(m_settings, port));
-            return;
+            m_device = runDevice(m_settings, port);
+        } else {
+            platform::SerialDeviceList& devices = *m_devices;
+            m_device = runDevice(m_settings, port, devices.devices(),
+                                 [&devices](const std::string& device) { return devices.mayOpen(device); });
         }
-        platform::SerialDeviceList& devices = *m_devices;
-        m_settings.usePort(runDevice(m_settings, port, devices.devices(),
-                                     [&devices](const std::string& device) { return devices.mayOpen(device); }));
+        m_settings.usePort(m_device);
     }
 
     int get(std::string file) {
@@ -107,33 +155,186 @@ public:
         const std::size_t slash = file.find_last_of('/');
         const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
         if (file.find('.', nameStart) == std::string::npos) file += std::string(".") + app::text::kConfigFileSuffix;
+        m_program.state.journalFile = file;
         app::GetClicked(m_program);
         if (interrupted()) return interruptedStatus();
-        if (!m_console.succeeded()) return failedTransfer();
+        if (!m_console.succeeded()) {
+            printCard();
+            return failedTransfer();
+        }
         m_console.clear();
         // As Save As does, shortening notice included; an existing file stays as it was
         // when the save fails.
         if (!app::SaveConfigurationFile(m_program, file)) return statusOf(ExitStatus::Refused);
-        if (m_output.out) m_output.out(file);
+        out(file);
+        printCard();
         return statusOf(ExitStatus::Done);
     }
 
-    int send(const std::string& file) {
-        if (!app::OpenConfigurationFile(m_program, file)) {
-            const ExitStatus refused = m_console.failure();
-            return statusOf(refused == ExitStatus::Done ? ExitStatus::Refused : refused);
+    int send(const std::string& file, bool verify, bool keepCardId) {
+        if (!open(file)) return openFailure();
+        m_program.state.journalFile = file;
+        if (keepCardId) {
+            // The card's own texts first; then the file again, with them in place.
+            app::GetClicked(m_program);
+            if (interrupted()) return interruptedStatus();
+            if (!m_console.succeeded()) {
+                printCard();
+                return failedTransfer();
+            }
+            std::vector<std::pair<window::ControlId, std::string>> kept;
+            for (window::ControlId id : kCardIdTexts)
+                if (m_program.form.has(id)) kept.emplace_back(id, m_program.form.txt(id).text());
+            if (!open(file)) return openFailure();
+            for (const auto& [id, text] : kept) m_program.form.txt(id).setText(text);
         }
-        m_console.clear();
         app::SendConfiguration(m_program);
-        return transferStatus();
+        const int status = transferStatus();
+        if (status == statusOf(ExitStatus::Done)) out(file);
+        printCard();
+        if (status != statusOf(ExitStatus::Done) || !verify) return status;
+        return verifySend();
     }
 
     int restore() {
         app::sendCardDefaults(m_program);
-        return transferStatus();
+        const int status = transferStatus();
+        printCard();
+        return status;
+    }
+
+    int show(const std::string& file, bool json) {
+        if (!open(file)) return openFailure();
+        const std::vector<window::SettingText> settings = collectSettings();
+        if (json) {
+            const app::Bytes& image = m_program.state.transSetup;
+            out(settingsJson(cardTypeName(shownCardType()), image.size() > 1 ? image[1] : -1, settings));
+        } else {
+            for (const std::string& line : settingLines(settings)) out(line);
+        }
+        return statusOf(ExitStatus::Done);
+    }
+
+    /// diff: 0 none differ, 1 some do, 2 for trouble (a failed retrieve included).
+    int diff(const Invocation& invocation) {
+        constexpr int kTrouble = static_cast<int>(ExitStatus::Refused);
+        struct Side {
+            std::string name;
+            setup::CardType cardType = setup::CardType::None;
+            std::vector<window::SettingText> settings;
+        };
+        std::array<Side, 2> sides;
+        const std::array<std::string, 2> given = {invocation.file, invocation.otherFile};
+        // The card first, as it is the side that can fail for reasons of its own.
+        std::array<std::size_t, 2> order = {0, 1};
+        if (given[1] == kCardSide) order = {1, 0};
+        for (std::size_t n : order) {
+            if (given[n] == kCardSide) {
+                sides[n].name = "the card on " + m_device;
+                app::GetClicked(m_program);
+                if (interrupted()) return interruptedStatus();
+                if (!m_console.succeeded()) return kTrouble;
+                m_console.clear();
+            } else {
+                sides[n].name = given[n];
+                if (!open(given[n])) return kTrouble;
+            }
+            sides[n].cardType = shownCardType();
+            sides[n].settings = collectSettings();
+        }
+        if (sides[0].cardType != sides[1].cardType) {
+            message("qrl-panelsmith: " + sides[0].name + " is a " + cardTypeName(sides[0].cardType) +
+                    " configuration and " + sides[1].name + " a " + cardTypeName(sides[1].cardType) +
+                    " one: diff compares configurations of one card type");
+            return kTrouble;
+        }
+        const std::vector<Difference> found = differences(sides[0].settings, sides[1].settings);
+        if (invocation.json) {
+            out(differencesJson(cardTypeName(sides[0].cardType), found));
+        } else {
+            for (const Difference& difference : found) out(differenceLine(difference));
+        }
+        return found.empty() ? statusOf(ExitStatus::Done) : statusOf(ExitStatus::CardFailed);
     }
 
 private:
+    void out(std::string_view line) {
+        if (m_output.out) m_output.out(line);
+    }
+
+    /// File > Open of `file`, the boxes cleared after it; false when it was refused.
+    bool open(const std::string& file) {
+        if (!app::OpenConfigurationFile(m_program, file)) return false;
+        m_console.clear();
+        return true;
+    }
+
+    int openFailure() const {
+        const ExitStatus refused = m_console.failure();
+        return statusOf(refused == ExitStatus::Done ? ExitStatus::Refused : refused);
+    }
+
+    int chosenComPort() const {
+        std::string chosen = m_settings.read(platform::kFileGroup, "Comm", "");
+        std::erase_if(chosen, [](char c) { return c == ' ' || c == '\t'; });
+        for (int n = platform::kFirstComPort; n <= platform::kLastComPort; ++n)
+            if (chosen == std::to_string(n)) return n;
+        return platform::kFirstComPort;
+    }
+
+    setup::CardType shownCardType() const { return window::shownLayoutCardType(m_program.form); }
+
+    /// What the card said of itself in the last transfer, on a line of its own: nothing
+    /// when it never named itself.
+    void printCard() {
+        const link::CardIdentity& card = m_program.link.session.transfer.card;
+        const std::string model = app::modelNameText(card.modelName);
+        if (model.empty()) return;
+        const std::string serial = app::serialNumberText(card.serialNumber);
+        out("card " + oneLineField(model) + " serial " + (serial.empty() ? "-" : serial) + " version " +
+            (card.setupVersion ? std::to_string(*card.setupVersion) : "-"));
+    }
+
+    /// Every setting the window shows, both inputs of the dual-input card: the common
+    /// settings and input A's, then input B's.
+    std::vector<window::SettingText> collectSettings() {
+        window::Form& form = m_program.form;
+        const std::vector<int>& frames = m_program.state.lookupTables.framesTable;
+        if (shownCardType() != setup::CardType::DualInput) return window::shownSettings(form, frames);
+        app::cmdCommandButton_Click(m_program, window::names::InputAButton.index);
+        std::vector<window::SettingText> settings = window::shownSettings(form, frames);
+        app::cmdCommandButton_Click(m_program, window::names::InputBButton.index);
+        for (window::SettingText& setting : window::shownSettings(form, frames))
+            if (!window::commonToBothInputs(form, setting.control.kind, setting.control.index))
+                settings.push_back(std::move(setting));
+        app::cmdCommandButton_Click(m_program, window::names::InputAButton.index);
+        std::stable_sort(settings.begin(), settings.end(),
+                         [](const window::SettingText& a, const window::SettingText& b) { return a.page < b.page; });
+        return settings;
+    }
+
+    /// After a send: the card's setup retrieved and compared, setting by setting, with
+    /// the image that was delivered.
+    int verifySend() {
+        const app::Bytes sent = m_program.link.session.transfer.imageDelivered;
+        const setup::CardType cardType = shownCardType();
+        if (app::showImageAs(m_program, cardType, sent) != setup::ImageResult::Ok) return failedTransfer();
+        const std::vector<window::SettingText> expected = collectSettings();
+        m_console.clear();
+        app::GetClicked(m_program);
+        if (interrupted()) return interruptedStatus();
+        if (!m_console.succeeded()) return failedTransfer();
+        const std::vector<Difference> found = differences(expected, collectSettings());
+        if (found.empty()) {
+            message("qrl-panelsmith: verified: the card holds every setting as sent.");
+            return statusOf(ExitStatus::Done);
+        }
+        message("qrl-panelsmith: verify failed: " + std::to_string(found.size()) +
+                (found.size() == 1 ? " setting differs" : " settings differ") + " on the card (sent -> on the card):");
+        for (const Difference& difference : found) message("qrl-panelsmith:   " + differenceLine(difference));
+        return statusOf(ExitStatus::CardFailed);
+    }
+
     int transferStatus() {
         if (interrupted()) return interruptedStatus();
         return m_console.succeeded() ? statusOf(ExitStatus::Done) : failedTransfer();
@@ -205,7 +406,10 @@ private:
     app::Program& m_program;
     platform::SerialDeviceList* m_devices;
     platform::Clock& m_clock;
+    RunJournal m_journal;
     std::unique_ptr<platform::Timer> m_watch;
+    /// The device the run uses (usePort).
+    std::string m_device;
     bool m_stopped = false;
     int m_stoppedBy = 0;
     bool m_progressShown = false;
@@ -217,8 +421,15 @@ private:
 void interrupt(int signal) { g_interrupted = signal; }
 
 bool needsCard(const Invocation& invocation) {
-    return invocation.error.empty() &&
-           (invocation.verb == Verb::Get || invocation.verb == Verb::Send || invocation.verb == Verb::Restore);
+    switch (invocation.verb) {
+        case Verb::Get:
+        case Verb::Send:
+        case Verb::Restore:
+        case Verb::Show:
+        case Verb::Diff:
+        case Verb::Ports: return invocation.error.empty();
+        default: return false;
+    }
 }
 
 int answer(const Invocation& invocation, const RunOutput& output) {
@@ -238,13 +449,18 @@ int answer(const Invocation& invocation, const RunOutput& output) {
 
 int run(const Invocation& invocation, RunPlatform platform, const RunOutput& output) {
     if (!needsCard(invocation)) return answer(invocation, output);
+    if (invocation.verb == Verb::Ports)
+        return listPorts(invocation.json, platform.operatorSettings, platform.devices, output.out);
     int status = 0;
     {
         CommandRun command(platform, output);
-        command.usePort(invocation.port);
+        const bool cardSide = invocation.file == kCardSide || invocation.otherFile == kCardSide;
+        if (invocation.verb != Verb::Show && (invocation.verb != Verb::Diff || cardSide)) command.usePort(invocation.port);
         switch (invocation.verb) {
             case Verb::Get: status = command.get(invocation.file); break;
-            case Verb::Send: status = command.send(invocation.file); break;
+            case Verb::Send: status = command.send(invocation.file, invocation.verify, invocation.keepCardId); break;
+            case Verb::Show: status = command.show(invocation.file, invocation.json); break;
+            case Verb::Diff: status = command.diff(invocation); break;
             default: status = command.restore(); break;
         }
     }

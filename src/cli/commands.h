@@ -10,6 +10,7 @@
 #include "cli/arguments.h"
 #include "platform/event_pump.h"
 #include "platform/file_store.h"
+#include "platform/journal.h"
 #include "platform/serial_devices.h"
 #include "platform/serial_port.h"
 #include "platform/settings.h"
@@ -29,6 +30,8 @@ struct RunPlatform {
     /// The serial devices the machine has, for a Com port the settings do not map (as the
     /// window's Com Port menu chooses); none: such a port is its fixed default.
     platform::SerialDeviceList* devices = nullptr;
+    /// Where each transfer is recorded; none: nothing is.
+    platform::Journal* journal = nullptr;
 };
 
 /// Where a run's output goes: results to `out`, messages to `err` (each call one line,
@@ -43,15 +46,17 @@ struct RunOutput {
 /// How often a run looks for Ctrl+C and redraws its progress line.
 inline constexpr platform::Millis kInterruptPollInterval{100};
 
-/// Whether `invocation` is a transfer (get, send or restore) that needs the platform.
+/// Whether `invocation` is a command that needs the platform: a transfer (get, send,
+/// restore), or show, diff and ports.
 bool needsCard(const Invocation& invocation);
 /// Answers an invocation that needs no platform (help, version, a usage error): the
 /// text on `output`, and the exit status (0, or 2 for a usage error).
 int answer(const Invocation& invocation, const RunOutput& output);
 /// Runs `invocation` (a verb, help, version or a usage error) and returns the exit
-/// status: 0 done; 1 the card or the line failed; 2 a usage error, a file that cannot be
-/// read or written, or a setup the window would refuse; 130, 143 or 129 stopped by
-/// SIGINT, SIGTERM or SIGHUP (interrupt()).
+/// status: 0 done; 1 the card or the line failed (a send --verify that found a
+/// difference included); 2 a usage error, a file that cannot be read or written, or a
+/// setup the window would refuse; 130, 143 or 129 stopped by SIGINT, SIGTERM or SIGHUP
+/// (interrupt()). diff: 0 none differ, 1 some differ, 2 for any trouble.
 int run(const Invocation& invocation, RunPlatform platform, const RunOutput& output);
 
 /// Asks the running command to stop, as `signal` (SIGINT for Ctrl+C, SIGTERM or SIGHUP)

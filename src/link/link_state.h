@@ -73,6 +73,9 @@ struct LinkState {
     FrameAssembler assembler;
     /// Bytes received outside frames since the last speed decision.
     int strayByteCount = 0;
+    /// Bytes taken from the port since the program started (a wait tells a receive pass
+    /// that read nothing from one that read while more came in).
+    std::uint64_t bytesTaken = 0;
     /// No STX or ETX has come since the port opened: the bytes outside frames may be the
     /// tail of a frame the opening cut in two (see ReceiveBytes).
     bool awaitingFirstFrame = false;

@@ -57,8 +57,10 @@ void serialNumberRequest(Link& link) {
     link.state.ackModeActive = true;
 }
 
-void cardSerialNumber(Link& link) {
+void cardSerialNumber(Link& link, std::span<const std::uint8_t> message) {
     LinkState& state = link.state;
+    // Kept for whoever asked for the transfer: it says which card this is.
+    link.session.transfer.card.serialNumber.assign(message.begin() + 1, message.end());
     link.timers.tmrBaudChange->setEnabled(false);
     state.serialNumberReceived = true;
     if (state.ackModeActive) return;
@@ -73,6 +75,10 @@ void identity(Link& link, std::span<const std::uint8_t> message) {
         if (message[kFamilyLetter] == kQrlFamily) state.cardIsQrl = true;
         if (message[kFamilyLetter] == kSidFamily) state.cardIsQrl = false;
     }
+    if (message.size() > kModelNameLength)
+        link.session.transfer.card.modelName.assign(message.begin() + 1, message.begin() + 1 + kModelNameLength);
+    else
+        link.session.transfer.card.modelName.clear();
     link.setupSide.cardIdentified(message.size() > kModelNameLength ? message.subspan(1, kModelNameLength)
                                                                     : std::span<const std::uint8_t>{});
     state.cardConnected = true;
@@ -158,7 +164,7 @@ void ProcessMessage(Link& link, std::span<const std::uint8_t> message) {
     switch (static_cast<MessageType>(message[0])) {
         case MessageType::LinkMode: linkModeOffer(link, message); break;
         case MessageType::SerialNumberRequest: serialNumberRequest(link); break;
-        case MessageType::SerialNumber: cardSerialNumber(link); break;
+        case MessageType::SerialNumber: cardSerialNumber(link, message); break;
         case MessageType::AppIdRequest: appIdRequest(link); break;
         case MessageType::Identity: identity(link, message); break;
         case MessageType::LinkModeReset: link.state.linkHandshakeDone = false; break;

@@ -5,6 +5,7 @@
 namespace panelsmith::link {
 
 struct ComPortChoice;
+struct TransferState;
 
 /// What the link tells the operator about. Each notice is one message box whose text
 /// the program picks; the link only says which.
@@ -46,6 +47,10 @@ public:
     /// ones and returns the port the next connection uses, 1 or 2 (1 also when none is
     /// usable).
     virtual int choosePort(const ComPortChoice& ports) = 0;
+    /// A retrieve or send has ended (also when shut-down ended it): `transfer` holds how,
+    /// what the card said of itself, and what was delivered. Called once per transfer,
+    /// after its last notice.
+    virtual void transferEnded(const TransferState& transfer) { (void)transfer; }
 };
 
 }  // namespace panelsmith::link

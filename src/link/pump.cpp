@@ -124,9 +124,12 @@ bool pumpUntil(Link& link, const std::function<bool()>& done, platform::Millis l
             wait = std::min(wait, std::max(platform::Millis{1}, *transfer - now));
         events.waitUntil([&] { return done() || bytesWaiting(); }, wait);
         if (bytesWaiting()) {
-            const std::size_t before = port.bytesAvailable();
+            const std::uint64_t taken = link.state.bytesTaken;
             ReceiveBytes(link);
-            if (port.isOpen() && port.bytesAvailable() >= before) readable = false;
+            // Only a pass that took nothing leaves bytes the port cannot hand over; bytes
+            // that came in while it read (a port reads them in when asked how many wait)
+            // are read the next time round.
+            if (link.state.bytesTaken == taken && port.isOpen() && port.bytesAvailable() > 0) readable = false;
         }
     }
 }

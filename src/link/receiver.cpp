@@ -169,6 +169,7 @@ void ReceiveBytes(Link& link) {
             dropFailedPort(link);
             return;
         }
+        ++state.bytesTaken;
         if (!judgeOpeningRun(link, *byte)) return;
         const bool inFrameBefore = state.assembler.inFrame();
         FrameAssembler::Result result = state.assembler.feed(*byte);

@@ -53,6 +53,18 @@ enum class Verdict { Pending, Accepted, Refused };
 /// The transfer being run.
 enum class TransferKind { None, Retrieve, Send };
 
+/// What the card on the line said of itself during a transfer: its model name and serial
+/// number from the handshake, and its setup version (the one it answered to a send, or
+/// that of the image it sent). Each is empty while the card has not said it.
+struct CardIdentity {
+    /// The ten bytes of the model name, as the card sent them.
+    std::vector<std::uint8_t> modelName;
+    /// The bytes after the type of the card's serial-number message.
+    std::vector<std::uint8_t> serialNumber;
+    std::optional<int> setupVersion;
+    friend bool operator==(const CardIdentity&, const CardIdentity&) = default;
+};
+
 /// The transfer being run (at most one at a time) and the dialogue flags around it.
 struct TransferState {
     /// The retrieve or send being run; while one runs a second one does nothing.
@@ -80,6 +92,14 @@ struct TransferState {
     bool portLost = false;
     /// The chosen port could not be opened for this transfer.
     bool portNotOpened = false;
+    /// What the card said of itself during this transfer (kept after it ended, for the
+    /// caller to read).
+    CardIdentity card;
+    /// The image this send delivered (the card acknowledged it or reported its flash
+    /// write); empty when none was.
+    std::vector<std::uint8_t> imageDelivered;
+    /// The card's flash-write result for this send, when it reported one.
+    std::optional<std::uint8_t> flashResult;
 };
 
 /// The link's dialogue state beside LinkState: port choice and transfer.

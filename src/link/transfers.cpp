@@ -41,6 +41,9 @@ public:
         transfer.outcomeTold = false;
         transfer.portLost = false;
         transfer.portNotOpened = false;
+        transfer.card = {};
+        transfer.imageDelivered.clear();
+        transfer.flashResult.reset();
     }
     ~TransferRun() {
         Link& link = m_link;
@@ -48,6 +51,7 @@ public:
         link.state.awaitedAnswer.reset();
         link.state.transferMovedAt.reset();
         if (shuttingDown(link)) {
+            link.operatorSide.transferEnded(transfer);
             transfer.kind = TransferKind::None;
             return;
         }
@@ -60,6 +64,7 @@ public:
             setStatus(link, Status::Idle);
             tellFailure(link, silentEndNotice(link));
         }
+        link.operatorSide.transferEnded(transfer);
         transfer.kind = TransferKind::None;
         // The Com Port menu follows a device that came or went during the transfer.
         if (link.session.ports.devicesChanged) followDevices(link);
@@ -172,6 +177,7 @@ void receivedImage(Link& link, std::span<const std::uint8_t> message) {
 
     const CardType cardType = link.setupSide.currentCardType();
     const int version = image.size() > 1 ? image[1] : 0;
+    if (image.size() > 1) transfer.card.setupVersion = version;
     const VersionRange range = versionRange(cardType);
     const std::size_t expected = setup::imageSize(cardType, version);
     if (!checkedFrame || expected == 0 || image.size() != expected) {
@@ -203,6 +209,7 @@ void setupVersionAnswer(Link& link, std::uint8_t version) {
     TransferState& transfer = link.session.transfer;
     // Only a send waiting for its verdict takes one; a stray answer changes nothing.
     if (transfer.kind != TransferKind::Send || transfer.verdict != Verdict::Pending) return;
+    transfer.card.setupVersion = version;
     transfer.oldFirmwareAtSend = false;
     const CardType cardType = link.setupSide.currentCardType();
     const VersionRange range = versionRange(cardType);
@@ -321,6 +328,7 @@ std::optional<bool> deliverImage(Link& link, const OutgoingImage& image) {
     if (endOnToldOutcome(link)) return std::nullopt;
     // The card reports its flash write only for an image it received.
     const bool delivered = sent == SendOutcome::Acknowledged || transfer.flashResultReported;
+    if (delivered) transfer.imageDelivered = image.bytes;
     if (!delivered) {
         // A give-up or a close has had its say; an image nobody acknowledged has not.
         reportLostPort(link);
@@ -359,6 +367,7 @@ void transferResult(Link& link, std::uint8_t result) {
     const TransferState& transfer = link.session.transfer;
     if (transfer.kind != TransferKind::Send || !transfer.imageOut) return;
     link.session.transfer.flashResultReported = true;
+    link.session.transfer.flashResult = result;
     ReportTransferResult(link, result);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/event_pump.h"
 #include "platform/file_store.h"
+#include "platform/journal.h"
 #include "platform/message_box.h"
 #include "platform/serial_devices.h"
 #include "platform/serial_port.h"
@@ -27,6 +28,8 @@ struct Services {
     /// The serial devices the machine has; none: each Com port is the device the
     /// settings name, or its fixed default.
     SerialDeviceList* serialDevices = nullptr;
+    /// Where each transfer is recorded; none: nothing is.
+    Journal* journal = nullptr;
 };
 
 }  // namespace panelsmith::platform

@@ -26,6 +26,28 @@ enum Column { kDeviceColumn, kDescriptionColumn, kSerialColumn, kStateColumn, kC
 constexpr int kFormWidth = 860;
 // Rows the table shows before the form grows no more of itself (the operator may enlarge it).
 constexpr int kRowsShown = 8;
+// The state column never narrows below this many average characters: in a form made
+// small it keeps whole words a line, and the table scrolls sideways instead.
+constexpr int kStateMinimumChars = 36;
+
+// The device table: the state takes the width the other columns leave, wrapped, but
+// never less than a readable width.
+class DeviceTable final : public QTableWidget {
+public:
+    DeviceTable(int rows, int columns, QWidget* parent) : QTableWidget(rows, columns, parent) {}
+    void fitStateColumn() {
+        int others = 0;
+        for (int column = 0; column < kStateColumn; ++column) others += columnWidth(column);
+        const int readable = fontMetrics().averageCharWidth() * kStateMinimumChars;
+        setColumnWidth(kStateColumn, std::max(readable, viewport()->width() - others));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTableWidget::resizeEvent(event);
+        fitStateColumn();
+    }
+};
 
 }  // namespace
 
@@ -40,7 +62,7 @@ PortAssignmentForm::PortAssignmentForm(app::Program& program, QWidget* owner) : 
     setWindowTitle(QStringLiteral("Assign Devices"));
     setWindowModality(Qt::ApplicationModal);
 
-    m_devices = new QTableWidget(0, kColumnCount, this);
+    m_devices = new DeviceTable(0, kColumnCount, this);
     m_devices->setObjectName(QStringLiteral("lstDevices"));
     m_devices->setHorizontalHeaderLabels({QStringLiteral("Device"), QStringLiteral("Description"),
                                           QStringLiteral("Serial number"), QStringLiteral("State")});
@@ -53,7 +75,11 @@ PortAssignmentForm::PortAssignmentForm(app::Program& program, QWidget* owner) : 
     m_devices->setTextElideMode(Qt::ElideNone);
     m_devices->setWordWrap(true);
     m_devices->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_devices->horizontalHeader()->setSectionResizeMode(kStateColumn, QHeaderView::Stretch);
+    m_devices->horizontalHeader()->setSectionResizeMode(kStateColumn, QHeaderView::Fixed);
+    m_devices->horizontalHeader()->setStretchLastSection(false);
+    connect(m_devices->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column != kStateColumn) static_cast<DeviceTable*>(m_devices)->fitStateColumn();
+    });
     m_devices->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_devices->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_devices->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -42,6 +42,24 @@ TEST(NoComPortTextTest, APortWithoutADeviceSaysHowToAssignOne) {
     EXPECT_NE(text.find("assign one under Options > Com Port > Assign Devices..."), std::string::npos) << text;
 }
 
+// What the device list says of a device besides its path and serial number: a maker's
+// name given twice is said once, and a built-in port is named by its driver.
+TEST(DeviceDescriptionTest, SaysWhatTheSystemGaveOnce) {
+    struct Row {
+        platform::SerialDevice device;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {{.description = "FT232R USB UART", .manufacturer = "FTDI", .serialNumber = "A1", .vendorId = 0x0403,
+          .productId = 0x6001, .driver = "ftdi_sio"},
+         "FT232R USB UART, FTDI, USB 0403:6001"},
+        {{.description = "Arduino Uno", .manufacturer = "Arduino"}, "Arduino Uno"},
+        {{.path = "/dev/ttyS0", .driver = "serial8250", .uartType = 4}, "driver serial8250"},
+        {{.path = "/dev/ttyS9"}, ""},
+    };
+    for (const Row& row : rows) EXPECT_EQ(deviceDescription(row.device), row.expected) << row.expected;
+}
+
 // The box that says the port went under a transfer keeps its own text, and says why
 // only when the device, looked at again, could not be used.
 TEST(PortLostTextTest, AddsTheReasonOnlyWhenTheDeviceCannotBeUsedNow) {

@@ -26,6 +26,7 @@ inline std::vector<std::string> ownEnvironment(const std::filesystem::path& work
         "XDG_CONFIG_HOME=" + (work / "config").string(),
         "XDG_CACHE_HOME=" + (home / ".cache").string(),
         "XDG_DATA_HOME=" + (home / ".local" / "share").string(),
+        "XDG_STATE_HOME=" + (home / ".local" / "state").string(),
         "XDG_RUNTIME_DIR=" + runtime.string(),
         "QT_QPA_PLATFORM=offscreen",
         // Lock files in the run's own folder, never the machine's /run/lock.

@@ -38,6 +38,16 @@ TEST(ArgumentsTest, TakesEachFormOfTheCommandLine) {
         {{"get", "--help"}, Verb::Help, std::nullopt, "", Verb::Get},
         {{"send", "--port", "x", "b.qcx", "--help"}, Verb::Help, std::nullopt, "", Verb::Send},
         {{"restore", "-h"}, Verb::Help, std::nullopt, "", Verb::Restore},
+        {{"show", "a.qcx"}, Verb::Show, std::nullopt, "a.qcx"},
+        {{"show", "--json", "a.qcx"}, Verb::Show, std::nullopt, "a.qcx"},
+        {{"diff", "a.qcx", "b.qcx"}, Verb::Diff, std::nullopt, "a.qcx"},
+        {{"diff", "--port", "COM2", "-", "b.qcx"}, Verb::Diff, "COM2", "-"},
+        {{"diff", "a.qcx", "-"}, Verb::Diff, std::nullopt, "a.qcx"},
+        {{"ports"}, Verb::Ports, std::nullopt, ""},
+        {{"ports", "--json"}, Verb::Ports, std::nullopt, ""},
+        {{"send", "--verify", "--keep-card-id", "b.qcx"}, Verb::Send, std::nullopt, "b.qcx"},
+        {{"diff", "--help"}, Verb::Help, std::nullopt, "", Verb::Diff},
+        {{"ports", "-h"}, Verb::Help, std::nullopt, "", Verb::Ports},
     };
     for (const Accepted& row : rows) {
         std::string shown;
@@ -50,6 +60,32 @@ TEST(ArgumentsTest, TakesEachFormOfTheCommandLine) {
         EXPECT_EQ(got.file, row.file);
         EXPECT_EQ(got.helpVerb, row.helpVerb);
         EXPECT_EQ(got.withoutWindow(), row.verb != Verb::Window);
+    }
+}
+
+TEST(ArgumentsTest, TakesEachFlagOnlyWhereItMeansSomething) {
+    struct Row {
+        std::vector<std::string_view> args;
+        bool json, verify, keepCardId;
+        std::string otherFile;
+    };
+    const std::vector<Row> rows = {
+        {{"show", "--json", "a.qcx"}, true, false, false, ""},
+        {{"diff", "a.qcx", "--json", "b.qcx"}, true, false, false, "b.qcx"},
+        {{"diff", "--", "-x.qcx", "-"}, false, false, false, "-"},
+        {{"ports", "--json"}, true, false, false, ""},
+        {{"send", "b.qcx", "--verify"}, false, true, false, ""},
+        {{"send", "--keep-card-id", "b.qcx"}, false, false, true, ""},
+        {{"send", "b.qcx"}, false, false, false, ""},
+    };
+    for (const Row& row : rows) {
+        const Invocation got = parse(row.args);
+        SCOPED_TRACE(row.args.back());
+        EXPECT_EQ(got.error, "");
+        EXPECT_EQ(got.json, row.json);
+        EXPECT_EQ(got.verify, row.verify);
+        EXPECT_EQ(got.keepCardId, row.keepCardId);
+        EXPECT_EQ(got.otherFile, row.otherFile);
     }
 }
 
@@ -67,6 +103,20 @@ TEST(ArgumentsTest, RefusesWhatItCannotRunInOneLine) {
         {{"get", "a.qcx", "b.qcx"}, "get: unexpected argument 'b.qcx'"},
         {{"restore", "a.qcx"}, "restore: unexpected argument 'a.qcx'"},
         {{"get", ""}, "get: FILE is empty"},
+        {{"show"}, "show: FILE is missing"},
+        {{"show", "--port", "COM1", "a.qcx"}, "show: unknown option '--port'"},
+        {{"diff", "a.qcx"}, "diff: B is missing"},
+        {{"diff"}, "diff: A is missing"},
+        {{"diff", "a.qcx", "b.qcx", "c.qcx"}, "diff: unexpected argument 'c.qcx'"},
+        {{"diff", "-", "-"}, "diff: only one side can be the card (-)"},
+        {{"diff", "--port", "COM1", "a.qcx", "b.qcx"}, "diff: --port names the card, but neither side is the card (-)"},
+        {{"diff", "--port", "a", "--port=b", "-", "b.qcx"}, "option --port given twice"},
+        {{"send", "--port", "rfc2217://a:1", "--port", "COM1", "b.qcx"}, "option --port given twice"},
+        {{"ports", "--port", "COM1"}, "ports: unknown option '--port'"},
+        {{"ports", "x"}, "ports: unexpected argument 'x'"},
+        {{"get", "--json", "a.qcx"}, "get: unknown option '--json'"},
+        {{"get", "--verify", "a.qcx"}, "get: unknown option '--verify'"},
+        {{"restore", "--keep-card-id"}, "restore: unknown option '--keep-card-id'"},
     };
     for (const auto& [args, error] : rows) {
         SCOPED_TRACE(error);
@@ -145,9 +195,11 @@ TEST(ArgumentsTest, TheWindowTakesQtsOwnOptionsBesideItsFile) {
 
 TEST(ArgumentsTest, UsageNamesEveryCommandAndTheExitStatuses) {
     const std::string usage = usageText(Verb::Window);
-    for (std::string_view word : {"get", "send", "restore", "--port", "--help", "--version", "130"})
+    for (std::string_view word : {"get", "send", "restore", "show", "diff", "ports", "--port", "--json", "--verify",
+                                  "--keep-card-id", "--help", "--version", "130", "qrl-panelsmith/journal.log",
+                                  "XDG_STATE_HOME"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
-    for (Verb verb : {Verb::Get, Verb::Send, Verb::Restore})
+    for (Verb verb : {Verb::Get, Verb::Send, Verb::Restore, Verb::Show, Verb::Diff, Verb::Ports})
         EXPECT_EQ(usageText(verb).rfind("usage: qrl-panelsmith ", 0), 0u);
     EXPECT_EQ(versionText().rfind("qrl-panelsmith ", 0), 0u);
     EXPECT_EQ(versionText().back(), '\n');

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
-
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +28,7 @@
 #include "files/config_file.h"
 #include "window/control_names.h"
 #include "window/defaults.h"
+#include "window/frame.h"
 
 namespace panelsmith::cli {
 namespace {
@@ -62,6 +65,7 @@ struct CommandLine {
     fakes::MemoryFileStore files;
     /// The machine's devices, where a test lists them.
     fakes::FakeSerialDeviceList* devices = nullptr;
+    fakes::RecordingJournal journal;
     std::unique_ptr<CardOnFakePort> card;
     std::vector<std::string> out;
     std::vector<std::string> err;
@@ -77,7 +81,7 @@ struct CommandLine {
                                [this](std::string_view line) { err.emplace_back(line); }, {}};
         const auto before = settings.values;
         const int status =
-            cli::run(parseArguments(args), {clock, clock, clock, settings, serial, files, devices}, output);
+            cli::run(parseArguments(args), {clock, clock, clock, settings, serial, files, devices, &journal}, output);
         EXPECT_EQ(settings.values, before) << "the run wrote to the operator's settings";
         EXPECT_FALSE(serial.isOpen()) << "the run left the port open";
         for (const std::string& opened : serial.opened) EXPECT_EQ(opened, kDevice) << "the run opened another device";
@@ -139,6 +143,12 @@ struct Transfer {
 const Transfer kTransfers[] = {
     {CardModel::Z410, 11}, {CardModel::Z410, 10}, {CardModel::Z411, 3}, {CardModel::Z411, 2}};
 
+/// What a transfer prints of the simulated card it talked to.
+std::string cardLine(CardModel model, int version) {
+    return std::string("card ") + (model == CardModel::Z411 ? "Z411QRL-PX" : "Z410QRL") + " serial 5A3431002A version " +
+           std::to_string(version);
+}
+
 std::string nameOf(const Transfer& transfer) {
     return std::string(transfer.model == CardModel::Z410 ? "Z410" : "Z411") + " version " +
            std::to_string(transfer.version);
@@ -157,7 +167,7 @@ TEST(CommandLineTest, GetSavesTheFileTheWindowSavesAfterGetAndSaveAs) {
         EXPECT_EQ(line.run({"get", "--port", kDevice, "/w/card.qcx"}), 0) << line.errText();
         ASSERT_TRUE(line.files.files.contains("/w/card.qcx"));
         EXPECT_EQ(line.files.files.at("/w/card.qcx"), window.file("/w/card.qcx"));
-        EXPECT_EQ(line.out, std::vector<std::string>{"/w/card.qcx"});
+        EXPECT_EQ(line.out, (std::vector<std::string>{"/w/card.qcx", cardLine(transfer.model, transfer.version)}));
         EXPECT_TRUE(line.said(app::text::kRetrieved)) << line.errText();
     }
 }
@@ -185,7 +195,7 @@ TEST(CommandLineTest, SendDeliversWhatTheWindowSendsAfterOpen) {
         EXPECT_EQ(line.run({"send", "--port", kDevice, "/w/rack.qcx"}), 0) << line.errText();
         ASSERT_TRUE(line.card->card.receivedImage());
         EXPECT_EQ(*line.card->card.receivedImage(), *window.card->card.receivedImage());
-        EXPECT_TRUE(line.out.empty());
+        EXPECT_EQ(line.out, (std::vector<std::string>{"/w/rack.qcx", cardLine(transfer.model, transfer.version)}));
     }
 }
 
@@ -211,6 +221,7 @@ TEST(CommandLineTest, RestoreSendsTheDefaultsOfTheTypeTheCardNames) {
         ASSERT_TRUE(line.card->card.receivedImage());
         EXPECT_EQ(*line.card->card.receivedImage(), *window.card->card.receivedImage());
         EXPECT_FALSE(line.said(app::text::kRestoreQuestion)) << "the command is the answer";
+        EXPECT_EQ(line.out, std::vector<std::string>{cardLine(transfer.model, transfer.version)});
     }
 }
 
@@ -340,7 +351,8 @@ TEST(CommandLineTest, EachFailureEndsWithItsStatusAndLeavesTheFileAlone) {
         EXPECT_EQ(line.run(row.args), row.status) << line.errText();
         EXPECT_NE(line.errText().find(oneLine(row.said)), std::string::npos) << line.errText();
         EXPECT_EQ(line.files.files.at("/w/a.qcx"), old);
-        EXPECT_TRUE(line.out.empty());
+        // No file is named; the card, where it said which it is, is.
+        for (const std::string& shown : line.out) EXPECT_EQ(shown.rfind("card ", 0), 0u) << shown;
     }
 }
 
@@ -349,7 +361,7 @@ TEST(CommandLineTest, GetGivesANameWithoutExtensionTheFilesAsSaveAsDoes) {
     line.plug(cardOf(CardModel::Z410, 11));
     EXPECT_EQ(line.run({"get", "--port", kDevice, "/w/rack.2/card"}), 0) << line.errText();
     EXPECT_TRUE(line.files.files.contains("/w/rack.2/card.qcx"));
-    EXPECT_EQ(line.out, std::vector<std::string>{"/w/rack.2/card.qcx"});
+    EXPECT_EQ(line.out, (std::vector<std::string>{"/w/rack.2/card.qcx", cardLine(CardModel::Z410, 11)}));
 }
 
 TEST(CommandLineTest, GetIntoAFolderTouchesNoCard) {
@@ -436,7 +448,414 @@ TEST(CommandLineTest, HelpAndVersionNeedNoPlatform) {
     EXPECT_EQ(out, std::vector<std::string>{versionText().substr(0, versionText().size() - 1)});
     out.clear();
     EXPECT_EQ(answer(parseArguments(std::vector<std::string_view>{"send", "--help"}), output), 0);
-    EXPECT_EQ(out.front(), "usage: qrl-panelsmith send [--port DEVICE] FILE");
+    EXPECT_EQ(out.front(), "usage: qrl-panelsmith send [--port DEVICE] [--verify] [--keep-card-id] FILE");
+}
+
+// ---- Which card, show, diff, verify, keep-card-id, the journal, ports ----
+
+setup::CardType cardTypeOf(CardModel model) {
+    return model == CardModel::Z411 ? setup::CardType::DualInput : setup::CardType::SingleInput;
+}
+
+/// A setup image of `cardType`: its factory defaults with `edit` made in the window.
+Bytes imageOf(setup::CardType cardType, const std::function<void(app::Program&)>& edit = {}) {
+    fakes::ProgramFixture fixture;
+    fixture.p().state.buildNewestVersions();
+    fixture.showDefaults(cardType);
+    if (edit) edit(fixture.p());
+    EXPECT_EQ(app::CopyGUIToTS(fixture.p()), setup::ImageResult::Ok);
+    return fixture.p().state.transSetup;
+}
+
+Bytes fileOf(setup::CardType cardType, const std::function<void(app::Program&)>& edit = {}) {
+    return files::encodeConfigFile(cardType, imageOf(cardType, edit));
+}
+
+/// Shows input B of the dual-input window, as its button does.
+void showInputB(app::Program& program) {
+    app::cmdCommandButton_Click(program, window::names::InputBButton.index);
+}
+
+/// The window showing `image` of `cardType`, for reading back what a card received.
+struct Shown {
+    fakes::ProgramFixture fixture;
+    Shown(setup::CardType cardType, const Bytes& image) {
+        fixture.p().state.buildNewestVersions();
+        fixture.layOut(cardType);
+        EXPECT_EQ(app::showImageAs(fixture.p(), cardType, image), setup::ImageResult::Ok);
+        window::EnableGUI(fixture.form(), true);
+    }
+    std::string text(window::ControlId id) { return fixture.form().txt(id).text(); }
+};
+
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', from)) {
+        fields.push_back(line.substr(from, tab - from));
+        from = tab + 1;
+    }
+    fields.push_back(line.substr(from));
+    return fields;
+}
+
+std::size_t countStarting(const std::vector<std::string>& lines, std::string_view head) {
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; }));
+}
+
+std::size_t occurrences(const std::string& text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+TEST(CommandLineTest, TheCardLineNamesTheSerialNumberAsTheCardSentIt) {
+    struct Row {
+        std::string name;
+        std::function<void(CardOptions&)> set;
+        std::string line;
+    };
+    const std::vector<Row> rows = {
+        {"asks for the program's first", [](CardOptions&) {}, "card Z410QRL serial 5A3431002A version 11"},
+        {"sends its own first", [](CardOptions& o) { o.sendsSerialFirst = true; },
+         "card Z410QRL serial 5A3431002A version 11"},
+        {"another number", [](CardOptions& o) { o.serialNumber = {0x00, 0x01, 0xAB, 0xFF, 0x10}; },
+         "card Z410QRL serial 0001ABFF10 version 11"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CardOptions options = cardOf(CardModel::Z410, 11);
+        row.set(options);
+        CommandLine line;
+        line.plug(options);
+        EXPECT_EQ(line.run({"restore", "--port", kDevice}), 0) << line.errText();
+        EXPECT_EQ(line.out, std::vector<std::string>{row.line});
+    }
+}
+
+TEST(CommandLineTest, ShowPrintsEverySettingPageByPageInTheWindowsWords) {
+    const Bytes single = fileOf(setup::CardType::SingleInput, [](app::Program& p) {
+        p.form.sld(window::names::VideoInvalidDuration).setValue(25);
+        p.form.txt(window::names::CardId).setText("RACK 1");
+    });
+    const Bytes dual = fileOf(setup::CardType::DualInput, [](app::Program& p) {
+        showInputB(p);
+        p.form.txt(window::names::InputBCardId).setText("B SIDE");
+    });
+    CommandLine line;
+    line.files.files["/w/single.qcx"] = single;
+    line.files.files["/w/dual.qcx"] = dual;
+
+    EXPECT_EQ(line.run({"show", "/w/single.qcx"}), 0) << line.errText();
+    const std::vector<std::string> singleLines = line.out;
+    ASSERT_FALSE(singleLines.empty());
+    EXPECT_EQ(singleLines.front(), "[Audio]");
+    EXPECT_EQ(countStarting(singleLines, "["), 10u) << "a heading for each page";
+    EXPECT_EQ(countStarting(singleLines, "Input "), 0u);
+    EXPECT_EQ(std::count(singleLines.begin(), singleLines.end(), "Card ID: RACK 1"), 1);
+    for (const std::string& shown : singleLines)
+        EXPECT_TRUE(shown.front() == '[' || shown.find(": ") != std::string::npos) << shown;
+
+    EXPECT_EQ(line.run({"show", "/w/dual.qcx"}), 0) << line.errText();
+    const std::vector<std::string> dualLines = line.out;
+    EXPECT_EQ(std::count(dualLines.begin(), dualLines.end(), "[Audio]"), 0) << "the dual-input card has no audio page";
+    EXPECT_GT(countStarting(dualLines, "Input A: "), 50u);
+    EXPECT_EQ(countStarting(dualLines, "Input A: "), countStarting(dualLines, "Input B: ")) << "both inputs in full";
+    EXPECT_EQ(std::count(dualLines.begin(), dualLines.end(), "Card ID (Input B): B SIDE"), 1) << line.out.size();
+
+    EXPECT_EQ(line.run({"show", "--json", "/w/dual.qcx"}), 0) << line.errText();
+    ASSERT_EQ(line.out.size(), 1u) << "one document on one line";
+    EXPECT_EQ(line.out[0].rfind(R"({"card":"Z411QRL-PX","version":3,"settings":[{"page":"Video and SID","label":)", 0), 0u)
+        << line.out[0];
+    EXPECT_EQ(occurrences(line.out[0], "\"label\":"), dualLines.size() - countStarting(dualLines, "["));
+    EXPECT_TRUE(line.serial.opened.empty()) << "show needs no card";
+    EXPECT_TRUE(line.journal.lines.empty());
+
+    EXPECT_EQ(line.run({"show", "/w/missing.qcx"}), 2);
+    EXPECT_TRUE(line.said(std::string(app::text::kCorruptFile) + "/w/missing.qcx")) << line.errText();
+    EXPECT_TRUE(line.out.empty());
+}
+
+TEST(CommandLineTest, DiffNamesEachSettingThatDiffersWithBothValues) {
+    const Bytes plain = fileOf(setup::CardType::SingleInput);
+    const Bytes edited = fileOf(setup::CardType::SingleInput,
+                                [](app::Program& p) { p.form.txt(window::names::CardId).setText("RACK 1"); });
+    const Bytes dual = fileOf(setup::CardType::DualInput);
+    const Bytes dualEdited = fileOf(setup::CardType::DualInput, [](app::Program& p) {
+        showInputB(p);
+        p.form.txt(window::names::InputBCardId).setText("B SIDE");
+    });
+    struct Row {
+        std::vector<std::string_view> args;
+        int status;
+        std::vector<std::string> out;
+        std::string said;
+    };
+    const std::vector<Row> rows = {
+        {{"diff", "/w/plain.qcx", "/w/plain.qcx"}, 0, {}, ""},
+        {{"diff", "/w/plain.qcx", "/w/edited.qcx"}, 1, {"[Utilities] Card ID: Z410QRL -> RACK 1"}, ""},
+        {{"diff", "/w/edited.qcx", "/w/plain.qcx"}, 1, {"[Utilities] Card ID: RACK 1 -> Z410QRL"}, ""},
+        {{"diff", "/w/dual.qcx", "/w/dual-edited.qcx"}, 1, {"[Utilities] Card ID (Input B): Z411QRL-PX (B) -> B SIDE"}, ""},
+        {{"diff", "--json", "/w/plain.qcx", "/w/edited.qcx"},
+         1,
+         {R"({"card":"Z410QRL","differences":[{"page":"Utilities","label":"Card ID","a":"Z410QRL","b":"RACK 1"}]})"},
+         ""},
+        {{"diff", "/w/plain.qcx", "/w/dual.qcx"},
+         2,
+         {},
+         "/w/plain.qcx is a Z410QRL configuration and /w/dual.qcx a Z411QRL-PX one"},
+        {{"diff", "/w/plain.qcx", "/w/missing.qcx"}, 2, {}, "File is corrupt.  Could not open /w/missing.qcx"},
+    };
+    for (const Row& row : rows) {
+        std::string shown;
+        for (std::string_view arg : row.args) shown += std::string(arg) + " ";
+        SCOPED_TRACE(shown);
+        CommandLine line;
+        line.files.files = {{"/w/plain.qcx", plain},
+                            {"/w/edited.qcx", edited},
+                            {"/w/dual.qcx", dual},
+                            {"/w/dual-edited.qcx", dualEdited}};
+        EXPECT_EQ(line.run(row.args), row.status) << line.errText();
+        EXPECT_EQ(line.out, row.out);
+        if (!row.said.empty()) EXPECT_NE(line.errText().find(row.said), std::string::npos) << line.errText();
+        EXPECT_TRUE(line.serial.opened.empty()) << "two files need no card";
+    }
+}
+
+TEST(CommandLineTest, DiffRetrievesTheCardFirstForEitherSide) {
+    const Bytes onCard =
+        imageOf(setup::CardType::SingleInput, [](app::Program& p) { p.form.txt(window::names::CardId).setText("CARD 7"); });
+    for (const bool cardFirst : {true, false}) {
+        SCOPED_TRACE(cardFirst ? "- A" : "A -");
+        CommandLine line;
+        line.files.files["/w/plain.qcx"] = fileOf(setup::CardType::SingleInput);
+        CardOptions options = cardOf(CardModel::Z410, 11);
+        options.image = onCard;
+        line.plug(options);
+        const std::vector<std::string_view> args =
+            cardFirst ? std::vector<std::string_view>{"diff", "--port", kDevice, "-", "/w/plain.qcx"}
+                      : std::vector<std::string_view>{"diff", "/w/plain.qcx", "--port", kDevice, "-"};
+        EXPECT_EQ(line.run(args), 1) << line.errText();
+        EXPECT_EQ(line.out, std::vector<std::string>{cardFirst ? "[Utilities] Card ID: CARD 7 -> Z410QRL"
+                                                               : "[Utilities] Card ID: Z410QRL -> CARD 7"});
+    }
+    // A file of the other card type than the card's: nothing to compare.
+    CommandLine other;
+    other.files.files["/w/dual.qcx"] = fileOf(setup::CardType::DualInput);
+    other.plug(cardOf(CardModel::Z410, 11));
+    EXPECT_EQ(other.run({"diff", "--port", kDevice, "-", "/w/dual.qcx"}), 2) << other.errText();
+    EXPECT_NE(other.errText().find("the card on /dev/ttyUSB7 is a Z410QRL configuration and /w/dual.qcx a Z411QRL-PX one"),
+              std::string::npos)
+        << other.errText();
+    EXPECT_TRUE(other.out.empty());
+    // A card that does not answer is trouble, not a difference.
+    CommandLine silent;
+    silent.files.files["/w/plain.qcx"] = fileOf(setup::CardType::SingleInput);
+    EXPECT_EQ(silent.run({"diff", "--port", kDevice, "/w/plain.qcx", "-"}), 2);
+    EXPECT_TRUE(silent.said(app::text::kNotAnOmbrixCard)) << silent.errText();
+}
+
+TEST(CommandLineTest, SendVerifyComparesWhatTheCardKeptWithWhatWasSent) {
+    // Byte 40 of either card type's image stands for a setting each window shows.
+    constexpr std::size_t kAlteredByte = 40;
+    for (const CardModel model : {CardModel::Z410, CardModel::Z411}) {
+        const setup::CardType cardType = cardTypeOf(model);
+        const Bytes file = fileOf(cardType);
+        for (const bool altered : {false, true}) {
+            SCOPED_TRACE(std::string(model == CardModel::Z410 ? "Z410" : "Z411") + (altered ? " altered" : " kept"));
+            CardOptions options = cardOf(model, cardsim::currentSetupVersion(model));
+            options.keepsReceived = true;
+            if (altered) {
+                const std::uint8_t sent = imageOf(cardType)[kAlteredByte];
+                options.storesAltered = CardOptions::AlteredByte{kAlteredByte, static_cast<std::uint8_t>(sent ^ 0x07)};
+            }
+            CommandLine line;
+            line.files.files["/w/rack.qcx"] = file;
+            line.plug(options);
+            EXPECT_EQ(line.run({"send", "--verify", "--port", kDevice, "/w/rack.qcx"}), altered ? 1 : 0)
+                << line.errText();
+            // The setup went out, and was read back after.
+            ASSERT_GE(line.card->card.programMessages().size(), 2u);
+            EXPECT_EQ(line.card->card.programMessages().back(), (Bytes{21, 0}));
+            if (!altered) {
+                EXPECT_TRUE(line.said("verified: the card holds every setting as sent.")) << line.errText();
+                continue;
+            }
+            EXPECT_NE(line.errText().find("qrl-panelsmith: verify failed: "), std::string::npos) << line.errText();
+            EXPECT_NE(line.errText().find(" -> "), std::string::npos) << "the setting and both values";
+            EXPECT_EQ(line.out.front(), "/w/rack.qcx") << "the send itself went through";
+        }
+    }
+}
+
+TEST(CommandLineTest, KeepCardIdClonesTheFileButTheCardsOwnIds) {
+    for (const CardModel model : {CardModel::Z410, CardModel::Z411}) {
+        SCOPED_TRACE(model == CardModel::Z410 ? "Z410" : "Z411");
+        const setup::CardType cardType = cardTypeOf(model);
+        const bool dual = cardType == setup::CardType::DualInput;
+        const auto setIds = [dual](std::string_view a, std::string_view b) {
+            return [=](app::Program& p) {
+                p.form.txt(window::names::CardId).setText(a);
+                p.form.sld(window::names::VideoInvalidDuration).setValue(a == "MASTER" ? 30 : 10);
+                if (dual) {
+                    showInputB(p);
+                    p.form.txt(window::names::InputBCardId).setText(b);
+                }
+            };
+        };
+        const Bytes file = fileOf(cardType, setIds("MASTER", "MASTER B"));
+        for (const bool keep : {true, false}) {
+            SCOPED_TRACE(keep ? "--keep-card-id" : "a plain send");
+            CardOptions options = cardOf(model, cardsim::currentSetupVersion(model));
+            options.image = imageOf(cardType, setIds("RACK1 CARD7", "RACK1 CARD7B"));
+            CommandLine line;
+            line.files.files["/w/master.qcx"] = file;
+            line.plug(options);
+            std::vector<std::string_view> args = {"send", "--port", kDevice, "/w/master.qcx"};
+            if (keep) args.insert(args.begin() + 1, "--keep-card-id");
+            EXPECT_EQ(line.run(args), 0) << line.errText();
+            ASSERT_TRUE(line.card->card.receivedImage());
+            Shown received(cardType, *line.card->card.receivedImage());
+            EXPECT_EQ(received.text(window::names::CardId), keep ? "RACK1 CARD7" : "MASTER");
+            if (dual) EXPECT_EQ(received.text(window::names::InputBCardId), keep ? "RACK1 CARD7B" : "MASTER B");
+            // Every other setting is the file's.
+            EXPECT_EQ(received.fixture.form().sld(window::names::VideoInvalidDuration).value(), 30);
+        }
+    }
+}
+
+TEST(CommandLineTest, EachTransferAddsOneJournalLine) {
+    struct Row {
+        std::string name;
+        std::function<void(CommandLine&)> setUp;
+        std::vector<std::string_view> args;
+        std::vector<std::vector<std::string>> lines;
+    };
+    const std::string device(kDevice);
+    const std::vector<Row> rows = {
+        {"get",
+         [](CommandLine& line) { line.plug(cardOf(CardModel::Z410, 11)); },
+         {"get", "--port", kDevice, "/w/a"},
+         {{"get", device, device, "Z410QRL", "5A3431002A", "11", "/w/a.qcx", "done",
+           "QRL card configuration retrieved."}}},
+        {"get on the Com port the settings chose",
+         [](CommandLine& line) {
+             line.settings.values = {{"Ports/COM2", std::string(kDevice)}, {"File/Comm", " 2"}};
+             line.plug(cardOf(CardModel::Z410, 11));
+         },
+         {"get", "/w/a"},
+         {{"get", "COM2", device, "Z410QRL", "5A3431002A", "11", "/w/a.qcx", "done",
+           "QRL card configuration retrieved."}}},
+        {"restore by COM2",
+         [](CommandLine& line) {
+             line.settings.values["Ports/COM2"] = std::string(kDevice);
+             line.plug(cardOf(CardModel::Z411, 3));
+         },
+         {"restore", "--port", "COM2"},
+         {{"send", "COM2", device, "Z411QRL-PX", "5A3431002A", "3", "untitled", "done", "QRL card configuration sent."}}},
+        {"no card",
+         [](CommandLine&) {},
+         {"send", "--port", kDevice, "/w/b.qcx"},
+         {{"send", device, device, "-", "-", "-", "/w/b.qcx", "failed", oneLine(app::text::kNotAnOmbrixCard)}}},
+        {"verify: the send and the retrieve",
+         [](CommandLine& line) {
+             CardOptions options = cardOf(CardModel::Z410, 11);
+             options.keepsReceived = true;
+             line.plug(options);
+         },
+         {"send", "--verify", "--port", kDevice, "/w/b.qcx"},
+         {{"send", device, device, "Z410QRL", "5A3431002A", "11", "/w/b.qcx", "done", "QRL card configuration sent."},
+          {"get", device, device, "Z410QRL", "5A3431002A", "11", "/w/b.qcx", "done",
+           "QRL card configuration retrieved."}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CommandLine line;
+        line.files.files["/w/b.qcx"] = fileOf(setup::CardType::SingleInput);
+        row.setUp(line);
+        line.run(row.args);
+        std::vector<std::vector<std::string>> written;
+        for (const std::string& entry : line.journal.lines) written.push_back(fieldsOf(entry));
+        EXPECT_EQ(written, row.lines) << line.errText();
+    }
+    // Show, diff of two files and ports transfer nothing.
+    CommandLine line;
+    line.files.files["/w/b.qcx"] = fileOf(setup::CardType::SingleInput);
+    line.run({"show", "/w/b.qcx"});
+    line.run({"diff", "/w/b.qcx", "/w/b.qcx"});
+    line.run({"ports"});
+    EXPECT_EQ(line.journal.appends, 0);
+}
+
+TEST(CommandLineTest, AJournalThatCannotBeWrittenStopsNoTransferAndIsSaidOnce) {
+    CommandLine line;
+    line.journal.fails = true;
+    line.files.files["/w/b.qcx"] = fileOf(setup::CardType::SingleInput);
+    line.plug(cardOf(CardModel::Z410, 11));
+    // Two transfers in one run: the card's ids first, then the send.
+    EXPECT_EQ(line.run({"send", "--keep-card-id", "--port", kDevice, "/w/b.qcx"}), 0) << line.errText();
+    EXPECT_EQ(line.journal.appends, 2);
+    EXPECT_EQ(std::count(line.err.begin(), line.err.end(),
+                         "qrl-panelsmith: journal not written: /state/qrl-panelsmith/journal.log: Read-only file system"),
+              1)
+        << line.errText();
+    EXPECT_EQ(line.out.front(), "/w/b.qcx");
+}
+
+TEST(CommandLineTest, TheWindowsTransfersAreJournalledWithoutABox) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the journal cannot be written" : "the journal is written");
+        Window window(cardOf(CardModel::Z410, 11));
+        window.fixture.platform.journal.fails = fails;
+        const std::size_t boxesBefore = window.fixture.platform.messageBox.texts().size();
+        app::GetClicked(window.p());
+        const std::vector<std::string> boxes = window.fixture.platform.messageBox.texts();
+        EXPECT_EQ(std::vector<std::string>(boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.end()),
+                  std::vector<std::string>{app::text::kRetrieved});
+        EXPECT_EQ(window.fixture.platform.journal.appends, 1);
+        if (fails) continue;
+        ASSERT_EQ(window.fixture.platform.journal.lines.size(), 1u);
+        EXPECT_EQ(fieldsOf(window.fixture.platform.journal.lines[0]),
+                  (std::vector<std::string>{"get", "COM1", std::string(kDevice), "Z410QRL", "5A3431002A", "11", "-",
+                                            "done", app::text::kRetrieved}));
+    }
+}
+
+TEST(CommandLineTest, PortsListsTheDevicesAndTheComPortsWithoutOpeningAny) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "panelsmith-ports-test";
+    std::filesystem::create_directories(folder);
+    const std::string plainFile = (folder / "not-a-tty").string();
+    { std::ofstream(plainFile) << "x"; }
+    const std::string gone = (folder / "ttyUSB9").string();
+    CommandLine line;
+    fakes::FakeSerialDeviceList devices;
+    devices.lookAtSystem = true;
+    line.devices = &devices;
+    devices.listed = {
+        {.path = gone, .description = "FT232R USB UART", .manufacturer = "FTDI", .serialNumber = "A1B2C3",
+         .vendorId = 0x0403, .productId = 0x6001, .byIdLink = "/dev/serial/by-id/usb-FTDI_FT232R_A1B2C3-if00-port0"},
+        {.path = plainFile},
+    };
+    line.settings.values["Ports/COM2"] = plainFile;
+    EXPECT_EQ(line.run({"ports"}), 0) << line.errText();
+    EXPECT_EQ(line.out, (std::vector<std::string>{
+                            gone + "  usb-FTDI_FT232R_A1B2C3-if00-port0  FT232R USB UART, FTDI, USB 0403:6001  serial "
+                                   "A1B2C3  there is no such device; it may have been unplugged",
+                            plainFile + "  -  -  serial -  this is not a serial device (not a character device)",
+                            "Com 1: /dev/serial/by-id/usb-FTDI_FT232R_A1B2C3-if00-port0 (chosen by the program): there is no such device; it may have been "
+                                               "unplugged",
+                            "Com 2: " + plainFile + " (assigned in the settings): this is not a serial device (not a "
+                                                    "character device)",
+                        }));
+    EXPECT_EQ(line.run({"ports", "--json"}), 0);
+    ASSERT_EQ(line.out.size(), 1u);
+    EXPECT_EQ(line.out[0].rfind(R"({"devices":[{"path":")" + gone + R"(","byId":"usb-FTDI_FT232R_A1B2C3-if00-port0",)", 0),
+              0u)
+        << line.out[0];
+    EXPECT_NE(line.out[0].find(R"({"port":"COM2","device":")" + plainFile + R"(","assigned":true,)"), std::string::npos);
+    EXPECT_TRUE(line.serial.opened.empty()) << "ports opens no device";
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

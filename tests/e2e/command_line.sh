@@ -5,7 +5,8 @@
 #     sends the defaults of the card's own type (the settings name the other type), get
 #     saves the file the window saves after Get Configuration, and send delivers what the
 #     window sends after opening that file; each byte for byte, status 0, and the
-#     operator's settings file untouched (its bytes and its time).
+#     operator's settings file untouched (its bytes and its time); each prints the card
+#     it talked to (model, serial number, setup version) on stdout after the file.
 #   refusals: a missing file, a folder, a named pipe, a damaged file, a file of the other
 #     card type, a port that is not there, a port another run holds, no card on the line,
 #     unknown commands and options: each one line on stderr and its status.
@@ -80,9 +81,18 @@ cli_with_card() {
 
 # ---- Each card type and setup version, byte for byte beside the window ----
 
-# transfers NAME CARD VERSION CARDTYPE OTHER-CARDTYPE
+# The card simulator's serial number as the program prints it.
+card_serial=5A3431002A
+
+# expect_card NAME MODEL VERSION: the run's stdout ends with the card it talked to.
+expect_card() {
+    [[ $(tail -n 1 "$work/$1.out") == "card $2 serial $card_serial version $3" ]] ||
+        fail "$1: stdout does not end with the card $2 ($(cat "$work/$1.out"))"
+}
+
+# transfers NAME CARD VERSION CARDTYPE OTHER-CARDTYPE MODEL
 transfers() {
-    local name=$1 card=$2 version=$3 own=$4 other=$5
+    local name=$1 card=$2 version=$3 own=$4 other=$5 model=$6
 
     # The window's restore is a send of the defaults it starts with: its reference.
     run_with_card "$name-window-defaults" "$own" "send;exit" --card "$card" --version "$version" \
@@ -91,6 +101,8 @@ transfers() {
     cli_with_card "$name-restore" --card "$card" --version "$version" --save-image "$work/$name.restored" -- \
         restore --port "$work/com1"
     expect_status "$name-restore" 0
+    [[ $(wc -l <"$work/$name-restore.out") -eq 1 ]] || fail "$name-restore: more than the card on stdout"
+    expect_card "$name-restore" "$model" "$version"
     local restored_in=$elapsed
     cmp -s "$work/$name.restored" "$work/$name.window-defaults" ||
         fail "$name-restore: the card got other defaults than the window's restore sends"
@@ -106,7 +118,8 @@ transfers() {
     expect_status "$name-get" 0
     local got_in=$elapsed
     expect_said "$name-get" "QRL card configuration retrieved."
-    [[ $(cat "$work/$name-get.out") == "$work/$name.qcx" ]] || fail "$name-get: stdout does not name the file"
+    [[ $(head -n 1 "$work/$name-get.out") == "$work/$name.qcx" ]] || fail "$name-get: stdout does not name the file"
+    expect_card "$name-get" "$model" "$version"
     cmp -s "$work/$name.qcx" "$work/$name.window.qcx" || fail "$name-get: the file differs from the window's"
 
     # Send: the file just retrieved, to the same card.
@@ -115,15 +128,17 @@ transfers() {
     cli_with_card "$name-send" --card "$card" --version "$version" --save-image "$work/$name.sent" -- \
         send --port "$work/com1" "$work/$name.qcx"
     expect_status "$name-send" 0
+    [[ $(head -n 1 "$work/$name-send.out") == "$work/$name.qcx" ]] || fail "$name-send: stdout does not name the file"
+    expect_card "$name-send" "$model" "$version"
     cmp -s "$work/$name.sent" "$work/$name.window-sent" ||
         fail "$name-send: the card got another image than the window sends"
     cmp -s "$work/$name.sent" "$served" || fail "$name-send: the image sent back differs from the one retrieved"
     echo "e2e: $name: restore ${restored_in}s, get ${got_in}s, send ${elapsed}s, each byte for byte as the window"
 }
-case_single11() { transfers single11 z410 11 1 2; }
-case_single10() { transfers single10 z410 10 1 2; }
-case_dual3() { transfers dual3 z411 3 2 1; }
-case_dual2() { transfers dual2 z411 2 2 1; }
+case_single11() { transfers single11 z410 11 1 2 Z410QRL; }
+case_single10() { transfers single10 z410 10 1 2 Z410QRL; }
+case_dual3() { transfers dual3 z411 3 2 1 Z411QRL-PX; }
+case_dual2() { transfers dual2 z411 2 2 1 Z411QRL-PX; }
 
 # ---- Refusals ----
 

@@ -193,7 +193,10 @@ public:
     bool isOpen() const override { return m_open; }
     bool setBaudRate(int baud) override;
     int baudRate() const override { return m_baud; }
-    std::size_t bytesAvailable() override { return m_input.size(); }
+    std::size_t bytesAvailable() override {
+        if (onBytesAvailable) onBytesAvailable(m_input.size());
+        return m_input.size();
+    }
     std::size_t bytesToWrite() override { return 0; }
     std::size_t bytesQueuedBySystem() override { return m_open && systemQueue ? systemQueue() : 0; }
     std::optional<std::uint8_t> readByte() override;
@@ -206,6 +209,9 @@ public:
     /// The system's output queue as whoever models the line reports it (bytes written
     /// that have not yet left); none when unset.
     std::function<std::size_t()> systemQueue;
+    /// Called as bytesAvailable() is asked, with what waits; may deliver more, as a real
+    /// port reads in what has come when asked.
+    std::function<void(std::size_t waiting)> onBytesAvailable;
     /// Devices that exist; open fails for others (no such device). Empty = every device exists.
     std::set<std::string> devices;
     /// Devices whose open fails with the given reason.
@@ -287,6 +293,28 @@ public:
     std::set<std::string> unreadable;
 };
 
+/// A journal that keeps its lines (without the time); it can be made to fail.
+class RecordingJournal : public platform::Journal {
+public:
+    bool append(std::string_view entry) override {
+        ++appends;
+        if (fails) {
+            m_error = "journal not written: /state/qrl-panelsmith/journal.log: Read-only file system";
+            return false;
+        }
+        m_error.clear();
+        lines.emplace_back(entry);
+        return true;
+    }
+    const std::string& lastError() const override { return m_error; }
+    std::vector<std::string> lines;
+    int appends = 0;
+    bool fails = false;
+
+private:
+    std::string m_error;
+};
+
 /// All fakes together, as the program's services.
 struct FakePlatform {
     VirtualClock clock;
@@ -298,8 +326,9 @@ struct FakePlatform {
     FakeSerialPort serial{clock};
     MemoryFileStore files;
     FakeSerialDeviceList serialDevices;
-    platform::Services services{messageBox,   clock,    clock, clock, settings, fileDialogs,
-                                colourDialog, launcher, serial, files, &serialDevices};
+    RecordingJournal journal;
+    platform::Services services{messageBox, clock,  clock, clock,           settings, fileDialogs, colourDialog,
+                                launcher,   serial, files, &serialDevices, &journal};
 };
 
 }  // namespace panelsmith::fakes

@@ -56,6 +56,11 @@ rm -rf "$run"
 mkdir -p "$run/share/cases"
 share=$run/share
 
+# The cases to run: every case of cases.sh, or those PANELSMITH_GUEST_CASES names (for a
+# look at a few without waiting for the others).
+read -r -a cases <<<"${PANELSMITH_GUEST_CASES:-$(sed -n 's/^case_\([A-Za-z0-9_]*\)() *{.*/\1/p' "$here/cases.sh" | paste -sd' ')}"
+printf '%s\n' "${cases[@]}" >"$share/cases.list"
+
 # The sanitizers' options of this run (a sanitizer build's program), for the program's
 # runs in the guest, one NAME=VALUE a line.
 for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS ASAN_SYMBOLIZER_PATH; do
@@ -327,6 +332,6 @@ echo "guest: the machine ran $((SECONDS - started)) s (QEMU's status $status)"
 # ---- What the cases said ----
 [[ -s $share/cases.log ]] || fail "the guest ran no case"
 cat "$share/cases.log"
-for name in $(sed -n 's/^case_\([A-Za-z0-9_]*\)() *{.*/\1/p' "$here/cases.sh"); do
+for name in "${cases[@]}"; do
     [[ -f $share/cases/$name.status ]] || fail "the guest did not run the case $name"
 done

@@ -8,11 +8,16 @@
 #     /dev/ttyUSB0 (ftdi_sio) and through the adapter's /dev/serial/by-id/ link; the card
 #     follows the program's switch to 1200 baud with two stop bits from the driver's
 #     settings, and hears no noise.
+#   automatic_choice: with no port in the settings, the command line and the window
+#     take Com 1 as /dev/ttyS1, the real UART that is not the console (ttyS0) nor a
+#     phantom (ttyS2, ttyS3), and open no other terminal than their Com ports (strace).
 #   group: a user outside the group dialout is told the group and the command; a user
 #     in it gets the card's setup.
 #   unplugged: the adapter pulled out in the middle of a Get says it may have been
 #     unplugged and leaves no file; plugged back with the same serial number, its by-id
 #     link serves the next Get.
+#   foreign_lock: a live lock of another program on ttyUSB0 refuses the device under
+#     both its names and names the program; the lock stays.
 #
 # usage: cases.sh RUN [CASE...]   (default: every case)
 set -uo pipefail
@@ -23,8 +28,9 @@ program=$run/install/bin/qrl-panelsmith
 results=$share/cases
 # The adapter's serial number, as the host gave it to QEMU.
 readonly kAdapterSerial=PS41X0001
-# Every run of the program ends well within this (a Get takes a few seconds on TCG).
-readonly kProgramLimit=120
+# Every run of the program ends well within this: a Get takes about 10 s on TCG, under
+# strace (every open stops the program) about 30 s, on a busy machine up to 50 s.
+readonly kProgramLimit=180
 # The host answers within this (its longest wait, for a card to end, is 20 s).
 readonly kHostLimit=90
 # A device udev announces shows up within this.
@@ -100,6 +106,16 @@ cli() {
     as_user "$name" "$user" timeout "$kProgramLimit" "$program" "$@"
 }
 
+# window NAME USER SCRIPT [COMMAND-PREFIX...]: the window, offscreen, running SCRIPT
+# (PANELSMITH_SCRIPT); its output in NAME.out.
+window() {
+    local name=$1 user=$2 script=$3
+    shift 3
+    as_user "$name" "$user" env PANELSMITH_SCRIPT="$script" "$@" timeout "$kProgramLimit" "$program"
+    grep -q '^script: ' "$results/$name.out" "$results/$name.err" || fail "$name: the window did not run its script"
+    [[ $status -eq 0 ]] || fail "$name: the window failed (status $status)"
+}
+
 expect_status() {
     [[ $status -eq $2 ]] || fail "$1: status $status, not $2 (stderr: $(cat "$results/$1.err"))"
 }
@@ -128,6 +144,28 @@ await_device() {
     done
 }
 
+# traced NAME: sets `tracer`, the words that run a command under strace, its opens in
+# NAME.strace. Only the opens stop the program (a filter in the kernel lets every other
+# call through), so that the trace costs little time. LeakSanitizer cannot work under a
+# tracer: it is off there.
+traced() {
+    tracer=(env "ASAN_OPTIONS=${asan_options:+$asan_options:}detect_leaks=0"
+        strace -f -qq --seccomp-bpf -e trace=open,openat,openat2,creat -o "$results/$1.strace")
+}
+
+# ttys_opened NAME: the terminals the traced run NAME opened, or tried to, each once by
+# the device it names.
+ttys_opened() {
+    grep -v O_DIRECTORY "$results/$1.strace" |
+        sed -n 's/^[0-9]* *open[a-z0-9]*([A-Z_]*,* *"\(\/dev\/[^"]*\)".*/\1/p' |
+        while read -r path; do
+            case $path in
+                /dev/tty* | /dev/console | /dev/serial/* | /dev/pts/* | /dev/ptmx | /dev/hvc* | /dev/vcs*)
+                    readlink -f "$path" ;;
+            esac
+        done | sort -u
+}
+
 # ---- The cases ----
 
 # transfers NAME LINE DEVICE: Get and then Send over DEVICE, the card on LINE.
@@ -154,6 +192,42 @@ transfers() {
 case_uart() { transfers uart uart /dev/ttyS1; }
 case_adapter() { transfers adapter adapter /dev/ttyUSB0; }
 case_by_id() { transfers by_id adapter "$(by_id_link)"; }
+
+case_automatic_choice() {
+    local console
+    console=$(cat /sys/class/tty/console/active)
+    [[ $console == ttyS0 ]] || fail "the console is $console, not ttyS0"
+    local console_settings
+    console_settings=$(stty -g </dev/ttyS0)
+
+    # The command line without --port: Com 1 as the settings leave it, chosen by the
+    # program, and opened alone (the command line tests no port before it).
+    host card uart automatic_choice-cli --card z410 --image "$share/served.image" --exit-after-closes 1
+    traced automatic_choice-cli
+    as_user automatic_choice-cli root "${tracer[@]}" timeout "$kProgramLimit" "$program" get /tmp/automatic_choice-cli.qcx
+    host card_done uart
+    expect_status automatic_choice-cli 0
+    expect_said automatic_choice-cli "QRL card configuration retrieved."
+    local cli_opened window_opened
+    cli_opened=$(ttys_opened automatic_choice-cli | paste -sd' ')
+
+    # The window: its start-up tests Com 1 and Com 2 (the adapter), then gets over Com 1.
+    host card uart automatic_choice-window --card z410 --image "$share/served.image" --exit-after-closes 1
+    traced automatic_choice-window
+    window automatic_choice-window root "get;exit" "${tracer[@]}"
+    host card_done uart
+    expect_said automatic_choice-window "box: QRL card configuration retrieved."
+    window_opened=$(ttys_opened automatic_choice-window | paste -sd' ')
+
+    # Both runs are judged, so that one's fault does not hide the other's.
+    local faults=()
+    [[ $cli_opened == /dev/ttyS1 ]] || faults+=("the command line opened $cli_opened, not /dev/ttyS1 alone")
+    [[ $window_opened == "/dev/ttyS1 /dev/ttyUSB0" ]] ||
+        faults+=("the window opened $window_opened, not its Com ports /dev/ttyS1 and /dev/ttyUSB0 alone")
+    [[ $(stty -g </dev/ttyS0) == "$console_settings" ]] || faults+=("the console's settings changed")
+    (( ${#faults[@]} == 0 )) || fail "$(printf '%s; ' "${faults[@]}")"
+    echo "automatic choice: Com 1 is /dev/ttyS1, Com 2 /dev/ttyUSB0; nothing else opened, the console untouched"
+}
 
 case_group() {
     local reason='Com 1 (/dev/ttyS1): you may not open this device: it belongs to the group "dialout".  Add yourself to that group with "sudo usermod -aG dialout panel-out", then log out and log in again: a new group counts only from a new login.'
@@ -199,6 +273,32 @@ case_unplugged() {
     expect_status unplugged-replugged 0
     cmp /tmp/unplugged-replugged.qcx "$share/reference.qcx" || fail "unplugged-replugged: the file differs"
     echo "unplugged: said so and left no file; plugged back, $link served the next Get"
+}
+
+case_foreign_lock() {
+    local link
+    link=$(by_id_link)
+    await_device "$link"
+    # A terminal program holding the adapter by its lock file alone (as minicom does
+    # before it opens the device).
+    perl -e '$0 = "minicom"; sleep' &
+    local holder=$!
+    case_pids+=("$holder")
+    local lock=/run/lock/LCK..ttyUSB0
+    case_files+=("$lock")
+    printf '%10d\n' "$holder" >"$lock"
+    host card adapter foreign_lock --card z410 --image "$share/served.image" --exit-after-closes 1
+    local device name
+    for device in /dev/ttyUSB0 "$link"; do
+        name=foreign_lock-${device##*/}
+        cli "$name" root get --port "$device" "/tmp/$name.qcx"
+        expect_status "$name" 1
+        expect_said "$name" "another program is using this device: minicom (process $holder)"
+        [[ ! -e /tmp/$name.qcx ]] || fail "$name: a file was written"
+        [[ $(cat "$lock" 2>/dev/null) == "$(printf '%10d' "$holder")" ]] || fail "$name: the lock was touched"
+    done
+    host card_stop adapter
+    echo "foreign lock: refused under /dev/ttyUSB0 and $link, minicom named, its lock kept"
 }
 
 # ---- The run ----

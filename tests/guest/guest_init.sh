@@ -60,5 +60,6 @@ udevadm trigger --action=add --subsystem-match=usb --subsystem-match=usb-serial 
 udevadm settle --timeout=60
 
 echo "guest: ready after $(cut -d' ' -f1 /proc/uptime) s"
-bash "$here/cases.sh" "$run" >"$run/share/cases.log" 2>&1
+mapfile -t cases <"$run/share/cases.list"
+bash "$here/cases.sh" "$run" "${cases[@]}" >"$run/share/cases.log" 2>&1
 echo "guest: cases ended with status $? after $(cut -d' ' -f1 /proc/uptime) s"

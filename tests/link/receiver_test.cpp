@@ -355,6 +355,40 @@ TEST_F(ReceiverNestingTest, BytesThatArriveUnderAMessageBoxAreReadAfterIt) {
     EXPECT_EQ(handed, (std::vector<Bytes>{{1}, {2}}));
 }
 
+TEST_F(ReceiverNestingTest, BytesComingInJustAfterAWaitsReadAreReadByThatWait) {
+    resetOnSyn(link.state);
+    // The handler of the first message waits for the second. One byte of it is there; the
+    // rest comes in just as the wait's read has emptied the port, so that the port then
+    // holds more than before the read: the wait must still read it, at once.
+    const Bytes second = plainFrame(CrcMode::None, {2});
+    bool waited = false;
+    platform::Millis waitedFor{0};
+    onMessage = [&](const Bytes& message) {
+        if (message != Bytes{1}) return;
+        deliver(Bytes(second.begin(), second.begin() + 1));
+        bool emptied = false;
+        bool cameIn = false;
+        port.onBytesAvailable = [&](std::size_t waiting) {
+            if (cameIn) return;
+            if (emptied) {
+                cameIn = true;
+                deliver(Bytes(second.begin() + 1, second.end()));
+            } else if (waiting == 0) {
+                emptied = true;
+            }
+        };
+        const platform::Millis start = clock.now();
+        waited = pumpUntil(link, [&] { return handed.size() == 2; }, platform::Millis{5000});
+        waitedFor = clock.now() - start;
+        port.onBytesAvailable = nullptr;
+    };
+    deliver(plainFrame(CrcMode::None, {1}));
+    clock.processEvents();
+    EXPECT_TRUE(waited);
+    EXPECT_LT(waitedFor, platform::Millis{100});
+    EXPECT_EQ(handed, (std::vector<Bytes>{{1}, {2}}));
+}
+
 TEST_F(ReceiverNestingTest, APortThatFailsUnderAReadIsClosedAndTheWaitDoesNotSpin) {
     resetOnSyn(link.state);
     deliver(plainFrame(CrcMode::None, {1}));

@@ -54,6 +54,7 @@ QProcessEnvironment withoutDisplay(const QTemporaryDir& home) {
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
     // Lock files, were a port opened, in the run's own folder.
     environment.insert(QStringLiteral("PANELSMITH_LOCK_DIRS"), home.path());

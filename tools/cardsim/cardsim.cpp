@@ -433,6 +433,14 @@ void Card::actOn(const Bytes& message) {
         case kSetupImage:
             if (!identified) return;
             m_receivedImage = message;
+            if (m_options.keepsReceived && m_options.flashResult == 0) {
+                m_options.image = message;
+                if (m_options.storesAltered && m_options.storesAltered->offset < message.size()) {
+                    m_options.image[m_options.storesAltered->offset] = m_options.storesAltered->value;
+                    record(Direction::ToCard, {}, "stores byte " + std::to_string(m_options.storesAltered->offset) +
+                                                      " otherwise than sent (option)");
+                }
+            }
             m_delayed.push_back({m_clock.now() + m_options.flashResultDelay, {kSpeedOrResult, m_options.flashResult}});
             if (m_options.flashResultDelay.count() == 0) poll();
             return;

@@ -82,6 +82,16 @@ struct CardOptions {
     int setupVersion = -1;
     /// The flash-write result sent after an image was received.
     std::uint8_t flashResult = 0;
+    /// A card keeps the image it received (with a flash-write result of 0) and serves it
+    /// to the next retrieves, as a card's flash does.
+    bool keepsReceived = false;
+    /// With keepsReceived: byte `offset` of the kept image (0 is the message type) is
+    /// stored as `value` instead of what was sent, a flash that kept a setting wrongly.
+    struct AlteredByte {
+        std::size_t offset;
+        std::uint8_t value;
+    };
+    std::optional<AlteredByte> storesAltered;
     /// Pause between acknowledging a message of the program and sending the card's next
     /// request or answer (a real card takes a moment to act).
     Millis replyDelay{20};

@@ -51,6 +51,9 @@ const char* const kUsage =
     "  --image FILE                image served to a retrieve (type 24 first)\n"
     "  --version N                 setup version answered to a send announcement\n"
     "  --result N                  flash-write result after an image (default 0)\n"
+    "  --keep-sent                 keep an image received and serve it to later retrieves\n"
+    "  --alter-stored OFFSET:VALUE keep an image received with byte OFFSET (0 the type)\n"
+    "                              stored as VALUE (implies --keep-sent)\n"
     "  --serial-first              send the card's serial number instead of asking\n"
     "  --serial-delay MS           pause before the serial number after the identity (200)\n"
     "  --result-delay MS           pause before the flash-write result (0)\n"
@@ -134,6 +137,20 @@ struct Option {
 
 constexpr Option kOptions[] = {
     {"--serial-first", false, [](Run& r, const char*) { r.options.sendsSerialFirst = true; return true; }},
+    {"--keep-sent", false, [](Run& r, const char*) { r.options.keepsReceived = true; return true; }},
+    {"--alter-stored", true,
+     [](Run& r, const char* v) {
+         const std::string text = v;
+         const std::size_t colon = text.find(':');
+         int offset = 0;
+         int value = 0;
+         if (colon == std::string::npos || !parseNumber(text.substr(0, colon).c_str(), 0, kLargestNumber, offset) ||
+             !parseNumber(text.substr(colon + 1).c_str(), 0, 255, value))
+             return false;
+         r.options.keepsReceived = true;
+         r.options.storesAltered = CardOptions::AlteredByte{static_cast<std::size_t>(offset), static_cast<std::uint8_t>(value)};
+         return true;
+     }},
     {"--image-crosses-next-frame", false, [](Run& r, const char*) { r.options.imageCrossesNextFrame = true; return true; }},
     {"--strays-at-open", false, [](Run& r, const char*) { r.options.straysAtOpen = true; return true; }},
     {"--owns-line", false, [](Run& r, const char*) { r.ownsLine = true; return true; }},

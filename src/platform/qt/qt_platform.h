@@ -33,12 +33,13 @@ struct QtPlatform {
     TermiosSerialPort serial;
     QtSerialDeviceList serialDevices;
     QtFileStore files;
+    FileJournal journal{journalPath()};
     Services services = servicesWith(fileDialogs);
 
 private:
     Services servicesWith(FileDialogs& dialogs) {
         return {messageBox, timers, clock, events, settings, dialogs, colourDialog, launcher, serial, files,
-                &serialDevices};
+                &serialDevices, &journal};
     }
 };
 

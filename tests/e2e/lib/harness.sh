@@ -37,6 +37,7 @@ e2e_begin() {
     chmod 1777 "$work/lock"
     own_env=(env -i PATH="$PATH" LC_ALL=C.UTF-8 HOME="$work/home" XDG_CONFIG_HOME="$config"
         XDG_CACHE_HOME="$work/home/.cache" XDG_DATA_HOME="$work/home/.local/share" XDG_RUNTIME_DIR="$work/runtime"
+        XDG_STATE_HOME="$work/state"
         QT_QPA_PLATFORM=offscreen PANELSMITH_LOCK_DIRS="$work/lock"
         # The program prints how late its event loop came round at worst (a measurement,
         # shown by report_latency; a bound on it allows for what the run measured).
@@ -49,8 +50,8 @@ e2e_begin() {
     # own_env still reaches nothing of the caller's.
     unset PANELSMITH_SCRIPT PANELSMITH_EXIT_AFTER_START PANELSMITH_LOCK_DIRS DISPLAY WAYLAND_DISPLAY
     export HOME=$work/home XDG_CONFIG_HOME=$config XDG_CACHE_HOME=$work/home/.cache \
-        XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen \
-        PANELSMITH_LOCK_DIRS=$work/lock
+        XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state \
+        QT_QPA_PLATFORM=offscreen PANELSMITH_LOCK_DIRS=$work/lock
 }
 
 # e2e_cases ARGS...: a script made of cases (functions case_NAME, each one CTest of its

@@ -1,0 +1,92 @@
+#include "platform/journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace panelsmith::platform {
+
+namespace {
+
+constexpr const char* kJournalFolder = "qrl-panelsmith";
+constexpr const char* kJournalName = "journal.log";
+constexpr mode_t kFolderMode = 0700;
+constexpr mode_t kFileMode = 0644;
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+// Makes every missing folder of `path` (its last part included); false with errno set
+// when one cannot be made.
+bool makeFolders(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (!part.empty() && ::mkdir(part.c_str(), kFolderMode) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) return true;
+    }
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string journalPath() {
+    std::string state = environment("XDG_STATE_HOME");
+    // The base directory specification ignores a relative path.
+    if (state.empty() || state.front() != '/') {
+        const std::string home = environment("HOME");
+        if (home.empty()) return {};
+        state = home + "/.local/state";
+    }
+    return state + "/" + kJournalFolder + "/" + kJournalName;
+}
+
+std::string journalTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[64] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+    return text;
+}
+
+bool FileJournal::append(std::string_view entry) {
+    const auto fail = [this](const std::string& why) {
+        m_error = "journal not written: " + (m_path.empty() ? std::string("no state folder (HOME unset)") : m_path + ": " + why);
+        return false;
+    };
+    if (m_path.empty()) return fail("");
+    if (!makeFolders(folderOf(m_path))) return fail(std::strerror(errno));
+    // Non-blocking, so that a named pipe without a reader does not hold the transfer; no
+    // controlling terminal taken from a device someone put there.
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kFileMode);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return fail("not a regular file");
+    }
+    std::string line = journalTime();
+    line += '\t';
+    line += entry;
+    line += '\n';
+    const ssize_t written = ::write(fd, line.data(), line.size());
+    const int writeError = errno;
+    ::close(fd);
+    if (written < 0) return fail(std::strerror(writeError));
+    if (static_cast<std::size_t>(written) != line.size()) return fail("the disk is full");
+    m_error.clear();
+    return true;
+}
+
+}  // namespace panelsmith::platform

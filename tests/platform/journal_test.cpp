@@ -1,0 +1,138 @@
+// The journal's file: where it lies, that each line is appended whole, and that a path it
+// cannot write is reported rather than waited on.
+
+#include "platform/journal.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace panelsmith::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Sets an environment variable for the test's life (unset: removed), and puts back what
+/// was there.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, std::optional<std::string> value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvironmentValue() {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+class JournalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = fs::temp_directory_path() /
+                   ("panelsmith-journal-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+    fs::path m_folder;
+};
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(JournalTest, LiesUnderTheStateFolderTheEnvironmentNames) {
+    struct Row {
+        std::optional<std::string> state;
+        std::optional<std::string> home;
+        std::string path;
+    };
+    const std::vector<Row> rows = {
+        {"/srv/state", "/home/op", "/srv/state/qrl-panelsmith/journal.log"},
+        {std::nullopt, "/home/op", "/home/op/.local/state/qrl-panelsmith/journal.log"},
+        {"", "/home/op", "/home/op/.local/state/qrl-panelsmith/journal.log"},
+        // A relative path is no state folder.
+        {"state", "/home/op", "/home/op/.local/state/qrl-panelsmith/journal.log"},
+        {std::nullopt, std::nullopt, ""},
+    };
+    for (const Row& row : rows) {
+        EnvironmentValue state("XDG_STATE_HOME", row.state);
+        EnvironmentValue home("HOME", row.home);
+        EXPECT_EQ(journalPath(), row.path);
+    }
+}
+
+TEST_F(JournalTest, AppendsEachLineAfterTheTimeAndMakesTheFolder) {
+    const fs::path path = m_folder / "state" / "qrl-panelsmith" / "journal.log";
+    FileJournal journal(path.string());
+    EXPECT_TRUE(journal.append("get\tCOM1"));
+    FileJournal again(path.string());
+    EXPECT_TRUE(again.append("send\tCOM2"));
+    EXPECT_EQ(journal.lastError(), "");
+    const std::string text = contents(path);
+    std::istringstream lines(text);
+    std::string line;
+    std::vector<std::string> entries;
+    while (std::getline(lines, line)) {
+        // 2026-12-13T16:41:47+0000, then the entry.
+        ASSERT_GT(line.size(), 25u);
+        EXPECT_EQ(line[10], 'T') << line;
+        EXPECT_EQ(line[24], '\t') << line;
+        entries.push_back(line.substr(25));
+    }
+    EXPECT_EQ(entries, (std::vector<std::string>{"get\tCOM1", "send\tCOM2"}));
+    EXPECT_EQ(text.back(), '\n');
+    struct stat folder {};
+    ASSERT_EQ(::stat((m_folder / "state").c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+}
+
+TEST_F(JournalTest, APathItCannotWriteIsReportedAtOnce) {
+    const fs::path fileAsFolder = m_folder / "plain";
+    { std::ofstream(fileAsFolder) << "x"; }
+    const fs::path pipe = m_folder / "pipe.log";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directories(m_folder / "folder.log");
+    struct Row {
+        fs::path path;
+        std::string reason;
+    };
+    const std::vector<Row> rows = {
+        {fileAsFolder / "qrl-panelsmith" / "journal.log", "Not a directory"},
+        // A named pipe without a reader: the open must not wait for one.
+        {pipe, "No such device or address"},
+        {m_folder / "folder.log", "Is a directory"},
+    };
+    for (const Row& row : rows) {
+        FileJournal journal(row.path.string());
+        EXPECT_FALSE(journal.append("get"));
+        EXPECT_EQ(journal.lastError(), "journal not written: " + row.path.string() + ": " + row.reason);
+    }
+    FileJournal nowhere("");
+    EXPECT_FALSE(nowhere.append("get"));
+    EXPECT_NE(nowhere.lastError().find("no state folder"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace panelsmith::platform
