@@ -19,14 +19,18 @@ public:
     virtual ~SerialPort() = default;
 
     /// Opens `device` (a path such as /dev/ttyS0, or COM1 on Windows) and clears stale
-    /// input. Returns false when the port cannot be opened; the port is then closed.
+    /// input; a device another program holds (open, exclusively, or by a live lock file)
+    /// is not taken from it. Returns false when the port cannot be opened; the port is
+    /// then closed.
     virtual bool open(const std::string& device, int baud) = 0;
     /// Why the last open failed, as the system said it (kind None after an open that
     /// worked).
     virtual PortFault openFault() const = 0;
-    /// Closes at once and puts back the line settings the port had before it was opened;
-    /// bytes not yet on the line are lost, so a caller lets them cross first. Never
-    /// waits. Harmless when closed.
+    /// Closes at once: drops what the system still holds unsent, puts back the line
+    /// settings the port had before it was opened, and lets go of what the open took (an
+    /// exclusive hold, a lock file). Bytes not yet on the line are lost, so a caller lets
+    /// them cross first (the link's letLineDrain, bounded). Never waits. Harmless when
+    /// closed.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     /// Changes the speed of an open port at once (a byte still on its way is garbled, so

@@ -16,6 +16,8 @@
 #     status 130, 143 and 129, one line, no file (nor a half-written one) nor lock left;
 #     the program's SYN crosses the line whole before its settings go back, and the next
 #     get succeeds at once.
+#   window_signals: the same signals to the window in the middle of a Get end it as File >
+#     Exit does, with the same close.
 #   side_by_side: four gets at once, each on its own pty pair and card, take about as
 #     long as one (the times are printed).
 #   window_file: `qrl-panelsmith FILE` opens FILE after start-up (a scripted save shows
@@ -288,6 +290,43 @@ stop_mid_image() {
     echo "e2e: $name: the next get took ${elapsed}s"
 }
 case_interrupt() { stop_mid_image interrupt INT 130 interrupted; }
+
+# The window gets SIGTERM (a logout), SIGHUP or SIGINT while the card's image crosses: it
+# ends as File > Exit ends it (status 0, no box), its SYN crosses the line whole, no lock
+# is left, and the next get finds the card at once.
+case_window_signals() {
+    [[ -e $work/served ]] ||
+        run_with_card defaults 2 "send;exit" --card z411 --save-image "$work/served" --exit-after-closes 1
+    local signal name status _
+    for signal in TERM HUP INT; do
+        name=window_$signal
+        configure 2 "$work/com1" "$work/no-such-port" 1
+        open_pty_pair "$name"
+        start_card "$name" --exit-after-closes 2 --card z411 --image "$work/served" 2>"$work/$name.card.log"
+        status=0
+        "${own_env[@]}" PANELSMITH_SCRIPT="get" "$program" >"$work/$name.log" 2>&1 &
+        local pid=$!
+        for _ in $(seq 400); do
+            grep -q 'card>program .*; data .* \[24 ' "$work/$name.transcript" 2>/dev/null && break
+            sleep 0.05
+        done
+        grep -q 'card>program .*; data .* \[24 ' "$work/$name.transcript" || fail "$name: the card sent no image"
+        sleep 1
+        kill -"$signal" "$pid"
+        timeout 10 tail --pid="$pid" -f /dev/null || fail "$name: the window did not end"
+        wait "$pid" || status=$?
+        [[ $status -eq 0 ]] || fail "$name: the window ended with $status"
+        ! grep -q '^box: ' "$work/$name.log" || fail "$name: a box was shown: $(grep '^box: ' "$work/$name.log")"
+        [[ -z $(ls -A "$work/lock") ]] || fail "$name: left the lock $(ls -A "$work/lock")"
+        cli "$name-next" get --port "$work/com1" "$work/$name-next.qcx"
+        expect_status "$name-next" 0
+        wait_card "$name"
+        close_pty_pair
+        [[ $(grep -c "SYN: the program closes the connection" "$work/$name.transcript") -eq 2 ]] ||
+            fail "$name: the card did not hear both closes whole"
+        ! grep -q "noise" "$work/$name.transcript" || fail "$name: the card heard noise"
+    done
+}
 case_terminate() { stop_mid_image terminate TERM 143 terminated; }
 case_hang_up() { stop_mid_image hang_up HUP 129 "hung up"; }
 
