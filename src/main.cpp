@@ -22,6 +22,8 @@
 #include "app/startup.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/console.h"
+#include "platform/qt/display_probe.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_signal_watch.h"
 #include "ui/main_window.h"
@@ -42,17 +44,13 @@ bool displayAvailable() {
     for (const char* headless : kHeadlessPlatforms)
         if (name == headless) return true;
     if (name.startsWith("wayland")) return !qgetenv("WAYLAND_DISPLAY").isEmpty();
-    if (name == "xcb") return !qgetenv("DISPLAY").isEmpty();
-    return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
+    // X alone: the toolkit aborts when DISPLAY names a server that does not answer.
+    const bool x11Only = name == "xcb" || qgetenv("WAYLAND_DISPLAY").isEmpty();
+    if (x11Only) return !qgetenv("DISPLAY").isEmpty() && panelsmith::platform::qt::x11DisplayAnswers({});
+    return true;
 #else
     return true;
 #endif
-}
-
-void writeLine(std::FILE* stream, std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
 }
 
 // The commands: no display and no window, on the Qt platform pieces that need
@@ -60,8 +58,10 @@ void writeLine(std::FILE* stream, std::string_view line) {
 int runCommandLine(int argc, char** argv, const panelsmith::cli::Invocation& invocation) {
     namespace cli = panelsmith::cli;
     namespace qt = panelsmith::platform::qt;
-    cli::RunOutput output{[](std::string_view line) { writeLine(stdout, line); },
-                          [](std::string_view line) { writeLine(stderr, line); }, {}};
+    cli::LineStream out(stdout);
+    cli::LineStream err(stderr);
+    cli::RunOutput output{[&out](std::string_view line) { out.write(line); },
+                          [&err](std::string_view line) { err.write(line); }, {}};
     // A progress line only where someone watches it.
     if (::isatty(STDERR_FILENO) == 1) {
         output.progress = [](std::string_view line) {
@@ -70,7 +70,7 @@ int runCommandLine(int argc, char** argv, const panelsmith::cli::Invocation& inv
             std::fflush(stderr);
         };
     }
-    if (!cli::needsCard(invocation)) return cli::answer(invocation, output);
+    if (!cli::needsCard(invocation)) return cli::statusAfterOutput(cli::answer(invocation, output), out, err);
     QCoreApplication application(argc, argv);
     // Ctrl+C, a logout or a closed terminal stop the run; its line closes as ever.
     const qt::QtSignalWatch signalWatch([](int signal) { cli::interrupt(signal); });
@@ -82,7 +82,9 @@ int runCommandLine(int argc, char** argv, const panelsmith::cli::Invocation& inv
     qt::QtFileStore files;
     qt::QtSerialDeviceList devices;
     panelsmith::platform::FileJournal journal(panelsmith::platform::journalPath());
-    return cli::run(invocation, {timers, clock, events, settings, serial, files, &devices, &journal}, output);
+    const int status =
+        cli::run(invocation, {timers, clock, events, settings, serial, files, &devices, &journal}, output);
+    return cli::statusAfterOutput(status, out, err);
 }
 
 }  // namespace
@@ -96,7 +98,8 @@ int main(int argc, char** argv) {
     if (invocation.platform) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*invocation.platform));
     if (invocation.display) qputenv("DISPLAY", QByteArray::fromStdString(*invocation.display));
     if (!displayAvailable()) {
-        std::fputs("qrl-panelsmith: no display found; set DISPLAY or run under Xvfb, or QT_QPA_PLATFORM=offscreen\n",
+        std::fputs("qrl-panelsmith: no display found, or the display does not answer; set DISPLAY or run under "
+                   "Xvfb, or QT_QPA_PLATFORM=offscreen\n",
                    stderr);
         return 1;
     }

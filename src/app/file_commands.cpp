@@ -86,6 +86,17 @@ std::string lastFolder(const Program& program) {
     return program.svc.settings.read(platform::kFileGroup, kLoadFolderKey, {});
 }
 
+// A configuration file whose name has no "." to split it at: the whole name is its base
+// name, and its folder the one Open starts in next time.
+bool takeWholeName(Program& program) {
+    std::string& path = program.state.fileName;
+    const std::size_t separator = path.find_last_of(kFolderSeparators);
+    const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+    program.svc.settings.write(platform::kFileGroup, kLoadFolderKey, std::string_view(path).substr(0, nameStart));
+    path = path.substr(nameStart);
+    return true;
+}
+
 }  // namespace
 
 bool PromptUserFileNotSaved(Program& program) {
@@ -144,12 +155,17 @@ void OpenFileFromDisk(Program& program) {
 bool OpenConfigurationFile(Program& program, const std::string& path) {
     const Bytes kept = program.state.transSetup;
     program.state.fileName = path;
+    // A configuration file is known by its first bytes, whatever its name, as the
+    // desktop's file type knows it: a copy named card1.bak, or one without an extension,
+    // opens as a .qcx does. Any other file goes by its name.
+    const bool configuration = files::isConfigurationFile(program.svc.files, path);
     // Until the reader accepts a file, nothing but the file name has changed: a refusal
     // leaves the window as it was, the operator's edits included.
-    if (!SplitFileName(program)) {
+    if (!SplitFileName(program) && !(configuration && takeWholeName(program))) {
         exclaim(program, text::kLoadFailed);
         return false;
     }
+    if (configuration) program.state.fileIsQrl = true;
     if (!program.state.fileIsQrl) {
         if (ImportSIDTextFile(program, path)) return true;
         exclaim(program, text::kLoadFailed);

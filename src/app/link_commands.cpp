@@ -64,6 +64,13 @@ int portreset(Program& program, const link::ComPortChoice& ports) {
     return chosen;
 }
 
+int chosenComPort(const Program& program) {
+    const std::string stored = program.svc.settings.read(platform::kFileGroup, kCommKey, kNoPortStored);
+    for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port)
+        if (stored == std::to_string(port)) return port;
+    return program.link.session.ports.comPort;
+}
+
 void SetComMenu(Program& program, std::uint8_t port, bool alreadyChecked) {
     if (alreadyChecked) return;
     if (port != 1 && port != 2) return;

@@ -20,6 +20,9 @@ void SendConfiguration(Program& program);
 /// port of the next connection: the one stored under "Comm" when it is usable, else the
 /// first usable one, which is then stored. Returns the chosen port; 1 when none is usable.
 int portreset(Program& program, const link::ComPortChoice& ports);
+/// The Com port the operator chose, as stored under "Comm" (the port of the next
+/// connection while it is usable); the link's own choice when none is stored.
+int chosenComPort(const Program& program);
 /// Chooses COM1 or COM2 (other numbers do nothing) for the next connection, checks its
 /// item and stores it under "Comm"; nothing changes when `alreadyChecked`.
 void SetComMenu(Program& program, std::uint8_t port, bool alreadyChecked);

@@ -23,7 +23,7 @@ void LinkOperator::notify(link::Notice notice) {
     const NoticeBox& box = noticeBox(notice);
     // The boxes that say no port is available or the port went name the ports and why.
     if (notice == link::Notice::NoComPort)
-        m_program.message(noComPortText(m_program.link.session.ports), box.icon);
+        m_program.message(noComPortText(m_program.link.session.ports, chosenComPort(m_program)), box.icon);
     else if (notice == link::Notice::PortUnexpectedlyClosed)
         m_program.message(portLostText(m_program.link.session.ports), box.icon);
     else

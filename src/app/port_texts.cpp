@@ -99,15 +99,21 @@ std::string comPortLine(int port, const std::string& device, const platform::Por
     return "Com " + std::to_string(port) + " (" + device + "): " + portFaultText(fault);
 }
 
-std::string noComPortText(const link::ComPortChoice& ports) {
+std::string noComPortText(const link::ComPortChoice& ports, int chosenPort) {
     std::string lines;
     for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
         const auto n = static_cast<std::size_t>(port);
         // Two ports that stand for one device (a command line's run maps both to its
-        // device) have one reason: said once. A port that stands for none says so.
-        const auto first = std::find(ports.devices.begin() + platform::kFirstComPort, ports.devices.end(),
-                                     ports.devices[n]);
-        if (!ports.devices[n].empty() && first != ports.devices.begin() + port) continue;
+        // device) have one reason: said once, under the chosen port's name when it is
+        // one of them, else under the first's. A port that stands for none says so.
+        const auto saidUnder = [&](int other) {
+            if (other == port || ports.devices[static_cast<std::size_t>(other)] != ports.devices[n]) return false;
+            return other == chosenPort || (port != chosenPort && other < port);
+        };
+        bool saidElsewhere = false;
+        for (int other = platform::kFirstComPort; other <= platform::kLastComPort; ++other)
+            saidElsewhere = saidElsewhere || saidUnder(other);
+        if (!ports.devices[n].empty() && saidElsewhere) continue;
         lines += "\n" + comPortLine(port, ports.devices[n], ports.faults[n]);
     }
     return std::string(text::kNoComPort) + (lines.empty() ? "" : "\n" + lines);

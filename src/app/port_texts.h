@@ -22,8 +22,10 @@ std::string portFaultText(const platform::PortFault& fault);
 /// device (the program found none it may take), that and how to assign one.
 std::string comPortLine(int port, const std::string& device, const platform::PortFault& fault);
 /// The box that says no port is available: its own text, then each Com port with its
-/// device and why it cannot be used.
-std::string noComPortText(const link::ComPortChoice& ports);
+/// device and why it cannot be used. Two ports that stand for one device are said once,
+/// under `chosenPort`'s name when it is one of them (the port the operator chose, which
+/// the choice falls back from to Com 1 while none is usable), else under the first's.
+std::string noComPortText(const link::ComPortChoice& ports, int chosenPort);
 /// The box that says the port closed under a transfer: its own text, then the Com port
 /// with its device and why it cannot be used, when looked at again it could not (an
 /// adapter pulled out).

@@ -204,8 +204,12 @@ void takeToolkitOptions(std::span<const std::string_view> args, Invocation& invo
 Invocation parseOwnArguments(std::span<const std::string_view> args) {
     if (args.empty()) return {};
     const std::string_view first = args.front();
-    if (isHelp(first)) return asking(Verb::Help);
-    if (first == "--version" || first == "-V") return asking(Verb::Version);
+    const bool help = isHelp(first);
+    if (help || first == "--version" || first == "-V") {
+        // Nothing follows them: a word after one is a mistake, not something to ignore.
+        if (args.size() > 1) return usageError("unexpected argument '" + std::string(args[1]) + "'");
+        return asking(help ? Verb::Help : Verb::Version);
+    }
     if (const VerbName* verb = verbNamed(first)) return parseVerb(*verb, args.subspan(1));
     // The window takes one file, as a file manager passes it.
     std::size_t fileAt = 0;

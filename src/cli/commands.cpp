@@ -27,6 +27,7 @@
 #include "cli/ports.h"
 #include "cli/records.h"
 #include "cli/run_settings.h"
+#include "files/config_file.h"
 #include "platform/platform.h"
 #include "platform/port_devices.h"
 #include "window/accessibility.h"
@@ -114,6 +115,7 @@ public:
           m_application(m_services),
           m_program(m_application.program()),
           m_devices(platform.devices),
+          m_files(platform.files),
           m_clock(platform.clock),
           m_journal(platform.journal, [this](std::string_view line) { message(line); }) {
         m_services.journal = &m_journal;
@@ -134,6 +136,7 @@ public:
         m_program.state.journalPort = port ? *port : "COM" + std::to_string(chosenComPort());
         // The run's device is chosen as the window's menu chooses, without opening any:
         // the run opens its own device alone.
+        const int comPort = runComPort(m_settings, port);
         if (m_devices == nullptr) {
             m_device = runDevice(m_settings, port);
         } else {
@@ -141,7 +144,7 @@ public:
             m_device = runDevice(m_settings, port, devices.devices(),
                                  [&devices](const std::string& device) { return devices.mayOpen(device); });
         }
-        m_settings.usePort(m_device);
+        m_settings.usePort(m_device, comPort);
     }
 
     int get(std::string file) {
@@ -155,6 +158,12 @@ public:
         const std::size_t slash = file.find_last_of('/');
         const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
         if (file.find('.', nameStart) == std::string::npos) file += std::string(".") + app::text::kConfigFileSuffix;
+        // The folder is looked at before the card is asked: a setup retrieved that
+        // cannot be kept is a transfer lost.
+        if (const std::string why = m_files.whyUnwritable(file); !why.empty()) {
+            message("qrl-panelsmith: cannot save to " + file + ": " + why);
+            return statusOf(ExitStatus::Refused);
+        }
         m_program.state.journalFile = file;
         app::GetClicked(m_program);
         if (interrupted()) return interruptedStatus();
@@ -165,7 +174,12 @@ public:
         m_console.clear();
         // As Save As does, shortening notice included; an existing file stays as it was
         // when the save fails.
-        if (!app::SaveConfigurationFile(m_program, file)) return statusOf(ExitStatus::Refused);
+        if (!app::SaveConfigurationFile(m_program, file)) {
+            // The window's words first, then what the system said of the write.
+            if (const std::string why = m_files.writeFailure(); !why.empty())
+                message("qrl-panelsmith: cannot write " + file + ": " + why);
+            return statusOf(ExitStatus::Refused);
+        }
         out(file);
         printCard();
         return statusOf(ExitStatus::Done);
@@ -264,6 +278,11 @@ private:
 
     /// File > Open of `file`, the boxes cleared after it; false when it was refused.
     bool open(const std::string& file) {
+        // A file that is not there is said so, not taken for a damaged one.
+        if (m_files.readAll(file, files::kMaxConfigFileBytes).status == platform::ReadStatus::NotFound) {
+            message("qrl-panelsmith: cannot open " + file + ": no such file");
+            return false;
+        }
         if (!app::OpenConfigurationFile(m_program, file)) return false;
         m_console.clear();
         return true;
@@ -405,6 +424,7 @@ private:
     app::Application m_application;
     app::Program& m_program;
     platform::SerialDeviceList* m_devices;
+    platform::FileStore& m_files;
     platform::Clock& m_clock;
     RunJournal m_journal;
     std::unique_ptr<platform::Timer> m_watch;

@@ -1,6 +1,8 @@
 #include "cli/console.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 #include "app/link_notices.h"
 #include "app/texts.h"
@@ -78,6 +80,21 @@ ExitStatus ConsoleMessageBox::failure() const {
 void ConsoleMessageBox::clear() {
     m_success = false;
     m_failure.reset();
+}
+
+void LineStream::write(std::string_view line) {
+    errno = 0;
+    std::fwrite(line.data(), 1, line.size(), m_stream);
+    std::fputc('\n', m_stream);
+    // A full disk or a closed pipe shows at the flush at the latest.
+    if ((std::fflush(m_stream) != 0 || std::ferror(m_stream) != 0) && m_failure.empty())
+        m_failure = errno != 0 ? std::strerror(errno) : "write error";
+}
+
+int statusAfterOutput(int status, const LineStream& out, LineStream& err) {
+    if (out.failure().empty() || status != static_cast<int>(ExitStatus::Done)) return status;
+    err.write("qrl-panelsmith: cannot write to standard output: " + out.failure());
+    return static_cast<int>(ExitStatus::Refused);
 }
 
 }  // namespace panelsmith::cli

@@ -3,6 +3,7 @@
 // The message boxes of a run without a window: each box becomes one line on stderr in
 // the box's own words, and what the boxes said decides the run's exit status.
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,5 +62,24 @@ private:
     bool m_success = false;
     std::optional<BoxMeaning> m_failure;
 };
+
+/// Lines on a C stream (stdout, stderr), each flushed as it is written; keeps the
+/// system's word on the first write that failed (a full disk, a closed pipe).
+class LineStream {
+public:
+    explicit LineStream(std::FILE* stream) : m_stream(stream) {}
+    void write(std::string_view line);
+    /// Empty while every line got out; else the system's reason.
+    const std::string& failure() const { return m_failure; }
+
+private:
+    std::FILE* m_stream;
+    std::string m_failure;
+};
+
+/// The run's exit status once its results are out: `status`, unless a result line did
+/// not reach `out` while the run had succeeded: then one line on `err` says so, and the
+/// status is Refused (the result was written nowhere).
+int statusAfterOutput(int status, const LineStream& out, LineStream& err);
 
 }  // namespace panelsmith::cli

@@ -42,25 +42,40 @@ void RunSettings::write(std::string_view group, std::string_view key, std::strin
     m_written[keyOf(group, key)] = std::string(value);
 }
 
-void RunSettings::usePort(const std::string& device) {
+void RunSettings::usePort(const std::string& device, int comPort) {
     for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port)
         write(platform::kPortsGroup, "COM" + std::to_string(port), device);
-    write(platform::kFileGroup, kCommKey, std::to_string(platform::kFirstComPort));
+    write(platform::kFileGroup, kCommKey, std::to_string(comPort));
+}
+
+namespace {
+
+// The Com port `port` names, or the settings choose without one; none for a device path.
+std::optional<int> namedComPort(const platform::Settings& settings, const std::optional<std::string>& port) {
+    if (port) {
+        const std::string name = lower(*port);
+        for (int n = platform::kFirstComPort; n <= platform::kLastComPort; ++n)
+            if (name == "com" + std::to_string(n)) return n;
+        return std::nullopt;
+    }
+    int number = platform::kFirstComPort;
+    const std::string chosen = trimmed(settings.read(platform::kFileGroup, kCommKey, ""));
+    for (int n = platform::kFirstComPort; n <= platform::kLastComPort; ++n)
+        if (chosen == std::to_string(n)) number = n;
+    return number;
+}
+
+}  // namespace
+
+int runComPort(const platform::Settings& settings, const std::optional<std::string>& port) {
+    return namedComPort(settings, port).value_or(platform::kFirstComPort);
 }
 
 std::string runDevice(const platform::Settings& settings, const std::optional<std::string>& port,
                       std::span<const platform::SerialDevice> listed, const platform::MayOpen& mayOpen) {
-    int number = platform::kFirstComPort;
-    if (port) {
-        const std::string name = lower(*port);
-        const auto named = [&](int n) { return name == "com" + std::to_string(n); };
-        while (number <= platform::kLastComPort && !named(number)) ++number;
-        if (number > platform::kLastComPort) return *port;
-    } else {
-        const std::string chosen = trimmed(settings.read(platform::kFileGroup, kCommKey, ""));
-        for (int n = platform::kFirstComPort; n <= platform::kLastComPort; ++n)
-            if (chosen == std::to_string(n)) number = n;
-    }
+    const std::optional<int> comPort = namedComPort(settings, port);
+    if (!comPort) return *port;
+    const int number = *comPort;
     const std::string mapped = platform::mappedComDevice(settings, number);
     if (!mapped.empty() || listed.empty()) return platform::comPortDevice(settings, number);
     const std::vector<std::string> chosen = platform::chooseComDevices(settings, listed, mayOpen);

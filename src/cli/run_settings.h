@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/port_devices.h"
+#include "platform/serial_port.h"
 #include "platform/settings.h"
 
 namespace panelsmith::cli {
@@ -28,8 +29,8 @@ public:
     std::string read(std::string_view group, std::string_view key, std::string_view fallback) const override;
     void write(std::string_view group, std::string_view key, std::string_view value) override;
 
-    /// The run uses `device` alone.
-    void usePort(const std::string& device);
+    /// The run uses `device` alone, as Com port `comPort` (the one its messages name).
+    void usePort(const std::string& device, int comPort = platform::kFirstComPort);
 
 private:
     using Key = std::pair<std::string, std::string>;
@@ -47,5 +48,9 @@ private:
 std::string runDevice(const platform::Settings& settings, const std::optional<std::string>& port,
                       std::span<const platform::SerialDevice> listed = {},
                       const platform::MayOpen& mayOpen = platform::userMayOpen);
+/// The Com port a run stands for: COM1 or COM2 as `port` names it (any case), without
+/// `port` the one chosen under "Comm" (as runDevice reads them), and Com 1 for a device
+/// path.
+int runComPort(const platform::Settings& settings, const std::optional<std::string>& port);
 
 }  // namespace panelsmith::cli

@@ -83,6 +83,8 @@ std::string fileVersionText() {
            std::to_string(setup::kProgramVersionRevision);
 }
 
+bool hasConfigFileMagic(std::span<const std::uint8_t> file) { return hasMagic(file); }
+
 CardType cardTypeOfImageSize(std::size_t size) { return setup::cardTypeOfImageSize(size); }
 
 bool imageFitsCardType(std::span<const std::uint8_t> image, CardType cardType) {

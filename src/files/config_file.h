@@ -60,6 +60,10 @@ struct DecodedFile {
 /// card type the program falls back to for a file that names none.
 DecodedFile decodeConfigFile(std::span<const std::uint8_t> file, setup::CardType cardTypeWithoutRecord);
 
+/// Whether `file` begins as a configuration file does ("QCF" 00 00 01), the mark the
+/// desktop's file type knows it by, whatever its name.
+bool hasConfigFileMagic(std::span<const std::uint8_t> file);
+
 /// Whether `image` fits `cardType` by the rules of decodeConfigFile.
 bool imageFitsCardType(std::span<const std::uint8_t> image, setup::CardType cardType);
 

@@ -19,6 +19,11 @@ namespace panelsmith::files {
 /// (missing, unreadable, too large) is Damaged. Reads nothing but the file.
 DecodedFile readConfigFile(platform::FileStore& store, const std::string& path, setup::CardType cardTypeWithoutRecord);
 
+/// Whether the file at `path` is a configuration file by its first bytes
+/// (hasConfigFileMagic), whatever its name; false for anything that cannot be read as a
+/// regular file of at most kMaxConfigFileBytes.
+bool isConfigurationFile(platform::FileStore& store, const std::string& path);
+
 /// Writes `image` of `cardType` as a whole configuration file at `path`, atomically
 /// through `store`. False, with any file at `path` left untouched, when the image does
 /// not fit the card type (a file this program would refuse to open is never written)

@@ -25,6 +25,17 @@ public:
     /// untouched and false is returned.
     virtual bool writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
     virtual bool exists(const std::string& path) = 0;
+    /// Why the last failed write failed, in the system's words ("No space left on
+    /// device"); empty when the store cannot tell.
+    virtual std::string writeFailure() const { return {}; }
+    /// Why a file at `path` cannot be written now, as its folder and the system's words
+    /// ("/media/card: Read-only file system"): a missing folder, one that is no folder,
+    /// one the user may not write, a read-only or full file system. Empty when the folder
+    /// looks writable (a write can still fail: the disk may fill meanwhile).
+    virtual std::string whyUnwritable(const std::string& path) {
+        static_cast<void>(path);
+        return {};
+    }
 };
 
 }  // namespace panelsmith::platform

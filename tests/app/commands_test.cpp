@@ -83,7 +83,7 @@ TEST_F(CommandsTest, NewAnsweredNoChangesNothing) {
     const auto image = p().state.transSetup;
     boxes().answerNext(MessageAnswer::No);
     form().operatorClickMenu(MenuItem::FileNew);
-    EXPECT_EQ(boxes().texts(), std::vector<std::string>{kUnsavedQuestion});
+    ASSERT_EQ(boxes().texts(), std::vector<std::string>{kUnsavedQuestion});
     EXPECT_EQ(boxes().shown[0].icon, platform::MessageIcon::Question);
     EXPECT_EQ(boxes().shown[0].buttons, platform::MessageButtons::YesNo);
     EXPECT_EQ(p().state.transSetup, image);

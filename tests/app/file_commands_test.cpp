@@ -154,7 +154,7 @@ TEST_F(FileCommandsTest, SaveIsRefusedWhileNoConfigurationIsShown) {
 
 TEST_F(FileCommandsTest, SaveToANameWithoutExtensionFails) {
     save("/data.old/setup");
-    EXPECT_EQ(boxes().texts(), std::vector<std::string>{kSaveFailed});
+    ASSERT_EQ(boxes().texts(), std::vector<std::string>{kSaveFailed});
     EXPECT_EQ(boxes().shown[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(boxes().shown[0].title, platform::kProgramTitle);
     EXPECT_TRUE(disk().files.empty());
@@ -282,12 +282,20 @@ TEST_F(FileCommandsTest, KeptFormat10ImageStaysWholeAfterACorruptFile) {
     EXPECT_EQ(p().state.transSetup, format10);
 }
 
+// Files that are no configuration by their first bytes go by their name: the text
+// import for a name that does not end in the configuration extension's last letter.
 struct LoadError {
     const char* name;
     const char* path;
     const char* fileNameAfter;
+    Bytes content;
 };
 void PrintTo(const LoadError& c, std::ostream* os) { *os << c.name; }
+
+Bytes textFile() {
+    const std::string text = "CAMERA 1\r\nCAMERA 2\r\n";
+    return {text.begin(), text.end()};
+}
 
 class OpenLoadErrorTest : public FileCommandsTest, public ::testing::WithParamInterface<LoadError> {};
 
@@ -296,7 +304,7 @@ TEST_P(OpenLoadErrorTest, SaysLoadAbortedAndLeavesTheWindowAsItWas) {
     form().operatorSetSlider(kStatusLogPollSlider, 33);
     const auto before = snapshot();
     const auto image = p().state.transSetup;
-    disk().files[GetParam().path] = encodeConfigFile(setup::CardType::SingleInput, app::image(143, 11));
+    disk().files[GetParam().path] = GetParam().content;
     open(GetParam().path);
     ASSERT_EQ(boxes().shown.size(), 2u);
     EXPECT_EQ(boxes().shown[1].text, kLoadFailed);
@@ -308,8 +316,49 @@ TEST_P(OpenLoadErrorTest, SaysLoadAbortedAndLeavesTheWindowAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, OpenLoadErrorTest,
-                         ::testing::Values(LoadError{"TextFile", "/data/notes.txt", "notes"},
-                                           LoadError{"NoExtension", "/data.old/notes", "/data.old/notes"}),
+                         ::testing::Values(LoadError{"TextFile", "/data/notes.txt", "notes", textFile()},
+                                           LoadError{"NameEndingInL", "/data/notes.qrl", "notes", textFile()},
+                                           LoadError{"NoExtension", "/data.old/notes", "/data.old/notes", textFile()},
+                                           // Without the mark, a bare image goes by its name too.
+                                           LoadError{"BareImageUnderAnotherName", "/data/card1.bak", "card1",
+                                                     app::image(191, 10)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A configuration file is known by its first bytes, whatever its name: a backup copy, a
+// name without an extension or with another one opens as a .qcx does, on every road
+// that opens one (File > Open, the file the program was started with, the command
+// line's send), and its whole name stands for it where it has no extension.
+struct AnyName {
+    const char* name;
+    const char* path;
+    const char* fileNameAfter;
+    const char* loadFolderAfter;
+};
+void PrintTo(const AnyName& c, std::ostream* os) { *os << c.name; }
+
+class ConfigurationByContentTest : public FileCommandsTest, public ::testing::WithParamInterface<AnyName> {};
+
+TEST_P(ConfigurationByContentTest, OpensWhateverTheName) {
+    const auto defaults = window::defaultImage(setup::CardType::DualInput);
+    Bytes dual(defaults.begin(), defaults.end());
+    dual[3] = 7;  // Input A's VITC window, vertical
+    disk().files[GetParam().path] = encodeConfigFile(setup::CardType::DualInput, dual);
+    open(GetParam().path);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{text::kUnsavedChangesQuestion});
+    EXPECT_EQ(app::GetCurrentCardType(p()), setup::CardType::DualInput);
+    EXPECT_EQ(p().state.transSetup, dual);
+    EXPECT_EQ(form().sld(window::names::VitcWindowY).value(), 7);
+    EXPECT_TRUE(p().state.fileIsQrl);
+    EXPECT_EQ(p().state.fileName, GetParam().fileNameAfter);
+    EXPECT_EQ(platform().settings.read(platform::kFileGroup, "load", "?"), GetParam().loadFolderAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ConfigurationByContentTest,
+                         ::testing::Values(AnyName{"Backup", "/data/card1.bak", "card1", "/data/"},
+                                           AnyName{"NoExtension", "/data.old/card1", "card1", "/data.old/"},
+                                           AnyName{"BareName", "card1", "card1", ""},
+                                           AnyName{"NameEndingInL", "/data/card1.qrl", "card1", "/data/"},
+                                           AnyName{"UpperCaseExtension", "/data/CARD1.QCX", "CARD1", "/data/"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A file that is read but then refused, here as old firmware of the other card type,

@@ -19,16 +19,20 @@ TEST(NoComPortTextTest, NamesEachDeviceOnceAfterTheBoxesOwnText) {
     ports.faults[1].kind = PortFaultKind::NoSuchDevice;
     ports.devices[2] = "/dev/ttyS1";
     ports.faults[2].kind = PortFaultKind::NotSerial;
-    const std::string two = noComPortText(ports);
+    const std::string two = noComPortText(ports, 1);
     EXPECT_EQ(two.rfind(text::kNoComPort, 0), 0u);
     EXPECT_NE(two.find("\nCom 1 (/dev/ttyUSB0): there is no such device"), std::string::npos) << two;
     EXPECT_NE(two.find("\nCom 2 (/dev/ttyS1): this is not a serial device"), std::string::npos) << two;
 
     ports.devices[2] = ports.devices[1];
     ports.faults[2] = ports.faults[1];
-    const std::string one = noComPortText(ports);
+    const std::string one = noComPortText(ports, 1);
     EXPECT_NE(one.find("Com 1 (/dev/ttyUSB0)"), std::string::npos) << one;
     EXPECT_EQ(one.find("Com 2"), std::string::npos) << one;
+    // Under the port the operator chose (a command line's --port COM2) when it is one.
+    const std::string chosen = noComPortText(ports, 2);
+    EXPECT_NE(chosen.find("Com 2 (/dev/ttyUSB0): there is no such device"), std::string::npos) << chosen;
+    EXPECT_EQ(chosen.find("Com 1"), std::string::npos) << chosen;
 }
 
 // Ports the program found no device for: each says so and how to assign one.
@@ -36,7 +40,7 @@ TEST(NoComPortTextTest, APortWithoutADeviceSaysHowToAssignOne) {
     link::ComPortChoice ports;
     ports.faults[1].kind = PortFaultKind::NoSuchDevice;
     ports.faults[2].kind = PortFaultKind::NoSuchDevice;
-    const std::string text = noComPortText(ports);
+    const std::string text = noComPortText(ports, 1);
     for (const char* port : {"\nCom 1: no serial device was found", "\nCom 2: no serial device was found"})
         EXPECT_NE(text.find(port), std::string::npos) << text;
     EXPECT_NE(text.find("assign one under Options > Com Port > Assign Devices..."), std::string::npos) << text;

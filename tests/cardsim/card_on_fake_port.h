@@ -47,8 +47,10 @@ public:
         card.output = [this](std::span<const std::uint8_t> bytes) { fromCard(bytes); };
         card.onVanish = [this] { m_port.vanish(); };
         m_timer = m_clock.create(Millis{0}, [this] {
-            crossLine();
-            card.poll();
+            if (!stalled()) {
+                crossLine();
+                card.poll();
+            }
             reschedule();
         });
         reschedule();
@@ -64,6 +66,15 @@ public:
 
     /// Bytes that have crossed the paced line so far, both ways.
     std::size_t crossed() const { return m_crossed; }
+    /// The card's process gets no processor from `from` to `until` (a busy machine): it
+    /// neither hears, answers nor repeats meanwhile; the program's bytes written then
+    /// wait for it, and the card's own bytes due then go out once it runs again, as the
+    /// card over a pty pair does.
+    void stall(Millis from, Millis until) {
+        m_stallFrom = std::chrono::duration_cast<Micros>(from);
+        m_stallUntil = std::chrono::duration_cast<Micros>(until);
+        reschedule();
+    }
     /// Breaks the paced line `how` once `bytes` bytes have crossed.
     void breakAfter(std::size_t bytes, Break how) {
         m_breakAt = bytes;
@@ -95,10 +106,14 @@ private:
             return;
         }
         for (std::uint8_t byte : bytes) {
-            m_toCardFree = std::max(m_toCardFree, now()) + platform::wireTime(1, baud);
+            // A stalled card reads the bytes waiting for it once it runs again.
+            const Micros readAt = stalled() ? m_stallUntil : now();
+            m_toCardFree = std::max(m_toCardFree, readAt) + platform::wireTime(1, baud);
             m_toCard.push_back({byte, baud, m_port.closes, m_toCardFree});
         }
     }
+
+    bool stalled() const { return now() >= m_stallFrom && now() < m_stallUntil; }
 
     void fromCard(std::span<const std::uint8_t> bytes) {
         if (m_line == Line::Instant) {
@@ -170,6 +185,9 @@ private:
         if (const auto cardDue = card.nextDue()) consider(std::chrono::duration_cast<Micros>(*cardDue));
         if (!m_toCard.empty()) consider(m_toCard.front().arrives);
         if (!m_toProgram.empty()) consider(m_toProgram.front().arrives);
+        // Nothing of the card's runs while it is stalled.
+        if (due && *due < m_stallUntil && (*due >= m_stallFrom || stalled())) due = m_stallUntil;
+        if (due && now() < m_stallFrom && *due > m_stallFrom && m_stallUntil > m_stallFrom) consider(m_stallFrom);
         if (!due) {
             m_timer->setEnabled(false);
             return;
@@ -190,6 +208,8 @@ private:
     Micros m_toCardFree{0};
     Micros m_toProgramFree{0};
     std::size_t m_crossed = 0;
+    Micros m_stallFrom{0};
+    Micros m_stallUntil{0};
     std::size_t m_breakAt = 0;
     std::optional<Break> m_break;
 };

@@ -269,6 +269,8 @@ TEST(CommandLineTest, EachFailureEndsWithItsStatusAndLeavesTheFileAlone) {
         std::vector<std::string_view> args;
         int status;
         std::string said;
+        /// A line after it, where the failure has one.
+        std::string alsoSaid = {};
     };
     const auto dualDefaults = window::defaultImage(setup::CardType::DualInput);
     const Bytes dualFile =
@@ -324,7 +326,16 @@ TEST(CommandLineTest, EachFailureEndsWithItsStatusAndLeavesTheFileAlone) {
          [](CommandLine& line) { line.plug(cardOf(CardModel::Z410, 11)); },
          {"send", "--port", kDevice, "/w/missing.qcx"},
          2,
-         std::string(app::text::kCorruptFile) + "/w/missing.qcx"},
+         "qrl-panelsmith: cannot open /w/missing.qcx: no such file"},
+        {"the Com port named is not there",
+         [](CommandLine& line) {
+             line.serial.devices = {"/dev/ttyS0"};
+             line.settings.values["Ports/COM2"] = "/dev/ttyUSB7";
+         },
+         {"get", "--port", "COM2", "/w/a.qcx"},
+         1,
+         std::string(app::text::kNoComPort),
+         "Com 2 (/dev/ttyUSB7): there is no such device"},
         {"a damaged file",
          [](CommandLine& line) {
              line.plug(cardOf(CardModel::Z410, 11));
@@ -340,7 +351,8 @@ TEST(CommandLineTest, EachFailureEndsWithItsStatusAndLeavesTheFileAlone) {
          },
          {"get", "--port", kDevice, "/w/a.qcx"},
          2,
-         app::text::kSaveFailed},
+         app::text::kSaveFailed,
+         "qrl-panelsmith: cannot write /w/a.qcx: No space left on device"},
         {"a usage error", [](CommandLine&) {}, {"get", "--port", kDevice}, 2, "get: FILE is missing"},
     };
     for (const Row& row : rows) {
@@ -350,10 +362,25 @@ TEST(CommandLineTest, EachFailureEndsWithItsStatusAndLeavesTheFileAlone) {
         row.setUp(line);
         EXPECT_EQ(line.run(row.args), row.status) << line.errText();
         EXPECT_NE(line.errText().find(oneLine(row.said)), std::string::npos) << line.errText();
+        EXPECT_NE(line.errText().find(row.alsoSaid), std::string::npos) << line.errText();
         EXPECT_EQ(line.files.files.at("/w/a.qcx"), old);
         // No file is named; the card, where it said which it is, is.
         for (const std::string& shown : line.out) EXPECT_EQ(shown.rfind("card ", 0), 0u) << shown;
     }
+}
+
+// A folder that cannot take the file is found before the card is asked for anything:
+// nothing crosses the line, and the line names the folder and the system's reason.
+TEST(CommandLineTest, GetLooksAtTheFolderBeforeTheCard) {
+    CommandLine line;
+    line.plug(cardOf(CardModel::Z410, 11));
+    line.files.unwritableFolder = "/w/ro";
+    line.files.failureText = "Read-only file system";
+    EXPECT_EQ(line.run({"get", "--port", kDevice, "/w/ro/card"}), 2);
+    EXPECT_EQ(line.err, std::vector<std::string>{"qrl-panelsmith: cannot save to /w/ro/card.qcx: /w/ro: Read-only file system"});
+    EXPECT_TRUE(line.serial.opened.empty());
+    EXPECT_TRUE(line.files.files.empty());
+    EXPECT_TRUE(line.out.empty());
 }
 
 TEST(CommandLineTest, GetGivesANameWithoutExtensionTheFilesAsSaveAsDoes) {
@@ -448,6 +475,7 @@ TEST(CommandLineTest, HelpAndVersionNeedNoPlatform) {
     EXPECT_EQ(out, std::vector<std::string>{versionText().substr(0, versionText().size() - 1)});
     out.clear();
     EXPECT_EQ(answer(parseArguments(std::vector<std::string_view>{"send", "--help"}), output), 0);
+    ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.front(), "usage: qrl-panelsmith send [--port DEVICE] [--verify] [--keep-card-id] FILE");
 }
 
@@ -573,7 +601,7 @@ TEST(CommandLineTest, ShowPrintsEverySettingPageByPageInTheWindowsWords) {
     EXPECT_TRUE(line.journal.lines.empty());
 
     EXPECT_EQ(line.run({"show", "/w/missing.qcx"}), 2);
-    EXPECT_TRUE(line.said(std::string(app::text::kCorruptFile) + "/w/missing.qcx")) << line.errText();
+    EXPECT_EQ(line.err, std::vector<std::string>{"qrl-panelsmith: cannot open /w/missing.qcx: no such file"});
     EXPECT_TRUE(line.out.empty());
 }
 
@@ -605,7 +633,7 @@ TEST(CommandLineTest, DiffNamesEachSettingThatDiffersWithBothValues) {
          2,
          {},
          "/w/plain.qcx is a Z410QRL configuration and /w/dual.qcx a Z411QRL-PX one"},
-        {{"diff", "/w/plain.qcx", "/w/missing.qcx"}, 2, {}, "File is corrupt.  Could not open /w/missing.qcx"},
+        {{"diff", "/w/plain.qcx", "/w/missing.qcx"}, 2, {}, "cannot open /w/missing.qcx: no such file"},
     };
     for (const Row& row : rows) {
         std::string shown;

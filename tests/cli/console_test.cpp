@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,33 @@ TEST(ConsoleTest, EveryBoxIsOneLineAndTheFirstFailureDecides) {
     EXPECT_EQ(oneLine("Unknown.\n\nEnsure the port,\nthe wire\n"), "Unknown.  Ensure the port, the wire");
     console.clear();
     EXPECT_EQ(console.failure(), ExitStatus::Done);
+}
+
+// A result that never reached stdout (here a full device) fails a run that had
+// succeeded, with one line on stderr; a run that failed keeps its own status.
+TEST(ConsoleTest, ALostResultLineFailsTheRun) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    std::FILE* errors = std::tmpfile();
+    ASSERT_NE(errors, nullptr);
+    const auto errorText = [&] {
+        std::rewind(errors);
+        std::string text;
+        for (int c = std::fgetc(errors); c != EOF; c = std::fgetc(errors)) text += static_cast<char>(c);
+        return text;
+    };
+    LineStream out(full);
+    LineStream err(errors);
+    LineStream fine(errors);
+    EXPECT_EQ(statusAfterOutput(0, fine, err), 0);
+    out.write("/w/card.qcx");
+    EXPECT_EQ(out.failure(), "No space left on device");
+    EXPECT_EQ(statusAfterOutput(1, out, err), 1);
+    EXPECT_EQ(errorText(), "");
+    EXPECT_EQ(statusAfterOutput(0, out, err), 2);
+    EXPECT_EQ(errorText(), "qrl-panelsmith: cannot write to standard output: No space left on device\n");
+    std::fclose(full);
+    std::fclose(errors);
 }
 
 }  // namespace

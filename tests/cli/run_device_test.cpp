@@ -20,6 +20,8 @@ struct RunDeviceCase {
     std::vector<std::pair<std::string, std::string>> settings;  // "group/key", value
     std::vector<platform::SerialDevice> listed;
     std::string expected;
+    /// The Com port the run's messages name.
+    int comPort;
 };
 void PrintTo(const RunDeviceCase& c, std::ostream* os) { *os << c.name; }
 
@@ -38,6 +40,7 @@ TEST_P(RunDeviceTest, IsTheDeviceTheComPortMenuShows) {
         return false;  // no built-in port of these machines has hardware behind it
     });
     EXPECT_EQ(device, c.expected);
+    EXPECT_EQ(runComPort(settings, c.port), c.comPort);
     // A device named on the command line is used as it stands: nothing else is opened.
     if (c.port && c.port->front() == '/') {
         EXPECT_TRUE(probed.empty());
@@ -47,18 +50,18 @@ TEST_P(RunDeviceTest, IsTheDeviceTheComPortMenuShows) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RunDeviceTest,
     ::testing::Values(
-        RunDeviceCase{"APathIsTakenAsItStands", "/dev/pts/7", {}, {fakes::usbAdapter("/dev/ttyUSB0")}, "/dev/pts/7"},
+        RunDeviceCase{"APathIsTakenAsItStands", "/dev/pts/7", {}, {fakes::usbAdapter("/dev/ttyUSB0")}, "/dev/pts/7", 1},
         RunDeviceCase{"AnUnmappedCom1IsTheMachinesFirstAdapter", "COM1", {},
-                      {fakes::usbAdapter("/dev/ttyUSB1"), fakes::usbAdapter("/dev/ttyUSB0")}, "/dev/ttyUSB0"},
+                      {fakes::usbAdapter("/dev/ttyUSB1"), fakes::usbAdapter("/dev/ttyUSB0")}, "/dev/ttyUSB0", 1},
         RunDeviceCase{"AnUnmappedCom2IsTheNextAdapter", "com2", {},
-                      {fakes::usbAdapter("/dev/ttyUSB1"), fakes::usbAdapter("/dev/ttyUSB0")}, "/dev/ttyUSB1"},
+                      {fakes::usbAdapter("/dev/ttyUSB1"), fakes::usbAdapter("/dev/ttyUSB0")}, "/dev/ttyUSB1", 2},
         RunDeviceCase{"TheOperatorsMappingWins", "COM1", {{"Ports/COM1", "/dev/ttyS3"}},
-                      {fakes::usbAdapter("/dev/ttyUSB0")}, "/dev/ttyS3"},
+                      {fakes::usbAdapter("/dev/ttyUSB0")}, "/dev/ttyS3", 1},
         RunDeviceCase{"AMappedCom1LeavesTheFirstAdapterToCom2", "COM2", {{"Ports/COM1", "/dev/ttyS3"}},
-                      {fakes::usbAdapter("/dev/ttyUSB0")}, "/dev/ttyUSB0"},
+                      {fakes::usbAdapter("/dev/ttyUSB0")}, "/dev/ttyUSB0", 2},
         RunDeviceCase{"WithoutAPortTheChosenComPortsDevice", std::nullopt, {{"File/Comm", "2"}},
-                      {fakes::usbAdapter("/dev/ttyUSB0"), fakes::usbAdapter("/dev/ttyUSB1")}, "/dev/ttyUSB1"},
-        RunDeviceCase{"NothingListedKeepsTheFixedDefault", "COM2", {}, {}, "/dev/ttyS1"}));
+                      {fakes::usbAdapter("/dev/ttyUSB0"), fakes::usbAdapter("/dev/ttyUSB1")}, "/dev/ttyUSB1", 2},
+        RunDeviceCase{"NothingListedKeepsTheFixedDefault", "COM2", {}, {}, "/dev/ttyS1", 2}));
 
 }  // namespace
 }  // namespace panelsmith::cli

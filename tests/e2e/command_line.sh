@@ -8,8 +8,9 @@
 #     operator's settings file untouched (its bytes and its time); each prints the card
 #     it talked to (model, serial number, setup version) on stdout after the file.
 #   refusals: a missing file, a folder, a named pipe, a damaged file, a file of the other
-#     card type, a port that is not there, a port another run holds, no card on the line,
-#     unknown commands and options: each one line on stderr and its status.
+#     card type, a port that is not there (COM2 named as Com 2), a port another run holds,
+#     no card on the line, unknown commands and options: each one line on stderr and its
+#     status.
 #   faults: a card that falls silent or restarts in the middle of its image: status 1
 #     within the link's limits, and a file that was there stays as it was.
 #   interrupt, terminate, hang_up: Ctrl+C, SIGTERM and SIGHUP while the image crosses:
@@ -21,7 +22,14 @@
 #   side_by_side: four gets at once, each on its own pty pair and card, take about as
 #     long as one (the times are printed).
 #   window_file: `qrl-panelsmith FILE` opens FILE after start-up (a scripted save shows
-#     it), and a damaged FILE gets Open's box.
+#     it), and a damaged FILE gets Open's box; a configuration named card1.bak or card1
+#     opens there and through File > Open, a text file named notes.qrl does not.
+#   send_any_name: send takes a configuration file whatever its name (card1.bak, card1).
+#   unwritable: get into a missing, a read-only and a full folder is refused before the
+#     card is asked; a write that fails after the transfer (a name too long) names the
+#     path and the system's reason.
+#   stdout: the progress line goes to the terminal on stderr, never to stdout; a result
+#     that cannot be written to stdout fails the run; --help takes no argument.
 #
 # usage: command_line.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim [CASE]   (default: every case)
 set -euo pipefail
@@ -173,20 +181,30 @@ case_refusals() {
     mkfifo "$work/pipe.qcx"
     printf 'QCF damaged' >"$work/damaged.qcx"
     local file
-    for file in missing.qcx folder.qcx pipe.qcx damaged.qcx; do
+    for file in folder.qcx pipe.qcx damaged.qcx; do
         cli "send-$file" send --port "$work/no-such-port" "$work/$file"
         expect_status "send-$file" 2
         expect_said "send-$file" "File is corrupt.  Could not open $work/$file"
         [[ $(wc -l <"$work/send-$file.err") -eq 1 ]] || fail "send-$file: more than one line on stderr"
     done
+    cli send-missing send --port "$work/no-such-port" "$work/missing.qcx"
+    expect_status send-missing 2
+    [[ $(cat "$work/send-missing.err") == "qrl-panelsmith: cannot open $work/missing.qcx: no such file" ]] ||
+        fail "send-missing: stderr says \"$(cat "$work/send-missing.err")\""
     cli get-folder get --port "$work/no-such-port" "$work/folder.qcx"
     expect_status get-folder 2
 
-    # A port that is not there.
+    # A port that is not there, named as a path and as the Com port the settings map to it.
     cli no-port get --port "$work/no-such-port" "$kept"
     expect_status no-port 1
     expect_said no-port "All Com ports are currently connected to other programs or are not available."
     [[ $(cat "$kept") == kept ]] || fail "no-port: the file was touched"
+    cli no-com2 get --port COM2 "$kept"
+    expect_status no-com2 1
+    expect_said no-com2 "All Com ports are currently connected to other programs or are not available."
+    grep -qF "Com 2 ($work/no-such-port): there is no such device" "$work/no-com2.err" ||
+        fail "no-com2: the port is not named Com 2 ($(cat "$work/no-com2.err"))"
+    if grep -qF "Com 1 (" "$work/no-com2.err"; then fail "no-com2: the port is named Com 1"; fi
 
     # No card on the line: the link gives up within its limits.
     open_pty_pair no-card
@@ -222,6 +240,127 @@ case_refusals() {
     cli_with_card other-type --card z410 -- send --port "$work/com1" "$work/dual.qcx"
     expect_status other-type 1
     expect_said other-type "Configuration not sent.  Z411QRL-PX configuration must be sent to a Z411QRL-PX card."
+}
+
+# ---- A configuration file under any name ----
+
+case_send_any_name() {
+    configure 1 "$work/com1" "$work/no-such-port" 1
+    run_files defaults "save $work/defaults.qcx;exit"
+    [[ -s $work/defaults.qcx ]] || fail "send_any_name: the window saved no file"
+    cp "$work/defaults.qcx" "$work/card1.bak"
+    cp "$work/defaults.qcx" "$work/card1"
+    local copy
+    for copy in card1.bak card1; do
+        cli_with_card "send-$copy" --card z410 --save-image "$work/$copy.sent" -- send --port "$work/com1" "$work/$copy"
+        expect_status "send-$copy" 0
+        expect_said "send-$copy" "QRL card configuration sent."
+        [[ $(stat -c %s "$work/$copy.sent") -eq 143 ]] || fail "send-$copy: the card got no image"
+    done
+}
+
+# ---- Folders that cannot take the file ----
+
+# in_private_mounts COMMAND...: COMMAND in a mount namespace of its own (a user namespace
+# as well when not run as root), so that what it mounts is seen by nothing else and goes
+# with it.
+in_private_mounts() {
+    local as=()
+    [[ $(id -u) -eq 0 ]] || as=(-r)
+    unshare "${as[@]}" -m --propagation private "$@"
+}
+
+case_unwritable() {
+    configure 1 "$work/com1" "$work/no-such-port" 1
+    # Each folder is looked at before the card is: on a port that is not there the
+    # refusal is the folder's, not the port's.
+    mkdir "$work/ro" "$work/full"
+    cli missing-folder get --port "$work/no-such-port" "$work/none/card.qcx"
+    expect_status missing-folder 2
+    expect_said missing-folder "cannot save to $work/none/card.qcx: $work/none: No such file or directory"
+
+    local status
+    # A read-only folder: a read-only bind mount of it, and a tmpfs with no room left.
+    status=0
+    in_private_mounts sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@"' sh \
+        "$work/ro" "${own_env[@]}" timeout 60 "$program" get --port "$work/no-such-port" "$work/ro/card" \
+        >"$work/read-only.out" 2>"$work/read-only.err" || status=$?
+    expect_status read-only 2
+    expect_said read-only "cannot save to $work/ro/card.qcx: $work/ro: Read-only file system"
+    status=0
+    # shellcheck disable=SC2016
+    in_private_mounts sh -c 'mount -t tmpfs -o size=64k tmpfs "$1" &&
+        { dd if=/dev/zero of="$1/filler" bs=4k 2>/dev/null; [ "$(df --output=avail "$1" | tail -1)" -eq 0 ]; } &&
+        shift && exec "$@"' sh \
+        "$work/full" "${own_env[@]}" timeout 60 "$program" get --port "$work/no-such-port" "$work/full/card.qcx" \
+        >"$work/full.out" 2>"$work/full.err" || status=$?
+    expect_status full 2
+    expect_said full "cannot save to $work/full/card.qcx: $work/full: No space left on device"
+    local name
+    for name in missing-folder read-only full; do
+        [[ $(wc -l <"$work/$name.err") -eq 1 ]] || fail "$name: more than one line on stderr ($(cat "$work/$name.err"))"
+        [[ ! -s $work/$name.out ]] || fail "$name: something on stdout"
+    done
+
+    # A write that fails after the transfer, in a folder that takes files (the name is
+    # longer than the file system allows): the window's words, then the path and the
+    # system's reason, and no file.
+    local long
+    long=$work/$(printf 'c%.0s' $(seq 300)).qcx
+    cli_with_card long-name --card z410 -- get --port "$work/com1" "$long"
+    expect_status long-name 2
+    expect_said long-name "QRL card configuration retrieved."
+    [[ $(tail -2 "$work/long-name.err") == "qrl-panelsmith: Error during save, save aborted!
+qrl-panelsmith: cannot write $long: File name too long" ]] ||
+        fail "long-name: stderr ends otherwise: $(cat "$work/long-name.err")"
+    [[ ! -s $work/long-name.out ]] || fail "long-name: stdout names a file that was not written"
+}
+
+# ---- What goes to stdout ----
+
+case_stdout() {
+    configure 1 "$work/com1" "$work/no-such-port" 1
+    # With stderr on a terminal (a pty of script's) the progress line is drawn there,
+    # and stdout, a file, holds the file's name alone.
+    open_pty_pair progress
+    start_card progress --program-line "$work/com1" --exit-after-closes 1 --card z410 2>"$work/progress.card.log"
+    local status=0
+    "${own_env[@]}" timeout 120 script -qec \
+        "'$program' get --port '$work/com1' '$work/progress.qcx' >'$work/progress.out'" "$work/progress.tty" \
+        </dev/null >/dev/null 2>&1 || status=$?
+    kill "$card_pid" 2>/dev/null || true
+    wait "$card_pid" 2>/dev/null || true
+    close_pty_pair
+    [[ $status -eq 0 ]] || fail "progress: status $status ($(cat "$work/progress.tty"))"
+    grep -q 'Retrieving card configuration\.\.\. [0-9]*\.[0-9] s' "$work/progress.tty" ||
+        fail "progress: no progress line on the terminal ($(cat "$work/progress.tty"))"
+    # stdout: the file's name and the card's line, nothing of the progress line.
+    [[ $(head -1 "$work/progress.out") == "$work/progress.qcx" ]] ||
+        fail "progress: stdout does not begin with the file's name: $(od -c "$work/progress.out" | head)"
+    if grep -q $'Retrieving\\|\r\\|\033' "$work/progress.out"; then
+        fail "progress: the progress line reached stdout: $(od -c "$work/progress.out" | head)"
+    fi
+
+    # A result that cannot be written to stdout fails the run.
+    status=0
+    "${own_env[@]}" "$program" --version >/dev/full 2>"$work/full-version.err" || status=$?
+    expect_status full-version 2
+    expect_said full-version "cannot write to standard output: No space left on device"
+    open_pty_pair full-out
+    start_card full-out --program-line "$work/com1" --exit-after-closes 1 --card z410 2>"$work/full-out.card.log"
+    status=0
+    "${own_env[@]}" timeout 120 "$program" get --port "$work/com1" "$work/full-out.qcx" \
+        >/dev/full 2>"$work/full-out.err" || status=$?
+    kill "$card_pid" 2>/dev/null || true
+    wait "$card_pid" 2>/dev/null || true
+    close_pty_pair
+    expect_status full-out 2
+    expect_said full-out "cannot write to standard output: No space left on device"
+
+    cli help-extra --help extra
+    expect_status help-extra 2
+    expect_said help-extra "unexpected argument 'extra'"
+    [[ ! -s $work/help-extra.out ]] || fail "help-extra: the usage was printed"
 }
 
 # ---- A card that fails in the middle of its image ----
@@ -394,6 +533,29 @@ case_window_file() {
     "${own_env[@]}" PANELSMITH_SCRIPT="exit" timeout 60 "$program" "$work/damaged.qcx" >"$work/window_bad.log" 2>&1 ||
         fail "window_file: the window failed on a damaged file"
     expect_box window_bad "File is corrupt.  Could not open $work/damaged.qcx"
+
+    # A configuration file is known by its content, whatever its name: a backup copy and
+    # one without an extension open as the .qcx does, from the command line and through
+    # File > Open.
+    cp "$work/dual.qcx" "$work/card1.bak"
+    cp "$work/dual.qcx" "$work/card1"
+    local copy
+    for copy in card1.bak card1; do
+        status=0
+        "${own_env[@]}" PANELSMITH_SCRIPT="save $work/$copy-given.qcx;open $work/$copy;save $work/$copy-opened.qcx;exit" \
+            timeout 60 "$program" "$work/$copy" >"$work/window-$copy.log" 2>&1 || status=$?
+        [[ $status -eq 0 ]] || fail "window_file: $copy: the window ended with $status"
+        if grep '^box: ' "$work/window-$copy.log" | grep -qv 'Any unsaved changes will be lost.  Proceed?'; then
+            fail "window_file: $copy: $(grep '^box: ' "$work/window-$copy.log")"
+        fi
+        cmp -s "$work/$copy-given.qcx" "$work/dual.qcx" || fail "window_file: $copy given was not shown"
+        cmp -s "$work/$copy-opened.qcx" "$work/dual.qcx" || fail "window_file: $copy opened was not shown"
+    done
+    # A text file whose name ends in l is no configuration: the text import refuses it.
+    printf 'CAMERA 1\r\n' >"$work/notes.qrl"
+    "${own_env[@]}" PANELSMITH_SCRIPT="open $work/notes.qrl;exit" timeout 60 "$program" >"$work/window-text.log" 2>&1 ||
+        fail "window_file: the window failed on a text file"
+    expect_box window-text "Error during load, open aborted!"
 }
 
 e2e_cases "$@"

@@ -288,8 +288,17 @@ public:
     platform::ReadResult readAll(const std::string& path, std::size_t maxBytes) override;
     bool writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes) override;
     bool exists(const std::string& path) override { return files.contains(path); }
+    std::string writeFailure() const override { return failWrites ? failureText : std::string(); }
+    std::string whyUnwritable(const std::string& path) override {
+        return path.starts_with(unwritableFolder + "/") && !unwritableFolder.empty() ? unwritableFolder + ": " + failureText
+                                                                                      : std::string();
+    }
     std::map<std::string, std::vector<std::uint8_t>> files;
     bool failWrites = false;
+    /// What the system says of a failed write, and of a folder that cannot be written.
+    std::string failureText = "No space left on device";
+    /// A folder whose files cannot be written (whyUnwritable names it); empty: none.
+    std::string unwritableFolder;
     std::set<std::string> unreadable;
 };
 

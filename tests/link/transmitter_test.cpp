@@ -117,7 +117,7 @@ TEST_F(TransmitterTest, AfterNaksASilentSecondRepeatsOrGivesUp) {
         Millis boxAt{0};
         t.boxes.whileShown = [&t, &boxAt] { boxAt = t.clock.now(); };
         EXPECT_EQ(t.send({22}), row.outcome);
-        EXPECT_EQ(t.dataFrames().size(), row.frames);
+        ASSERT_EQ(t.dataFrames().size(), row.frames);
         // The first frame and one repeat per NAK went out at time 0, each NAK saying the
         // card had all of the frame before: the silent second counts from the moment the
         // last repeat alone had left the line.

@@ -8,6 +8,13 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+
 namespace panelsmith {
 namespace {
 
@@ -74,6 +81,36 @@ TEST(ProgramBinaryTest, WithoutADisplayItSaysSoAndStops) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.errors.contains(QStringLiteral("no display found"))) << run.errors.toStdString();
     }
+}
+
+// A DISPLAY that names a server nobody answers at: the program's own line and status,
+// not the toolkit's abort. The display is a TCP port of the loopback that this test
+// holds bound without listening, so that nothing can answer there while it runs.
+TEST(ProgramBinaryTest, ADisplayThatDoesNotAnswerIsSaidAndStops) {
+    constexpr int kX11FirstPort = 6000;
+    const int held = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(held, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int port = 0;
+    for (int candidate = 6100; candidate < 6400 && port == 0; ++candidate) {
+        address.sin_port = htons(static_cast<std::uint16_t>(candidate));
+        if (::bind(held, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) port = candidate;
+    }
+    ASSERT_NE(port, 0) << "no free port to hold";
+    QTemporaryDir home;
+    for (const char* platform : {static_cast<const char*>(nullptr), "xcb"}) {
+        QProcessEnvironment environment = withoutDisplay(home);
+        if (platform) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral("127.0.0.1:%1").arg(port - kX11FirstPort));
+        const ProgramRun run = runProgram(environment, 10000);
+        ASSERT_TRUE(run.finished) << (platform ? platform : "unset");
+        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.startsWith(QStringLiteral("qrl-panelsmith: "))) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("the display does not answer"))) << run.errors.toStdString();
+    }
+    ::close(held);
 }
 
 TEST(ProgramBinaryTest, StartsAndEndsOnFileExit) {

@@ -175,6 +175,10 @@ static_assert(kAppliers.back() != nullptr);
 
 bool carried(const Field& f, int version) { return version >= f.sinceVersion; }
 
+bool readable(std::span<const std::uint8_t> image, const Field& f) {
+    return f.readWhenBit < 0 || (byteAt(image, f.element) & (1u << f.readWhenBit)) != 0;
+}
+
 }  // namespace
 
 Applied applyImage(std::span<const std::uint8_t> image, Form& form) {
@@ -201,7 +205,7 @@ Applied applyImage(std::span<const std::uint8_t> image, Form& form) {
     }
     for (std::span<const Field> fields : {block, std::span<const Field>(kCommon)}) {
         for (const Field& f : fields)
-            if (carried(f, version)) kAppliers[static_cast<std::size_t>(f.encoding)](context, f);
+            if (carried(f, version) && readable(image, f)) kAppliers[static_cast<std::size_t>(f.encoding)](context, f);
     }
     return {ImageResult::Ok};
 }

@@ -144,6 +144,9 @@ struct Field {
     Twin twin = {};
     /// The oldest image version that carries the field.
     int sinceVersion = 0;
+    /// A bit of the same element that must be set for the applier to read the field
+    /// (-1: read always); the builder writes the field whatever that bit holds.
+    int readWhenBit = -1;
 
     constexpr int lastElement() const { return element + elementsOf(encoding) - 1; }
     constexpr std::uint8_t mask() const { return static_cast<std::uint8_t>(((1u << width) - 1u) << bit); }
@@ -445,14 +448,20 @@ inline constexpr auto kInputB = [] {
     return fields;
 }();
 
+/// Element 307's status log bit.
+inline constexpr int kStatusLogBit = 4;
+
 /// The part common to both inputs, written and read with either input shown.
 inline constexpr auto kCommon = [] {
     using namespace rows;
     return std::array{
         // 307: 4 status log enable, 3 fault log enable, 2 event stamp, 1-0 log channel.
-        Field{.name = "StatusLogEnable", .element = 307, .bit = 4, .width = 1, .encoding = Encoding::StatusLogEnable,
+        Field{.name = "StatusLogEnable", .element = 307, .bit = kStatusLogBit, .width = 1, .encoding = Encoding::StatusLogEnable,
               .control = names::StatusLogEnable.index, .other = names::StatusLogDisable.index},
-        code("StatusLogChannel", 307, 0, 2, names::StatusLogChannels.index, codes::kPlain3, {}),
+        // The channel means something only while the log is on: with the log off the list
+        // keeps its choice, whatever code the image holds.
+        Field{.name = "StatusLogChannel", .element = 307, .bit = 0, .width = 2, .encoding = Encoding::Code,
+              .control = names::StatusLogChannels.index, .codes = codes::kPlain3, .readWhenBit = kStatusLogBit},
         option("FaultLogEnable", 307, 3, names::FaultLogEnable.index, names::FaultLogDisable.index, {}),
         option("FaultLogEventStamp", 307, 2, names::FaultLogEventStampVitc.index,
             names::FaultLogEventStampFreeRun.index, {}),

@@ -1,12 +1,14 @@
 #include "platform/qt/qt_file_store.h"
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace panelsmith::platform::qt {
@@ -74,20 +76,33 @@ ReadResult QtFileStore::readAll(const std::string& path, std::size_t maxBytes) {
 
 bool QtFileStore::writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
     const QString name = QString::fromStdString(path);
+    m_writeFailure.clear();
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_writeFailure = file.errorString().toStdString();
+        return false;
+    }
     const auto size = static_cast<qint64>(bytes.size());
     // The bytes sit in the file's buffer until they are flushed, and a full disk only
     // shows there (or when the system writes them out). The commit replaces the old
     // file whatever the flush met, so every error must be caught before it.
-    const bool written = file.write(reinterpret_cast<const char*>(bytes.data()), size) == size && file.flush() &&
-                         file.error() == QFileDevice::NoError && ::fsync(file.handle()) == 0;
+    bool written = file.write(reinterpret_cast<const char*>(bytes.data()), size) == size && file.flush() &&
+                   file.error() == QFileDevice::NoError;
+    if (written && ::fsync(file.handle()) != 0) {
+        written = false;
+        m_writeFailure = std::strerror(errno);
+    } else if (!written) {
+        m_writeFailure = file.errorString().toStdString();
+    }
     if (!written) {
         file.cancelWriting();
         file.commit();  // discards the temporary file; the old file stays
         return false;
     }
-    if (!file.commit()) return false;
+    if (!file.commit()) {
+        m_writeFailure = file.errorString().toStdString();
+        return false;
+    }
     // The rename lives in the folder: until the folder is synced too, a power cut can bring
     // the old file back. The new file is in place by now whatever the sync meets (some file
     // systems sync no folders), so the save stands either way. Through a link, the rename
@@ -95,6 +110,27 @@ bool QtFileStore::writeAtomically(const std::string& path, std::span<const std::
     const QString placed = QFileInfo(name).canonicalFilePath();
     m_syncFolder(folderOf(placed.isEmpty() ? QFileInfo(name).absoluteFilePath().toStdString() : placed.toStdString()));
     return true;
+}
+
+std::string QtFileStore::whyUnwritable(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const auto because = [&](int error) { return folder + ": " + std::strerror(error); };
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return because(errno);
+    if (!S_ISDIR(info.st_mode)) return because(ENOTDIR);
+    // The new file is written beside the old one and renamed over it: the folder itself
+    // must take a new entry.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return because(errno);
+    struct statvfs space {};
+    if (::statvfs(folder.c_str(), &space) == 0) {
+        // The superuser may use the blocks kept back for it; anyone else may not.
+        const bool superuser = ::geteuid() == 0;
+        const auto blocks = superuser ? space.f_bfree : space.f_bavail;
+        const auto entries = superuser ? space.f_ffree : space.f_favail;
+        // A file system that counts no entries (f_files 0) sets no limit on them.
+        if (blocks == 0 || (space.f_files != 0 && entries == 0)) return because(ENOSPC);
+    }
+    return {};
 }
 
 bool QtFileStore::exists(const std::string& path) {

@@ -17,9 +17,12 @@ public:
     ReadResult readAll(const std::string& path, std::size_t maxBytes) override;
     bool writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes) override;
     bool exists(const std::string& path) override;
+    std::string writeFailure() const override { return m_writeFailure; }
+    std::string whyUnwritable(const std::string& path) override;
 
 private:
     FolderSync m_syncFolder;
+    std::string m_writeFailure;
 };
 
 }  // namespace panelsmith::platform::qt

@@ -63,7 +63,8 @@ public:
 };
 
 /// A value for `f` that its controls can show and a build stores back unchanged: spare
-/// bits clear, listed codes, colour code 6, texts of 0 to 15 characters 32..126.
+/// bits clear, listed codes (a code the applier does not read: the one the window's list
+/// shows), colour code 6, texts of 0 to 15 characters 32..126.
 class ImageDrawer {
 public:
     ImageDrawer(const window::Form& form, unsigned seed) : m_form(form), m_random(seed) {}
@@ -82,6 +83,15 @@ public:
             case Encoding::Check:
             case Encoding::StatusLogEnable: put(static_cast<unsigned>(pick(0, 1))); break;
             case Encoding::Code: {
+                // A code read only while another bit is set, that bit clear: only the code
+                // of what the list shows now comes back, as the build writes that.
+                const bool unread = f.readWhenBit >= 0 && (at(0) & (1u << f.readWhenBit)) == 0;
+                if (unread) {
+                    const int shown = m_form.cbo(f.control).listIndex();
+                    const auto code = std::find(f.codes.begin(), f.codes.end(), shown);
+                    put(code == f.codes.end() ? 0 : static_cast<unsigned>(code - f.codes.begin()));
+                    break;
+                }
                 std::vector<unsigned> listed;
                 for (std::size_t c = 0; c < f.codes.size(); ++c)
                     if (f.codes[c] >= 0 && f.codes[c] < m_form.cbo(f.control).listCount())

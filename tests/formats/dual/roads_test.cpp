@@ -98,6 +98,7 @@ TEST_F(DualInputRoads, RetrieveShowsTheImageAndSendReturnsItWithTheEdits) {
     Bytes expected = image;
     expected[25] = 9;  // Input B's VITC window, vertical
     EXPECT_EQ(*card.receivedImage(), expected);
+    ASSERT_FALSE(boxes().empty()) << transcript();
     EXPECT_EQ(boxes().back(), app::text::kSent);
 }
 
@@ -120,6 +121,7 @@ TEST_F(DualInputRoads, OldFirmwareImagesComeAndGoInVersion2) {
     link::SendConfiguration(p.link);
     ASSERT_TRUE(card.receivedImage().has_value()) << transcript();
     EXPECT_EQ(*card.receivedImage(), image);
+    ASSERT_FALSE(boxes().empty()) << transcript();
     EXPECT_EQ(boxes().back(), oldFirmwareSent());
     EXPECT_EQ(p.state.setupVersionZ411, kOldVersion);
 }
@@ -204,6 +206,35 @@ TEST_F(DualInputRoads, BadCharactersInSeveralTextsWarnOncePerPassOfEachBox) {
     EXPECT_EQ(shownTexts(), kept);
 }
 
+// The status log's channel is read only while the log is on: an image with the log off
+// leaves the channel the window shows (here the previous image's), and the saves that
+// follow keep it. Retrieved from the card, whose image comes in without a layout switch
+// (File > Open lays the window out again first, which lists both channels).
+TEST_F(DualInputRoads, AnImageWithTheLogOffKeepsTheChannelShown) {
+    const auto retrieveWith = [&](std::uint8_t logOptions) {
+        Bytes image = defaults();
+        image[307] = logOptions;
+        plugDualInput(image);
+        link::GetClicked(p.link);
+        ASSERT_FALSE(boxes().empty()) << transcript();
+        EXPECT_EQ(boxes().back(), app::text::kRetrieved) << transcript();
+    };
+    const auto savedLogOptions = [&](const std::string& path) {
+        platform.fileDialogs.nextSave = path;
+        p.form.operatorClickMenu(window::MenuItem::FileSave);
+        const Bytes& file = platform.files.files.at(path);
+        return file.at(file.size() - kImageSize + 307);
+    };
+    retrieveWith(0x10);  // log on, channel A only
+    EXPECT_EQ(p.form.cbo(window::names::StatusLogChannels).listIndex(), 0);
+    retrieveWith(0x02);  // log off, channel code 2
+    EXPECT_TRUE(p.form.opt(window::names::StatusLogDisable).value());
+    EXPECT_EQ(p.form.cbo(window::names::StatusLogChannels).listIndex(), 0);
+    EXPECT_EQ(savedLogOptions("/data/off.qcx"), 0x00);
+    p.form.operatorClickOption(window::names::StatusLogEnable);
+    EXPECT_EQ(savedLogOptions("/data/on.qcx"), 0x10);
+}
+
 // A Z411QRL-PX answering while the window shows the single-input card: the window is
 // laid out for the dual-input card, and the image held keeps the size of its version.
 TEST_F(DualInputRoads, RetrieveFromTheOtherLayoutSwitchesTheLayout) {
@@ -215,6 +246,7 @@ TEST_F(DualInputRoads, RetrieveFromTheOtherLayoutSwitchesTheLayout) {
         plugDualInput(image, version);
         platform.messageBox.shown.clear();
         link::GetClicked(p.link);
+        ASSERT_FALSE(boxes().empty()) << transcript();
         EXPECT_EQ(boxes().back(), app::text::kRetrieved) << transcript();
         EXPECT_TRUE(p.form.fra(window::names::InputSelectorFrame).visible());
         EXPECT_EQ(p.state.transSetup.size(), image.size());
@@ -257,6 +289,7 @@ TEST_F(DualInputRoads, RestoreFactoryDefaultsWithInputBShown) {
     const int shades[] = {0, 191, 0, 192, 192, 0, 191, 0, 0, 0, 191, 0, 192, 192, 0, 191, 0, 0};
     for (int i = 0; i < 18; ++i) expected[static_cast<std::size_t>(269 + i)] = static_cast<std::uint8_t>(shades[i]);
     EXPECT_EQ(*card.receivedImage(), expected);
+    ASSERT_FALSE(boxes().empty()) << transcript();
     EXPECT_EQ(boxes().back(), app::text::kSent);
 }
 

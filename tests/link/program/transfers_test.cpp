@@ -111,6 +111,7 @@ TEST_F(TransfersTest, RestoreFactoryDefaultsShowsAndSendsTheDefaultImage) {
     EXPECT_EQ(*c.receivedImage(), formats::single11::buildImage(p.form));
     const auto defaults = window::singleInputDefaults();
     EXPECT_EQ(c.receivedImage()->size(), defaults.size());
+    ASSERT_FALSE(boxes().empty()) << transcript();
     EXPECT_EQ(boxes().front(), "Restore QRL card to default settings?  Current settings in QRL Panelsmith will be lost.");
     EXPECT_EQ(boxes().back(), "QRL card configuration sent.");
 }
@@ -137,7 +138,7 @@ TEST_P(FlashResultTest, ReportsTheFlashWrite) {
     std::vector<std::string> expected;
     if (c.box) expected.push_back(c.box);
     expected.push_back("QRL card configuration sent.");
-    EXPECT_EQ(boxes(), expected) << transcript();
+    ASSERT_EQ(boxes(), expected) << transcript();
     if (c.box) {
         EXPECT_EQ(platform.messageBox.shown[0].icon, platform::MessageIcon::Exclamation);
     }
@@ -518,7 +519,7 @@ TEST_P(SilenceTest, TheCardIsHeardOutAndNothingCrossesItsFrames) {
     if (answered(c)) {
         // The image was handed on: the setup side's word on it is the only box (the
         // window's own default image is one it cannot show).
-        EXPECT_EQ(boxes().size(), 1u) << transcript();
+        ASSERT_EQ(boxes().size(), 1u) << transcript();
         EXPECT_NE(boxes().front(), app::text::kDataNotTransmitted) << transcript();
         EXPECT_NE(boxes().front(), app::text::kPortUnexpectedlyClosed);
         EXPECT_EQ(sent(21).size(), 1u);
