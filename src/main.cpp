@@ -78,7 +78,9 @@ int runCommandLine(int argc, char** argv, const panelsmith::cli::Invocation& inv
     qt::QtTimerFactory timers;
     qt::QtClock clock;
     const qt::QtSettings settings;
-    qt::TermiosSerialPort serial;
+    qt::TermiosSerialPort localSerial;
+    qt::Rfc2217Port networkSerial(events);
+    qt::PortByName serial(localSerial, networkSerial);
     qt::QtFileStore files;
     qt::QtSerialDeviceList devices;
     panelsmith::platform::FileJournal journal(panelsmith::platform::journalPath());

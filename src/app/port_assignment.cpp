@@ -1,10 +1,13 @@
 #include "app/port_assignment.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "app/port_texts.h"
 #include "link/link.h"
 #include "link/port_choice.h"
+#include "platform/network_port.h"
 #include "platform/port_devices.h"
 #include "window/form.h"
 #include "window/port_assignment.h"
@@ -82,9 +85,16 @@ void assignComDevices(PortAssignment parts, std::span<const ComAssignment> assig
     if (transferRunning(parts.link)) return;
     const auto& listed = parts.link.session.ports.listed;
     bool assigned = false;
+    std::vector<std::pair<int, std::string>> refused;
     for (const ComAssignment& assignment : assignments) {
         if (assignment.port < platform::kFirstComPort || assignment.port > platform::kLastComPort) continue;
         std::string stored = trimmed(assignment.device);
+        // A device server's address that does not parse is refused where the port's
+        // state shows, and the port keeps what it had.
+        if (std::string problem = platform::networkPortNameProblem(stored); !problem.empty()) {
+            refused.emplace_back(assignment.port, std::move(problem));
+            continue;
+        }
         const auto match = std::ranges::find_if(listed, [&](const platform::SerialDevice& d) {
             return !stored.empty() && (d.path == stored || d.byIdLink == stored);
         });
@@ -94,6 +104,10 @@ void assignComDevices(PortAssignment parts, std::span<const ComAssignment> assig
     }
     // One probe of the ports for all the assignments.
     if (assigned) refreshPortAssignment(parts);
+    for (const auto& [port, problem] : refused)
+        parts.model.current[static_cast<std::size_t>(port - platform::kFirstComPort)] =
+            "Com " + std::to_string(port) + " not assigned: " + problem + ".";
+    if (!refused.empty()) parts.form.notifyForms();
 }
 
 void assignComDevice(PortAssignment parts, int port, const std::string& device) {

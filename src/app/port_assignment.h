@@ -43,8 +43,9 @@ void refreshPortAssignment(PortAssignment parts);
 /// without opening any, and an open form lists them anew.
 void followSerialDevices(PortAssignment parts);
 /// Assigns `device` to COMn (1 or 2; other numbers do nothing): a listed device, by its
-/// path or its stable name, or any typed path; empty lets the program choose a device
-/// the machine has. Kept in the settings (group "Ports") under the device's
+/// path or its stable name, any typed path, or a device server's port
+/// (rfc2217://HOST:PORT; one that does not parse is refused, the form saying why); empty
+/// lets the program choose a device the machine has. Kept in the settings (group "Ports") under the device's
 /// /dev/serial/by-id link where it has one, else as given; the ports are then probed
 /// again, so the menu and the form show it.
 void assignComDevice(PortAssignment parts, int port, const std::string& device);

@@ -85,6 +85,15 @@ std::string portFaultText(const platform::PortFault& fault) {
         case PortFaultKind::SettingsRefused:
             return "the device opened but refused the line settings (" + std::string(kLineSettings) + ")" +
                    (fault.systemText.empty() ? "" : ": " + fault.systemText) + ".";
+        case PortFaultKind::Unreachable:
+            return "the device server did not answer" + systemWords(fault) +
+                   "; check the address, that the server is on, and the network.";
+        case PortFaultKind::ConnectionRefused:
+            return "the device server refused the connection" + systemWords(fault) +
+                   "; check the port number, and that no other program uses that line.";
+        case PortFaultKind::ConnectionLost: return "the device server closed the connection" + systemWords(fault) + ".";
+        case PortFaultKind::SpeedRefused:
+            return "the device server would not change the line's speed" + systemWords(fault) + ".";
         case PortFaultKind::Other: return "the device could not be opened" + systemWords(fault) + ".";
     }
     return "";

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/network_port.h"
 #include "window/splash.h"
 
 namespace panelsmith::cli {
@@ -131,6 +132,8 @@ Invocation parseVerb(const VerbName& verb, std::span<const std::string_view> arg
             }
             if (value.empty()) return usageError("option --port needs a device");
             if (invocation.port) return usageError("option --port given twice");
+            if (const std::string problem = platform::networkPortNameProblem(value); !problem.empty())
+                return usageError("option --port: " + problem);
             invocation.port = std::string(value);
             continue;
         }
@@ -248,7 +251,8 @@ Invocation parseArguments(std::span<const std::string_view> args) {
 std::string usageText(Verb verb) {
     // Every transfer prints the card it talked to, and records itself in the journal.
     constexpr std::string_view kPortHelp =
-        "  --port DEVICE  the card's serial device, or COM1 or COM2 as the settings\n"
+        "  --port DEVICE  the card's serial device, a device server's port\n"
+        "                 (rfc2217://HOST:PORT), or COM1 or COM2 as the settings\n"
         "                 map them (default: the Com port chosen in the settings)\n";
     constexpr std::string_view kCardLine =
         "After the file's name, prints the card's model name, serial number and setup\n"

@@ -24,8 +24,14 @@ bool notePortLoss(Link& link) {
     session.portInUse = false;
     if (session.transfer.kind != TransferKind::None) {
         session.transfer.portLost = true;
-        // The operator is told why with the box, where the system can say it.
-        notePortLost(link);
+        // A port that knows why it closed (a device server that dropped the connection)
+        // says so, and is not opened again to find out; otherwise the operator is told
+        // why with the box, where the system can say it.
+        const platform::PortFault why = link.svc.serial.lossFault();
+        if (why.failed())
+            session.ports.faults[static_cast<std::size_t>(session.ports.comPort)] = why;
+        else
+            notePortLost(link);
     }
     return true;
 }

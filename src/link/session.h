@@ -31,8 +31,8 @@ struct ComPortChoice {
     std::array<bool, 17> available{};
     /// Entry n: the device COMn stood for at the last probe (1 and 2 only).
     std::array<std::string, 17> devices{};
-    /// Entry n: why COMn could not be used at the last probe or the last open of it;
-    /// kind None while it could.
+    /// Entry n: why COMn could not be used at the last probe or the last open of it, or
+    /// why its connection was lost where the port told; kind None while it could.
     std::array<platform::PortFault, 17> faults{};
     /// The serial devices the machine listed at the last probe, or since, as devices were
     /// plugged in and pulled out.

@@ -16,6 +16,10 @@ enum class PortFaultKind : std::uint8_t {
     NoSuchDevice,      ///< nothing at that path (unplugged), or a link whose target is gone
     NotSerial,         ///< the path is no character device, or the device is no terminal
     SettingsRefused,   ///< it opened but refused the line's settings
+    Unreachable,       ///< a device server that did not answer in time, or a host not known
+    ConnectionRefused, ///< a device server's host that refused the connection
+    ConnectionLost,    ///< a device server that closed the connection while it was in use
+    SpeedRefused,      ///< a device server that would not change the line's speed
     Other,             ///< any other failure; the system's text says which
 };
 

@@ -26,6 +26,9 @@ public:
     /// Why the last open failed, as the system said it (kind None after an open that
     /// worked).
     virtual PortFault openFault() const = 0;
+    /// Why the port closed by itself since it was last opened (a device server that
+    /// dropped the connection); kind None when it has not, or when the end cannot tell.
+    virtual PortFault lossFault() const { return {}; }
     /// Closes at once: drops what the system still holds unsent, puts back the line
     /// settings the port had before it was opened, and lets go of what the open took (an
     /// exclusive hold, a lock file). Bytes not yet on the line are lost, so a caller lets

@@ -122,6 +122,25 @@ TEST_F(PortAssignmentTest, BothPortsAssignedAtOnceAreTestedOnce) {
     EXPECT_EQ(platform.serial.attempted, (std::vector<std::string>{kModem, kAdapterById}));
 }
 
+// A device server's port typed into the form is kept as typed; one whose address does not
+// parse is refused where the port's state shows, and the port keeps what it had.
+TEST_F(PortAssignmentTest, ADeviceServersPortIsKeptAsTypedAndABadAddressIsRefused) {
+    ShowPortAssignment(parts());
+    assignComDevice(parts(), 1, " rfc2217://rack3-ser2net:4001 ");
+    EXPECT_EQ(platform.settings.stored(platform::kPortsGroup, "COM1"), "rfc2217://rack3-ser2net:4001");
+    EXPECT_EQ(model().assigned[0], "rfc2217://rack3-ser2net:4001");
+    EXPECT_EQ(program.form.menuItem(MenuItem::ComPort1).caption, "Com &1 (rfc2217://rack3-ser2net:4001)");
+
+    platform.serial.opened.clear();
+    assignComDevice(parts(), 1, "rfc2217://rack3-ser2net");
+    EXPECT_EQ(platform.settings.stored(platform::kPortsGroup, "COM1"), "rfc2217://rack3-ser2net:4001");
+    EXPECT_EQ(model().assigned[0], "rfc2217://rack3-ser2net:4001");
+    EXPECT_EQ(model().current[0], "Com 1 not assigned: rfc2217://rack3-ser2net is not a device server's address: it "
+                                  "has no port number (write rfc2217://HOST:PORT).");
+    EXPECT_TRUE(platform.serial.opened.empty()) << "a refused name is never opened";
+    EXPECT_TRUE(platform.messageBox.shown.empty());
+}
+
 TEST_F(PortAssignmentTest, NothingIsOpenedOrAssignedWhileATransferRuns) {
     program.link.session.transfer.kind = link::TransferKind::Retrieve;
     ShowPortAssignment(parts());

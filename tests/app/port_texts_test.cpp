@@ -93,5 +93,22 @@ TEST(PortLostTextTest, AddsTheReasonOnlyWhenTheDeviceCannotBeUsedNow) {
     }
 }
 
+// A device server that dropped the line or would not change its speed: the box names
+// the port, its address and the reason in the operator's words.
+TEST(PortLostTextTest, NamesTheDeviceServerAndWhyWhereThePortSaid) {
+    link::ComPortChoice ports;
+    ports.comPort = 2;
+    ports.devices[2] = "rfc2217://127.0.0.1:4001";
+    EXPECT_EQ(portLostText(ports), text::kPortUnexpectedlyClosed);
+
+    ports.faults[2].kind = PortFaultKind::ConnectionLost;
+    EXPECT_EQ(portLostText(ports), std::string(text::kPortUnexpectedlyClosed) +
+                                       "\n\nCom 2 (rfc2217://127.0.0.1:4001): the device server closed the connection.");
+    ports.faults[2] = {.kind = PortFaultKind::SpeedRefused, .systemText = "asked for 1200 baud, it kept 9600"};
+    EXPECT_EQ(portLostText(ports), std::string(text::kPortUnexpectedlyClosed) +
+                                       "\n\nCom 2 (rfc2217://127.0.0.1:4001): the device server would not change the "
+                                       "line's speed (asked for 1200 baud, it kept 9600).");
+}
+
 }  // namespace
 }  // namespace panelsmith::app

@@ -17,8 +17,15 @@
 // is a fault of the bound. CPU time is the program's (all its threads) over the same
 // span. Targets: wall within 1.05 of the bound, no repeated frame, CPU under 3 % of
 // wall; the exit status is 1 when a transfer misses one.
+//
+// Each retrieve then runs again with the card's line behind a device server: ser2net
+// (started here on loopback, in front of the same pty) and the program's Com 1
+// rfc2217://127.0.0.1:PORT. Its wall time over the same retrieve's on the pty itself is
+// printed; target at most 1.1.
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <termios.h>
 #include <sys/wait.h>
@@ -56,6 +63,10 @@ using Micros = std::chrono::microseconds;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr double kWallTarget = 1.05;
+/// A retrieve through the device server against the same over the pty itself.
+constexpr double kServerTarget = 1.1;
+/// How long ser2net may take to listen.
+constexpr Millis kServerStartLimit{10000};
 constexpr double kCpuTarget = 0.03;
 constexpr int kHighSpeed = 9600;
 constexpr Millis kProgramLimit{60000};
@@ -308,8 +319,66 @@ Micros criticalPath(const std::vector<TranscriptEntry>& heard, Micros start, Mic
     return Micros{0};
 }
 
+/// A loopback TCP port nothing listens on now; 0 when none could be found.
+int freePort() {
+    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    if (probe >= 0) ::close(probe);
+    return port;
+}
+
+/// Whether something listens on loopback TCP port `port` (the system's table of sockets).
+bool listening(int port) {
+    std::ifstream table("/proc/net/tcp");
+    char local[32];
+    std::snprintf(local, sizeof local, "0100007F:%04X", port);
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string slot, address, remote, state;
+        if (fields >> slot >> address >> remote >> state && address == local && state == "0A") return true;
+    }
+    return false;
+}
+
+/// ser2net on loopback in front of `device`; its process, and `port` its port, or -1 and
+/// `why` set.
+pid_t startServer(const std::filesystem::path& work, const std::string& device, const std::vector<std::string>& env,
+                  int& port, std::string& why) {
+    port = freePort();
+    const std::filesystem::path config = work / "ser2net.yaml";
+    std::ofstream(config) << "connection: &line\n  accepter: telnet(rfc2217),tcp,127.0.0.1," << port
+                          << "\n  connector: serialdev," << device << ",9600n82,local\n";
+    int error = 0;
+    const std::string log = (work / "ser2net.log").string();
+    const pid_t server = spawn({"ser2net", "-n", "-d", "-c", config.string(), "-P", (work / "ser2net.pid").string()},
+                               env, log.c_str(), error);
+    if (server < 0) {
+        why = "ser2net could not be started (" + std::string(std::strerror(error)) + ")";
+        return -1;
+    }
+    const SteadyClock::time_point deadline = SteadyClock::now() + kServerStartLimit;
+    int status = 0;
+    while (!listening(port)) {
+        if (::waitpid(server, &status, WNOHANG) == server || SteadyClock::now() > deadline) {
+            ::kill(server, SIGKILL);
+            ::waitpid(server, &status, 0);
+            why = "ser2net did not listen; " + tailOf(log, 4);
+            return -1;
+        }
+        std::this_thread::sleep_for(Millis{10});
+    }
+    return server;
+}
+
 Result runCase(const std::string& programPath, const Case& c, const std::filesystem::path& work,
-               const std::vector<std::uint8_t>& image) {
+               const std::vector<std::uint8_t>& image, bool throughServer = false) {
     Result result;
     const std::string programEnd = (work / "com1").string();
     std::filesystem::remove(programEnd);
@@ -328,9 +397,22 @@ Result runCase(const std::string& programPath, const Case& c, const std::filesys
     }
     const int programFd = fd;
 
+    // Through a device server: ser2net opens the program's end, the program the server.
+    std::string com1 = programEnd;
+    pid_t server = -1;
+    if (throughServer) {
+        int port = 0;
+        server = startServer(work, programEnd, env, port, result.why);
+        if (server < 0) {
+            ::close(fd);
+            std::filesystem::remove(programEnd);
+            return result;
+        }
+        com1 = "rfc2217://127.0.0.1:" + std::to_string(port);
+    }
     const std::filesystem::path config = work / "config" / "Ombrix";
     std::filesystem::create_directories(config);
-    std::ofstream(config / "Panelsmith.conf") << "[Ports]\nCOM1=" << programEnd << "\nCOM2=" << (work / "none").string()
+    std::ofstream(config / "Panelsmith.conf") << "[Ports]\nCOM1=" << com1 << "\nCOM2=" << (work / "none").string()
                                               << "\n[File]\nComm=1\nCardType=" << (c.model == CardModel::Z411 ? 2 : 1)
                                               << "\n";
 
@@ -384,6 +466,10 @@ Result runCase(const std::string& programPath, const Case& c, const std::filesys
         }
     }
     if (card.receivedImage()) result.received = *card.receivedImage();
+    if (server > 0) {
+        ::kill(server, SIGTERM);
+        ::waitpid(server, nullptr, 0);
+    }
     ::close(fd);
     std::filesystem::remove(programEnd);
     if (program < 0) return result;
@@ -435,12 +521,18 @@ int main(int argc, char** argv) {
         {"send dual v2", CardModel::Z411, 2, true},    {"retrieve dual v2", CardModel::Z411, 2, false},
     };
     std::vector<std::uint8_t> image;
+    std::vector<std::pair<std::string, double>> retrieved;  // each retrieve's wall time over the pty
+    std::vector<std::vector<std::uint8_t>> served;          // and the image it was served
     std::printf("%-20s %6s %9s %9s %10s %8s %7s  %s\n", "transfer", "bytes", "bound s", "wall s", "wall/bound",
                 "repeats", "cpu %", "outcome");
     bool met = true;
     for (const Case& c : cases) {
         const Result r = runCase(argv[1], c, work, image);
         if (c.send) image = r.received;
+        if (!c.send) {
+            served.push_back(image);
+            retrieved.emplace_back(c.name, r.ran ? r.wall : 0.0);
+        }
         if (!r.ran) {
             std::printf("%-20s did not run: %s\n", c.name.c_str(), r.why.c_str());
             met = false;
@@ -452,6 +544,33 @@ int main(int argc, char** argv) {
         met = met && ok;
         std::printf("%-20s %6zu %9.3f %9.3f %10.3f %8d %7.2f  %s%s\n", c.name.c_str(), r.bytes, r.bound, r.wall, ratio,
                     r.repeats, cpu * 100, r.outcome.c_str(), ok ? "" : "  (target missed)");
+        std::fflush(stdout);
+    }
+
+    // The retrieves again, through ser2net on this machine.
+    std::printf("\n%-32s %9s %9s %9s %7s  %s\n", "through a device server", "pty s", "server s", "ratio", "cpu %",
+                "outcome");
+    std::size_t next = 0;
+    for (const Case& c : cases) {
+        if (c.send) continue;
+        const auto& [name, overPty] = retrieved[next];
+        const std::string shown = name + " via ser2net";
+        if (overPty <= 0) {
+            ++next;
+            continue;  // said above
+        }
+        const Result r = runCase(argv[1], c, work, served[next], true);
+        ++next;
+        if (!r.ran) {
+            std::printf("%-32s did not run: %s\n", shown.c_str(), r.why.c_str());
+            met = false;
+            continue;
+        }
+        const double ratio = r.wall / overPty;
+        const bool ok = ratio <= kServerTarget && r.repeats == 0;
+        met = met && ok;
+        std::printf("%-32s %9.3f %9.3f %9.3f %7.2f  %s%s\n", shown.c_str(), overPty, r.wall, ratio, r.cpu / r.wall * 100,
+                    r.outcome.c_str(), ok ? "" : "  (target missed)");
         std::fflush(stdout);
     }
     std::filesystem::remove_all(work);

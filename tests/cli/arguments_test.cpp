@@ -31,6 +31,7 @@ TEST(ArgumentsTest, TakesEachFormOfTheCommandLine) {
         {{"send", "b.qcx"}, Verb::Send, std::nullopt, "b.qcx"},
         {{"send", "--port", "COM1", "--", "--b.qcx"}, Verb::Send, "COM1", "--b.qcx"},
         {{"restore", "--port", "/dev/ttyUSB3"}, Verb::Restore, "/dev/ttyUSB3", ""},
+        {{"get", "--port", "rfc2217://rack3:4001", "a.qcx"}, Verb::Get, "rfc2217://rack3:4001", "a.qcx"},
         {{"restore"}, Verb::Restore, std::nullopt, ""},
         {{"--help"}, Verb::Help, std::nullopt, ""},
         {{"-h"}, Verb::Help, std::nullopt, ""},
@@ -120,6 +121,9 @@ TEST(ArgumentsTest, RefusesWhatItCannotRunInOneLine) {
         {{"get", "--json", "a.qcx"}, "get: unknown option '--json'"},
         {{"get", "--verify", "a.qcx"}, "get: unknown option '--verify'"},
         {{"restore", "--keep-card-id"}, "restore: unknown option '--keep-card-id'"},
+        {{"get", "--port", "rfc2217://rack3", "a.qcx"},
+         "option --port: rfc2217://rack3 is not a device server's address: it has no port number (write "
+         "rfc2217://HOST:PORT)"},
     };
     for (const auto& [args, error] : rows) {
         SCOPED_TRACE(error);

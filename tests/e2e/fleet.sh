@@ -198,8 +198,10 @@ case_ports() {
     configure 1 "$work/com1" "" 1
     # Traced, where strace is installed: no device is opened.
     if command -v strace >/dev/null; then
-        "${own_env[@]}" timeout 60 strace -f -qq -e trace=open,openat -o "$work/ports.trace" "$program" ports \
-            >"$work/ports.out" 2>"$work/ports.err" || fail "ports: status $?"
+        # (LeakSanitizer cannot run under a tracer: the untraced run below looks for leaks)
+        "${own_env[@]}" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 60 \
+            strace -f -qq -e trace=open,openat -o "$work/ports.trace" "$program" ports \
+            >"$work/ports.out" 2>"$work/ports.err" || fail "ports: status $? ($(cat "$work/ports.err"))"
         # (a folder of links, such as /dev/serial/by-id, may be read)
         if grep -E '"/dev/(tty|pts/|serial/)[^"]*"|"'"$work"'/com1"' "$work/ports.trace" | grep -v -e ENOENT -e O_DIRECTORY; then
             fail "ports: opened a device"

@@ -9,6 +9,8 @@
 #include "platform/qt/termios_serial_port.h"
 #include "platform/qt/qt_settings.h"
 #include "platform/qt/qt_timers.h"
+#include "platform/qt/port_by_name.h"
+#include "platform/qt/rfc2217_port.h"
 
 namespace panelsmith::platform::qt {
 
@@ -30,7 +32,9 @@ struct QtPlatform {
     QtFileDialogs fileDialogs;
     QtColourDialog colourDialog;
     QtLauncher launcher;
-    TermiosSerialPort serial;
+    TermiosSerialPort localSerial;
+    Rfc2217Port networkSerial{events};
+    PortByName serial{localSerial, networkSerial};
     QtSerialDeviceList serialDevices;
     QtFileStore files;
     FileJournal journal{journalPath()};

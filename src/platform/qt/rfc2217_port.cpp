@@ -1,0 +1,726 @@
+#include "platform/qt/rfc2217_port.h"
+
+#include <gensio/gensio.h>
+#include <gensio/sergensio.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QObject>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdarg>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "platform/network_port.h"
+
+namespace panelsmith::platform::qt {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+/// How long the program's end waits for gensio's thread to close the last connections.
+constexpr gensio_time kEndCloseLimit{2, 0};
+/// The most bytes handed to gensio in one write.
+constexpr std::size_t kWriteChunk = 4096;
+
+/// The line's settings besides the speed, as the option numbers them.
+constexpr unsigned kDataBits = 8;
+constexpr unsigned kStopBits = 2;
+
+/// Where gensio's thread sends its news: an object of the user-interface thread that
+/// lives as long as its port.
+class Inbox final : public QObject {
+public:
+    explicit Inbox(Rfc2217Port& port) : port(port) {}
+    Rfc2217Port& port;
+};
+
+}  // namespace
+
+/// One connection to a device server, shared by the port (on the user-interface thread)
+/// and gensio's thread. `mutex` guards what both touch; the gensio handles and the
+/// answers awaited are gensio's thread's alone. No gensio call is made with `mutex` held.
+struct Rfc2217Port::Connection {
+    enum class Phase { Connecting, Open, Failed };
+    /// A stretch of the outgoing stream: bytes, or a speed change (baud > 0).
+    struct Out {
+        int baud = 0;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    std::mutex mutex;
+    // ---- Shared, under `mutex`.
+    Phase phase = Phase::Connecting;
+    PortFault fault;  ///< why the connection failed (Failed)
+    std::deque<Out> out;
+    std::size_t outBytes = 0;      ///< bytes in `out`
+    std::uint64_t handedOn = 0;    ///< bytes gensio has taken, since the open
+    std::uint64_t serverHas = 0;   ///< of those, the bytes the server said it read
+    SteadyClock::time_point lineFreeAt{};  ///< when the server's line has sent those, at the latest
+    int lineBaud = 9600;           ///< the speed the server last confirmed
+    std::vector<std::uint8_t> received;
+    Inbox* inbox = nullptr;        ///< where news goes; null once the port let go
+    bool newsPosted = false;
+
+    // ---- gensio's thread only.
+    gensio* io = nullptr;
+    sergensio* sio = nullptr;
+    std::string address;           ///< gensio's name of the server
+    int openBaud = 9600;
+    bool letGo = false;            ///< the port no longer wants it
+    bool closing = false;
+    int settingsAwaited = 0;       ///< answers to the open's settings still to come
+    /// Speeds asked, in order (0: a question that only marks how far the server has read,
+    /// with the bytes handed on before it).
+    struct Asked {
+        unsigned baud;
+        std::uint64_t marks;
+    };
+    std::deque<Asked> baudAsked;
+    bool markOut = false;          ///< a marking question is out
+    bool speedOut = false;         ///< a speed change is out: nothing more goes until it is set
+    bool writeBlocked = false;     ///< gensio took less than offered; it says when it takes more
+
+    /// Posts a queued call to the port, once until it has taken the news in.
+    void tellPort() {
+        if (!inbox || newsPosted) return;
+        newsPosted = true;
+        Inbox* to = inbox;
+        QMetaObject::invokeMethod(to, [to] { to->port.takeNews(); }, Qt::QueuedConnection);
+    }
+};
+
+namespace {
+
+using Connection = Rfc2217Port::Connection;
+
+void dropGensioLog(gensio_os_funcs*, gensio_log_levels, const char*, va_list) {}
+void onWakeSignal(int) {}
+
+/// gensio's thread, one for the program: it runs gensio's event loop and the tasks the
+/// ports hand it. Started at the first open of a network port.
+class GensioThread {
+public:
+    /// The thread, or null when gensio could not start (`error` then says why).
+    static GensioThread* instance(std::string& error) {
+        static GensioThread thread;
+        error = thread.m_error;
+        return thread.m_os ? &thread : nullptr;
+    }
+
+    /// Runs `task` on gensio's thread, soon.
+    void submit(std::function<void()> task) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_tasks.push_back(std::move(task));
+        }
+        gensio_os_funcs_wake(m_os, m_waiter);
+    }
+
+    gensio_os_funcs* os() const { return m_os; }
+
+    /// Keeps `connection` alive while gensio may call back with it (gensio's thread).
+    void keep(const std::shared_ptr<Connection>& connection) { m_live.insert(connection); }
+    /// gensio will not call back with `connection` any more (gensio's thread).
+    void release(Connection* connection) {
+        std::erase_if(m_live, [&](const auto& kept) { return kept.get() == connection; });
+        if (m_ending && m_live.empty()) gensio_os_funcs_wake(m_os, m_waiter);
+    }
+
+    /// Closes the connection's gensio and lets it go once gensio is done with it
+    /// (gensio's thread).
+    void closeAndRelease(Connection& connection);
+
+private:
+    GensioThread() {
+        // gensio wakes its thread with this signal while the thread waits (it is open
+        // only then); anywhere else it is blocked or does nothing.
+        struct sigaction wake {};
+        wake.sa_handler = onWakeSignal;
+        sigemptyset(&wake.sa_mask);
+        sigaction(GENSIO_DEF_WAKE_SIG, &wake, nullptr);
+        int err = gensio_default_os_hnd(GENSIO_DEF_WAKE_SIG, &m_os);
+        if (err != 0) {
+            m_error = gensio_err_to_str(err);
+            m_os = nullptr;
+            return;
+        }
+        gensio_os_funcs_set_vlog(m_os, dropGensioLog);
+        m_waiter = gensio_os_funcs_alloc_waiter(m_os);
+        if (!m_waiter) {
+            m_error = gensio_err_to_str(GE_NOMEM);
+            gensio_os_funcs_free(m_os);
+            m_os = nullptr;
+            return;
+        }
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~GensioThread() {
+        if (!m_os) return;
+        submit([this] {
+            m_ending = true;
+            const auto live = m_live;
+            for (const auto& connection : live) closeAndRelease(*connection);
+        });
+        m_thread.join();
+        m_graveyard.clear();
+        gensio_os_funcs_free_waiter(m_os, m_waiter);
+        gensio_os_funcs_free(m_os);
+    }
+
+    void run() {
+        // A write to a connection the server has closed fails with EPIPE rather than
+        // ending the program; the wake signal stays blocked but in gensio's waits.
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGPIPE);
+        sigaddset(&blocked, GENSIO_DEF_WAKE_SIG);
+        pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+        for (;;) {
+            if (m_ending) {
+                // The program ends: the last closes get a bounded while.
+                gensio_time limit = kEndCloseLimit;
+                while (!m_live.empty() && gensio_os_funcs_wait(m_os, m_waiter, 1, &limit) == 0) runTasks();
+                return;
+            }
+            gensio_os_funcs_wait(m_os, m_waiter, 1, nullptr);
+            runTasks();
+        }
+    }
+
+    void runTasks() {
+        std::vector<std::function<void()>> tasks;
+        {
+            const std::lock_guard lock(m_mutex);
+            tasks.swap(m_tasks);
+        }
+        for (auto& task : tasks) task();
+    }
+
+    static void closeDone(gensio* io, void* data);
+
+    gensio_os_funcs* m_os = nullptr;
+    gensio_waiter* m_waiter = nullptr;
+    std::string m_error;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::vector<std::function<void()>> m_tasks;
+    // gensio's thread only.
+    std::set<std::shared_ptr<Connection>> m_live;
+    /// Connections whose gensio was freed in the middle of its own close: gensio may still
+    /// hold them for a moment, so they are kept to the program's end.
+    std::vector<std::shared_ptr<Connection>> m_graveyard;
+    bool m_ending = false;
+
+    friend GensioThread& gensioThread();
+};
+
+GensioThread& gensioThread() {
+    std::string unused;
+    return *GensioThread::instance(unused);
+}
+
+void GensioThread::closeDone(gensio* io, void* data) {
+    auto* connection = static_cast<Connection*>(data);
+    gensio_free(io);
+    connection->io = nullptr;
+    gensioThread().release(connection);
+}
+
+void GensioThread::closeAndRelease(Connection& connection) {
+    connection.letGo = true;
+    if (connection.closing) return;
+    connection.closing = true;
+    if (!connection.io) {
+        release(&connection);
+        return;
+    }
+    if (gensio_close(connection.io, closeDone, &connection) != 0) {
+        // Already closing by itself: gensio frees it when done, calling nothing more of
+        // ours that is not kept alive meanwhile.
+        gensio_free(connection.io);
+        connection.io = nullptr;
+        for (const auto& kept : m_live)
+            if (kept.get() == &connection) m_graveyard.push_back(kept);
+        release(&connection);
+    }
+}
+
+// ---- gensio's thread ----
+
+/// The kind of fault an error of gensio's at the open is.
+PortFaultKind openFaultKind(int err) {
+    switch (err) {
+        case GE_CONNREFUSE: return PortFaultKind::ConnectionRefused;
+        case GE_HOSTDOWN:
+        case GE_TIMEDOUT:
+        case GE_UNKNOWN_NAME_ERROR:
+        case GE_NAME_ERROR:
+        case GE_NAME_SERVER_FAILURE:
+        case GE_NAME_INVALID:
+        case GE_NAME_NET_NOT_UP:
+        case GE_NOTFOUND: return PortFaultKind::Unreachable;
+        case GE_REMCLOSE: return PortFaultKind::ConnectionLost;
+        default: return PortFaultKind::Other;
+    }
+}
+
+PortFault faultOf(PortFaultKind kind, std::string text) {
+    PortFault fault;
+    fault.kind = kind;
+    fault.systemText = std::move(text);
+    return fault;
+}
+
+/// Ends the connection with `fault` and tells the port.
+void fail(Connection& connection, PortFault fault) {
+    {
+        const std::lock_guard lock(connection.mutex);
+        if (connection.phase == Connection::Phase::Failed) return;
+        connection.phase = Connection::Phase::Failed;
+        connection.fault = std::move(fault);
+        connection.out.clear();
+        connection.outBytes = 0;
+        connection.tellPort();
+    }
+    gensioThread().closeAndRelease(connection);
+}
+
+void askMark(Connection& connection);
+void pump(Connection& connection);
+
+/// Speeds asked: answers to the open's speed, to a speed change, or to a marking question.
+void baudAnswered(sergensio*, int err, unsigned int baud, void* data) {
+    auto& connection = *static_cast<Connection*>(data);
+    if (connection.closing || connection.baudAsked.empty()) return;
+    const Connection::Asked asked = connection.baudAsked.front();
+    connection.baudAsked.pop_front();
+    const bool opening = connection.settingsAwaited > 0;
+    if (err != 0) {
+        fail(connection, faultOf(opening ? PortFaultKind::SettingsRefused : PortFaultKind::ConnectionLost,
+                                 std::string("the device server did not answer: ") + gensio_err_to_str(err)));
+        return;
+    }
+    if (asked.baud != 0 && baud != asked.baud) {
+        const std::string said = "asked for " + std::to_string(asked.baud) + " baud, it kept " + std::to_string(baud);
+        if (opening)
+            fail(connection, faultOf(PortFaultKind::SettingsRefused, "the device server " + said));
+        else
+            fail(connection, faultOf(PortFaultKind::SpeedRefused, said));
+        return;
+    }
+    {
+        const std::lock_guard lock(connection.mutex);
+        if (asked.marks > connection.serverHas) {
+            // Everything handed on before the question has reached the server; from now
+            // on it takes at most its line time (at the speed it goes out at) to leave.
+            const std::uint64_t arrived = asked.marks - connection.serverHas;
+            connection.lineFreeAt = std::max(connection.lineFreeAt, SteadyClock::now()) +
+                                    wireTime(static_cast<std::size_t>(arrived), connection.lineBaud);
+            connection.serverHas = asked.marks;
+            connection.tellPort();
+        }
+        if (asked.baud != 0) connection.lineBaud = static_cast<int>(baud);
+    }
+    if (asked.baud == 0) {
+        connection.markOut = false;
+        askMark(connection);
+        return;
+    }
+    if (opening) return;
+    // A speed change is set: what was written after it may go.
+    connection.speedOut = false;
+    pump(connection);
+}
+
+/// The open's other settings: each answer must be the value asked.
+void settingAnswered(Connection& connection, int err, unsigned int value, unsigned int asked, const char* what) {
+    if (connection.closing) return;
+    if (err != 0 || value != asked) {
+        fail(connection, faultOf(PortFaultKind::SettingsRefused,
+                                 err != 0 ? std::string("the device server did not set the ") + what + ": " +
+                                                gensio_err_to_str(err)
+                                          : std::string("the device server would not set the ") + what));
+        return;
+    }
+    if (--connection.settingsAwaited > 0) return;
+    const std::lock_guard lock(connection.mutex);
+    connection.phase = Connection::Phase::Open;
+    connection.tellPort();
+}
+
+void dataBitsAnswered(sergensio*, int err, unsigned int value, void* data) {
+    settingAnswered(*static_cast<Connection*>(data), err, value, kDataBits, "data bits");
+}
+void parityAnswered(sergensio*, int err, unsigned int value, void* data) {
+    settingAnswered(*static_cast<Connection*>(data), err, value, SERGENSIO_PARITY_NONE, "parity");
+}
+void stopBitsAnswered(sergensio*, int err, unsigned int value, void* data) {
+    settingAnswered(*static_cast<Connection*>(data), err, value, kStopBits, "stop bits");
+}
+void flowAnswered(sergensio*, int err, unsigned int value, void* data) {
+    settingAnswered(*static_cast<Connection*>(data), err, value, SERGENSIO_FLOWCONTROL_NONE, "flow control");
+}
+void openBaudAnswered(sergensio* sio, int err, unsigned int baud, void* data) {
+    auto& connection = *static_cast<Connection*>(data);
+    baudAnswered(sio, err, baud, data);
+    if (!connection.closing && err == 0) settingAnswered(connection, 0, 0, 0, "speed");
+}
+
+/// Asks the server for its speed when bytes were handed on since the last question: its
+/// answer says it has read them.
+void askMark(Connection& connection) {
+    if (connection.markOut || connection.closing || !connection.sio) return;
+    std::uint64_t handedOn = 0;
+    {
+        const std::lock_guard lock(connection.mutex);
+        if (connection.phase != Connection::Phase::Open || connection.handedOn == connection.serverHas) return;
+        handedOn = connection.handedOn;
+    }
+    connection.baudAsked.push_back({0, handedOn});
+    if (sergensio_baud(connection.sio, 0, baudAnswered, &connection) != 0) {
+        connection.baudAsked.pop_back();
+        fail(connection, faultOf(PortFaultKind::ConnectionLost, "the server takes no more questions"));
+        return;
+    }
+    connection.markOut = true;
+}
+
+/// Hands the outgoing stream to gensio, up to a speed change that waits for its answer
+/// or as far as gensio takes it.
+void pump(Connection& connection) {
+    while (!connection.closing && !connection.speedOut && !connection.writeBlocked) {
+        Connection::Out next;
+        {
+            const std::lock_guard lock(connection.mutex);
+            if (connection.phase != Connection::Phase::Open || connection.out.empty()) break;
+            Connection::Out& front = connection.out.front();
+            next.baud = front.baud;
+            const std::size_t size = std::min(front.bytes.size(), kWriteChunk);
+            next.bytes.assign(front.bytes.begin(), front.bytes.begin() + static_cast<std::ptrdiff_t>(size));
+        }
+        if (next.baud > 0) {
+            std::uint64_t handedOn = 0;
+            {
+                const std::lock_guard lock(connection.mutex);
+                handedOn = connection.handedOn;
+            }
+            connection.baudAsked.push_back({static_cast<unsigned>(next.baud), handedOn});
+            if (sergensio_baud(connection.sio, static_cast<unsigned>(next.baud), baudAnswered, &connection) != 0) {
+                connection.baudAsked.pop_back();
+                fail(connection, faultOf(PortFaultKind::SpeedRefused, "the server takes no speed change"));
+                return;
+            }
+            connection.speedOut = true;
+            const std::lock_guard lock(connection.mutex);
+            connection.out.pop_front();
+            break;
+        }
+        gensiods taken = 0;
+        const int err = gensio_write(connection.io, &taken, next.bytes.data(), next.bytes.size(), nullptr);
+        if (err != 0) {
+            fail(connection, faultOf(PortFaultKind::ConnectionLost, gensio_err_to_str(err)));
+            return;
+        }
+        {
+            const std::lock_guard lock(connection.mutex);
+            Connection::Out& front = connection.out.front();
+            front.bytes.erase(front.bytes.begin(), front.bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+            if (front.bytes.empty()) connection.out.pop_front();
+            connection.outBytes -= taken;
+            connection.handedOn += taken;
+        }
+        if (taken < next.bytes.size()) {
+            connection.writeBlocked = true;
+            gensio_set_write_callback_enable(connection.io, true);
+        }
+    }
+    askMark(connection);
+}
+
+int ioEvent(gensio* io, void* data, int event, int err, unsigned char* buf, gensiods* buflen, const char* const*) {
+    auto& connection = *static_cast<Connection*>(data);
+    switch (event) {
+        case GENSIO_EVENT_READ: {
+            if (err != 0) {
+                gensio_set_read_callback_enable(io, false);
+                fail(connection, faultOf(PortFaultKind::ConnectionLost, err == GE_REMCLOSE ? "" : gensio_err_to_str(err)));
+                return 0;
+            }
+            const std::lock_guard lock(connection.mutex);
+            // Whatever arrives before the line is set up is no part of the connection.
+            if (connection.phase == Connection::Phase::Open && connection.inbox)
+                connection.received.insert(connection.received.end(), buf, buf + *buflen);
+            connection.tellPort();
+            return 0;
+        }
+        case GENSIO_EVENT_WRITE_READY:
+            gensio_set_write_callback_enable(io, false);
+            connection.writeBlocked = false;
+            pump(connection);
+            return 0;
+        default: return GE_NOTSUP;
+    }
+}
+
+/// Sets the line up for a new use of the connection: what the server held received is
+/// thrown away, and the speed and framing are asked for; the connection is open once
+/// the server has said it set each.
+void setUpLine(Connection& connection) {
+    if (connection.closing) return;
+    // What the server held from the line before is no part of this use, and is dropped
+    // as it arrives (nothing is taken in before the line is set up). No purge is asked
+    // of the server: ser2net stops reading its line after one.
+    connection.settingsAwaited = 5;
+    connection.baudAsked.push_back({static_cast<unsigned>(connection.openBaud), 0});
+    const bool asked =
+        sergensio_baud(connection.sio, static_cast<unsigned>(connection.openBaud), openBaudAnswered, &connection) == 0 &&
+        sergensio_datasize(connection.sio, kDataBits, dataBitsAnswered, &connection) == 0 &&
+        sergensio_parity(connection.sio, SERGENSIO_PARITY_NONE, parityAnswered, &connection) == 0 &&
+        sergensio_stopbits(connection.sio, kStopBits, stopBitsAnswered, &connection) == 0 &&
+        sergensio_flowcontrol(connection.sio, SERGENSIO_FLOWCONTROL_NONE, flowAnswered, &connection) == 0;
+    if (!asked) {
+        // The server did not agree to the line-settings option (a plain Telnet or TCP port).
+        fail(connection, faultOf(PortFaultKind::SettingsRefused,
+                                 "the device server does not offer line settings (RFC 2217)"));
+    }
+}
+
+void opened(gensio* io, int err, void* data) {
+    auto& connection = *static_cast<Connection*>(data);
+    if (connection.closing) return;
+    if (err != 0) {
+        fail(connection, faultOf(openFaultKind(err), gensio_err_to_str(err)));
+        return;
+    }
+    if (connection.letGo) {
+        gensioThread().closeAndRelease(connection);
+        return;
+    }
+    connection.sio = gensio_to_sergensio(io);
+    gensio_set_read_callback_enable(io, true);
+    if (!connection.sio) {
+        fail(connection, faultOf(PortFaultKind::SettingsRefused, "the device server takes no line settings"));
+        return;
+    }
+    setUpLine(connection);
+}
+
+void startOpen(const std::shared_ptr<Connection>& connection) {
+    GensioThread& thread = gensioThread();
+    thread.keep(connection);
+    if (connection->letGo) {
+        thread.release(connection.get());
+        return;
+    }
+    int err = str_to_gensio(connection->address.c_str(), thread.os(), ioEvent, connection.get(), &connection->io);
+    if (err != 0) {
+        connection->io = nullptr;
+        fail(*connection, faultOf(openFaultKind(err), gensio_err_to_str(err)));
+        return;
+    }
+    err = gensio_open(connection->io, opened, connection.get());
+    if (err != 0) fail(*connection, faultOf(openFaultKind(err), gensio_err_to_str(err)));
+}
+
+/// gensio's name for the server: Telnet with the line-settings option over TCP.
+std::string gensioAddress(const NetworkPortAddress& address) {
+    const bool ipv6 = address.host.find(':') != std::string::npos;
+    return "telnet(rfc2217),tcp," + std::string(ipv6 ? "ipv6," : "") + address.host + "," +
+           std::to_string(address.port);
+}
+
+}  // namespace
+
+// ---- The user-interface thread ----
+
+Rfc2217Port::Rfc2217Port(const EventPump& events) : m_events(events), m_inbox(std::make_unique<Inbox>(*this)) {}
+
+Rfc2217Port::~Rfc2217Port() { letGo(m_connection); }
+
+void Rfc2217Port::letGo(std::shared_ptr<Connection>& connection) {
+    if (!connection) return;
+    {
+        const std::lock_guard lock(connection->mutex);
+        connection->inbox = nullptr;
+    }
+    std::string error;
+    if (GensioThread* thread = GensioThread::instance(error))
+        thread->submit([connection] { gensioThread().closeAndRelease(*connection); });
+    connection.reset();
+}
+
+bool Rfc2217Port::open(const std::string& device, int baud) {
+    close();
+    m_openFault = {};
+    m_lossFault = {};
+    const NetworkPortParse parse = parseNetworkPort(device);
+    if (!parse.address) {
+        m_openFault = faultOf(PortFaultKind::Other, "not a device server's address: " + parse.problem);
+        return false;
+    }
+    std::string error;
+    GensioThread* thread = GensioThread::instance(error);
+    if (!thread) {
+        m_openFault = faultOf(PortFaultKind::Other, "the network library could not start: " + error);
+        return false;
+    }
+    auto connection = std::make_shared<Connection>();
+    connection->address = gensioAddress(*parse.address);
+    connection->openBaud = baud;
+    connection->lineBaud = baud;
+    connection->inbox = static_cast<Inbox*>(m_inbox.get());
+    m_connection = connection;
+    thread->submit([connection] { startOpen(connection); });
+    return waitForOpen(baud);
+}
+
+bool Rfc2217Port::waitForOpen(int baud) {
+    const std::shared_ptr<Connection> connection = m_connection;
+    const auto phase = [&] {
+        const std::lock_guard lock(connection->mutex);
+        return connection->phase;
+    };
+    // The open waits here, with the events running, but the operator's input waits: the
+    // window stays drawn, and nothing the operator does can start another open meanwhile.
+    const QDeadlineTimer deadline(kServerOpenLimit, Qt::PreciseTimer);
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(kServerOpenLimit);
+    m_opening = true;
+    while (m_connection == connection && phase() == Connection::Phase::Connecting && !deadline.hasExpired() &&
+           !m_events.shuttingDown()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+        if (!wake.isActive()) wake.start(std::max<qint64>(1, deadline.remainingTime()));
+    }
+    m_opening = false;
+    if (m_connection != connection) {
+        m_openFault = faultOf(PortFaultKind::Other, "the open was abandoned");
+        return false;
+    }
+    {
+        const std::lock_guard lock(connection->mutex);
+        connection->newsPosted = false;
+        if (connection->phase == Connection::Phase::Open) {
+            m_baud = baud;
+            m_received.clear();
+            return true;
+        }
+        if (connection->phase == Connection::Phase::Failed) {
+            m_openFault = connection->fault;
+        } else if (m_events.shuttingDown()) {
+            m_openFault = faultOf(PortFaultKind::Other, "the program is ending");
+        } else {
+            m_openFault = faultOf(PortFaultKind::Unreachable,
+                                  "no answer within " + std::to_string(kServerOpenLimit.count() / 1000) + " seconds");
+        }
+    }
+    letGo(m_connection);
+    return false;
+}
+
+void Rfc2217Port::close() {
+    letGo(m_connection);
+    m_received.clear();
+}
+
+void Rfc2217Port::takeNews() {
+    // News of an open under way is the open's to take.
+    if (!m_connection || m_opening) return;
+    bool failed = false;
+    bool arrived = false;
+    {
+        const std::lock_guard lock(m_connection->mutex);
+        m_connection->newsPosted = false;
+        if (m_connection->phase == Connection::Phase::Connecting) return;
+        arrived = !m_connection->received.empty();
+        m_received.insert(m_received.end(), m_connection->received.begin(), m_connection->received.end());
+        m_connection->received.clear();
+        if (m_connection->phase == Connection::Phase::Failed) {
+            failed = true;
+            m_lossFault = m_connection->fault;
+        }
+    }
+    if (failed) {
+        // The server is gone or refused the line: the port closes, as a local device
+        // that vanished does; the bytes that came before are dropped with it.
+        letGo(m_connection);
+        m_received.clear();
+        return;
+    }
+    // As a local device's: not again while the handler (or a wait nested in it) runs; the
+    // reader looks for waiting bytes after its wait.
+    if (!arrived || !onReadyRead || m_inReadyRead) return;
+    m_inReadyRead = true;
+    onReadyRead();
+    m_inReadyRead = false;
+}
+
+bool Rfc2217Port::setBaudRate(int baud) {
+    if (!m_connection || baud <= 0) return false;
+    {
+        const std::lock_guard lock(m_connection->mutex);
+        m_connection->out.push_back({baud, {}});
+    }
+    m_baud = baud;
+    std::string error;
+    GensioThread::instance(error)->submit([connection = m_connection] { pump(*connection); });
+    return true;
+}
+
+std::size_t Rfc2217Port::bytesToWrite() {
+    if (!m_connection) return 0;
+    const std::lock_guard lock(m_connection->mutex);
+    return m_connection->outBytes;
+}
+
+std::size_t Rfc2217Port::bytesQueuedBySystem() {
+    if (!m_connection) return 0;
+    const std::lock_guard lock(m_connection->mutex);
+    const auto unread = static_cast<std::size_t>(m_connection->handedOn - m_connection->serverHas);
+    const SteadyClock::time_point now = SteadyClock::now();
+    if (m_connection->lineFreeAt <= now) return unread;
+    // The bytes still on the server's line, from the time their line takes.
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(m_connection->lineFreeAt - now);
+    const std::chrono::microseconds perByte = wireTime(1, m_connection->lineBaud);
+    const auto onLine = static_cast<std::size_t>((left.count() + perByte.count() - 1) / std::max<long long>(1, perByte.count()));
+    return unread + onLine;
+}
+
+std::optional<std::uint8_t> Rfc2217Port::readByte() {
+    if (!m_connection || m_received.empty()) return std::nullopt;
+    const std::uint8_t byte = m_received.front();
+    m_received.pop_front();
+    return byte;
+}
+
+bool Rfc2217Port::write(std::span<const std::uint8_t> bytes) {
+    if (!m_connection) return false;
+    if (bytes.empty()) return true;
+    {
+        const std::lock_guard lock(m_connection->mutex);
+        if (m_connection->phase != Connection::Phase::Open) {
+            m_lossFault = m_connection->fault;
+            return false;
+        }
+        auto& out = m_connection->out;
+        if (out.empty() || out.back().baud > 0) out.push_back({});
+        out.back().bytes.insert(out.back().bytes.end(), bytes.begin(), bytes.end());
+        m_connection->outBytes += bytes.size();
+    }
+    std::string error;
+    GensioThread::instance(error)->submit([connection = m_connection] { pump(*connection); });
+    return true;
+}
+
+}  // namespace panelsmith::platform::qt

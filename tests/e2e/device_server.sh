@@ -1,0 +1,295 @@
+#!/usr/bin/env bash
+# The program on a port of a device server: Debian's ser2net, started here on loopback
+# with a configuration of its own, in front of the simulated card's pty. The program
+# names the port rfc2217://127.0.0.1:PORT (on the command line, or as Com 1 in the
+# settings, as Assign Devices keeps it).
+#   z410, z411: a send, a get and a send, from the window and from the command line,
+#     through the server: the file byte for byte as a get over the pty itself, the image the card
+#     receives the one it served, and the card hears the speed change to 1200 baud (ser2net
+#     sets it on the pty) with no byte garbled by it.
+#   four_cards: four cards on four lines of one server, four gets at once, each byte for
+#     byte.
+#   server_stops: ser2net stopped while the card's image crosses: status 1 at once, one
+#     line naming the server and why, and no file.
+#   no_server: nothing listens at the port, a server that takes the connection and
+#     answers nothing of the line's settings, and an address that does not parse: each
+#     one clear line, within the open's bound, and no file.
+#
+# usage: device_server.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim [CASE]   (default: every case)
+set -euo pipefail
+
+# shellcheck source=lib/harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/harness.sh"
+e2e_begin card "$@"
+command -v ser2net >/dev/null || { echo "e2e: ser2net is not installed" >&2; exit 1; }
+
+# The open's bound for a device server, and what a run may take beyond it to start and end.
+open_limit=5
+start_margin=5
+
+# free_port: a loopback TCP port nothing listens on now.
+free_port() {
+    perl -MIO::Socket::INET -e \
+        'my $s = IO::Socket::INET->new(Listen => 1, LocalAddr => "127.0.0.1", LocalPort => 0) or die; print $s->sockport'
+}
+
+# start_server N: ser2net in front of $work/com1..N, line I on loopback port ports[I];
+# sets `server_pid` and `ports`. Free ports are chosen anew if another program took one
+# before the server could.
+start_server() {
+    local count=$1 attempt i _ up
+    for attempt in 1 2 3 4 5; do
+        ports=()
+        : >"$work/ser2net.yaml"
+        for i in $(seq "$count"); do
+            ports[i]=$(free_port)
+            printf 'connection: &line%s\n  accepter: telnet(rfc2217),tcp,127.0.0.1,%s\n  connector: serialdev,%s,9600n82,local\n' \
+                "$i" "${ports[i]}" "$work/com$i" >>"$work/ser2net.yaml"
+        done
+        "${own_env[@]}" ser2net -n -d -c "$work/ser2net.yaml" -P "$work/ser2net.pid" >"$work/ser2net.log" 2>&1 &
+        server_pid=$!
+        pids+=("$server_pid")
+        for _ in $(seq 200); do
+            up=0
+            for i in $(seq "$count"); do
+                ss -Hltnp "sport = :${ports[i]}" | grep -q "pid=$server_pid," && up=$((up + 1))
+            done
+            [[ $up -eq $count ]] && return 0
+            kill -0 "$server_pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill "$server_pid" 2>/dev/null || true
+        wait "$server_pid" 2>/dev/null || true
+    done
+    fail "ser2net did not start (attempt $attempt): $(cat "$work/ser2net.log")"
+}
+
+stop_server() {
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+}
+
+# card NAME LINE CARDSIM-OPTIONS...: the card on line LINE, which it makes itself at
+# $work/comLINE (the server's end; the card reads the settings the server gives it from
+# its own), its transcript NAME.transcript; sets `card_pid`.
+card() {
+    local name=$1 line=$2 _
+    shift 2
+    rm -f "$work/com$line"
+    "${own_env[@]}" "$cardsim" "$work/com$line" --owns-line --transcript "$work/$name.transcript" \
+        "$@" 2>"$work/$name.card.log" &
+    card_pid=$!
+    pids+=("$card_pid")
+    for _ in $(seq 100); do
+        [[ -e $work/com$line ]] && return
+        sleep 0.05
+    done
+    fail "$name: the card made no line"
+}
+
+end_card() {
+    kill "$card_pid" 2>/dev/null || true
+    wait "$card_pid" 2>/dev/null || true
+    card_pid=
+}
+
+# cli NAME ARGS...: the command line (stdout in NAME.out, stderr in NAME.err); sets
+# `status` and `elapsed` (seconds, with milliseconds).
+cli() {
+    local name=$1 start
+    shift
+    start=$(date +%s%N)
+    status=0
+    "${own_env[@]}" timeout 120 "$program" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null || status=$?
+    elapsed=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
+    [[ $status -ne 124 ]] || fail "$name: the command hung"
+}
+
+expect_status() {
+    [[ $status -eq $2 ]] || fail "$1: status $status, not $2 (stderr: $(cat "$work/$1.err"))"
+}
+
+# expect_line NAME TEXT: stderr is exactly the one line "qrl-panelsmith: TEXT".
+expect_line() {
+    [[ $(cat "$work/$1.err") == "qrl-panelsmith: $2" ]] || fail "$1: stderr says \"$(cat "$work/$1.err")\", not \"$2\""
+}
+
+# expect_no_port NAME REASON: stderr is the one line of the no-port box, its Com 1 line
+# giving REASON.
+expect_no_port() {
+    local said
+    said=$(cat "$work/$1.err")
+    [[ $(wc -l <"$work/$1.err") -eq 1 && $said == "qrl-panelsmith: All Com ports are currently connected to other programs or are not available."* &&
+        $said == *"  $2" ]] || fail "$1: stderr says \"$said\", not the no-port box with \"$2\""
+}
+
+# within NAME SECONDS: the last command took at most SECONDS.
+within() {
+    awk -v e="$elapsed" -v s="$2" 'BEGIN { exit !(e <= s) }' || fail "$1: took ${elapsed}s, more than $2s"
+}
+
+# heard_speed_change NAME: the card's transcript shows the speed change and no byte that
+# crossed it garbled.
+heard_speed_change() {
+    grep -q "line now at 1200 baud" "$work/$1.transcript" || fail "$1: the card never heard the speed change"
+    if grep -q "noise" "$work/$1.transcript"; then fail "$1: bytes were garbled on the line"; fi
+}
+
+# ---- Transfers through the server, beside the pty itself ----
+
+# transfers CARD VERSION CARDTYPE
+transfers() {
+    local model=$1 version=$2 type=$3 url
+    start_server 1
+    url=rfc2217://127.0.0.1:${ports[1]}
+
+    # The window, its Com 1 the server's port: its defaults sent (the image the card then
+    # serves), a get, and the image sent back.
+    configure "$type" "$url" "$work/no-such-port" 1
+    card "$model-defaults" 1 --card "$model" --version "$version" --save-image "$work/served" --exit-after-closes 1
+    run_program "$model-defaults" "send;exit"
+    wait_card "$model-defaults"
+    expect_whole_box "$model-defaults" "QRL card configuration sent."
+    card "$model-window" 1 --card "$model" --version "$version" --image "$work/served" \
+        --save-image "$work/$model.window-sent" --exit-after-closes 2
+    run_program "$model-window" "get;send;exit"
+    wait_card "$model-window"
+    expect_whole_box "$model-window" "QRL card configuration retrieved."
+    expect_whole_box "$model-window" "QRL card configuration sent."
+    heard_speed_change "$model-window"
+    cmp -s "$work/$model.window-sent" "$work/served" || fail "$model-window: the card got another image than it served"
+    report_latency "$model-window"
+
+    # The command line's get through the server and over the pty itself: the same file.
+    card "$model-get" 1 --card "$model" --version "$version" --image "$work/served" --exit-after-closes 1
+    cli "$model-get" get --port "$url" "$work/$model.net.qcx"
+    end_card
+    expect_status "$model-get" 0
+    [[ $(head -1 "$work/$model-get.out") == "$work/$model.net.qcx" ]] || fail "$model-get: stdout does not name the file first"
+    heard_speed_change "$model-get"
+    local through=$elapsed
+    stop_server
+    card "$model-local" 1 --card "$model" --version "$version" --image "$work/served" --exit-after-closes 1
+    cli "$model-local" get --port "$work/com1" "$work/$model.local.qcx"
+    end_card
+    expect_status "$model-local" 0
+    local over_pty=$elapsed
+    cmp -s "$work/$model.net.qcx" "$work/$model.local.qcx" || fail "$model-get: the file differs from the pty's"
+
+    # Its send: the card receives the image it served.
+    start_server 1
+    url=rfc2217://127.0.0.1:${ports[1]}
+    card "$model-send" 1 --card "$model" --version "$version" --save-image "$work/$model.sent" --exit-after-closes 1
+    cli "$model-send" send --port "$url" "$work/$model.net.qcx"
+    end_card
+    expect_status "$model-send" 0
+    heard_speed_change "$model-send"
+    cmp -s "$work/$model.sent" "$work/served" || fail "$model-send: the card got another image than it served"
+    stop_server
+    echo "e2e: $model: get through ser2net ${through}s (over the pty ${over_pty}s), send ${elapsed}s, byte for byte"
+}
+case_z410() { transfers z410 11 1; }
+case_z411() { transfers z411 3 2; }
+
+# ---- Four cards through one server ----
+
+case_four_cards() {
+    local i status_i runs=() cards=() start all
+    start_server 4
+    card reference 1 --card z410 --exit-after-closes 1
+    cli reference get --port "rfc2217://127.0.0.1:${ports[1]}" "$work/reference.qcx"
+    end_card
+    expect_status reference 0
+    for i in 1 2 3 4; do
+        card "four$i" "$i" --card z410 --exit-after-closes 1
+        cards+=("$card_pid")
+    done
+    start=$(date +%s%N)
+    for i in 1 2 3 4; do
+        "${own_env[@]}" timeout 120 "$program" get --port "rfc2217://127.0.0.1:${ports[i]}" "$work/four$i.qcx" \
+            >"$work/four$i.out" 2>"$work/four$i.err" </dev/null &
+        runs+=($!)
+    done
+    for i in 0 1 2 3; do
+        status_i=0
+        wait "${runs[$i]}" || status_i=$?
+        [[ $status_i -eq 0 ]] || fail "four_cards: line $((i + 1)) ended with $status_i ($(cat "$work/four$((i + 1)).err"))"
+        cmp -s "$work/four$((i + 1)).qcx" "$work/reference.qcx" || fail "four_cards: line $((i + 1)) saved another file"
+        heard_speed_change "four$((i + 1))"
+    done
+    all=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
+    for i in 0 1 2 3; do kill "${cards[$i]}" 2>/dev/null || true; done
+    stop_server
+    echo "e2e: four_cards: one get ${elapsed}s; four at once through one server ${all}s"
+}
+
+# ---- The server goes away ----
+
+case_server_stops() {
+    local pid url _
+    start_server 1
+    url=rfc2217://127.0.0.1:${ports[1]}
+    mkdir "$work/out"
+    card stops 1 --card z411 --exit-after-closes 1
+    status=0
+    "${own_env[@]}" timeout 120 "$program" get --port "$url" "$work/out/card.qcx" >"$work/stops.out" 2>"$work/stops.err" &
+    pid=$!
+    # The card's image (3.4 s on the line at 1200 baud) has begun: the server stops.
+    for _ in $(seq 400); do
+        grep -q 'card>program .*; data .* \[24 ' "$work/stops.transcript" 2>/dev/null && break
+        sleep 0.05
+    done
+    grep -q 'card>program .*; data .* \[24 ' "$work/stops.transcript" || fail "server_stops: the card sent no image"
+    local stopped
+    stopped=$(date +%s%N)
+    stop_server
+    wait "$pid" || status=$?
+    elapsed=$(awk -v ns=$(($(date +%s%N) - stopped)) 'BEGIN { printf "%.2f", ns / 1e9 }')
+    end_card
+    expect_status stops 1
+    expect_line stops "Com port unexpectedly closed.  Please try again.  Com 1 ($url): the device server closed the connection."
+    within stops "$start_margin"
+    [[ -z $(ls -A "$work/out") ]] || fail "server_stops: left $(ls -A "$work/out")"
+    echo "e2e: server_stops: the run ended ${elapsed}s after the server stopped"
+}
+
+# ---- No server, or none that serves the line ----
+
+case_no_server() {
+    local port filler url _
+    mkdir "$work/out"
+
+    # Nothing listens: refused at once.
+    port=$(free_port)
+    url=rfc2217://127.0.0.1:$port
+    cli refused get --port "$url" "$work/out/card.qcx"
+    expect_status refused 1
+    expect_no_port refused "Com 1 ($url): the device server refused the connection (Connection refused); check the port number, and that no other program uses that line."
+    within refused "$start_margin"
+
+    # A server that takes the connection and says nothing: no line settings.
+    "${own_env[@]}" perl -MIO::Socket::INET -e '
+        $| = 1;
+        my $l = IO::Socket::INET->new(Listen => 5, LocalAddr => "127.0.0.1", LocalPort => 0) or die;
+        print $l->sockport, "\n";
+        my @held;
+        while (my $c = $l->accept) { push @held, $c }' >"$work/mute.port" &
+    filler=$!
+    pids+=("$filler")
+    for _ in $(seq 100); do [[ -s $work/mute.port ]] && break; sleep 0.05; done
+    url=rfc2217://127.0.0.1:$(cat "$work/mute.port")
+    cli mute get --port "$url" "$work/out/card.qcx"
+    expect_status mute 1
+    expect_no_port mute "Com 1 ($url): the device opened but refused the line settings (9600 baud, 8 data bits, no parity, 2 stop bits): the device server does not offer line settings (RFC 2217)."
+    within mute $((open_limit + start_margin))
+    kill "$filler" 2>/dev/null || true
+
+    # An address that does not parse: a usage error, nothing opened.
+    cli bad get --port "rfc2217://127.0.0.1" "$work/out/card.qcx"
+    expect_status bad 2
+    expect_line bad "option --port: rfc2217://127.0.0.1 is not a device server's address: it has no port number (write rfc2217://HOST:PORT) (see qrl-panelsmith --help)"
+    [[ -z $(ls -A "$work/out") ]] || fail "no_server: left $(ls -A "$work/out")"
+}
+
+e2e_cases "$@"
+echo "e2e: the program on a device server passed${3:+ ($3)}"
