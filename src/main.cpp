@@ -30,6 +30,7 @@
 #include "ui/main_window.h"
 #include "ui/script_runner.h"
 #include "ui/startup_view.h"
+#include "ui/style_choice.h"
 
 namespace {
 
@@ -96,6 +97,9 @@ int main(int argc, char** argv) {
     const panelsmith::cli::Invocation invocation = panelsmith::cli::parseArguments(args);
     if (invocation.withoutWindow()) return runCommandLine(argc, argv, invocation);
 
+    // Qt's -platform and -display choose the display as its variables do.
+    if (invocation.platform) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*invocation.platform));
+    if (invocation.display) qputenv("DISPLAY", QByteArray::fromStdString(*invocation.display));
     if (!displayAvailable()) {
         std::fputs("qrl-panelsmith: no display found, or the display does not answer; set DISPLAY or run under "
                    "Xvfb, or QT_QPA_PLATFORM=offscreen\n",
@@ -108,7 +112,9 @@ int main(int argc, char** argv) {
     const QString desktopId = QStringLiteral("com.ombrix.Panelsmith");
     QCoreApplication::setApplicationName(desktopId);
     QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(QStyleFactory::create(panelsmith::ui::windowStyle(
+        QString::fromStdString(invocation.style.value_or("")), qEnvironmentVariable("QT_STYLE_OVERRIDE"),
+        QStyleFactory::keys())));
     QGuiApplication::setDesktopFileName(desktopId);
     QApplication::setWindowIcon(QIcon::fromTheme(desktopId));
     // The program decides when it ends (its main window's unload), not the last window.

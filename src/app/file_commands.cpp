@@ -80,6 +80,12 @@ void putBack(Program& program, const Bytes& kept) {
     showImageAs(program, cardType, kept);
 }
 
+// Where the file dialogs start: the folder of the configuration file last read or
+// written, as SplitFileName recorded it (nothing before the first).
+std::string lastFolder(const Program& program) {
+    return program.svc.settings.read(platform::kFileGroup, kLoadFolderKey, {});
+}
+
 // A configuration file whose name has no "." to split it at: the whole name is its base
 // name, and its folder the one Open starts in next time.
 bool takeWholeName(Program& program) {
@@ -119,7 +125,7 @@ void SaveFileToDisk(Program& program) {
     std::string proposed = program.state.fileName;
     while (endsWithExtension(proposed)) proposed.resize(proposed.size() - kExtension.size());
     const auto path = program.svc.fileDialogs.saveFile(text::kConfigFileFilter, proposed + std::string(kExtension),
-                                                       text::kConfigFileSuffix);
+                                                       text::kConfigFileSuffix, lastFolder(program));
     if (!path) return;
     SaveConfigurationFile(program, *path);
 }
@@ -141,7 +147,7 @@ bool SaveConfigurationFile(Program& program, const std::string& path) {
 
 void OpenFileFromDisk(Program& program) {
     if (!PromptUserFileNotSaved(program)) return;
-    const auto path = program.svc.fileDialogs.openFile(text::kConfigFileFilter);
+    const auto path = program.svc.fileDialogs.openFile(text::kConfigFileFilter, lastFolder(program));
     if (!path) return;
     OpenConfigurationFile(program, *path);
 }

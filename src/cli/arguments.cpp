@@ -38,6 +38,30 @@ constexpr std::array kVerbs = {
 
 constexpr std::string_view kPortOption = "--port";
 
+// The options a Qt window program takes for itself (QGuiApplication, QApplication and
+// the X11 platform's), each with one dash or two; a valued one takes its value from the
+// next argument, and -style and -stylesheet also as "-style=NAME".
+struct ToolkitOption {
+    std::string_view name;
+    bool valued;
+};
+constexpr std::array kToolkitOptions = {
+    ToolkitOption{"platform", true},    ToolkitOption{"platformpluginpath", true},
+    ToolkitOption{"platformtheme", true}, ToolkitOption{"plugin", true},
+    ToolkitOption{"qwindowgeometry", true}, ToolkitOption{"geometry", true},
+    ToolkitOption{"qwindowtitle", true}, ToolkitOption{"title", true},
+    ToolkitOption{"qwindowicon", true},  ToolkitOption{"icon", true},
+    ToolkitOption{"display", true},      ToolkitOption{"name", true},
+    ToolkitOption{"visual", true},       ToolkitOption{"session", true},
+    ToolkitOption{"style", true},        ToolkitOption{"stylesheet", true},
+    ToolkitOption{"reverse", false},     ToolkitOption{"nograb", false},
+    ToolkitOption{"dograb", false},      ToolkitOption{"widgetcount", false},
+    ToolkitOption{"testability", false},
+};
+// Options given only as "-NAME=VALUE".
+constexpr std::array kToolkitJoinedOptions = {std::string_view{"style"}, std::string_view{"stylesheet"},
+                                              std::string_view{"qmljsdebugger"}};
+
 /// The flags: each sets one member of the invocation.
 struct Flag {
     std::string_view name;
@@ -134,9 +158,53 @@ Invocation parseVerb(const VerbName& verb, std::span<const std::string_view> arg
     return invocation;
 }
 
-}  // namespace
+// The option an argument names without its one or two dashes, or nothing for a word.
+std::string_view optionName(std::string_view arg) {
+    if (!arg.starts_with('-') || arg.size() < 2) return {};
+    arg.remove_prefix(arg.starts_with("--") ? 2 : 1);
+    return arg;
+}
 
-Invocation parseArguments(std::span<const std::string_view> args) {
+// Moves the toolkit's options (and their values) out of `args` into `invocation`;
+// `rest` gets every other argument. Nothing after "--" is an option.
+void takeToolkitOptions(std::span<const std::string_view> args, Invocation& invocation,
+                        std::vector<std::string_view>& rest) {
+    bool optionsEnd = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--") optionsEnd = true;
+        const std::string_view name = optionsEnd ? std::string_view{} : optionName(arg);
+        const std::size_t equals = name.find('=');
+        const std::string_view base = name.substr(0, equals);
+        std::optional<std::string_view> value;
+        bool valueFollows = false;
+        if (equals != std::string_view::npos) {
+            if (std::find(kToolkitJoinedOptions.begin(), kToolkitJoinedOptions.end(), base) == kToolkitJoinedOptions.end()) {
+                rest.push_back(arg);
+                continue;
+            }
+            value = name.substr(equals + 1);
+        } else {
+            const auto* option = std::find_if(kToolkitOptions.begin(), kToolkitOptions.end(),
+                                              [&](const ToolkitOption& o) { return o.name == base; });
+            // A valued option without its value is none of Qt's, which leaves it too.
+            if (name.empty() || option == kToolkitOptions.end() || (option->valued && i + 1 >= args.size())) {
+                rest.push_back(arg);
+                continue;
+            }
+            valueFollows = option->valued;
+            if (valueFollows) value = args[i + 1];
+        }
+        invocation.toolkitOptions.emplace_back(arg);
+        if (valueFollows) invocation.toolkitOptions.emplace_back(args[++i]);
+        if (!value) continue;
+        if (base == "platform") invocation.platform = std::string(*value);
+        if (base == "display") invocation.display = std::string(*value);
+        if (base == "style") invocation.style = std::string(*value);
+    }
+}
+
+Invocation parseOwnArguments(std::span<const std::string_view> args) {
     if (args.empty()) return {};
     const std::string_view first = args.front();
     const bool help = isHelp(first);
@@ -157,6 +225,26 @@ Invocation parseArguments(std::span<const std::string_view> args) {
         return usageError("unknown command '" + std::string(first) + "'");
     Invocation invocation;
     if (fileAt < args.size()) invocation.file = std::string(args[fileAt]);
+    return invocation;
+}
+
+}  // namespace
+
+Invocation parseArguments(std::span<const std::string_view> args) {
+    // A command's options are its own: the toolkit's belong to the window alone.
+    if (!args.empty() && (isHelp(args.front()) || verbNamed(args.front()))) return parseOwnArguments(args);
+    Invocation toolkit;
+    std::vector<std::string_view> rest;
+    takeToolkitOptions(args, toolkit, rest);
+    Invocation invocation = parseOwnArguments(rest);
+    if (toolkit.toolkitOptions.empty() || !invocation.error.empty()) return invocation;
+    if (invocation.verb != Verb::Window && invocation.verb != Verb::Help && invocation.verb != Verb::Version)
+        return usageError(std::string(rest.front()) + ": option '" + toolkit.toolkitOptions.front() +
+                          "' is for the window, which " + std::string(rest.front()) + " does not open");
+    invocation.toolkitOptions = std::move(toolkit.toolkitOptions);
+    invocation.platform = std::move(toolkit.platform);
+    invocation.display = std::move(toolkit.display);
+    invocation.style = std::move(toolkit.style);
     return invocation;
 }
 

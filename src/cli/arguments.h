@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace panelsmith::cli {
 
@@ -52,6 +53,14 @@ struct Invocation {
     Verb helpVerb = Verb::Window;
     /// The usage error, in one line without the program's name.
     std::string error;
+    /// The window's toolkit options (-platform, -style, -display, ...), as given; Qt takes
+    /// them itself from the arguments it is handed.
+    std::vector<std::string> toolkitOptions;
+    /// Values of those options the program looks at before Qt starts, or to leave Qt's
+    /// choice alone: -platform, -display and -style.
+    std::optional<std::string> platform;
+    std::optional<std::string> display;
+    std::optional<std::string> style;
 
     /// Whether the run happens without the window (a verb, help, version or a usage error).
     bool withoutWindow() const { return verb != Verb::Window || !error.empty(); }
@@ -61,7 +70,9 @@ struct Invocation {
 inline constexpr std::string_view kCardSide = "-";
 
 /// Takes apart the arguments after the program's name. Never fails: a usage error is
-/// returned in `error`.
+/// returned in `error`. The window also takes the options every Qt program takes
+/// (`-platform NAME`, `-style NAME`, `-reverse`, ..., with one dash or two), anywhere
+/// before a "--"; the commands run without a window and refuse them.
 Invocation parseArguments(std::span<const std::string_view> args);
 
 /// The usage text of `verb` (Window: the whole program's), ending in a line end.

@@ -58,8 +58,9 @@ constexpr std::array kStops = {Stop{SIGINT, ExitStatus::Interrupted, "interrupte
 // A run has no window to ask the operator anything in: every dialog is cancelled.
 class NoDialogs final : public platform::FileDialogs, public platform::ColourDialog, public platform::ProgramLauncher {
 public:
-    std::optional<std::string> openFile(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> saveFile(const std::string&, const std::string&, const std::string&) override {
+    std::optional<std::string> openFile(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> saveFile(const std::string&, const std::string&, const std::string&,
+                                        const std::string&) override {
         return std::nullopt;
     }
     std::uint32_t choose(std::uint32_t seed) override { return seed; }

@@ -11,11 +11,13 @@ class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
     /// `filter` is a Qt-style filter ("Configuration files (*.qcx);;All files (*)").
-    virtual std::optional<std::string> openFile(const std::string& filter) = 0;
+    /// Each dialog starts in `folder`; in the working folder when it is empty or names
+    /// no folder that exists.
+    virtual std::optional<std::string> openFile(const std::string& filter, const std::string& folder) = 0;
     /// `proposedName` is shown in the name box; a name typed without an extension
     /// gets `defaultSuffix` (without its dot).
     virtual std::optional<std::string> saveFile(const std::string& filter, const std::string& proposedName,
-                                                const std::string& defaultSuffix) = 0;
+                                                const std::string& defaultSuffix, const std::string& folder) = 0;
 };
 
 /// Colour choice seeded with `seed` (red + 256*green + 65536*blue); cancel returns the seed.

@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "app/startup.h"
+#include "platform/qt/qt_dialog_place.h"
 #include "ui/control_binders.h"
 #include "ui/pictures.h"
 
@@ -76,11 +77,14 @@ AboutForm::AboutForm(app::Program& program, QWidget* owner) : QDialog(owner), m_
     bottom->addWidget(m_disclaimer, 1);
     bottom->addSpacing(12);
     bottom->addLayout(buttons);
-    auto* all = new QVBoxLayout(this);
+    // One size, its contents'; on a screen too small for it, the contents scroll.
+    m_body = new QWidget;
+    auto* all = new QVBoxLayout(m_body);
     all->addLayout(top);
     all->addWidget(line(this));  // Line1(1)
     all->addLayout(bottom);
     all->setSizeConstraint(QLayout::SetFixedSize);
+    platform::qt::scrollWhereTooSmall(*this, m_body);
 }
 
 void AboutForm::sync() {
@@ -95,6 +99,9 @@ void AboutForm::sync() {
     m_description->setText(fromModel(about.description));
     m_disclaimer->setText(fromModel(about.disclaimer));
     if (isVisible()) return;
+    m_body->adjustSize();
+    platform::qt::fitDialog(*this, m_body->size(), parentWidget());
+    setMaximumSize(maximumSize().boundedTo(m_body->size()));
     // Modal without a nested loop: the program's events keep running as before.
     show();
     raise();

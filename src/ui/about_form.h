@@ -27,6 +27,7 @@ private:
     QLabel* m_supports = nullptr;
     QLabel* m_description = nullptr;
     QLabel* m_disclaimer = nullptr;
+    QWidget* m_body = nullptr;  ///< everything the form holds, in a scroll area
 };
 
 }  // namespace panelsmith::ui

@@ -375,7 +375,11 @@ private:
 /// A captionless button that stands for a colour (a region's swatch, the input
 /// selector's marks): painted flat in exactly its background colour, where a style
 /// would shade a gradient over it, inside a thin edge, with the focus mark while it
-/// has the focus.
+/// has the focus. A mark of the input selector (a checkable one) carries no colour of
+/// the card's: the chosen one is filled in the window's text colour (black on a light
+/// desktop, as the card's documentation draws it), the other in the button colour, so
+/// both read on any palette. The edge takes the text colour too, which stands out
+/// from the window whatever its colours.
 class SwatchButtonWidget final : public QPushButton {
 public:
     using QPushButton::QPushButton;
@@ -384,13 +388,14 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const QRect box = rect();
-        painter.fillRect(box, palette().color(QPalette::Button));
-        painter.setPen(palette().color(isDown() ? QPalette::Dark : QPalette::Shadow));
+        const QColor colour = isCheckable() && isChecked() ? palette().color(QPalette::WindowText)
+                                                           : palette().color(QPalette::Button);
+        painter.fillRect(box, colour);
+        painter.setPen(palette().color(isDown() ? QPalette::Highlight : QPalette::WindowText));
         painter.drawRect(box.adjusted(0, 0, -1, -1));
         if (!hasFocus()) return;
         // A dotted ring that reads on any colour; a style's focus frame would tint the
         // whole swatch.
-        const QColor colour = palette().color(QPalette::Button);
         painter.setPen(QPen(colour.lightness() < kLightColour ? Qt::white : Qt::black, 1, Qt::DotLine));
         painter.drawRect(box.adjusted(kSwatchFocusInset, kSwatchFocusInset, -kSwatchFocusInset - 1, -kSwatchFocusInset - 1));
     }
@@ -419,7 +424,8 @@ protected:
         m_button->setText(fromModel(model().caption()));
         const std::uint32_t colour = form().cmd(index()).backColor();
         if (m_button->isCheckable()) m_button->setChecked(colour == window::kBlack);
-        if (colour == window::kButtonFace) {
+        // The selector's marks are drawn from the palette (SwatchButtonWidget).
+        if (colour == window::kButtonFace || m_button->isCheckable()) {
             m_button->setPalette(QPalette());
             return;
         }

@@ -27,6 +27,7 @@
 #include <QWindow>
 
 #include "app/program.h"
+#include "platform/qt/qt_dialog_place.h"
 #include "window/accessibility.h"
 #include "window/frame.h"
 #include "ui/about_form.h"
@@ -37,6 +38,7 @@
 #include "ui/reading_order.h"
 #include "ui/splash_form.h"
 #include "ui/tab_strip.h"
+#include "ui/window_slot.h"
 
 namespace panelsmith::ui {
 
@@ -132,6 +134,8 @@ MainWindow::MainWindow(app::Program& program) : MainWindow(program, std::make_un
 MainWindow::MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash)
     : m_program(program), m_metrics(makeMetrics()), m_splash(std::move(splash)) {
     installAccessibility();
+    // Every dialog and box of the program belongs to this window.
+    platform::qt::setMainWindow(this);
     Form& form = m_program.form;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(fromModel(form.title()));
@@ -284,8 +288,12 @@ void MainWindow::buildTabControl() {
 
     m_tabStrip->onOperatorSelect = [this](int page) {
         // The operator asks; the model decides (a withdrawn page stays shut).
+        m_keysOnTabs = QGuiApplication::mouseButtons() == Qt::NoButton && m_tabStrip->hasFocus();
+        const int before = m_program.form.selectedPage();
         m_program.form.operatorSelectPage(page);
-        refreshTabs();
+        // A page the model took has been drawn already; a refusal puts the tab back.
+        if (m_program.form.selectedPage() == before) refreshTabs();
+        m_keysOnTabs = false;
     };
 }
 
@@ -366,8 +374,10 @@ void MainWindow::stepPage(int direction) {
         // reached by the keyboard.
         if (QWidget* focus = focusWidget(); focus && m_tabControl->isAncestorOf(focus))
             m_tabStrip->setFocus(Qt::ShortcutFocusReason);
+        m_keysOnTabs = m_tabStrip->hasFocus();
         form.operatorSelectPage(page);
         refreshTabs();
+        m_keysOnTabs = false;
         return;
     }
 }
@@ -474,6 +484,13 @@ void MainWindow::refreshTabs() {
     m_tabStrip->setCaptions(captions);
     m_tabStrip->setCurrent(form.selectedPage());
     if (m_tabStrip->hasFocus()) keepInView(m_tabStrip);
+    // A page chosen on a view narrower than the pages shows from its left edge, where
+    // its rows' captions are, even when its tab lies far to the right; only the keyboard
+    // on the page tabs keeps its tab in view, to go on from there.
+    if (form.selectedPage() != m_pageShown) {
+        m_pageShown = form.selectedPage();
+        if (!m_keysOnTabs) showLeftEdge(m_pages[static_cast<std::size_t>(m_pageShown)]);
+    }
     // Focus in a page that goes away moves to the page tabs, where the keyboard user
     // sees which page came instead; Qt would pass it on to whatever control is next.
     const QWidget* shown = m_pages[static_cast<std::size_t>(form.selectedPage())];
@@ -513,7 +530,9 @@ void MainWindow::refreshWindow() {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = freeArea(*screen);
             fitInto(area);
-            move(firstPlace(frameGeometry(), area));
+            // A second window of the program comes up beside the first, not over it.
+            m_slot = std::make_unique<WindowSlot>();
+            move(cascaded(firstPlace(frameGeometry(), area), frameGeometry().size(), area, m_slot->index()));
         }
     }
     show();
@@ -588,6 +607,12 @@ void MainWindow::keepInView(QWidget* widget) {
     if (area.top() >= firstUncovered) return;
     const int room = m_scroller->viewport()->height() - m_band->height() - area.height();
     bar->setValue(area.top() - m_band->height() - std::clamp(room / 2, 0, kInViewMargin));
+}
+
+void MainWindow::showLeftEdge(const QWidget* page) {
+    QScrollBar* bar = m_scroller->horizontalScrollBar();
+    const int left = page->mapTo(m_client, QPoint(0, 0)).x();
+    if (left < bar->value() || left >= bar->value() + m_scroller->viewport()->width()) bar->setValue(left);
 }
 
 void MainWindow::refreshForms() {

@@ -36,6 +36,7 @@ class AboutForm;
 class PortAssignmentForm;
 class SplashForm;
 class TabStrip;
+class WindowSlot;
 
 /// The main window Form1 drawn from the window model: menus, toolbar, the page
 /// control, every catalogued control at its place, the status bar, and the splash and
@@ -120,6 +121,8 @@ private:
     /// window is still larger than the area.
     void followScreen();
     void keepInView(QWidget* widget);
+    /// Scrolls sideways so that `page`'s left edge is in view.
+    void showLeftEdge(const QWidget* page);
     void stepPage(int direction);
     void tidyLater();
     void tidy();
@@ -144,6 +147,9 @@ private:
     AboutForm* m_about = nullptr;
     PortAssignmentForm* m_portAssignment = nullptr;
     bool m_placed = false;
+    int m_pageShown = -1;  ///< the page shown when the tabs were last refreshed
+    bool m_keysOnTabs = false;  ///< a page is being chosen by the keyboard on the page tabs
+    std::unique_ptr<WindowSlot> m_slot;  ///< the window's place among the program's windows
     QSize m_fittedDecorations;  ///< what the window system put round the window at the last fit
     // What waits for the next pass of the event loop (`tidy`): the model's writes come
     // by the hundred in a layout switch or an Open, and each would move the same

@@ -15,6 +15,7 @@
 
 #include "app/port_assignment.h"
 #include "app/program.h"
+#include "platform/qt/qt_dialog_place.h"
 #include "ui/model_text.h"
 
 namespace panelsmith::ui {
@@ -120,13 +121,16 @@ PortAssignmentForm::PortAssignmentForm(app::Program& program, QWidget* owner) : 
     connect(refresh, &QPushButton::clicked, this, [this] { app::refreshPortAssignment(parts()); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { app::closePortAssignment(parts()); });
 
-    auto* all = new QVBoxLayout(this);
+    // On a small screen the form shrinks and what it holds scrolls, the buttons with it.
+    m_body = new QWidget;
+    auto* all = new QVBoxLayout(m_body);
     all->addWidget(m_devices, 1);
     all->addLayout(ports, 0);
     all->addWidget(buttons, 0);
     const int rowHeight = m_devices->verticalHeader()->defaultSectionSize();
     m_devices->setMinimumHeight(m_devices->horizontalHeader()->sizeHint().height() + 3 * rowHeight);
-    resize(kFormWidth, sizeHint().height() + (kRowsShown - 3) * rowHeight);
+    const QSize whole = platform::qt::scrollWhereTooSmall(*this, m_body);
+    m_wanted = QSize(std::max(kFormWidth, whole.width()), whole.height() + (kRowsShown - 3) * rowHeight);
 }
 
 void PortAssignmentForm::sync() {
@@ -163,6 +167,7 @@ void PortAssignmentForm::sync() {
         m_current[i]->setText(fromModel(model.current[i]));
     }
     if (isVisible()) return;
+    platform::qt::fitDialog(*this, m_wanted, parentWidget());
     show();
     raise();
     activateWindow();

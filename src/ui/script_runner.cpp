@@ -47,8 +47,9 @@ std::string& pendingPath() {
 /// File dialogs that answer with the path their command named, once.
 class ScriptFileDialogs : public platform::FileDialogs {
 public:
-    std::optional<std::string> openFile(const std::string&) override { return take(); }
-    std::optional<std::string> saveFile(const std::string&, const std::string&, const std::string&) override {
+    std::optional<std::string> openFile(const std::string&, const std::string&) override { return take(); }
+    std::optional<std::string> saveFile(const std::string&, const std::string&, const std::string&,
+                                        const std::string&) override {
         return take();
     }
 

@@ -115,6 +115,36 @@ TEST_F(FileCommandsTest, SaveSaveAsAndToolbarSaveAskAlike) {
     EXPECT_EQ(platform().fileDialogs.lastProposedName, first);
 }
 
+TEST_F(FileCommandsTest, OpenAndSaveStartInTheFolderOfTheLastFileReadOrWritten) {
+    // Nothing read or written yet: the dialogs start where the platform starts them.
+    open(std::nullopt);
+    EXPECT_EQ(platform().fileDialogs.lastFolder, "");
+    // Each row: what the operator does, then the folder both dialogs start in next.
+    struct Step {
+        const char* action;
+        const char* path;
+        const char* folderAfter;
+    };
+    constexpr Step kSteps[] = {
+        {"save", "/srv/cards/north.qcx", "/srv/cards/"},
+        {"open", "/srv/cards/north.qcx", "/srv/cards/"},
+        {"open", "/home/op/missing.qcx", "/home/op/"},  // a failed open still names its folder
+        {"save", "relative.qcx", ""},                    // a bare name records no folder
+        {"cancel", nullptr, ""},
+    };
+    for (const Step& step : kSteps) {
+        const std::string action = step.action;
+        if (action == "save") save(step.path, MenuItem::FileSaveAs);
+        if (action == "open") open(step.path);
+        if (action == "cancel") save(std::nullopt);
+        boxes().shown.clear();
+        open(std::nullopt);
+        EXPECT_EQ(platform().fileDialogs.lastFolder, step.folderAfter) << action << " " << (step.path ? step.path : "");
+        save(std::nullopt);
+        EXPECT_EQ(platform().fileDialogs.lastFolder, step.folderAfter) << action << " " << (step.path ? step.path : "");
+    }
+}
+
 TEST_F(FileCommandsTest, SaveIsRefusedWhileNoConfigurationIsShown) {
     form().setTabVisible(false);
     save("/data/site.qcx");

@@ -134,6 +134,72 @@ TEST(ArgumentsTest, RefusesWhatItCannotRunInOneLine) {
     }
 }
 
+TEST(ArgumentsTest, TheWindowTakesQtsOwnOptionsBesideItsFile) {
+    struct Row {
+        std::vector<std::string_view> args;
+        std::string file;
+        std::vector<std::string> toolkit;
+        std::optional<std::string> platform, display, style;
+        Verb verb = Verb::Window;
+    };
+    const std::vector<Row> rows = {
+        {{"-platform", "offscreen"}, "", {"-platform", "offscreen"}, "offscreen", {}, {}},
+        {{"--platform", "xcb", "a.qcx"}, "a.qcx", {"--platform", "xcb"}, "xcb", {}, {}},
+        {{"a.qcx", "-style", "Windows"}, "a.qcx", {"-style", "Windows"}, {}, {}, "Windows"},
+        {{"-style=Fusion", "-reverse", "b.qcx"}, "b.qcx", {"-style=Fusion", "-reverse"}, {}, {}, "Fusion"},
+        {{"-display", ":7", "-qwindowgeometry", "640x480+10+10", "-name", "rack"},
+         "",
+         {"-display", ":7", "-qwindowgeometry", "640x480+10+10", "-name", "rack"},
+         {},
+         ":7",
+         {}},
+        {{"-stylesheet=/x.qss", "-nograb", "--widgetcount", "-platformtheme", "gtk3"},
+         "",
+         {"-stylesheet=/x.qss", "-nograb", "--widgetcount", "-platformtheme", "gtk3"},
+         {},
+         {},
+         {}},
+        // An option's value is never taken for the file, whatever it looks like.
+        {{"-session", "1234abc", "-title", "Rack.2", "c.qcx"}, "c.qcx", {"-session", "1234abc", "-title", "Rack.2"}, {}, {}, {}},
+        // After "--" nothing is an option.
+        {{"-reverse", "--", "-style"}, "-style", {"-reverse"}, {}, {}, {}},
+        // Help and the version need no window and mind no option of its.
+        {{"-platform", "offscreen", "--version"}, "", {"-platform", "offscreen"}, "offscreen", {}, {}, Verb::Version},
+    };
+    for (const Row& row : rows) {
+        std::string shown;
+        for (std::string_view arg : row.args) shown += std::string(arg) + " ";
+        SCOPED_TRACE(shown);
+        const Invocation got = parse(row.args);
+        EXPECT_EQ(got.error, "");
+        EXPECT_EQ(got.verb, row.verb);
+        EXPECT_EQ(got.file, row.file);
+        EXPECT_EQ(got.toolkitOptions, row.toolkit);
+        EXPECT_EQ(got.platform, row.platform);
+        EXPECT_EQ(got.display, row.display);
+        EXPECT_EQ(got.style, row.style);
+    }
+
+    // The commands have no window: its options are refused there, as any unknown one, and
+    // an option Qt does not know, or one missing its value, stays unknown.
+    const std::vector<std::pair<std::vector<std::string_view>, std::string>> refused = {
+        {{"get", "-platform", "offscreen", "a.qcx"}, "get: unknown option '-platform'"},
+        {{"-platform", "offscreen", "get", "a.qcx"}, "get: option '-platform' is for the window, which get does not open"},
+        {{"-reverse", "restore"}, "restore: option '-reverse' is for the window, which restore does not open"},
+        {{"-platforms", "offscreen"}, "unknown option '-platforms'"},
+        {{"a.qcx", "-style"}, "unknown command 'a.qcx'"},
+        {{"-display"}, "unknown option '-display'"},
+        {{"-reverse=yes"}, "unknown option '-reverse=yes'"},
+        {{"-style", "Fusion", "one.qcx", "two.qcx"}, "unknown command 'one.qcx'"},
+    };
+    for (const auto& [args, error] : refused) {
+        SCOPED_TRACE(error);
+        const Invocation got = parse(args);
+        EXPECT_EQ(got.error, error);
+        EXPECT_TRUE(got.withoutWindow());
+    }
+}
+
 TEST(ArgumentsTest, UsageNamesEveryCommandAndTheExitStatuses) {
     const std::string usage = usageText(Verb::Window);
     for (std::string_view word : {"get", "send", "restore", "show", "diff", "ports", "--port", "--json", "--verify",

@@ -216,17 +216,19 @@ std::optional<std::string> MemorySettings::stored(std::string_view group, std::s
     return it->second;
 }
 
-std::optional<std::string> FakeFileDialogs::openFile(const std::string& filter) {
+std::optional<std::string> FakeFileDialogs::openFile(const std::string& filter, const std::string& folder) {
     ++opens;
     lastFilter = filter;
+    lastFolder = folder;
     if (onShown) onShown("open", nextOpen);
     return nextOpen;
 }
 
 std::optional<std::string> FakeFileDialogs::saveFile(const std::string& filter, const std::string& proposedName,
-                                                     const std::string& defaultSuffix) {
+                                                     const std::string& defaultSuffix, const std::string& folder) {
     ++saves;
     lastFilter = filter;
+    lastFolder = folder;
     lastProposedName = proposedName;
     lastDefaultSuffix = defaultSuffix;
     if (onShown) onShown("save", nextSave);

@@ -146,14 +146,15 @@ public:
 
 class FakeFileDialogs : public platform::FileDialogs {
 public:
-    std::optional<std::string> openFile(const std::string& filter) override;
+    std::optional<std::string> openFile(const std::string& filter, const std::string& folder) override;
     std::optional<std::string> saveFile(const std::string& filter, const std::string& proposedName,
-                                        const std::string& defaultSuffix) override;
+                                        const std::string& defaultSuffix, const std::string& folder) override;
     std::optional<std::string> nextOpen;  ///< nullopt = cancel
     std::optional<std::string> nextSave;  ///< nullopt = cancel
     std::string lastFilter;
     std::string lastProposedName;
     std::string lastDefaultSuffix;
+    std::string lastFolder;  ///< the folder the last dialog started in
     int opens = 0;
     int saves = 0;
     /// Observer for recordings: "open" or "save" as the dialog is shown, with the path

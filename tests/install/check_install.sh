@@ -29,21 +29,27 @@ expected=(usr/bin/qrl-panelsmith
     usr/share/metainfo/$id.metainfo.xml
     usr/share/mime/packages/$id.xml
     usr/share/icons/hicolor/scalable/apps/$id.svg
+    usr/share/icons/hicolor/scalable/mimetypes/${type/\//-}.svg
     usr/share/man/man1/qrl-panelsmith.1.gz
     usr/share/bash-completion/completions/qrl-panelsmith
     usr/share/doc/qrl-panelsmith/copyright
     usr/share/doc/qrl-panelsmith/changelog.Debian.gz
     usr/share/lintian/overrides/qrl-panelsmith)
 sizes=(16 22 24 32 48 64 128 256)
-for size in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png"); done
+for size in "${sizes[@]}"; do
+    expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
+        "usr/share/icons/hicolor/${size}x${size}/mimetypes/${type/\//-}.png")
+done
 found=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
 [[ $found == "$wanted" ]] || fail "the installed files differ from what belongs there:
 $(diff <(echo "$wanted") <(echo "$found") || true)"
 [[ -x $root/usr/bin/qrl-panelsmith ]] || fail "the program is not executable"
 for size in "${sizes[@]}"; do
-    what=$(file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
-    [[ $what == "PNG image data, $size x $size,"* ]] || fail "the ${size}x$size icon is $what"
+    for icon in apps/$id mimetypes/${type/\//-}; do
+        what=$(file -b "$root/usr/share/icons/hicolor/${size}x${size}/$icon.png")
+        [[ $what == "PNG image data, $size x $size,"* ]] || fail "the ${size}x$size icon $icon is $what"
+    done
 done
 
 if completions=$(pkg-config --variable=completionsdir bash-completion 2>/dev/null); then
@@ -95,6 +101,9 @@ cp "$root/usr/share/mime/packages/$id.xml" "$mime/packages/"
 update-mime-database "$mime" >"$work/update-mime-database.log" 2>&1 || fail "update-mime-database refused the type"
 [[ -s $mime/mime.cache && -f $mime/${type}.xml ]] || fail "update-mime-database made no entry for $type"
 grep -q 'QRL Panelsmith configuration' "$mime/${type}.xml" || fail "the type has lost its comment"
+# The type's icon is the one installed for it, and the generic one stays for themes without it.
+grep -q "<icon name=\"${type/\//-}\"/>" "$mime/${type}.xml" || fail "the type names no icon of its own"
+grep -q '<generic-icon name="application-x-generic"/>' "$mime/${type}.xml" || fail "the type has lost its generic icon"
 
 # A configuration file as the program writes it, and copies of it under other names.
 # Its Com ports stand for paths that do not exist: the run opens no device of the machine.

@@ -181,8 +181,8 @@ TEST_F(MainWindowTest, SwitchingToTheDualInputCardRelaysTheWindow) {
     EXPECT_TRUE(window->controlWidget(Kind::Frame, window::names::InputSelectorFrame.index)->isVisible());
     EXPECT_EQ(widget<QLabel>(Kind::Label, window::names::InputCaption.index)->text(), QStringLiteral("Input A"));
     EXPECT_EQ(widget<QLabel>(Kind::Label, window::names::CardTypeCaption.index)->text(), QStringLiteral("Z411QRL-PX"));
-    EXPECT_EQ(widget<QPushButton>(Kind::Command, window::names::InputAButton.index)->palette().color(QPalette::Button),
-              QColor(0, 0, 0));
+    EXPECT_TRUE(widget<QPushButton>(Kind::Command, window::names::InputAButton.index)->isChecked());
+    EXPECT_FALSE(widget<QPushButton>(Kind::Command, window::names::InputBButton.index)->isChecked());
     EXPECT_EQ(window->statusText(1), QStringLiteral("Z411QRL-PX"));
 }
 
@@ -232,19 +232,53 @@ TEST_F(MainWindowTest, ColourButtonsShowExactlyTheirRegionsColour) {
     EXPECT_EQ(middleOf(swatch), "#bf0000");
 }
 
-TEST_F(MainWindowTest, TheInputButtonsAreFlatBlackOrButtonFace) {
+// A dark palette as desktops give it (Fusion's colours on a dark scheme).
+QPalette darkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(42, 42, 42));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::Shadow, Qt::black);
+    dark.setColor(QPalette::Dark, QColor(35, 35, 35));
+    return dark;
+}
+
+// The selector's marks carry no colour of the card's: the chosen one is solid in the
+// window's text colour (black on a light desktop), the other the button colour, both
+// inside an edge of the text colour, so that either reads on the window's background.
+TEST_F(MainWindowTest, TheInputMarksFollowThePaletteLightOrDark) {
     settings->write(platform::kFileGroup, "CardType", "2");
     start();
     QWidget* inputA = window->controlWidget(Kind::Command, window::names::InputAButton.index);
     QWidget* inputB = window->controlWidget(Kind::Command, window::names::InputBButton.index);
     ASSERT_TRUE(inputA->isVisible());
-    const std::string face = nameOf(QApplication::palette().color(QPalette::Button));
-    EXPECT_EQ(middleOf(inputA), "#000000");
-    EXPECT_EQ(middleOf(inputB), face);
-    press(inputB);
-    ASSERT_EQ(widget<QLabel>(Kind::Label, window::names::InputCaption.index)->text(), QStringLiteral("Input B"));
-    EXPECT_EQ(middleOf(inputA), face);
-    EXPECT_EQ(middleOf(inputB), "#000000");
+    const struct {
+        const char* name;
+        QPalette palette;
+    } kPalettes[] = {{"light", QApplication::palette()}, {"dark", darkPalette()}};
+    auto edgeOf = [](QWidget* widget) { return nameOf(widget->grab().toImage().pixelColor(0, 0)); };
+    for (const auto& p : kPalettes) {
+        SCOPED_TRACE(p.name);
+        window->setPalette(p.palette);
+        const std::string text = nameOf(p.palette.color(QPalette::WindowText));
+        const std::string face = nameOf(p.palette.color(QPalette::Button));
+        ASSERT_NE(text, nameOf(p.palette.color(QPalette::Window)));
+        for (QWidget* shown : {inputB, inputA}) {
+            press(shown);
+            QWidget* other = shown == inputA ? inputB : inputA;
+            EXPECT_EQ(middleOf(shown), text);
+            EXPECT_EQ(middleOf(other), face);
+            EXPECT_EQ(edgeOf(shown), text);
+            EXPECT_EQ(edgeOf(other), text);
+        }
+    }
+    EXPECT_EQ(nameOf(QApplication::palette().color(QPalette::WindowText)), "#000000")
+        << "on the light desktop the chosen mark stays black";
+    window->setPalette(QPalette());
 }
 
 TEST_F(MainWindowTest, ALayoutSwitchFitsEachHolderOnceAndShapesNoTextTwice) {

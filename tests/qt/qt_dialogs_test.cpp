@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -24,7 +25,11 @@ class Operator {
 public:
     explicit Operator(std::function<void(D&)> act) : m_act(std::move(act)) {
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            // The dialog itself, or one laid into a dialog of the program's.
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* dialog = qobject_cast<D*>(modal);
+            if (!dialog && modal) dialog = modal->findChild<D*>();
+            if (dialog && dialog->isVisible()) {
                 m_poll.stop();
                 seen = true;
                 m_act(*dialog);
@@ -101,15 +106,50 @@ TEST(QtFileDialogsTest, SaveAddsTheDefaultSuffixAndCancelGivesNothing) {
     QtFileDialogs dialogs;
     // The operator takes the proposed name as it is.
     Operator<QFileDialog> save([](QFileDialog& dialog) { static_cast<QDialog&>(dialog).accept(); });
-    const auto chosen =
-        dialogs.saveFile("Configuration files (*.qcx)", dir.filePath(QStringLiteral("studio")).toStdString(), "qcx");
+    const auto chosen = dialogs.saveFile("Configuration files (*.qcx)",
+                                         dir.filePath(QStringLiteral("studio")).toStdString(), "qcx", {});
     EXPECT_TRUE(save.seen);
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(*chosen, dir.filePath(QStringLiteral("studio.qcx")).toStdString());
 
     Operator<QFileDialog> cancel([](QFileDialog& dialog) { dialog.reject(); });
-    EXPECT_FALSE(dialogs.openFile("Configuration files (*.qcx);;All files (*)").has_value());
+    EXPECT_FALSE(dialogs.openFile("Configuration files (*.qcx);;All files (*)", {}).has_value());
     EXPECT_TRUE(cancel.seen);
+}
+
+TEST(QtFileDialogsTest, StartInTheFolderGivenWhereItExistsElseTheWorkingFolder) {
+    QTemporaryDir dir;
+    const QString cards = dir.filePath(QStringLiteral("cards"));
+    ASSERT_TRUE(QDir().mkpath(cards));
+    QtFileDialogs dialogs;
+    const struct {
+        std::string folder;
+        QString startsIn;
+    } kCases[] = {
+        {cards.toStdString() + "/", cards},
+        {cards.toStdString(), cards},
+        {"", QDir::currentPath()},
+        {dir.filePath(QStringLiteral("gone/")).toStdString(), QDir::currentPath()},
+        {"C:\\Cards\\", QDir::currentPath()},
+    };
+    for (const auto& c : kCases) {
+        QString openIn;
+        QString saveIn;
+        Operator<QFileDialog> open([&](QFileDialog& dialog) {
+            openIn = dialog.directory().absolutePath();
+            dialog.reject();
+        });
+        EXPECT_FALSE(dialogs.openFile("Configuration files (*.qcx)", c.folder).has_value());
+        Operator<QFileDialog> save([&](QFileDialog& dialog) {
+            saveIn = dialog.directory().absolutePath();
+            static_cast<QDialog&>(dialog).accept();
+        });
+        const auto chosen = dialogs.saveFile("Configuration files (*.qcx)", "north.qcx", "qcx", c.folder);
+        EXPECT_EQ(openIn, c.startsIn) << c.folder;
+        EXPECT_EQ(saveIn, c.startsIn) << c.folder;
+        // The proposed name is taken in the folder the dialog shows.
+        EXPECT_EQ(chosen, QDir(c.startsIn).filePath(QStringLiteral("north.qcx")).toStdString()) << c.folder;
+    }
 }
 
 TEST(QtLauncherTest, StartsASystemInformationProgramFromThePathOrReportsNone) {

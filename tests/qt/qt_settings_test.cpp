@@ -3,11 +3,13 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -212,6 +214,81 @@ TEST_F(QtSettingsTest, TheSameValueLeavesTheFileAlone) {
         EXPECT_TRUE(untouched(path, respelt));
     }
     EXPECT_EQ(contentsOf(path), "[File]\nCardType=2\nSpeed=0\n[Ports]\nCOM1=/dev/ttyUSB0\n");
+}
+
+// Two windows of the program share the file; each keeps a copy of what it read at its
+// start. Whatever each writes, in whatever order, the file ends with every last write.
+TEST_F(QtSettingsTest, TwoWindowsOnOneFileKeepEachOthersWrites) {
+    const QString path = m_dir.filePath(QStringLiteral("shared.conf"));
+    writeFile(path, "[File]\nCardType=1\nComm=1\n");
+    QtSettings first = storeAt(path);
+    QtSettings second = storeAt(path);
+    struct Write {
+        QtSettings* by;
+        std::string_view group, key, value;
+    };
+    const Write kWrites[] = {
+        {&first, kFileGroup, "CardType", "2"},
+        {&second, kFileGroup, "Comm", "2"},
+        {&second, kPortsGroup, "COM1", "/dev/ttyUSB1"},
+        {&first, kPortsGroup, "COM2", "/dev/ttyUSB2"},
+        // Its own copy says 1 already, the file says 2: the file takes it.
+        {&second, kFileGroup, "CardType", "1"},
+        {&first, kFileGroup, "Comm", "1"},
+    };
+    for (const Write& w : kWrites) w.by->write(w.group, w.key, w.value);
+    EXPECT_EQ(contentsOf(path), "[File]\nCardType=1\nComm=1\n\n[Ports]\nCOM1=/dev/ttyUSB1\nCOM2=/dev/ttyUSB2\n");
+    // A third window starting now reads them all.
+    QtSettings third = storeAt(path);
+    for (const Write& w : kWrites) {
+        if (w.key == "CardType" || w.key == "Comm") continue;
+        EXPECT_EQ(third.read(w.group, w.key, "-"), w.value) << w.key;
+    }
+    EXPECT_TRUE(m_reports.empty());
+    // No lock is left behind.
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".lock")));
+}
+
+// Writes at the same moment from two windows (here two threads with a store each) are
+// made one after the other: every key ends with its last value.
+TEST_F(QtSettingsTest, WritesAtTheSameMomentAreMadeOneAfterTheOther) {
+    const QString path = m_dir.filePath(QStringLiteral("busy.conf"));
+    constexpr int kWrites = 40;
+    auto writer = [&path](std::string key) {
+        QtSettings settings(path, [](std::string_view) {});
+        settings.setLockWait(std::chrono::minutes(1));
+        for (int i = 1; i <= kWrites; ++i) settings.write(kPortsGroup, key, std::to_string(i));
+    };
+    std::thread a(writer, "COM1");
+    std::thread b(writer, "COM2");
+    a.join();
+    b.join();
+    QtSettings after = storeAt(path);
+    EXPECT_EQ(after.read(kPortsGroup, "COM1", "-"), std::to_string(kWrites));
+    EXPECT_EQ(after.read(kPortsGroup, "COM2", "-"), std::to_string(kWrites));
+}
+
+// Another program holding the file's lock too long: the change waits for the next
+// write, said once; nothing is written meanwhile and nothing is lost.
+TEST_F(QtSettingsTest, AWriteWaitsForTheLockAndKeepsTheChangeWhenItStaysHeld) {
+    const QString path = m_dir.filePath(QStringLiteral("held.conf"));
+    writeFile(path, "[File]\nSpeed=0\n");
+    const struct stat before = lstatOf(path);
+    QtSettings settings = storeAt(path);
+    settings.setLockWait(std::chrono::milliseconds(50));
+    {
+        QLockFile other(path + QStringLiteral(".lock"));
+        ASSERT_TRUE(other.tryLock(0));
+        settings.write(kFileGroup, "CardType", "2");
+        settings.write(kFileGroup, "Speed", "1");
+        EXPECT_TRUE(untouched(path, before));
+        EXPECT_EQ(settings.read(kFileGroup, "CardType", "-"), "2");
+        ASSERT_EQ(m_reports.size(), 1u);
+        EXPECT_NE(m_reports[0].find("held.conf.lock"), std::string::npos) << m_reports[0];
+        EXPECT_NE(m_reports[0].find("kept for this session"), std::string::npos) << m_reports[0];
+    }
+    settings.write(kPortsGroup, "COM1", "/dev/ttyS0");
+    EXPECT_EQ(contentsOf(path), "[File]\nSpeed=1\nCardType=2\n\n[Ports]\nCOM1=/dev/ttyS0\n");
 }
 
 // A link to the settings file stays a link: the file it leads to is replaced (a relative

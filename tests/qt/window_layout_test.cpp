@@ -676,6 +676,32 @@ TEST_P(SmallScreenToolbarTest, TheToolbarStaysAtTheTopOfTheViewWhileThePagesScro
     toolbarOnTop("the page tabs taking the focus from under the band");
 }
 
+// A narrow view at a large scale: the page tabs reach further right than the view, and a
+// page chosen there shows from its left edge, where the captions of its rows are.
+TEST_F(WindowKeyboardTest, APageChosenOnANarrowViewShowsFromItsLeftEdge) {
+    startIn(1);
+    window->fitInto(QRect(0, 0, 427, 600));  // narrower than the pages, as at a large scale
+    QCoreApplication::sendPostedEvents();
+    QScrollBar* bar = window->clientScroller()->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    TabStrip* tabs = window->tabStrip();
+    const int viewWidth = window->clientScroller()->viewport()->width();
+    // The pages from the right end of the strip to the left, chosen by a click on the tab,
+    // which the view scrolls to first.
+    for (int page = window::kPageCount - 1; page >= 0; --page) {
+        if (!program->form.pageAvailable(page) || page == program->form.selectedPage()) continue;
+        const QRect tab = tabs->tabRect(page);
+        bar->setValue(tabs->mapTo(window->clientArea(), tab.topLeft()).x() - viewWidth / 2);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tab.center());
+        ASSERT_EQ(program->form.selectedPage(), page);
+        QWidget* shown = tabs->parentWidget()->findChild<QWidget*>(QStringLiteral("SSTab1Page%1").arg(page));
+        ASSERT_NE(shown, nullptr);
+        const int left = shown->mapTo(window->clientArea(), QPoint(0, 0)).x();
+        EXPECT_LE(bar->value(), left) << "page " << page;
+        EXPECT_GT(bar->value() + viewWidth, left) << "page " << page;
+    }
+}
+
 // Both layouts: the dual-input one has the input selector over the toolbar too.
 INSTANTIATE_TEST_SUITE_P(BothLayouts, SmallScreenToolbarTest, ::testing::Values(1, 2));
 

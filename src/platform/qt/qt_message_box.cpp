@@ -1,7 +1,8 @@
 #include "platform/qt/qt_message_box.h"
 
-#include <QApplication>
 #include <QMessageBox>
+
+#include "platform/qt/qt_dialog_place.h"
 
 namespace panelsmith::platform::qt {
 
@@ -23,11 +24,11 @@ MessageAnswer QtMessageBox::show(const std::string& text, MessageIcon icon, Mess
                                  std::string_view title) {
     if (m_events && m_events->shuttingDown())
         return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
-    QWidget* owner = QApplication::activeModalWidget();
-    if (!owner) owner = QApplication::activeWindow();
+    QWidget* owner = dialogOwner();
     QMessageBox box(toQt(icon), QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
+    keepOnScreen(box);
     box.setWindowModality(Qt::ApplicationModal);
     if (buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

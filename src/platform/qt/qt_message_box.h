@@ -5,7 +5,7 @@
 
 namespace panelsmith::platform::qt {
 
-/// Message boxes as QMessageBox, modal over the window that is active when they open.
+/// Message boxes as QMessageBox, modal over the main window (or the dialog open over it).
 /// Once the program is shutting down (`events` says so) no box opens any more: the
 /// window is gone and nobody is there to answer; a question then counts as No.
 class QtMessageBox final : public MessageBox {

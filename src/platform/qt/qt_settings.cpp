@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <QDir>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -147,12 +148,11 @@ std::string QtSettings::read(std::string_view group, std::string_view key, std::
 
 void QtSettings::write(std::string_view group, std::string_view key, std::string_view value) {
     Entry& e = entry(group, key);
-    // A start-up writes the same few values every time; the file changes only when one of
-    // them does (or a key is spelt twice in it).
-    if (e.value == value && e.key == key && (m_inMemory || e.lines == 1)) return;
     e.key.assign(key);
     e.value.emplace(value);
     if (m_inMemory) return;
+    // Whether the value is new is asked of the file, not of this copy: another window of
+    // the program may have written the key since.
     auto unsaved = std::find_if(m_unsaved.begin(), m_unsaved.end(),
                                 [&](const IniChange& c) { return c.group == group && sameIniKey(c.key, key); });
     if (unsaved == m_unsaved.end()) unsaved = m_unsaved.insert(m_unsaved.end(), {std::string(group), {}, {}});
@@ -161,7 +161,44 @@ void QtSettings::write(std::string_view group, std::string_view key, std::string
     save();
 }
 
+bool QtSettings::unchangedIn(int fd, int& error) {
+    std::vector<SettingKey> keys;
+    for (const IniChange& change : m_unsaved) keys.push_back({change.group, change.key});
+    const auto found = readIniValues(fileSource(fd, error), keys);
+    if (!found || ::lseek(fd, 0, SEEK_SET) != 0) {
+        if (error == 0) error = errno;
+        return false;
+    }
+    // A start-up writes the same few values every time; the file changes only when one of
+    // them does (or a key is spelt twice in it, or otherwise than given).
+    std::vector<IniChange> changed;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const IniFound& now = (*found)[k];
+        if (now.lines == 1 && now.spelling == m_unsaved[k].key && now.value == m_unsaved[k].value) {
+            entry(m_unsaved[k].group, m_unsaved[k].key).lines = 1;
+            continue;
+        }
+        changed.push_back(std::move(m_unsaved[k]));
+    }
+    m_unsaved = std::move(changed);
+    return m_unsaved.empty();
+}
+
 void QtSettings::save() {
+    if (const Place early = locate(m_path); early.kind == PlaceKind::Unusable) return useMemoryOnly(early.why);
+    // Other windows of the program share the file: each change is made to the file as it
+    // is now, one window at a time, under the lock QSettings uses too.
+    QDir().mkpath(QString::fromStdString(folderOf(m_path)));
+    QLockFile lock(QString::fromStdString(m_path) + QStringLiteral(".lock"));
+    if (!lock.tryLock(static_cast<int>(m_lockWait.count()))) {
+        const std::string why = lock.error() == QLockFile::LockFailedError
+                                    ? "another program has held " + m_path + ".lock for " +
+                                          std::to_string(m_lockWait.count()) + " ms"
+                                    : "cannot make " + m_path + ".lock";
+        reportOnce("could not save the settings to " + m_path + " (" + why + "); the changes are kept for this session");
+        return;
+    }
+    // Looked at under the lock: another window may have made the file meanwhile.
     const Place place = locate(m_path);
     if (place.kind == PlaceKind::Unusable) return useMemoryOnly(place.why);
     OpenedFile old;
@@ -170,6 +207,17 @@ void QtSettings::save() {
         // Without the old text the other settings in it would be lost.
         if (old.fd < 0 && !old.absent)
             return useMemoryOnly(place.throughLink ? "is a link to " + place.path + ", which " + old.why : old.why);
+        int error = 0;
+        if (old.fd >= 0 && unchangedIn(old.fd, error)) {
+            ::close(old.fd);
+            return;
+        }
+        if (error != 0) {
+            ::close(old.fd);
+            reportOnce("could not save the settings to " + m_path + " (cannot be read (" + errorText(error) +
+                       ")); the changes are kept for this session");
+            return;
+        }
     } else {
         QDir().mkpath(QString::fromStdString(folderOf(place.path)));
     }

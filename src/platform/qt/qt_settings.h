@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <span>
@@ -19,7 +20,10 @@ namespace panelsmith::platform::qt {
 /// application "Panelsmith" (~/.config/Ombrix/Panelsmith.conf), in the same format.
 ///
 /// The file is read once, at construction, for the keys the program uses, and written only
-/// when a value changes, the rest of it kept as it was. It is read only where its path,
+/// when a value changes, the rest of it kept as it was. Several windows of the program may
+/// share it: each write takes the file's lock (`PATH.lock`, as QSettings does), reads the
+/// file as it is then, and changes only the keys written, so no window loses another's
+/// setting. It is read only where its path,
 /// after symbolic links, is a regular file, and written only where it is one or does not
 /// exist yet, atomically (a new file renamed over the old one, and the folder synced; through
 /// a link, the link's target is replaced and the link stays). Anything else there (a named pipe, a device, a
@@ -45,6 +49,12 @@ public:
     const std::string& path() const { return m_path; }
     /// Whether changes go to the file (false: kept in memory for the session).
     bool usesFile() const { return !m_inMemory; }
+    /// How long a write waits for another program's hold on the file; past it the change
+    /// is kept for the next write, and said so.
+    void setLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
+
+    /// The default of setLockWait: far longer than any write of the program takes.
+    static constexpr std::chrono::milliseconds kLockWait{2000};
 
 private:
     struct Entry {
@@ -57,6 +67,9 @@ private:
     Entry& entry(std::string_view group, std::string_view key) const;
     void readFile(std::span<const SettingKey> keys) const;
     void save();
+    /// Drops from the unsaved changes those the file at `fd` already holds, line for line,
+    /// and rewinds it; true when none is left. `error` gets errno when the file could not be read.
+    bool unchangedIn(int fd, int& error);
     void useMemoryOnly(const std::string& why) const;
     void reportOnce(const std::string& line) const;
 
@@ -69,6 +82,7 @@ private:
     bool m_starting = true;
     mutable std::string m_lastReport;
     std::vector<IniChange> m_unsaved;
+    std::chrono::milliseconds m_lockWait = kLockWait;
 };
 
 }  // namespace panelsmith::platform::qt

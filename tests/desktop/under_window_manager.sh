@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs the Qt tests that need a desktop (DesktopTest.*) on an X display of their own with a
+# window manager (openbox): an Xvfb screen of the size given, at the scale given, as a
+# laptop or a small panel PC at a large text size shows the program. The display takes a
+# number no other display has (Xvfb picks it), and the display and the window manager go
+# when the run ends, however it ends.
+#
+# usage: under_window_manager.sh QT-TESTS WIDTHxHEIGHT SCALE
+# (PANELSMITH_SHOTS=FOLDER: the tests save what the screen shows at each check there)
+set -euo pipefail
+tests=${1:?usage: under_window_manager.sh QT-TESTS WIDTHxHEIGHT SCALE}
+screen=${2:?} scale=${3:?}
+source "$(dirname "$0")/../e2e/lib/harness.sh"
+e2e_begin files "$tests"
+for tool in Xvfb openbox xprop; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps installs it)"
+done
+
+# Waits for CONDITION (a command) to hold; the bound is far beyond a loaded machine's
+# worst, and reached only when something is broken.
+wait_for() {
+    local what=$1 tries
+    shift
+    for ((tries = 0; tries < 600; tries++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    fail "$what did not come within a minute"
+}
+
+"${own_env[@]}" Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+wait_for "the X display" grep -q '[0-9]' "$work/display"
+display=:$(tr -dc '0-9' <"$work/display")
+
+"${own_env[@]}" DISPLAY="$display" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wm_ready() { DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for "the window manager" wm_ready
+
+shots=()
+if [[ -n ${PANELSMITH_SHOTS:-} ]]; then shots=(PANELSMITH_SHOTS="$PANELSMITH_SHOTS"); fi
+"${own_env[@]}" "${shots[@]}" DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" \
+    "$tests" --gtest_filter='DesktopTest.*' >"$work/tests.log" 2>&1 || fail "the desktop tests failed"
+grep -q '^\[  PASSED  \] [1-9]' "$work/tests.log" || fail "no desktop test ran"
+grep -q 'SKIPPED' "$work/tests.log" && fail "a desktop test skipped on the desktop"
+cat "$work/tests.log"

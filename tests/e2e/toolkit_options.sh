@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The window takes the options every Qt program takes beside its own file argument:
+#   run 1: no display but -platform offscreen, a style, right-to-left, a geometry and a
+#          name, with a configuration file to open: it starts, opens the file and saves it
+#   run 2: no display and no -platform: it says so and stops
+#   runs 3-5: the commands open no window and refuse the window's options; an option Qt
+#          lacks, or one without its value, is an unknown option, as before
+#
+# usage: toolkit_options.sh PATH-OF-qrl-panelsmith [PATH-OF-cardsim, unused]
+set -euo pipefail
+
+# shellcheck source=lib/harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/harness.sh"
+e2e_begin files "$@"
+configure 1 "$work/none1" "$work/none2"
+
+run_files made "save $work/made.qcx;exit"
+[[ -s $work/made.qcx ]] || fail "made.qcx was not written"
+
+# Without a display of any kind: QT_QPA_PLATFORM empty, DISPLAY unset (own_env has none).
+status=0
+"${own_env[@]}" QT_QPA_PLATFORM= PANELSMITH_SCRIPT="save $work/copy.qcx;exit" timeout 60 "$program" \
+    -platform offscreen -style Windows -reverse -qwindowgeometry 600x400+5+5 --name rack2 "$work/made.qcx" \
+    >"$work/options.log" 2>&1 || status=$?
+[[ $status -eq 0 ]] || fail "with Qt's options the window ended with status $status"
+grep -q 'unknown' "$work/options.log" && fail "an option of Qt's was taken for unknown"
+cmp "$work/made.qcx" "$work/copy.qcx" || fail "the file given beside the options was not opened and saved again"
+
+status=0
+"${own_env[@]}" QT_QPA_PLATFORM= PANELSMITH_SCRIPT="exit" timeout 60 "$program" -style Windows \
+    >"$work/nodisplay.log" 2>&1 || status=$?
+[[ $status -eq 1 ]] || fail "without a display the window ended with status $status, not 1"
+grep -qi 'display' "$work/nodisplay.log" || fail "without a display the program did not say so"
+
+refused() {
+    local name=$1 said=$2 status=0
+    shift 2
+    "${own_env[@]}" timeout 60 "$program" "$@" >"$work/$name.log" 2>&1 || status=$?
+    [[ $status -eq 2 ]] || fail "$name: status $status, not 2"
+    grep -qF "$said" "$work/$name.log" || fail "$name: did not say \"$said\""
+}
+refused command "get: unknown option '-platform'" get -platform offscreen "$work/got.qcx"
+refused before-command "send: option '-style' is for the window, which send does not open" \
+    -style Windows send "$work/made.qcx"
+refused missing-value "unknown option '-display'" -display
+refused not-qt "unknown option '-platforms'" -platforms offscreen
+[[ ! -e $work/got.qcx ]] || fail "a refused command wrote a file"
+echo "e2e: Qt's options reach the window beside its file; the commands refuse them"

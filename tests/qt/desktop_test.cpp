@@ -1,0 +1,196 @@
+// The program's dialogs on a real X display under a window manager, as a desktop shows
+// them: each belongs to the main window (the window manager keeps it over the window and
+// gives it no task-bar entry of its own) whichever window is active when it opens, and
+// none is larger than the screen's free area, its buttons within reach. CTest runs these
+// through tests/desktop/under_window_manager.sh (Xvfb and openbox of their own, a small
+// screen at a large scale); on the offscreen platform they skip. With PANELSMITH_SHOTS
+// naming a folder, each check also saves the screen there, for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_message_box.h"
+#include "qt_program_fixture.h"
+#include "ui/about_form.h"
+#include "ui/port_assignment_form.h"
+
+namespace panelsmith::ui {
+namespace {
+
+using window::MenuItem;
+
+// How long the window manager may take to frame a window on a loaded machine: a bound on
+// a wait for something that comes, not a measure of anything.
+constexpr int kWindowManagerWaitMs = 60'000;
+
+std::string str(const QString& text) { return text.toStdString(); }
+
+// A property of an X window as the window manager reads it.
+QString xprop(WId window, const char* property) {
+    QProcess tool;
+    tool.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QString::fromLatin1(property)});
+    if (!tool.waitForFinished(-1)) return {};
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+// Where an X window's client area lies on the screen, in the screen's pixels.
+QRect clientArea(WId window) {
+    QProcess tool;
+    tool.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    if (!tool.waitForFinished(-1)) return {};
+    const QString said = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    const auto value = [&said](const char* name) {
+        const QRegularExpression line(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\d+)"));
+        return line.match(said).captured(1).toInt();
+    };
+    return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
+}
+
+class DesktopTest : public ::testing::Test, public QtProgramFixture {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X display with a window manager (ctest -L desktop)";
+        start();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), kWindowManagerWaitMs));
+        // Another program's window is active when each dialog opens, as when the program
+        // was started from a file manager or works while the operator is elsewhere.
+        m_other.setWindowTitle(QStringLiteral("another program"));
+        m_other.resize(200, 100);
+        m_other.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_other, kWindowManagerWaitMs));
+        m_other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &m_other; }, kWindowManagerWaitMs));
+    }
+
+    // Checks `dialog` once the window manager has framed it; `what` names it.
+    void expectOwnedAndFitting(QWidget* dialog, const std::string& what) {
+        SCOPED_TRACE(what);
+        ++m_checked;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, kWindowManagerWaitMs));
+        QWindow* handle = dialog->windowHandle();
+        ASSERT_NE(handle, nullptr);
+        // The frame as the window manager drew it (left, right, top, bottom, in the
+        // screen's pixels), which Qt may learn late or not at all.
+        QList<int> extents;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QString said = xprop(handle->winId(), "_NET_FRAME_EXTENTS");
+                extents.clear();
+                for (const QString& part : said.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                    extents.append(part.trimmed().toInt());
+                return extents.size() == 4;
+            },
+            kWindowManagerWaitMs))
+            << "never framed by the window manager";
+        // What the dialog does once it shows (its size and place) has been done.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(handle->transientParent(), window->windowHandle());
+        const QString owner = xprop(handle->winId(), "WM_TRANSIENT_FOR");
+        EXPECT_TRUE(owner.endsWith(QStringLiteral("0x") + QString::number(window->winId(), 16))) << str(owner);
+        EXPECT_TRUE(xprop(handle->winId(), "_NET_WM_WINDOW_TYPE").contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG")));
+
+        // In the screen's own pixels, as the window manager placed the dialog.
+        const qreal ratio = dialog->devicePixelRatioF();
+        const QRect available = dialog->screen()->availableGeometry();
+        const QRect free(QPoint(qRound(available.x() * ratio), qRound(available.y() * ratio)),
+                         QSize(qRound(available.width() * ratio), qRound(available.height() * ratio)));
+        const QRect frame = clientArea(handle->winId()).adjusted(-extents[0], -extents[2], extents[1], extents[3]);
+        EXPECT_TRUE(free.contains(frame)) << "frame (device pixels) " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height() << " on " << free.width() << "x" << free.height()
+                                          << " (client " << dialog->width() << "x" << dialog->height() << ", least "
+                                          << dialog->minimumHeight() << ", most " << dialog->maximumHeight() << ")";
+        const QRect main = clientArea(window->winId());
+        EXPECT_TRUE(main.contains(frame.center())) << "not over the main window";
+        if (const QString shots = qEnvironmentVariable("PANELSMITH_SHOTS"); !shots.isEmpty()) {
+            QString name = QString::fromStdString(what);
+            name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+            dialog->screen()->grabWindow(0).save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+        }
+        // Every button shows on the screen, or in a scroll area that does and brings it there.
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(dialog) || button->text().isEmpty()) continue;
+            QWidget* shownIn = button;
+            for (QWidget* up = button->parentWidget(); up && up != dialog; up = up->parentWidget())
+                if (auto* scroller = qobject_cast<QScrollArea*>(up)) shownIn = scroller->viewport();
+            const QRect place(shownIn->mapToGlobal(QPoint(0, 0)), shownIn->size());
+            EXPECT_TRUE(available.intersects(place) && available.contains(place.center())) << "button " << str(button->text());
+        }
+    }
+
+    // Opens a modal dialog with `open`, checks the dialog of type D once it shows (the
+    // dialog itself or one laid into a dialog of the program's), then closes it.
+    template <class D>
+    void checkModal(const std::string& what, const std::function<void()>& open) {
+        m_other.activateWindow();
+        bool seen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || (!qobject_cast<D*>(modal) && !modal->findChild<D*>())) return;
+            poll.stop();
+            seen = true;
+            expectOwnedAndFitting(modal, what);
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        poll.start(20);
+        open();
+        EXPECT_TRUE(seen) << what;
+    }
+
+    QWidget m_other;
+    int m_checked = 0;
+};
+
+TEST_F(DesktopTest, EveryDialogBelongsToTheMainWindowAndFitsTheScreen) {
+    checkModal<QFileDialog>("File > Open", [this] {
+        messageBox.answerNext(platform::MessageAnswer::Yes);
+        window->menuAction(MenuItem::FileOpen)->trigger();
+    });
+    checkModal<QFileDialog>("File > Save As", [this] { window->menuAction(MenuItem::FileSaveAs)->trigger(); });
+    checkModal<QColorDialog>("a region's colour", [] {
+        platform::qt::QtColourDialog colours;
+        colours.choose(0x0000BFu);
+    });
+    // The longest box the program shows: a port fault for both Com ports with its advice.
+    std::string text = "All Com ports are currently connected to other programs or are not available.";
+    for (int port = 1; port <= 2; ++port)
+        text += "\nCom " + std::to_string(port) +
+                " (/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3D4-if00-port0): permission denied; "
+                "you are not in the group dialout, which owns the device. Add yourself with  sudo usermod -aG "
+                "dialout \"$USER\"  and log in again.";
+    checkModal<QMessageBox>("a message box", [&text] {
+        platform::qt::QtMessageBox boxes;
+        boxes.show(text, platform::MessageIcon::Exclamation);
+    });
+
+    // The program's own forms open without a nested loop.
+    m_other.activateWindow();
+    window->menuAction(MenuItem::HelpAbout)->trigger();
+    expectOwnedAndFitting(window->aboutForm(), "About");
+    window->aboutForm()->reject();
+    m_other.activateWindow();
+    window->menuAction(MenuItem::ComPortAssign)->trigger();
+    expectOwnedAndFitting(window->portAssignmentForm(), "Assign Devices");
+    window->portAssignmentForm()->reject();
+    EXPECT_EQ(m_checked, 6);
+}
+
+}  // namespace
+}  // namespace panelsmith::ui
