@@ -42,7 +42,7 @@ std::string folderOf(const std::string& path) {
 
 std::string journalPath() {
     std::string state = environment("XDG_STATE_HOME");
-    // The base directory specification ignores a relative path.
+    // XDG base directories must be absolute: a relative XDG_STATE_HOME is ignored.
     if (state.empty() || state.front() != '/') {
         const std::string home = environment("HOME");
         if (home.empty()) return {};
