@@ -113,8 +113,13 @@ void fitDialog(QWidget& dialog, QSize wanted, const QWidget* owner) {
 }
 
 void keepOnScreen(QWidget& dialog) {
-    if (dialog.findChild<ScreenKeeper*>(QString(), Qt::FindDirectChildrenOnly)) return;
-    dialog.installEventFilter(new ScreenKeeper(&dialog));
+    // Found by name: the keeper declares no meta-object of its own, so a search by type
+    // would take any other child for it.
+    const QString keeperName = QStringLiteral("panelsmith-screen-keeper");
+    if (dialog.findChild<QObject*>(keeperName, Qt::FindDirectChildrenOnly)) return;
+    auto* keeper = new ScreenKeeper(&dialog);
+    keeper->setObjectName(keeperName);
+    dialog.installEventFilter(keeper);
 }
 
 QSize scrollWhereTooSmall(QDialog& dialog, QWidget* body) {
