@@ -38,37 +38,6 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/harness.sh"
 e2e_begin card "$@"
 
-settings_file=$config/Ombrix/Panelsmith.conf
-
-# What the operator's settings file is now: its bytes and its time.
-settings_state() { { sha256sum "$settings_file"; stat -c '%y' "$settings_file"; } 2>/dev/null || echo none; }
-
-# cli NAME ARGS...: the program's command line (stdout in NAME.out, stderr in NAME.err);
-# sets `status` and `elapsed` (seconds, with milliseconds). The settings must be as
-# they were.
-cli() {
-    local name=$1
-    shift
-    local before start
-    before=$(settings_state)
-    start=$(date +%s%N)
-    status=0
-    "${own_env[@]}" timeout 120 "$program" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null || status=$?
-    elapsed=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
-    [[ $(settings_state) == "$before" ]] || fail "$name: the command changed the operator's settings"
-    [[ $status -ne 124 ]] || fail "$name: the command hung"
-}
-
-# expect_status NAME STATUS: the run ended with STATUS.
-expect_status() {
-    [[ $status -eq $2 ]] || fail "$1: status $status, not $2 (stderr: $(cat "$work/$1.err"))"
-}
-
-# expect_said NAME TEXT: the run's stderr has a line "qrl-panelsmith: TEXT...".
-expect_said() {
-    grep -qF "qrl-panelsmith: $2" "$work/$1.err" || fail "$1: stderr does not say \"$2\" ($(cat "$work/$1.err"))"
-}
-
 # cli_with_card NAME CARDSIM-OPTIONS... -- ARGS...: one command against the card on a
 # fresh pty pair (the program's end is $work/com1); the card ends after one close, or
 # is ended once the command has.
@@ -399,16 +368,12 @@ stop_mid_image() {
     # recorded both.
     start_card "$name" --program-line "$work/com1" --exit-after-closes 2 --card z411 --image "$work/served" \
         2>"$work/$name.card.log"
-    local status=0 pid _
+    local status=0 pid
     "${own_env[@]}" "$program" get --port "$work/com1" "$work/out/card.qcx" \
         >"$work/$name.out" 2>"$work/$name.err" &
     pid=$!
     # A second into the card's image (type 24, 3.4 s on the line), the signal.
-    for _ in $(seq 400); do
-        grep -q 'card>program .*; data .* \[24 ' "$work/$name.transcript" 2>/dev/null && break
-        sleep 0.05
-    done
-    grep -q 'card>program .*; data .* \[24 ' "$work/$name.transcript" || fail "$name: the card sent no image"
+    await_card_image "$name"
     sleep 1
     kill -"$signal" "$pid"
     wait "$pid" || status=$?
@@ -436,7 +401,7 @@ case_interrupt() { stop_mid_image interrupt INT 130 interrupted; }
 case_window_signals() {
     [[ -e $work/served ]] ||
         run_with_card defaults 2 "send;exit" --card z411 --save-image "$work/served" --exit-after-closes 1
-    local signal name status _
+    local signal name status
     for signal in TERM HUP INT; do
         name=window_$signal
         configure 2 "$work/com1" "$work/no-such-port" 1
@@ -445,11 +410,7 @@ case_window_signals() {
         status=0
         "${own_env[@]}" PANELSMITH_SCRIPT="get" "$program" >"$work/$name.log" 2>&1 &
         local pid=$!
-        for _ in $(seq 400); do
-            grep -q 'card>program .*; data .* \[24 ' "$work/$name.transcript" 2>/dev/null && break
-            sleep 0.05
-        done
-        grep -q 'card>program .*; data .* \[24 ' "$work/$name.transcript" || fail "$name: the card sent no image"
+        await_card_image "$name"
         sleep 1
         kill -"$signal" "$pid"
         timeout 10 tail --pid="$pid" -f /dev/null || fail "$name: the window did not end"

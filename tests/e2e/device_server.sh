@@ -93,22 +93,6 @@ end_card() {
     card_pid=
 }
 
-# cli NAME ARGS...: the command line (stdout in NAME.out, stderr in NAME.err); sets
-# `status` and `elapsed` (seconds, with milliseconds).
-cli() {
-    local name=$1 start
-    shift
-    start=$(date +%s%N)
-    status=0
-    "${own_env[@]}" timeout 120 "$program" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null || status=$?
-    elapsed=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
-    [[ $status -ne 124 ]] || fail "$name: the command hung"
-}
-
-expect_status() {
-    [[ $status -eq $2 ]] || fail "$1: status $status, not $2 (stderr: $(cat "$work/$1.err"))"
-}
-
 # expect_line NAME TEXT: stderr is exactly the one line "qrl-panelsmith: TEXT".
 expect_line() {
     [[ $(cat "$work/$1.err") == "qrl-panelsmith: $2" ]] || fail "$1: stderr says \"$(cat "$work/$1.err")\", not \"$2\""
@@ -235,11 +219,7 @@ case_server_stops() {
     "${own_env[@]}" timeout 120 "$program" get --port "$url" "$work/out/card.qcx" >"$work/stops.out" 2>"$work/stops.err" &
     pid=$!
     # The card's image (3.4 s on the line at 1200 baud) has begun: the server stops.
-    for _ in $(seq 400); do
-        grep -q 'card>program .*; data .* \[24 ' "$work/stops.transcript" 2>/dev/null && break
-        sleep 0.05
-    done
-    grep -q 'card>program .*; data .* \[24 ' "$work/stops.transcript" || fail "server_stops: the card sent no image"
+    await_card_image stops
     local stopped
     stopped=$(date +%s%N)
     stop_server

@@ -24,25 +24,6 @@ e2e_begin card "$@"
 journal=$work/state/qrl-panelsmith/journal.log
 card_serial=5A3431002A
 
-# cli NAME ARGS...: the program's command line (stdout in NAME.out, stderr in NAME.err);
-# sets `status`.
-cli() {
-    local name=$1
-    shift
-    status=0
-    "${own_env[@]}" timeout 120 "$program" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null || status=$?
-    [[ $status -ne 124 ]] || fail "$name: the command hung"
-}
-
-expect_status() {
-    [[ $status -eq $2 ]] || fail "$1: status $status, not $2 (stderr: $(cat "$work/$1.err"))"
-}
-
-# expect_said NAME TEXT: the run's stderr has a line "qrl-panelsmith: TEXT...".
-expect_said() {
-    grep -qF "qrl-panelsmith: $2" "$work/$1.err" || fail "$1: stderr does not say \"$2\" ($(cat "$work/$1.err"))"
-}
-
 # card_up NAME CARDSIM-OPTIONS...: the card on a fresh pty pair (the program's end is
 # $work/com1) for as many commands as follow, until card_down.
 card_up() {

@@ -73,6 +73,49 @@ e2e_cleanup() {
     rm -rf "$work"
 }
 
+# What the operator's settings file is now: its bytes and its time.
+settings_state() {
+    { sha256sum "$config/Ombrix/Panelsmith.conf"; stat -c '%y' "$config/Ombrix/Panelsmith.conf"; } 2>/dev/null ||
+        echo none
+}
+
+# cli NAME ARGS...: the program's command line (stdout in NAME.out, stderr in NAME.err);
+# sets `status` and `elapsed` (seconds, with milliseconds). No command changes the
+# operator's settings, and none may hang.
+cli() {
+    local name=$1
+    shift
+    local before start
+    before=$(settings_state)
+    start=$(date +%s%N)
+    status=0
+    "${own_env[@]}" timeout 120 "$program" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null || status=$?
+    elapsed=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
+    [[ $(settings_state) == "$before" ]] || fail "$name: the command changed the operator's settings"
+    [[ $status -ne 124 ]] || fail "$name: the command hung"
+}
+
+# expect_status NAME STATUS: the command NAME ended with STATUS.
+expect_status() {
+    [[ $status -eq $2 ]] || fail "$1: status $status, not $2 (stderr: $(cat "$work/$1.err"))"
+}
+
+# expect_said NAME TEXT: the command's stderr has a line "qrl-panelsmith: TEXT...".
+expect_said() {
+    grep -qF "qrl-panelsmith: $2" "$work/$1.err" || fail "$1: stderr does not say \"$2\" ($(cat "$work/$1.err"))"
+}
+
+# await_card_image NAME: waits (20 s at most) until the card of NAME has begun to send
+# its image (a type-24 frame in its transcript).
+await_card_image() {
+    local _
+    for _ in $(seq 400); do
+        grep -q 'card>program .*; data .* \[24 ' "$work/$1.transcript" 2>/dev/null && return
+        sleep 0.05
+    done
+    fail "$1: the card sent no image"
+}
+
 # fail MESSAGE: says what went wrong, shows every log and transcript, and ends the test.
 fail() {
     echo "e2e: $*" >&2
