@@ -38,7 +38,9 @@ namespace {
 constexpr const char* kHeadlessPlatforms[] = {"offscreen", "minimal", "minimalegl", "vnc",
                                               "linuxfb",   "eglfs",   "vkkhrdisplay"};
 
-bool displayAvailable() {
+// `probe` keeps the connection that asked an X server, to be let go once the toolkit
+// has its own.
+bool displayAvailable(std::optional<panelsmith::platform::qt::X11DisplayProbe>& probe) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     const QByteArray name = platform.left(platform.indexOf(':') < 0 ? platform.size() : platform.indexOf(':'));
@@ -47,9 +49,12 @@ bool displayAvailable() {
     if (name.startsWith("wayland")) return !qgetenv("WAYLAND_DISPLAY").isEmpty();
     // X alone: the toolkit aborts when DISPLAY names a server that does not answer.
     const bool x11Only = name == "xcb" || qgetenv("WAYLAND_DISPLAY").isEmpty();
-    if (x11Only) return !qgetenv("DISPLAY").isEmpty() && panelsmith::platform::qt::x11DisplayAnswers({});
-    return true;
+    if (!x11Only) return true;
+    if (qgetenv("DISPLAY").isEmpty()) return false;
+    probe.emplace(std::string{});
+    return probe->answers();
 #else
+    (void)probe;
     return true;
 #endif
 }
@@ -100,7 +105,8 @@ int main(int argc, char** argv) {
     // Qt's -platform and -display choose the display as its variables do.
     if (invocation.platform) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*invocation.platform));
     if (invocation.display) qputenv("DISPLAY", QByteArray::fromStdString(*invocation.display));
-    if (!displayAvailable()) {
+    std::optional<panelsmith::platform::qt::X11DisplayProbe> displayProbe;
+    if (!displayAvailable(displayProbe)) {
         std::fputs("qrl-panelsmith: no display found, or the display does not answer; set DISPLAY or run under "
                    "Xvfb, or QT_QPA_PLATFORM=offscreen\n",
                    stderr);
@@ -112,6 +118,7 @@ int main(int argc, char** argv) {
     const QString desktopId = QStringLiteral("com.ombrix.Panelsmith");
     QCoreApplication::setApplicationName(desktopId);
     QApplication application(argc, argv);
+    displayProbe.reset();
     QApplication::setStyle(QStyleFactory::create(panelsmith::ui::windowStyle(
         QString::fromStdString(invocation.style.value_or("")), qEnvironmentVariable("QT_STYLE_OVERRIDE"),
         QStyleFactory::keys())));

@@ -126,7 +126,9 @@ while IFS=$'\t' read -r want got; do
 done < <(paste <(echo "$expected_types") <(echo "$types"))
 # ----- the windows on an X server -----
 # An X server of the test's own (it names a free display itself), the installed program
-# on it with the staged root first among the places icons are looked for.
+# on it with the staged root first among the places icons are looked for. The server
+# is a bare one, as under xvfb-run: with no other client it resets each time its last
+# client leaves, and refuses connections while it does.
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
@@ -139,6 +141,14 @@ display=:$(head -n 1 "$work/display")
 # check reports; the program's own code keeps the strict check everywhere else.
 x11_asan=()
 [[ -z ${ASAN_OPTIONS:-} ]] || x11_asan=(ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0")
+# The program asks the server whether it answers before the toolkit connects: each
+# start on the bare server must come up (an answer let go too early left the toolkit
+# facing a server in its reset, and Qt aborts then).
+for start in $(seq 10); do
+    "${own_env[@]}" "${x11_asan[@]}" QT_QPA_PLATFORM=xcb DISPLAY="$display" PANELSMITH_EXIT_AFTER_START=1 \
+        timeout 60 "$root/usr/bin/qrl-panelsmith" >"$work/x11-start.log" 2>&1 ||
+        fail "start $start on a bare X server ended with status $? ($(head -n 3 "$work/x11-start.log"))"
+done
 "${own_env[@]}" "${x11_asan[@]}" QT_QPA_PLATFORM=xcb DISPLAY="$display" XDG_DATA_DIRS="$root/usr/share:/usr/share" \
     "$root/usr/bin/qrl-panelsmith" >"$work/x11.log" 2>&1 &
 x11_program=$!

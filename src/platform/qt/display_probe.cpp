@@ -4,12 +4,14 @@
 
 namespace panelsmith::platform::qt {
 
-bool x11DisplayAnswers(const std::string& display) {
-    xcb_connection_t* connection = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
-    // A failed connection is still an object to free, in an error state.
-    const bool answers = connection != nullptr && xcb_connection_has_error(connection) == 0;
-    if (connection != nullptr) xcb_disconnect(connection);
-    return answers;
+X11DisplayProbe::X11DisplayProbe(const std::string& display)
+    : connection_(xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr)) {}
+
+// A failed connection is still an object to free, in an error state.
+X11DisplayProbe::~X11DisplayProbe() {
+    if (connection_ != nullptr) xcb_disconnect(connection_);
 }
+
+bool X11DisplayProbe::answers() const { return connection_ != nullptr && xcb_connection_has_error(connection_) == 0; }
 
 }  // namespace panelsmith::platform::qt
