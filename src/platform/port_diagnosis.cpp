@@ -3,6 +3,7 @@
 #include "platform/port_lock.h"
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -236,6 +237,11 @@ DevicePreflight::DevicePreflight(const std::string& device) {
 #else
     (void)device;
 #endif
+}
+
+int DevicePreflight::takeDescriptor() {
+    if (m_fault.failed()) return -1;
+    return std::exchange(m_fd, -1);
 }
 
 DevicePreflight::~DevicePreflight() {
