@@ -3,6 +3,7 @@
 #include "platform/port_lock.h"
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -110,6 +111,12 @@ void addDescriptorHolders(std::vector<PortHolder>& holders, const struct stat& d
         std::filesystem::directory_iterator descriptors(process.path() / "fd", denied);
         if (denied) continue;  // another user's process: the system does not tell
         for (const auto& descriptor : descriptors) {
+            // Only a descriptor that names a device is looked at further: a stat through
+            // one that names a file on a network file system whose server stopped
+            // answering would hold the program, where reading the link asks nothing of it.
+            std::error_code unreadable;
+            const std::string target = std::filesystem::read_symlink(descriptor.path(), unreadable).string();
+            if (unreadable || !target.starts_with("/dev/")) continue;
             struct stat info {};
             if (::stat(descriptor.path().c_str(), &info) != 0) continue;
             if (S_ISCHR(info.st_mode) && info.st_rdev == deviceInfo.st_rdev) {
@@ -236,6 +243,11 @@ DevicePreflight::DevicePreflight(const std::string& device) {
 #else
     (void)device;
 #endif
+}
+
+int DevicePreflight::takeDescriptor() {
+    if (m_fault.failed()) return -1;
+    return std::exchange(m_fd, -1);
 }
 
 DevicePreflight::~DevicePreflight() {

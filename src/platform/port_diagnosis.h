@@ -21,6 +21,10 @@ public:
     /// None when the device is a terminal that this process may open and no other
     /// process has open (exclusively or not); else the reason.
     const PortFault& fault() const { return m_fault; }
+    /// The device as the look opened it (read and write, non-blocking, not as the
+    /// controlling terminal), handed to the caller, who closes it from then on; -1 after
+    /// a fault or a second call.
+    int takeDescriptor();
 
 private:
     int m_fd = -1;

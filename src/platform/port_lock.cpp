@@ -205,17 +205,21 @@ PortFault PortLock::acquire(const std::string& device) {
     if (fault.failed()) return fault;
 #if defined(__unix__)
     const std::string path = m_folders.own + "/" + lockFileName(device);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kLockMode);
-    if (fd < 0) {
-        // Another program's lock made since the look is theirs; anything else (a folder
-        // this user may not write, a pipe under the name) leaves the device without a
-        // lock of ours, as every program without the right to the lock folder runs.
-        if (errno == EEXIST) {
-            fault = check(device);
-            if (fault.failed()) return fault;
-        }
-        return {};
+    const auto create = [&path] {
+        return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kLockMode);
+    };
+    int fd = create();
+    if (fd < 0 && errno == EEXIST) {
+        // Another program's lock made since the look is theirs; a stale one left there
+        // meanwhile is removed by the second look, and ours then takes its place.
+        fault = check(device);
+        if (fault.failed()) return fault;
+        fd = create();
     }
+    // Anything else (a folder this user may not write, a pipe under the name) leaves the
+    // device without a lock of ours, as every program without the right to the lock
+    // folder runs.
+    if (fd < 0) return {};
     // The umask must not hide the pid from other programs.
     (void)::fchmod(fd, kLockMode);
     char text[16];

@@ -154,7 +154,7 @@ PortFault lookAtDevice(const std::string& device) {
     // nothing.
     PortLock locks(LockFolders::system());
     if (PortFault locked = locks.check(device, false); locked.failed()) return locked;
-    std::vector<PortHolder> holders = portHolders(device);
+    std::vector<PortHolder> holders = openHolders(device);
     if (!holders.empty()) return heldBy(std::move(holders));
 #else
     (void)device;

@@ -187,6 +187,25 @@ TEST_F(PortLockTest, AStaleLockTheUserMayNotRemoveIsNamed) {
     EXPECT_TRUE(lock.held().empty());
 }
 
+// A stale lock that another program's removal leaves behind once more, between the look
+// and the making of the program's own: the second look removes it, and the program's own
+// lock still takes its place.
+TEST_F(PortLockTest, AStaleLockLeftAgainAfterTheLookStillGivesWayToTheOwn) {
+    const int ended = endedPid();
+    std::ofstream(lockIn("run-lock")) << uucpText(ended);
+    PortLock lock(folders);
+    int removals = 0;
+    lock.removeFile = [&](const std::string& path) {
+        const bool removed = ::unlink(path.c_str()) == 0;
+        if (++removals == 1) std::ofstream(path) << uucpText(ended);
+        return removed;
+    };
+    EXPECT_FALSE(lock.acquire(device).failed());
+    EXPECT_EQ(removals, 2);
+    EXPECT_EQ(lock.held(), lockIn("run-lock").string());
+    EXPECT_EQ(contentOf(lockIn("run-lock")), uucpText(::getpid()));
+}
+
 // A look that must change nothing (the list of devices) leaves a stale lock in place.
 TEST_F(PortLockTest, ALookWithoutRemovalLeavesAStaleLock) {
     std::ofstream(lockIn("var-tmp")) << uucpText(endedPid());

@@ -7,6 +7,7 @@
 // The line is paced (pty_line.h): each byte takes its time at the speed it is sent at.
 // Plain POSIX: termios for the line, ppoll() for waiting, no toolkit.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -250,16 +251,12 @@ struct Held {
     }
 };
 
-// Opens and sets up the line (9600 baud until the program asks for another speed, what
-// was waiting on it flushed), the transcript and the program's end; false, having said
-// why, when one cannot be had.
-// Makes the program's line: a pty whose program end is linked at `path`, raw and
-// without echo; the card keeps the other end.
-bool makeLine(const std::string& path, Held& held) {
+// Makes the program's line: a pty, raw and without echo, whose program end linkLine
+// then shows; the card keeps the other end.
+bool makeLine(Held& held) {
     held.fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    const char* end = held.fd >= 0 && ::grantpt(held.fd) == 0 && ::unlockpt(held.fd) == 0 ? ::ptsname(held.fd) : nullptr;
     termios tio{};
-    if (end == nullptr || ::tcgetattr(held.fd, &tio) != 0) {
+    if (held.fd < 0 || ::grantpt(held.fd) != 0 || ::unlockpt(held.fd) != 0 || ::tcgetattr(held.fd, &tio) != 0) {
         std::fprintf(stderr, "cardsim: cannot make a pty: %s\n", std::strerror(errno));
         return false;
     }
@@ -268,19 +265,41 @@ bool makeLine(const std::string& path, Held& held) {
     tio.c_cflag |= CLOCAL | CREAD;
     ::cfsetispeed(&tio, B9600);
     ::cfsetospeed(&tio, B9600);
-    ::unlink(path.c_str());
-    if (::tcsetattr(held.fd, TCSANOW, &tio) != 0 || ::symlink(end, path.c_str()) != 0) {
-        std::fprintf(stderr, "cardsim: cannot make %s: %s\n", path.c_str(), std::strerror(errno));
+    if (::tcsetattr(held.fd, TCSANOW, &tio) != 0) {
+        std::fprintf(stderr, "cardsim: cannot set up a pty: %s\n", std::strerror(errno));
         return false;
     }
-    held.madeLink = path;
     held.programFd = held.fd;
     return true;
 }
 
+// Links the program's end of the line the card made at `path`, once the card is ready
+// for it (whoever waits for the link may open it at once). Only a link (one an earlier
+// run left) is replaced there: anything else is not the card's to remove.
+bool linkLine(const std::string& path, Held& held) {
+    const char* end = ::ptsname(held.fd);
+    struct stat there {};
+    if (::lstat(path.c_str(), &there) == 0) {
+        if (!S_ISLNK(there.st_mode)) {
+            std::fprintf(stderr, "cardsim: cannot make %s: something other than a link is there\n", path.c_str());
+            return false;
+        }
+        ::unlink(path.c_str());
+    }
+    if (end == nullptr || ::symlink(end, path.c_str()) != 0) {
+        std::fprintf(stderr, "cardsim: cannot make %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    held.madeLink = path;
+    return true;
+}
+
+// Opens and sets up the line (9600 baud until the program asks for another speed, what
+// was waiting on it flushed), the transcript and the program's end; false, having said
+// why, when one cannot be had.
 bool setUpLine(const Run& run, Held& held) {
     if (run.ownsLine) {
-        if (!makeLine(run.device, held)) return false;
+        if (!makeLine(held)) return false;
     } else {
         held.fd = ::open(run.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     }
@@ -315,7 +334,7 @@ bool setUpLine(const Run& run, Held& held) {
             return false;
         }
     }
-    return true;
+    return !run.ownsLine || linkLine(run.device, held);
 }
 
 // Plays the card until a signal, the closes asked for, or the line's end; then keeps the

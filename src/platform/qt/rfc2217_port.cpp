@@ -614,6 +614,9 @@ bool Rfc2217Port::waitForOpen(int baud) {
         if (connection->phase == Connection::Phase::Open) {
             m_baud = baud;
             m_received.clear();
+            // Bytes that came once the line was set up, while the open held the news
+            // back, are told now: nothing else would announce them until more came.
+            if (!connection->received.empty()) connection->tellPort();
             return true;
         }
         if (connection->phase == Connection::Phase::Failed) {

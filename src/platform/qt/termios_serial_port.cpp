@@ -1,6 +1,5 @@
 #include "platform/qt/termios_serial_port.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -65,6 +64,7 @@ bool TermiosSerialPort::open(const std::string& device, int baud) {
     m_fault = {};
     const std::optional<speed_t> speed = speedCode(baud);
 
+    // What is no device gets no lock file of ours.
     struct stat info {};
     if (::stat(device.c_str(), &info) != 0) {
         m_fault = faultFromError(device, errno);
@@ -80,39 +80,15 @@ bool TermiosSerialPort::open(const std::string& device, int baud) {
     // modem lines of a device nobody has open.
     m_fault = m_lock.acquire(device);
     if (m_fault.failed()) return false;
-
-    m_fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    // Then the look at the device itself: a terminal, not open in another process (a
+    // second reader would take the card's answers from it, and its writes would cross
+    // ours), not held exclusively by another.
+    DevicePreflight look(device);
+    m_fd = look.takeDescriptor();
     if (m_fd < 0) {
-        m_fault = faultFromError(device, errno);
+        m_fault = look.fault();
         m_lock.release();
         return false;
-    }
-    if (::isatty(m_fd) == 0) {
-        const int error = errno != 0 ? errno : ENOTTY;
-        closeDevice(false);
-        m_fault = faultFromError(device, error);
-        return false;
-    }
-    // A terminal another process has open is that program's, exclusive or not: a second
-    // reader would take the card's answers from it, and its writes would cross ours.
-    // (This open changed nothing of its lines: they are up while the other has it.)
-    if (std::vector<PortHolder> holders = openHolders(device); !holders.empty()) {
-        closeDevice(false);
-        m_fault = heldBy(std::move(holders));
-        return false;
-    }
-    // A process with the privilege to do so may open a device another holds
-    // exclusively; this program does not take a port from another. The flag outlives
-    // its holder on a pty whose other end stays open, so it counts only while another
-    // process still has the device.
-    int exclusive = 0;
-    if (::ioctl(m_fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
-        std::vector<PortHolder> holders = portHolders(device);
-        if (!holders.empty()) {
-            closeDevice(false);
-            m_fault = heldBy(std::move(holders));
-            return false;
-        }
     }
     if (::tcgetattr(m_fd, &m_saved) != 0) {
         const int error = errno;
