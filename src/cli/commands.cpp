@@ -452,6 +452,11 @@ bool needsCard(const Invocation& invocation) {
     }
 }
 
+bool gaveResult(const Invocation& invocation, int status) {
+    return status == statusOf(ExitStatus::Done) ||
+           (invocation.verb == Verb::Diff && invocation.error.empty() && status == statusOf(ExitStatus::CardFailed));
+}
+
 int answer(const Invocation& invocation, const RunOutput& output) {
     if (!invocation.error.empty()) {
         if (output.err) output.err("qrl-panelsmith: " + invocation.error + " (see qrl-panelsmith --help)");
