@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,11 +131,11 @@ public:
 
     /// The device the run uses, from --port or the settings; every port stands for it.
     void usePort(const std::optional<std::string>& port) {
+        const int comPort = runComPort(m_settings, port);
         // The journal names the port as the operator gave it, or the Com port chosen.
-        m_program.state.journalPort = port ? *port : "COM" + std::to_string(chosenComPort());
+        m_program.state.journalPort = port ? *port : "COM" + std::to_string(comPort);
         // The run's device is chosen as the window's menu chooses, without opening any:
         // the run opens its own device alone.
-        const int comPort = runComPort(m_settings, port);
         if (m_devices == nullptr) {
             m_device = runDevice(m_settings, port);
         } else {
@@ -291,14 +290,6 @@ private:
     int openFailure() const {
         const ExitStatus refused = m_console.failure();
         return statusOf(refused == ExitStatus::Done ? ExitStatus::Refused : refused);
-    }
-
-    int chosenComPort() const {
-        std::string chosen = m_settings.read(platform::kFileGroup, "Comm", "");
-        std::erase_if(chosen, [](char c) { return c == ' ' || c == '\t'; });
-        for (int n = platform::kFirstComPort; n <= platform::kLastComPort; ++n)
-            if (chosen == std::to_string(n)) return n;
-        return platform::kFirstComPort;
     }
 
     setup::CardType shownCardType() const { return window::shownLayoutCardType(m_program.form); }
