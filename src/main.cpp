@@ -76,7 +76,10 @@ int runCommandLine(int argc, char** argv, const panelsmith::cli::Invocation& inv
             std::fflush(stderr);
         };
     }
-    if (!cli::needsCard(invocation)) return cli::statusAfterOutput(cli::answer(invocation, output), out, err);
+    if (!cli::needsCard(invocation)) {
+        const int status = cli::answer(invocation, output);
+        return cli::statusAfterOutput(status, cli::gaveResult(invocation, status), out, err);
+    }
     QCoreApplication application(argc, argv);
     // Ctrl+C, a logout or a closed terminal stop the run; its line closes as ever.
     const qt::QtSignalWatch signalWatch([](int signal) { cli::interrupt(signal); });
@@ -92,7 +95,7 @@ int runCommandLine(int argc, char** argv, const panelsmith::cli::Invocation& inv
     panelsmith::platform::FileJournal journal(panelsmith::platform::journalPath());
     const int status =
         cli::run(invocation, {timers, clock, events, settings, serial, files, &devices, &journal}, output);
-    return cli::statusAfterOutput(status, out, err);
+    return cli::statusAfterOutput(status, cli::gaveResult(invocation, status), out, err);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,11 +131,11 @@ public:
 
     /// The device the run uses, from --port or the settings; every port stands for it.
     void usePort(const std::optional<std::string>& port) {
+        const int comPort = runComPort(m_settings, port);
         // The journal names the port as the operator gave it, or the Com port chosen.
-        m_program.state.journalPort = port ? *port : "COM" + std::to_string(chosenComPort());
+        m_program.state.journalPort = port ? *port : "COM" + std::to_string(comPort);
         // The run's device is chosen as the window's menu chooses, without opening any:
         // the run opens its own device alone.
-        const int comPort = runComPort(m_settings, port);
         if (m_devices == nullptr) {
             m_device = runDevice(m_settings, port);
         } else {
@@ -293,14 +292,6 @@ private:
         return statusOf(refused == ExitStatus::Done ? ExitStatus::Refused : refused);
     }
 
-    int chosenComPort() const {
-        std::string chosen = m_settings.read(platform::kFileGroup, "Comm", "");
-        std::erase_if(chosen, [](char c) { return c == ' ' || c == '\t'; });
-        for (int n = platform::kFirstComPort; n <= platform::kLastComPort; ++n)
-            if (chosen == std::to_string(n)) return n;
-        return platform::kFirstComPort;
-    }
-
     setup::CardType shownCardType() const { return window::shownLayoutCardType(m_program.form); }
 
     /// What the card said of itself in the last transfer, on a line of its own: nothing
@@ -450,6 +441,11 @@ bool needsCard(const Invocation& invocation) {
         case Verb::Ports: return invocation.error.empty();
         default: return false;
     }
+}
+
+bool gaveResult(const Invocation& invocation, int status) {
+    return status == statusOf(ExitStatus::Done) ||
+           (invocation.verb == Verb::Diff && invocation.error.empty() && status == statusOf(ExitStatus::CardFailed));
 }
 
 int answer(const Invocation& invocation, const RunOutput& output) {

@@ -59,6 +59,10 @@ int answer(const Invocation& invocation, const RunOutput& output);
 /// (interrupt()). diff: 0 none differ, 1 some differ, 2 for any trouble.
 int run(const Invocation& invocation, RunPlatform platform, const RunOutput& output);
 
+/// Whether a run of `invocation` that ended with `status` gave its result on stdout:
+/// any run that succeeded, and a diff that found differences (1, as diff's own).
+bool gaveResult(const Invocation& invocation, int status);
+
 /// Asks the running command to stop, as `signal` (SIGINT for Ctrl+C, SIGTERM or SIGHUP)
 /// does: the line is closed as the window's exit closes it (its last bytes let cross),
 /// nothing more is written, one line says so, and the run returns 128 + `signal`. Safe to

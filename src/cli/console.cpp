@@ -91,8 +91,8 @@ void LineStream::write(std::string_view line) {
         m_failure = errno != 0 ? std::strerror(errno) : "write error";
 }
 
-int statusAfterOutput(int status, const LineStream& out, LineStream& err) {
-    if (out.failure().empty() || status != static_cast<int>(ExitStatus::Done)) return status;
+int statusAfterOutput(int status, bool resultGiven, const LineStream& out, LineStream& err) {
+    if (out.failure().empty() || !resultGiven) return status;
     err.write("qrl-panelsmith: cannot write to standard output: " + out.failure());
     return static_cast<int>(ExitStatus::Refused);
 }

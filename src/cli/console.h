@@ -78,8 +78,9 @@ private:
 };
 
 /// The run's exit status once its results are out: `status`, unless a result line did
-/// not reach `out` while the run had succeeded: then one line on `err` says so, and the
-/// status is Refused (the result was written nowhere).
-int statusAfterOutput(int status, const LineStream& out, LineStream& err);
+/// not reach `out` while the run gave its result (`resultGiven`: it succeeded, or a diff
+/// found differences): then one line on `err` says so, and the status is Refused (the
+/// result was written nowhere).
+int statusAfterOutput(int status, bool resultGiven, const LineStream& out, LineStream& err);
 
 }  // namespace panelsmith::cli

@@ -23,6 +23,12 @@ std::size_t utf8End(std::string_view text, std::size_t i) {
     else if ((lead & 0xF0) == 0xE0) length = 3;
     else if ((lead & 0xF8) == 0xF0 && lead <= 0xF4) length = 4;
     if (length == 0 || i + length > text.size()) return i;
+    // The second byte also rules out what is no character: an overlong form, a UTF-16
+    // surrogate (U+D800 to U+DFFF), a code point past U+10FFFF.
+    const auto second = static_cast<unsigned char>(text[i + 1]);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
+        return i;
     for (std::size_t k = 1; k < length; ++k)
         if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return i;
     return i + length;

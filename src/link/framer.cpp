@@ -72,21 +72,21 @@ std::uint8_t frameTypeByte(CrcMode mode, bool sequenced, FrameKind kind) {
     return kTypeUnset;
 }
 
-Bytes buildFrame(const CrcTable& table, const FrameSpec& spec) {
-    const std::uint8_t type = frameTypeByte(spec.mode, spec.sequenced, spec.kind);
-    const bool data = spec.kind == FrameKind::Data;
+Bytes buildFrame(const CrcTable& table, const FrameParts& parts) {
+    const std::uint8_t type = frameTypeByte(parts.mode, parts.sequenced, parts.kind);
+    const bool data = parts.kind == FrameKind::Data;
 
     // What the check covers after the type byte: header and message of a data frame; the
     // two raw bytes of a sequenced ACK or NAK (an unsequenced one covers its type alone).
     Bytes covered;
-    if (spec.sequenced) {
-        covered.push_back(spec.peerHeaderByte);
-        covered.push_back(data ? spec.txSequence : std::uint8_t{0});
+    if (parts.sequenced) {
+        covered.push_back(parts.peerHeaderByte);
+        covered.push_back(data ? parts.txSequence : std::uint8_t{0});
     }
-    if (data) covered.insert(covered.end(), spec.message.begin(), spec.message.end());
+    if (data) covered.insert(covered.end(), parts.message.begin(), parts.message.end());
 
     Bytes check;
-    switch (spec.mode) {
+    switch (parts.mode) {
         case CrcMode::Sum8: check.push_back(sum8Check(type, covered)); break;
         case CrcMode::Crc16: {
             std::uint32_t crc = UpdateCrc(table, kCrcStart, type);
@@ -104,7 +104,7 @@ Bytes buildFrame(const CrcTable& table, const FrameSpec& spec) {
         const Bytes body = StuffBytes(covered);
         frame.insert(frame.end(), body.begin(), body.end());
     } else {
-        frame.push_back(spec.peerHeaderByte);
+        frame.push_back(parts.peerHeaderByte);
         frame.push_back(0x00);
     }
     const Bytes stuffedCheck = StuffBytes(check);

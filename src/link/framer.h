@@ -69,7 +69,7 @@ std::uint8_t frameTypeByte(CrcMode mode, bool sequenced, FrameKind kind);
 
 /// Everything a frame is built from. `peerHeaderByte` and `txSequence` are the two header
 /// bytes of a sequenced frame; an ACK or NAK always carries `peerHeaderByte` and 0x00 raw.
-struct FrameSpec {
+struct FrameParts {
     CrcMode mode = CrcMode::None;
     bool sequenced = false;
     FrameKind kind = FrameKind::Data;
@@ -81,7 +81,7 @@ struct FrameSpec {
 
 /// The frame exactly as it goes on the line, STX to ETX: type byte, header and message
 /// escaped as one run, the check bytes escaped as a second run.
-Bytes buildFrame(const CrcTable& table, const FrameSpec& spec);
+Bytes buildFrame(const CrcTable& table, const FrameParts& parts);
 
 /// The link mode a received type byte selects, or nullopt for a type byte that leaves
 /// the mode alone (ACK, NAK, 0xC0, 0xC1 and every unlisted value).

@@ -361,6 +361,8 @@ TEST(CommandLineTest, EachFailureEndsWithItsStatusAndLeavesTheFileAlone) {
         line.files.files["/w/a.qcx"] = old;
         row.setUp(line);
         EXPECT_EQ(line.run(row.args), row.status) << line.errText();
+        // A failed transfer's card line is no result: stdout failing too leaves its status.
+        EXPECT_FALSE(gaveResult(parseArguments(row.args), row.status));
         EXPECT_NE(line.errText().find(oneLine(row.said)), std::string::npos) << line.errText();
         EXPECT_NE(line.errText().find(row.alsoSaid), std::string::npos) << line.errText();
         EXPECT_EQ(line.files.files.at("/w/a.qcx"), old);
@@ -646,6 +648,8 @@ TEST(CommandLineTest, DiffNamesEachSettingThatDiffersWithBothValues) {
                             {"/w/dual-edited.qcx", dualEdited}};
         EXPECT_EQ(line.run(row.args), row.status) << line.errText();
         EXPECT_EQ(line.out, row.out);
+        // Differences found are diff's result, as none found is: they must reach stdout.
+        EXPECT_EQ(gaveResult(parseArguments(row.args), row.status), row.status != 2);
         if (!row.said.empty()) EXPECT_NE(line.errText().find(row.said), std::string::npos) << line.errText();
         EXPECT_TRUE(line.serial.opened.empty()) << "two files need no card";
     }

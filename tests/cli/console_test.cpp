@@ -73,7 +73,8 @@ TEST(ConsoleTest, EveryBoxIsOneLineAndTheFirstFailureDecides) {
 }
 
 // A result that never reached stdout (here a full device) fails a run that had
-// succeeded, with one line on stderr; a run that failed keeps its own status.
+// given its result (succeeded, or a diff that found differences), with one line on
+// stderr; a run that failed keeps its own status.
 TEST(ConsoleTest, ALostResultLineFailsTheRun) {
     std::FILE* full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);
@@ -88,13 +89,15 @@ TEST(ConsoleTest, ALostResultLineFailsTheRun) {
     LineStream out(full);
     LineStream err(errors);
     LineStream fine(errors);
-    EXPECT_EQ(statusAfterOutput(0, fine, err), 0);
+    EXPECT_EQ(statusAfterOutput(0, true, fine, err), 0);
+    EXPECT_EQ(statusAfterOutput(1, true, fine, err), 1);
     out.write("/w/card.qcx");
     EXPECT_EQ(out.failure(), "No space left on device");
-    EXPECT_EQ(statusAfterOutput(1, out, err), 1);
+    EXPECT_EQ(statusAfterOutput(1, false, out, err), 1);
     EXPECT_EQ(errorText(), "");
-    EXPECT_EQ(statusAfterOutput(0, out, err), 2);
+    EXPECT_EQ(statusAfterOutput(0, true, out, err), 2);
     EXPECT_EQ(errorText(), "qrl-panelsmith: cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(statusAfterOutput(1, true, out, err), 2);
     std::fclose(full);
     std::fclose(errors);
 }

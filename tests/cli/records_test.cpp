@@ -21,6 +21,14 @@ TEST(RecordsTest, JsonStringsEscapeWhatJsonMust) {
         {"caf\xE9", R"("caf\ufffd")"},            // a stray Latin-1 byte does not
         {"\xC3", R"("\ufffd")"},                  // nor a sequence cut short
         {"\x7F", R"("\u007f")"},
+        // Well-formed-looking bytes that are no character: a surrogate, overlong forms,
+        // a code point past U+10FFFF; the last characters of each range stay.
+        {"\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")"},
+        {"\xE0\x80\xAF", R"("\ufffd\ufffd\ufffd")"},
+        {"\xF0\x8F\xBF\xBF", R"("\ufffd\ufffd\ufffd\ufffd")"},
+        {"\xF4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")"},
+        {"\xED\x9F\xBF\xE0\xA0\x80\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+         "\"\xED\x9F\xBF\xE0\xA0\x80\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\""},
     };
     for (const auto& [text, json] : rows) EXPECT_EQ(jsonString(text), json) << text;
 }

@@ -94,6 +94,12 @@ case_diff() {
     expect_status diff-single 1
     [[ $(cat "$work/diff-single.out") == "[Utilities] Card ID: Z410QRL -> r410QRL" ]] ||
         fail "diff-single: $(cat "$work/diff-single.out")"
+    # Differences that reach no one are no answer: trouble, said, not "they differ".
+    status=0
+    "${own_env[@]}" timeout 120 "$program" diff "$work/single.qcx" "$work/single-altered.qcx" \
+        >/dev/full 2>"$work/diff-full.err" </dev/null || status=$?
+    expect_status diff-full 2
+    expect_said diff-full "cannot write to standard output: No space left on device"
     cli diff-dual diff --json "$work/dual.qcx" "$work/dual-altered.qcx"
     expect_status diff-dual 1
     [[ $(jq -c '.differences' "$work/diff-dual.out") == \

@@ -74,7 +74,7 @@ TEST(EscapeTest, UnstuffRefusesALoneTrailingEscape) {
 
 struct FrameRow {
     const char* name;
-    FrameSpec spec;
+    FrameParts parts;
     Bytes message;
     Bytes wire;
 };
@@ -84,9 +84,9 @@ class FrameVectorTest : public ::testing::TestWithParam<FrameRow> {};
 
 TEST_P(FrameVectorTest, BuildsTheBytesTheCardExpects) {
     const FrameRow& row = GetParam();
-    FrameSpec spec = row.spec;
-    spec.message = row.message;
-    EXPECT_EQ(buildFrame(crc16Table(), spec), row.wire);
+    FrameParts parts = row.parts;
+    parts.message = row.message;
+    EXPECT_EQ(buildFrame(crc16Table(), parts), row.wire);
 }
 
 constexpr auto kData = FrameKind::Data;
