@@ -60,6 +60,21 @@ std::string journalTime() {
     return text;
 }
 
+namespace {
+
+// Whether the regular file at `path`, `size` bytes long, ends in the middle of a line.
+bool endsWithinALine(const std::string& path, off_t size) {
+    if (size <= 0) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char last = '\n';
+    const bool read = ::pread(fd, &last, 1, size - 1) == 1;
+    ::close(fd);
+    return read && last != '\n';
+}
+
+}  // namespace
+
 bool FileJournal::append(std::string_view entry) {
     const auto fail = [this](const std::string& why) {
         m_error = "journal not written: " + (m_path.empty() ? std::string("no state folder (HOME unset)") : m_path + ": " + why);
@@ -76,7 +91,10 @@ bool FileJournal::append(std::string_view entry) {
         ::close(fd);
         return fail("not a regular file");
     }
-    std::string line = journalTime();
+    // A line cut short before (the disk was full) is ended first, so that this one
+    // stands on a line of its own.
+    std::string line = endsWithinALine(m_path, status.st_size) ? "\n" : "";
+    line += journalTime();
     line += '\t';
     line += entry;
     line += '\n';

@@ -256,6 +256,16 @@ case_unwritable() {
         >"$work/read-only.out" 2>"$work/read-only.err" || status=$?
     expect_status read-only 2
     expect_said read-only "cannot save to $work/ro/card.qcx: $work/ro: Read-only file system"
+    # Through a link the save would replace the file it leads to: that file's folder is
+    # the one looked at.
+    touch "$work/ro/linked.qcx"
+    ln -s "$work/ro/linked.qcx" "$work/link.qcx"
+    status=0
+    in_private_mounts sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@"' sh \
+        "$work/ro" "${own_env[@]}" timeout 60 "$program" get --port "$work/no-such-port" "$work/link.qcx" \
+        >"$work/link.out" 2>"$work/link.err" || status=$?
+    expect_status link 2
+    expect_said link "cannot save to $work/link.qcx: $work/ro: Read-only file system"
     status=0
     # shellcheck disable=SC2016
     in_private_mounts sh -c 'mount -t tmpfs -o size=64k tmpfs "$1" &&
@@ -266,7 +276,7 @@ case_unwritable() {
     expect_status full 2
     expect_said full "cannot save to $work/full/card.qcx: $work/full: No space left on device"
     local name
-    for name in missing-folder read-only full; do
+    for name in missing-folder read-only link full; do
         [[ $(wc -l <"$work/$name.err") -eq 1 ]] || fail "$name: more than one line on stderr ($(cat "$work/$name.err"))"
         [[ ! -s $work/$name.out ]] || fail "$name: something on stdout"
     done

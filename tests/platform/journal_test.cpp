@@ -108,6 +108,16 @@ TEST_F(JournalTest, AppendsEachLineAfterTheTimeAndMakesTheFolder) {
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
 }
 
+TEST_F(JournalTest, ALineCutShortByAFullDiskIsEndedBeforeTheNextOne) {
+    const fs::path path = m_folder / "journal.log";
+    { std::ofstream(path) << "2026-12-13T16:41:47+0000\tget\tCO"; }
+    FileJournal journal(path.string());
+    EXPECT_TRUE(journal.append("send\tCOM2"));
+    const std::string text = contents(path);
+    ASSERT_EQ(text.substr(0, 32), "2026-12-13T16:41:47+0000\tget\tCO\n");
+    EXPECT_EQ(text.substr(32 + 25), "send\tCOM2\n");
+}
+
 TEST_F(JournalTest, APathItCannotWriteIsReportedAtOnce) {
     const fs::path fileAsFolder = m_folder / "plain";
     { std::ofstream(fileAsFolder) << "x"; }

@@ -113,7 +113,9 @@ bool QtFileStore::writeAtomically(const std::string& path, std::span<const std::
 }
 
 std::string QtFileStore::whyUnwritable(const std::string& path) {
-    const std::string folder = folderOf(path);
+    // Through a link the save replaces the file the link leads to, in that file's folder.
+    const QString placed = QFileInfo(QString::fromStdString(path)).canonicalFilePath();
+    const std::string folder = folderOf(placed.isEmpty() ? path : placed.toStdString());
     const auto because = [&](int error) { return folder + ": " + std::strerror(error); };
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) return because(errno);
