@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -80,6 +81,10 @@ int runCommandLine(int argc, char** argv, const panelsmith::cli::Invocation& inv
         const int status = cli::answer(invocation, output);
         return cli::statusAfterOutput(status, cli::gaveResult(invocation, status), out, err);
     }
+    // A reader of the output that goes away (`| head`) must not end the run by its signal,
+    // perhaps with the card's line open: the write fails instead, and the run ends as
+    // any run does, with its status saying the output was lost.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication application(argc, argv);
     // Ctrl+C, a logout or a closed terminal stop the run; its line closes as ever.
     const qt::QtSignalWatch signalWatch([](int signal) { cli::interrupt(signal); });

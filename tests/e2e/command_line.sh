@@ -335,6 +335,19 @@ case_stdout() {
     close_pty_pair
     expect_status full-out 2
     expect_said full-out "cannot write to standard output: No space left on device"
+    # A reader that went away (`| head` done early) ends no run by its signal: the write
+    # fails, the run says so and ends as any run does, its file kept.
+    status=0
+    open_pty_pair gone-reader
+    start_card gone-reader --program-line "$work/com1" --exit-after-closes 1 --card z410 \
+        2>"$work/gone-reader.card.log"
+    "${own_env[@]}" timeout 120 "$program" get --port "$work/com1" "$work/gone-reader.qcx" \
+        2>"$work/gone-reader.err" | true || status=$?
+    wait_card gone-reader
+    close_pty_pair
+    expect_status gone-reader 2
+    expect_said gone-reader "cannot write to standard output: Broken pipe"
+    [[ -s $work/gone-reader.qcx ]] || fail "gone-reader: the retrieved setup was not kept"
 
     cli help-extra --help extra
     expect_status help-extra 2
