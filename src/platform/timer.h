@@ -9,7 +9,9 @@ namespace panelsmith::platform {
 using Millis = std::chrono::milliseconds;
 
 /// A repeating timer that ticks only while events run. Switched off it never ticks;
-/// switching it on (again) starts a fresh interval.
+/// switching it on (again) starts a fresh interval. While a tick runs (a wait in it lets
+/// events run) the timer does not tick again: the ticks due meanwhile are left out, unless
+/// the timer is started afresh (switched on, or given a new interval) during the tick.
 class Timer {
 public:
     virtual ~Timer() = default;

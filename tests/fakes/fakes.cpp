@@ -10,7 +10,10 @@ FakeTimer::FakeTimer(VirtualClock& clock, Millis interval, std::function<void()>
     m_clock.m_timers.insert(this);
 }
 
-FakeTimer::~FakeTimer() { m_clock.m_timers.erase(this); }
+FakeTimer::~FakeTimer() {
+    if (m_destroyed) *m_destroyed = true;
+    m_clock.m_timers.erase(this);
+}
 
 void FakeTimer::arm() {
     m_due = m_clock.now() + m_interval;
@@ -19,17 +22,43 @@ void FakeTimer::arm() {
 
 void FakeTimer::setInterval(Millis interval) {
     m_interval = interval;
-    if (m_enabled) arm();
+    if (m_enabled) {
+        ++m_start;
+        arm();
+    }
 }
 
 void FakeTimer::setEnabled(bool on) {
     m_enabled = on;
-    if (on) arm();
+    if (on) {
+        ++m_start;
+        arm();
+    }
 }
 
 void FakeTimer::tick() {
     arm();
+    // A tick inside this one (the timer started again meanwhile) keeps its own marks.
+    const unsigned long outerStart = m_tickingStart;
+    bool* const outerDestroyed = m_destroyed;
+    bool destroyed = false;
+    m_tickingStart = m_start;
+    m_destroyed = &destroyed;
     if (m_onTick) m_onTick();
+    if (destroyed) {
+        if (outerDestroyed) *outerDestroyed = true;
+        return;
+    }
+    m_tickingStart = outerStart;
+    m_destroyed = outerDestroyed;
+}
+
+void FakeTimer::skip(unsigned long pass) {
+    const Millis now = m_clock.now();
+    m_due += m_interval;
+    if (m_due < now) m_due = now + m_interval;
+    m_armed = ++m_clock.m_arms;
+    m_skippedIn = pass;
 }
 
 namespace {
@@ -76,16 +105,22 @@ void VirtualClock::runPollers() {
 
 void VirtualClock::fireDue() {
     // Fire each timer that is due now, earliest first and of those due together the one
-    // armed first; a tick may switch others off.
+    // armed first; a tick may switch others off. A busy timer's due time passes without
+    // a tick, once a pass.
+    const unsigned long pass = ++m_firePasses;
     const auto before = [](const FakeTimer* a, const FakeTimer* b) {
         return a->due() < b->due() || (a->due() == b->due() && a->armed() < b->armed());
     };
     for (;;) {
         FakeTimer* next = nullptr;
         for (FakeTimer* timer : m_timers)
-            if (timer->enabled() && timer->due() <= m_now && (!next || before(timer, next))) next = timer;
+            if (timer->enabled() && timer->due() <= m_now && !timer->skippedIn(pass) && (!next || before(timer, next)))
+                next = timer;
         if (!next) return;
-        next->tick();
+        if (next->busy())
+            next->skip(pass);
+        else
+            next->tick();
     }
 }
 
@@ -100,7 +135,7 @@ std::vector<Millis> VirtualClock::runningTimers() const {
 std::optional<Millis> VirtualClock::nextDue() const {
     std::optional<Millis> due;
     for (const FakeTimer* timer : m_timers)
-        if (timer->enabled() && (!due || timer->due() < *due)) due = timer->due();
+        if (timer->enabled() && !timer->busy() && (!due || timer->due() < *due)) due = timer->due();
     return due;
 }
 

@@ -35,7 +35,17 @@ public:
     /// When the timer was last armed, as a count of arms on its clock: of two timers due
     /// at the same moment the one armed first fires first, whatever their addresses.
     unsigned long armed() const { return m_armed; }
+    /// True while a tick of the timer is running (a wait inside it lets events run) and
+    /// the timer has not been started again since: as a Qt timer, it does not tick again
+    /// until that tick returns. Switched on again, or given a new interval, it is a fresh
+    /// timer that may tick inside the old tick's wait.
+    bool busy() const { return m_tickingStart != 0 && m_tickingStart == m_start; }
     void tick();
+    /// A due time that came while the timer was busy, in the clock's event pass `pass`:
+    /// that tick is left out, and the next is due an interval later, or an interval from
+    /// now when that is already past.
+    void skip(unsigned long pass);
+    bool skippedIn(unsigned long pass) const { return m_skippedIn == pass; }
 
 private:
     void arm();
@@ -45,6 +55,10 @@ private:
     bool m_enabled = false;
     Millis m_due{0};
     unsigned long m_armed = 0;
+    unsigned long m_start = 0;         ///< counts the times the timer was started
+    unsigned long m_tickingStart = 0;  ///< the start whose tick is running; 0: none
+    bool* m_destroyed = nullptr;       ///< set when the timer goes during its running tick
+    unsigned long m_skippedIn = 0;     ///< the event pass that last left a tick out
 };
 
 /// What a clock's events may spend before a test counts as hung: a fault that keeps a
@@ -55,7 +69,9 @@ struct WaitBudget {
     long passes;  ///< event passes (processEvents and every round of a wait)
 };
 
-/// Virtual time. Timers tick only while events run: in processEvents and waits.
+/// Virtual time. Timers tick only while events run: in processEvents and waits, as Qt's
+/// timers do: a timer whose tick is still running (a wait inside it) does not tick again
+/// meanwhile, and a wait does not stop at its due times.
 /// Pollers are event sources (the fake serial port) run at every event pass.
 class VirtualClock : public platform::Clock, public platform::TimerFactory, public platform::EventPump {
 public:
@@ -92,6 +108,7 @@ private:
     friend class FakeTimer;
     void runPollers();
     void fireDue();
+    /// The earliest due time of a timer that may tick.
     std::optional<Millis> nextDue() const;
 
     Millis m_now{0};
@@ -105,6 +122,7 @@ private:
     bool m_budgetSpent = false;
     void checkBudget();
     unsigned long m_arms = 0;
+    unsigned long m_firePasses = 0;
 };
 
 /// Records every box and answers from a script (default: OK, or Yes for questions).

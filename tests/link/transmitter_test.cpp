@@ -166,26 +166,28 @@ TEST_F(TransmitterTest, KeepAliveCountAtTheEndOfASilentSecond) {
     }
 }
 
-TEST_F(TransmitterTest, SilenceRepeatsEverySecondUntilTheTenthKeepAliveTick) {
+TEST_F(TransmitterTest, SilenceRepeatsEverySecondThroughTheKeepAliveTickUntilTheRepeatLimit) {
     // A card that keeps the line alive (a byte every second that means nothing) but
-    // answers nothing: only the keep-alive count ends the wait.
+    // answers nothing. The keep-alive's tick at 10 s waits for the frame out, and the
+    // timer does not tick again while that tick runs: the keep-alive count stays at one,
+    // and the repeat limit ends the wait, as it does without a keep-alive.
     linkUp();
     keepLineAlive();
     script({}, true);
     link.timers.timeComCon->setEnabled(true);
     clock.advance(Millis{500});
+    int keepAliveTicks = -1;
+    boxes.whileShown = [this, &keepAliveTicks] { keepAliveTicks = link.state.retryTickCount; };
     EXPECT_EQ(send({21, 0}), SendOutcome::GivenUp);
     // The request went out a second after each time it had left the line; the
-    // keep-alives waited behind it and never went.
+    // keep-alive waited behind it and never went.
     const auto frames = dataFrames();
     for (const auto& frame : frames) EXPECT_EQ(frame.wire, frames[0].wire);
     const Millis period = lineTime(frames[0].wire.size()) + kRetransmitInterval;
     for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i].at - frames[i - 1].at, period);
-    // Keep-alive ticks at 10 s .. 100 s; the tenth makes the count 10 and the next
-    // silent second ends it.
-    EXPECT_EQ(frames.back().at + period, Millis{500} + period * static_cast<long>(frames.size()));
-    EXPECT_GT(frames.back().at + period, Millis{100500});
-    EXPECT_LE(frames.back().at, Millis{100500});
+    EXPECT_EQ(frames.size(), static_cast<std::size_t>(kMaxUnansweredRepeats + 1));
+    EXPECT_EQ(frames.back().at, Millis{500} + period * static_cast<long>(kMaxUnansweredRepeats));
+    EXPECT_EQ(keepAliveTicks, 1);
     EXPECT_EQ(notices, std::vector<Notice>{Notice::DataNotTransmitted});
     EXPECT_FALSE(port.isOpen());
     EXPECT_EQ(link.state.retryTickCount, 0);
