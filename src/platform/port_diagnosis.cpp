@@ -43,13 +43,6 @@ std::string userName() {
     return std::to_string(::getuid());
 }
 
-std::string programOf(int pid) {
-    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    return name;
-}
-
 void addHolder(std::vector<PortHolder>& holders, int pid, std::string program) {
     if (pid == ::getpid() || std::ranges::any_of(holders, [&](const PortHolder& h) { return h.pid == pid; }))
         return;

@@ -44,13 +44,6 @@ std::string pathInDev(std::string path) {
 
 #if defined(__unix__)
 
-std::string programOf(int pid) {
-    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    return name;
-}
-
 /// What a lock file says: the pid it names (0 when it names none) or nothing at all
 /// (no lock: absent, or not a regular file).
 struct LockContent {
@@ -133,6 +126,13 @@ std::vector<std::string> lockNames(const std::string& device) {
 }
 
 }  // namespace
+
+std::string programOf(int pid) {
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
 
 LockFolders LockFolders::system() {
     LockFolders folders;

@@ -31,6 +31,10 @@ struct LockFolders {
 /// every further '/' made '_' (/dev/pts/3 gives LCK..pts_3).
 std::string lockFileName(const std::string& device);
 
+/// The name of process `pid`'s program, as the system keeps it (/proc/PID/comm); empty
+/// when the process is gone.
+std::string programOf(int pid);
+
 /// The lock files of every program for a device, and the program's own. Reads only
 /// regular files, never blocking (a named pipe or a device under a lock's name is no
 /// lock); never removes a lock whose process lives.
