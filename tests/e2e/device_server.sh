@@ -259,13 +259,24 @@ case_no_server() {
     local port filler url _
     mkdir "$work/out"
 
-    # Nothing listens: refused at once.
-    port=$(free_port)
+    # Nothing listens: refused at once. The port stays bound (not listening) by a process
+    # of the run, so that no other run's server can take it meanwhile.
+    "${own_env[@]}" perl -MIO::Socket::INET -e '
+        $| = 1;
+        my $s = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => 0, Proto => "tcp") or die;
+        print $s->sockport, "\n";
+        sleep 300' >"$work/refusing.port" &
+    local refusing=$!
+    pids+=("$refusing")
+    for _ in $(seq 100); do [[ -s $work/refusing.port ]] && break; sleep 0.05; done
+    port=$(cat "$work/refusing.port")
+    [[ -n $port ]] || fail "no_server: no port was bound"
     url=rfc2217://127.0.0.1:$port
     cli refused get --port "$url" "$work/out/card.qcx"
     expect_status refused 1
     expect_no_port refused "Com 1 ($url): the device server refused the connection (Connection refused); check the port number, and that no other program uses that line."
     within refused "$start_margin"
+    kill "$refusing" 2>/dev/null || true
 
     # A server that takes the connection and says nothing: no line settings.
     "${own_env[@]}" perl -MIO::Socket::INET -e '
