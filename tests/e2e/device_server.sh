@@ -43,7 +43,8 @@ start_server() {
         : >"$work/ser2net.yaml"
         for i in $(seq "$count"); do
             ports[i]=$(free_port)
-            printf 'connection: &line%s\n  accepter: telnet(rfc2217),tcp,127.0.0.1,%s\n  connector: serialdev,%s,9600n82,local\n' \
+            # (nouucplock: the server takes no lock in the machine's /run/lock either)
+            printf 'connection: &line%s\n  accepter: telnet(rfc2217),tcp,127.0.0.1,%s\n  connector: serialdev(nouucplock),%s,9600n82,local\n' \
                 "$i" "${ports[i]}" "$work/com$i" >>"$work/ser2net.yaml"
         done
         "${own_env[@]}" ser2net -n -d -c "$work/ser2net.yaml" -P "$work/ser2net.pid" >"$work/ser2net.log" 2>&1 &
@@ -240,6 +241,8 @@ case_server_stops() {
         sleep 0.05
     done
     grep -q 'card>program .*; data .* \[24 ' "$work/stops.transcript" || fail "server_stops: the card sent no image"
+    # The server has the line open: it keeps no lock of its own in the machine's folder.
+    if ls /run/lock 2>/dev/null | grep -qF "${work//\//_}"; then fail "server_stops: ser2net locked the line in /run/lock"; fi
     local stopped
     stopped=$(date +%s%N)
     stop_server
