@@ -354,7 +354,8 @@ pid_t startServer(const std::filesystem::path& work, const std::string& device, 
     port = freePort();
     const std::filesystem::path config = work / "ser2net.yaml";
     std::ofstream(config) << "connection: &line\n  accepter: telnet(rfc2217),tcp,127.0.0.1," << port
-                          << "\n  connector: serialdev," << device << ",9600n82,local\n";
+                          // (no UUCP lock of the server's in the machine's /run/lock)
+                          << "\n  connector: serialdev(nouucplock)," << device << ",9600n82,local\n";
     int error = 0;
     const std::string log = (work / "ser2net.log").string();
     const pid_t server = spawn({"ser2net", "-n", "-d", "-c", config.string(), "-P", (work / "ser2net.pid").string()},

@@ -189,8 +189,16 @@ case_refusals() {
     start_card held --program-line "$work/com1" --exit-after-closes 1 --card z410 2>"$work/held.card.log"
     "${own_env[@]}" timeout 120 "$program" get --port "$work/com1" "$work/held-first.qcx" \
         >"$work/held-first.out" 2>"$work/held-first.err" &
-    local first=$!
-    sleep 1
+    local first=$! _
+    pids+=("$first")
+    # The second starts once the first holds the port (its lock is there), however late
+    # the first came round to take it.
+    for _ in $(seq 400); do
+        [[ -n $(ls -A "$work/lock") ]] && break
+        kill -0 "$first" 2>/dev/null || break
+        sleep 0.05
+    done
+    [[ -n $(ls -A "$work/lock") ]] || fail "held: the first run took no lock ($(cat "$work/held-first.err"))"
     cli held-second get --port "$work/com1" "$kept"
     local first_status=0
     wait "$first" || first_status=$?
@@ -395,6 +403,7 @@ stop_mid_image() {
     "${own_env[@]}" "$program" get --port "$work/com1" "$work/out/card.qcx" \
         >"$work/$name.out" 2>"$work/$name.err" &
     pid=$!
+    pids+=("$pid")
     # A second into the card's image (type 24, 3.4 s on the line), the signal.
     await_card_image "$name"
     sleep 1
@@ -433,6 +442,8 @@ case_window_signals() {
         status=0
         "${own_env[@]}" PANELSMITH_SCRIPT="get" "$program" >"$work/$name.log" 2>&1 &
         local pid=$!
+        # (a window whose run fails before its signal is ended with the run)
+        pids+=("$pid")
         await_card_image "$name"
         sleep 1
         kill -"$signal" "$pid"

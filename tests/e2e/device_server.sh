@@ -43,7 +43,8 @@ start_server() {
         : >"$work/ser2net.yaml"
         for i in $(seq "$count"); do
             ports[i]=$(free_port)
-            printf 'connection: &line%s\n  accepter: telnet(rfc2217),tcp,127.0.0.1,%s\n  connector: serialdev,%s,9600n82,local\n' \
+            # (nouucplock: the server takes no lock in the machine's /run/lock either)
+            printf 'connection: &line%s\n  accepter: telnet(rfc2217),tcp,127.0.0.1,%s\n  connector: serialdev(nouucplock),%s,9600n82,local\n' \
                 "$i" "${ports[i]}" "$work/com$i" >>"$work/ser2net.yaml"
         done
         "${own_env[@]}" ser2net -n -d -c "$work/ser2net.yaml" -P "$work/ser2net.pid" >"$work/ser2net.log" 2>&1 &
@@ -220,6 +221,8 @@ case_server_stops() {
     pid=$!
     # The card's image (3.4 s on the line at 1200 baud) has begun: the server stops.
     await_card_image stops
+    # The server has the line open: it keeps no lock of its own in the machine's folder.
+    if ls /run/lock 2>/dev/null | grep -qF "${work//\//_}"; then fail "server_stops: ser2net locked the line in /run/lock"; fi
     local stopped
     stopped=$(date +%s%N)
     stop_server
@@ -239,13 +242,24 @@ case_no_server() {
     local port filler url _
     mkdir "$work/out"
 
-    # Nothing listens: refused at once.
-    port=$(free_port)
+    # Nothing listens: refused at once. The port stays bound (not listening) by a process
+    # of the run, so that no other run's server can take it meanwhile.
+    "${own_env[@]}" perl -MIO::Socket::INET -e '
+        $| = 1;
+        my $s = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => 0, Proto => "tcp") or die;
+        print $s->sockport, "\n";
+        sleep 300' >"$work/refusing.port" &
+    local refusing=$!
+    pids+=("$refusing")
+    for _ in $(seq 100); do [[ -s $work/refusing.port ]] && break; sleep 0.05; done
+    port=$(cat "$work/refusing.port")
+    [[ -n $port ]] || fail "no_server: no port was bound"
     url=rfc2217://127.0.0.1:$port
     cli refused get --port "$url" "$work/out/card.qcx"
     expect_status refused 1
     expect_no_port refused "Com 1 ($url): the device server refused the connection (Connection refused); check the port number, and that no other program uses that line."
     within refused "$start_margin"
+    kill "$refusing" 2>/dev/null || true
 
     # A server that takes the connection and says nothing: no line settings.
     "${own_env[@]}" perl -MIO::Socket::INET -e '

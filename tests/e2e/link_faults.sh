@@ -15,25 +15,18 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/harness.sh"
 e2e_begin card "$@"
 
-# One run: a fresh pty pair, the card on one end, the program (COM1) on the other,
+# One run: the card on a fresh line it makes, the program (COM1) on the line's other end,
 # PANELSMITH_SCRIPT $2, cardsim options after that. Sets `elapsed` (whole seconds of the
 # program's run, for the record).
 run() {
     local name=$1 script=$2
     shift 2
-    open_pty_pair "$name"
     configure 1 "$work/com1" "$work/no-such-port" 1
     start_card "$name" --card z410 --program-line "$work/com1" "$@" 2>"$work/$name.card.log"
 
     local status=0 start=$SECONDS
     "${own_env[@]}" PANELSMITH_SCRIPT="$script" timeout 90 "$program" >"$work/$name.log" 2>&1 &
     local program_pid=$!
-    if [[ -n ${unplug:-} ]]; then
-        # The card's end vanished: pull the pair away under the program, as a USB
-        # adapter pulled out would.
-        wait "$card_pid" 2>/dev/null || true
-        kill "$line_pid" 2>/dev/null || true
-    fi
     wait "$program_pid" || status=$?
     elapsed=$((SECONDS - start))
     [[ $status -eq 0 ]] || fail "$name: the program failed or hung (status $status)"
@@ -89,10 +82,11 @@ case_silent_in_image() { silent silent_in_image "get;exit" "cut:24"; }
 case_silent_before_version_answer() { silent silent_before_version_answer "send;exit" "quiet:23"; }
 case_silent_under_image() { silent silent_under_image "send;exit" "ignore:24:-1"; }
 
-# The port lost: the card's end goes away, and with it the program's.
+# The port lost: the card vanishes, and with it the line it made, under the program, as
+# a USB adapter pulled out would.
 lost() {
     local name=$1 script=$2 fault=$3
-    unplug=1 run "$name" "$script" --fault "$fault"
+    run "$name" "$script" --fault "$fault"
     expect_box "$name" "Com port unexpectedly closed.  Please try again."
     [[ $(boxes "$name") -eq 1 ]] || fail "$name: $(boxes "$name") boxes, not one"
 }

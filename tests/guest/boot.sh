@@ -78,7 +78,8 @@ qemu_pid=
 declare -A card_pids=()
 guest_cleanup() {
     local status=$? pid
-    [[ -n $qemu_pid ]] && kill "$qemu_pid" 2>/dev/null
+    # (a machine that has ended by itself is no failure of the cleanup, which goes on)
+    [[ -z $qemu_pid ]] || kill "$qemu_pid" 2>/dev/null || true
     for pid in "${card_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     e2e_cleanup
     # What the cases read stays; the large parts go.
@@ -314,6 +315,8 @@ pending=
 while kill -0 "$qemu_pid" 2>/dev/null; do
     (( SECONDS - started < kBootLimit )) || {
         echo "guest: the guest ran out of time after $kBootLimit s" >&2
+        # Ended here, so that the wait below returns and the logs are shown.
+        kill "$qemu_pid" 2>/dev/null || true
         break
     }
     request=

@@ -176,8 +176,9 @@ TEST_F(TermiosSerialPortTest, OpenClearsStaleInput) {
     cardSends(Bytes{1, 2, 3});
     ASSERT_EQ(receive(m_program, 3), (Bytes{1, 2, 3}));
     cardSends(Bytes{7, 7});
-    // Let the stale bytes arrive, then open again: the new connection starts empty.
-    m_pump.waitUntil([] { return false; }, milliseconds(200));
+    // The stale bytes have reached the port (however late the system passed them on);
+    // then open again: the new connection starts empty.
+    ASSERT_TRUE(m_pump.waitUntil([this] { return m_program.bytesAvailable() >= 2; }, kArrival));
     ASSERT_TRUE(m_program.open(m_programEnd, 9600));
     cardSends(Bytes{9});
     EXPECT_EQ(receive(m_program, 1), Bytes{9});

@@ -236,17 +236,15 @@ wait_card() {
 }
 
 # run_with_card NAME CARDTYPE SCRIPT CARDSIM-OPTIONS...: one run of the program (COM1,
-# the layout of CARDTYPE) against the card on a fresh pty pair; the card must end by
+# the layout of CARDTYPE) against the card on a fresh line it makes; the card must end by
 # itself, and well. Prints the run's worst event-loop delay.
 run_with_card() {
     local name=$1 cardType=$2 script=$3
     shift 3
-    open_pty_pair "$name"
     configure "$cardType" "$work/com1" "$work/no-such-port" 1
     start_card "$name" "$@"
     run_program "$name" "$script"
     wait_card "$name"
-    close_pty_pair
     report_latency "$name"
 }
 
