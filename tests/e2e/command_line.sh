@@ -404,9 +404,9 @@ stop_mid_image() {
         >"$work/$name.out" 2>"$work/$name.err" &
     pid=$!
     pids+=("$pid")
-    # A second into the card's image (type 24, 3.4 s on the line), the signal.
+    # As soon as the card's image has begun (type 24, 3.4 s on the line), the signal: the
+    # transfer is surely still under way, however slow the machine.
     await_card_image "$name"
-    sleep 1
     kill -"$signal" "$pid"
     wait "$pid" || status=$?
     [[ $status -eq $expected ]] || fail "$name: status $status, not $expected ($(cat "$work/$name.err"))"
@@ -445,7 +445,6 @@ case_window_signals() {
         # (a window whose run fails before its signal is ended with the run)
         pids+=("$pid")
         await_card_image "$name"
-        sleep 1
         kill -"$signal" "$pid"
         timeout 10 tail --pid="$pid" -f /dev/null || fail "$name: the window did not end"
         wait "$pid" || status=$?
@@ -484,7 +483,7 @@ case_side_by_side() {
         pids+=($!)
     done
     for i in 1 2 3 4; do
-        for n in $(seq 100); do [[ -e $work/com$i ]] && break; sleep 0.05; done
+        for n in $(seq 600); do [[ -e $work/com$i ]] && break; sleep 0.05; done
         [[ -e $work/com$i ]] || fail "side_by_side: card $i made no line"
     done
     start=$(date +%s%N)

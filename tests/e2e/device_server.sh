@@ -81,7 +81,7 @@ card() {
         "$@" 2>"$work/$name.card.log" &
     card_pid=$!
     pids+=("$card_pid")
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         [[ -e $work/com$line ]] && return
         sleep 0.05
     done
@@ -251,7 +251,7 @@ case_no_server() {
         sleep 300' >"$work/refusing.port" &
     local refusing=$!
     pids+=("$refusing")
-    for _ in $(seq 100); do [[ -s $work/refusing.port ]] && break; sleep 0.05; done
+    for _ in $(seq 600); do [[ -s $work/refusing.port ]] && break; sleep 0.05; done
     port=$(cat "$work/refusing.port")
     [[ -n $port ]] || fail "no_server: no port was bound"
     url=rfc2217://127.0.0.1:$port
@@ -270,7 +270,7 @@ case_no_server() {
         while (my $c = $l->accept) { push @held, $c }' >"$work/mute.port" &
     filler=$!
     pids+=("$filler")
-    for _ in $(seq 100); do [[ -s $work/mute.port ]] && break; sleep 0.05; done
+    for _ in $(seq 600); do [[ -s $work/mute.port ]] && break; sleep 0.05; done
     url=rfc2217://127.0.0.1:$(cat "$work/mute.port")
     cli mute get --port "$url" "$work/out/card.qcx"
     expect_status mute 1

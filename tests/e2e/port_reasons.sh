@@ -34,7 +34,7 @@ hold_exclusively() {
         sleep while 1;' "$1" "$ready" 2>"$work/holder.log" &
     holder_pid=$!
     pids+=("$holder_pid")
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         [[ -e $ready ]] && return
         sleep 0.05
     done
@@ -106,7 +106,7 @@ case_claims() {
         "$work/com1" 2>"$work/reader.log" &
     local reader=$!
     pids+=("$reader")
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         [[ $(cat "/proc/$reader/comm" 2>/dev/null) == logger ]] && break
         sleep 0.05
     done

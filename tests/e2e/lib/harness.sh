@@ -182,7 +182,7 @@ open_pty_pair() {
         sleep while 1;' "$work/com1" 2>"$work/$name.line.log" &
     line_pid=$!
     pids+=("$line_pid")
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         [[ -e $work/com1 ]] && break
         sleep 0.05
     done
@@ -222,7 +222,7 @@ start_card() {
     "${own_env[@]}" "$cardsim" "$work/com1" --owns-line --transcript "$work/$name.transcript" "${options[@]}" &
     card_pid=$!
     pids+=("$card_pid")
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         [[ -e $work/com1 ]] && return
         sleep 0.05
     done
