@@ -41,7 +41,7 @@ wait_for "the window manager" wm_ready
 
 shots=()
 if [[ -n ${PANELSMITH_SHOTS:-} ]]; then shots=(PANELSMITH_SHOTS="$PANELSMITH_SHOTS"); fi
-"${own_env[@]}" "${shots[@]}" DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" \
+"${own_env[@]}" "${x11_env[@]}" "${shots[@]}" DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" \
     "$tests" --gtest_filter='DesktopTest.*' >"$work/tests.log" 2>&1 || fail "the desktop tests failed"
 grep -q '^\[  PASSED  \] [1-9]' "$work/tests.log" || fail "no desktop test ran"
 grep -q 'SKIPPED' "$work/tests.log" && fail "a desktop test skipped on the desktop"

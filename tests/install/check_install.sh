@@ -136,20 +136,15 @@ exec 3>&-
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || fail "Xvfb did not start"
 display=:$(head -n 1 "$work/display")
-# Under the sanitizer pass: libxkbcommon-x11 copies the server's atom names with strndup
-# from replies that hold no terminating NUL, which is sound C but what the strict string
-# check reports; the program's own code keeps the strict check everywhere else.
-x11_asan=()
-[[ -z ${ASAN_OPTIONS:-} ]] || x11_asan=(ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0")
 # The program asks the server whether it answers before the toolkit connects: each
 # start on the bare server must come up (an answer let go too early left the toolkit
 # facing a server in its reset, and Qt aborts then).
 for start in $(seq 10); do
-    "${own_env[@]}" "${x11_asan[@]}" QT_QPA_PLATFORM=xcb DISPLAY="$display" PANELSMITH_EXIT_AFTER_START=1 \
+    "${own_env[@]}" "${x11_env[@]}" QT_QPA_PLATFORM=xcb DISPLAY="$display" PANELSMITH_EXIT_AFTER_START=1 \
         timeout 60 "$root/usr/bin/qrl-panelsmith" >"$work/x11-start.log" 2>&1 ||
         fail "start $start on a bare X server ended with status $? ($(head -n 3 "$work/x11-start.log"))"
 done
-"${own_env[@]}" "${x11_asan[@]}" QT_QPA_PLATFORM=xcb DISPLAY="$display" XDG_DATA_DIRS="$root/usr/share:/usr/share" \
+"${own_env[@]}" "${x11_env[@]}" QT_QPA_PLATFORM=xcb DISPLAY="$display" XDG_DATA_DIRS="$root/usr/share:/usr/share" \
     "$root/usr/bin/qrl-panelsmith" >"$work/x11.log" 2>&1 &
 x11_program=$!
 pids+=("$x11_program")

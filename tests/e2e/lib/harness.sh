@@ -46,6 +46,12 @@ e2e_begin() {
     for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS ASAN_SYMBOLIZER_PATH; do
         if [[ -n ${!name:-} ]]; then own_env+=("$name=${!name}"); fi
     done
+    # What a program started on a real X display adds to own_env: under the sanitizer pass,
+    # libxkbcommon-x11 copies the server's atom names with strndup from replies that hold
+    # no terminating NUL, which is sound C but what the strict string check reports; the
+    # program's own code keeps the strict check everywhere else.
+    x11_env=()
+    if [[ -n ${ASAN_OPTIONS:-} ]]; then x11_env=(ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"); fi
     # The script's own environment alike, so that a line that starts something without
     # own_env still reaches nothing of the caller's.
     unset PANELSMITH_SCRIPT PANELSMITH_EXIT_AFTER_START PANELSMITH_LOCK_DIRS DISPLAY WAYLAND_DISPLAY
