@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # Runs the Qt tests that need a desktop (DesktopTest.*) on an X display of their own with a
-# window manager (openbox): an Xvfb screen of the size given, at the scale given, as a
+# window manager (openbox, or xfwm4 as Xfce runs it): an Xvfb screen of the size given, at the scale given, as a
 # laptop or a small panel PC at a large text size shows the program. The display takes a
 # number no other display has (Xvfb picks it), and the display and the window manager go
 # when the run ends, however it ends.
 #
-# usage: under_window_manager.sh QT-TESTS WIDTHxHEIGHT SCALE
+# usage: under_window_manager.sh QT-TESTS WIDTHxHEIGHT SCALE [openbox|xfwm4]
 # (PANELSMITH_SHOTS=FOLDER: the tests save what the screen shows at each check there)
 set -euo pipefail
 tests=${1:?usage: under_window_manager.sh QT-TESTS WIDTHxHEIGHT SCALE}
-screen=${2:?} scale=${3:?}
+screen=${2:?} scale=${3:?} manager=${4:-openbox}
 source "$(dirname "$0")/../e2e/lib/harness.sh"
 e2e_begin files "$tests"
-for tool in Xvfb openbox xprop; do
+# xfwm4 keeps its settings in xfconf, which it reaches over a session bus of its own.
+case $manager in
+    openbox) start_manager=(openbox --sm-disable) ;;
+    xfwm4) start_manager=(dbus-run-session xfwm4 --sm-client-disable --compositor=off) ;;
+    *) echo "under_window_manager: no window manager $manager (openbox, xfwm4)" >&2; exit 2 ;;
+esac
+for tool in Xvfb "$manager" xprop dbus-run-session; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps installs it)"
 done
 
@@ -34,8 +40,10 @@ pids+=($!)
 wait_for "the X display" grep -q '[0-9]' "$work/display"
 display=:$(tr -dc '0-9' <"$work/display")
 
-"${own_env[@]}" DISPLAY="$display" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
+# In a process group of its own, ended whole with the run: a manager's bus and the
+# daemons it starts outlive a manager ended alone.
+"${own_env[@]}" DISPLAY="$display" NO_AT_BRIDGE=1 setsid "${start_manager[@]}" >"$work/$manager.log" 2>&1 &
+pids+=(-$!)
 wm_ready() { DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wait_for "the window manager" wm_ready
 
