@@ -14,8 +14,8 @@ e2e_begin card "$@"
 
 echo "not a line" >"$work/com1"
 status=0
-"${own_env[@]}" timeout 60 "$cardsim" "$work/com1" --owns-line >"$work/refused.log" 2>&1 || status=$?
-[[ $status -ne 0 && $status -ne 124 ]] || fail "a file at the line's path: the card ended with status $status"
+"${own_env[@]}" timeout -k 10 60 "$cardsim" "$work/com1" --owns-line >"$work/refused.log" 2>&1 || status=$?
+[[ $status -ne 0 && $status -ne 124 && $status -ne 137 ]] || fail "a file at the line's path: the card ended with status $status"
 [[ $(cat "$work/com1") == "not a line" ]] || fail "the file at the line's path was changed"
 
 rm "$work/com1"

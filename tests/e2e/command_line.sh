@@ -187,7 +187,7 @@ case_refusals() {
     # A port another run holds: the second run is refused at once, the first goes on.
     open_pty_pair held
     start_card held --program-line "$work/com1" --exit-after-closes 1 --card z410 2>"$work/held.card.log"
-    "${own_env[@]}" timeout 120 "$program" get --port "$work/com1" "$work/held-first.qcx" \
+    "${own_env[@]}" timeout -k 10 120 "$program" get --port "$work/com1" "$work/held-first.qcx" \
         >"$work/held-first.out" 2>"$work/held-first.err" &
     local first=$! _
     pids+=("$first")
@@ -207,7 +207,7 @@ case_refusals() {
     close_pty_pair
     expect_status held-second 1
     expect_said held-second "All Com ports are currently connected to other programs or are not available."
-    [[ $first_status -ne 124 ]] || fail "held: the first run hung"
+    [[ $first_status -ne 124 && $first_status -ne 137 ]] || fail "held: the first run hung"
 
     # A file of the other card type for the card.
     configure 2 "$work/com1" "$work/no-such-port" 1
@@ -260,7 +260,7 @@ case_unwritable() {
     # A read-only folder: a read-only bind mount of it, and a tmpfs with no room left.
     status=0
     in_private_mounts sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@"' sh \
-        "$work/ro" "${own_env[@]}" timeout 60 "$program" get --port "$work/no-such-port" "$work/ro/card" \
+        "$work/ro" "${own_env[@]}" timeout -k 10 60 "$program" get --port "$work/no-such-port" "$work/ro/card" \
         >"$work/read-only.out" 2>"$work/read-only.err" || status=$?
     expect_status read-only 2
     expect_said read-only "cannot save to $work/ro/card.qcx: $work/ro: Read-only file system"
@@ -270,7 +270,7 @@ case_unwritable() {
     ln -s "$work/ro/linked.qcx" "$work/link.qcx"
     status=0
     in_private_mounts sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@"' sh \
-        "$work/ro" "${own_env[@]}" timeout 60 "$program" get --port "$work/no-such-port" "$work/link.qcx" \
+        "$work/ro" "${own_env[@]}" timeout -k 10 60 "$program" get --port "$work/no-such-port" "$work/link.qcx" \
         >"$work/link.out" 2>"$work/link.err" || status=$?
     expect_status link 2
     expect_said link "cannot save to $work/link.qcx: $work/ro: Read-only file system"
@@ -279,7 +279,7 @@ case_unwritable() {
     in_private_mounts sh -c 'mount -t tmpfs -o size=64k tmpfs "$1" &&
         { dd if=/dev/zero of="$1/filler" bs=4k 2>/dev/null; [ "$(df --output=avail "$1" | tail -1)" -eq 0 ]; } &&
         shift && exec "$@"' sh \
-        "$work/full" "${own_env[@]}" timeout 60 "$program" get --port "$work/no-such-port" "$work/full/card.qcx" \
+        "$work/full" "${own_env[@]}" timeout -k 10 60 "$program" get --port "$work/no-such-port" "$work/full/card.qcx" \
         >"$work/full.out" 2>"$work/full.err" || status=$?
     expect_status full 2
     expect_said full "cannot save to $work/full/card.qcx: $work/full: No space left on device"
@@ -312,7 +312,7 @@ case_stdout() {
     open_pty_pair progress
     start_card progress --program-line "$work/com1" --exit-after-closes 1 --card z410 2>"$work/progress.card.log"
     local status=0
-    "${own_env[@]}" timeout 120 script -qec \
+    "${own_env[@]}" timeout -k 10 120 script -qec \
         "'$program' get --port '$work/com1' '$work/progress.qcx' >'$work/progress.out'" "$work/progress.tty" \
         </dev/null >/dev/null 2>&1 || status=$?
     kill "$card_pid" 2>/dev/null || true
@@ -336,7 +336,7 @@ case_stdout() {
     open_pty_pair full-out
     start_card full-out --program-line "$work/com1" --exit-after-closes 1 --card z410 2>"$work/full-out.card.log"
     status=0
-    "${own_env[@]}" timeout 120 "$program" get --port "$work/com1" "$work/full-out.qcx" \
+    "${own_env[@]}" timeout -k 10 120 "$program" get --port "$work/com1" "$work/full-out.qcx" \
         >/dev/full 2>"$work/full-out.err" || status=$?
     kill "$card_pid" 2>/dev/null || true
     wait "$card_pid" 2>/dev/null || true
@@ -349,7 +349,7 @@ case_stdout() {
     open_pty_pair gone-reader
     start_card gone-reader --program-line "$work/com1" --exit-after-closes 1 --card z410 \
         2>"$work/gone-reader.card.log"
-    "${own_env[@]}" timeout 120 "$program" get --port "$work/com1" "$work/gone-reader.qcx" \
+    "${own_env[@]}" timeout -k 10 120 "$program" get --port "$work/com1" "$work/gone-reader.qcx" \
         2>"$work/gone-reader.err" | true || status=$?
     wait_card gone-reader
     close_pty_pair
@@ -488,7 +488,7 @@ case_side_by_side() {
     done
     start=$(date +%s%N)
     for i in 1 2 3 4; do
-        "${own_env[@]}" timeout 120 "$program" get --port "$work/com$i" "$work/side$i.qcx" \
+        "${own_env[@]}" timeout -k 10 120 "$program" get --port "$work/com$i" "$work/side$i.qcx" \
             >"$work/side$i.out" 2>"$work/side$i.err" &
         runs+=($!)
     done
@@ -517,14 +517,14 @@ case_window_file() {
     [[ -s $work/dual.qcx ]] || fail "window_file: the window saved no file"
     configure 1 "$work/com1" "$work/no-such-port" 1
     local status=0
-    "${own_env[@]}" PANELSMITH_SCRIPT="save $work/again.qcx;exit" timeout 60 "$program" "$work/dual.qcx" \
+    "${own_env[@]}" PANELSMITH_SCRIPT="save $work/again.qcx;exit" timeout -k 10 60 "$program" "$work/dual.qcx" \
         >"$work/window_file.log" 2>&1 || status=$?
     [[ $status -eq 0 ]] || fail "window_file: the window ended with $status"
     cmp -s "$work/again.qcx" "$work/dual.qcx" || fail "window_file: the window did not show the file it was given"
     expect_no_box window_file "Any unsaved changes will be lost."
 
     printf 'QCF damaged' >"$work/damaged.qcx"
-    "${own_env[@]}" PANELSMITH_SCRIPT="exit" timeout 60 "$program" "$work/damaged.qcx" >"$work/window_bad.log" 2>&1 ||
+    "${own_env[@]}" PANELSMITH_SCRIPT="exit" timeout -k 10 60 "$program" "$work/damaged.qcx" >"$work/window_bad.log" 2>&1 ||
         fail "window_file: the window failed on a damaged file"
     expect_box window_bad "File is corrupt.  Could not open $work/damaged.qcx"
 
@@ -537,7 +537,7 @@ case_window_file() {
     for copy in card1.bak card1; do
         status=0
         "${own_env[@]}" PANELSMITH_SCRIPT="save $work/$copy-given.qcx;open $work/$copy;save $work/$copy-opened.qcx;exit" \
-            timeout 60 "$program" "$work/$copy" >"$work/window-$copy.log" 2>&1 || status=$?
+            timeout -k 10 60 "$program" "$work/$copy" >"$work/window-$copy.log" 2>&1 || status=$?
         [[ $status -eq 0 ]] || fail "window_file: $copy: the window ended with $status"
         if grep '^box: ' "$work/window-$copy.log" | grep -qv 'Any unsaved changes will be lost.  Proceed?'; then
             fail "window_file: $copy: $(grep '^box: ' "$work/window-$copy.log")"
@@ -547,7 +547,7 @@ case_window_file() {
     done
     # A text file whose name ends in l is no configuration: the text import refuses it.
     printf 'CAMERA 1\r\n' >"$work/notes.qrl"
-    "${own_env[@]}" PANELSMITH_SCRIPT="open $work/notes.qrl;exit" timeout 60 "$program" >"$work/window-text.log" 2>&1 ||
+    "${own_env[@]}" PANELSMITH_SCRIPT="open $work/notes.qrl;exit" timeout -k 10 60 "$program" >"$work/window-text.log" 2>&1 ||
         fail "window_file: the window failed on a text file"
     expect_box window-text "Error during load, open aborted!"
 }

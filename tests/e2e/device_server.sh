@@ -191,7 +191,7 @@ case_four_cards() {
     done
     start=$(date +%s%N)
     for i in 1 2 3 4; do
-        "${own_env[@]}" timeout 120 "$program" get --port "rfc2217://127.0.0.1:${ports[i]}" "$work/four$i.qcx" \
+        "${own_env[@]}" timeout -k 10 120 "$program" get --port "rfc2217://127.0.0.1:${ports[i]}" "$work/four$i.qcx" \
             >"$work/four$i.out" 2>"$work/four$i.err" </dev/null &
         runs+=($!)
     done
@@ -217,7 +217,7 @@ case_server_stops() {
     mkdir "$work/out"
     card stops 1 --card z411 --exit-after-closes 1
     status=0
-    "${own_env[@]}" timeout 120 "$program" get --port "$url" "$work/out/card.qcx" >"$work/stops.out" 2>"$work/stops.err" &
+    "${own_env[@]}" timeout -k 10 120 "$program" get --port "$url" "$work/out/card.qcx" >"$work/stops.out" 2>"$work/stops.err" &
     pid=$!
     # The card's image (3.4 s on the line at 1200 baud) has begun: the server stops.
     await_card_image stops

@@ -96,7 +96,7 @@ case_diff() {
         fail "diff-single: $(cat "$work/diff-single.out")"
     # Differences that reach no one are no answer: trouble, said, not "they differ".
     status=0
-    "${own_env[@]}" timeout 120 "$program" diff "$work/single.qcx" "$work/single-altered.qcx" \
+    "${own_env[@]}" timeout -k 10 120 "$program" diff "$work/single.qcx" "$work/single-altered.qcx" \
         >/dev/full 2>"$work/diff-full.err" </dev/null || status=$?
     expect_status diff-full 2
     expect_said diff-full "cannot write to standard output: No space left on device"
@@ -186,7 +186,7 @@ case_ports() {
     # Traced, where strace is installed: no device is opened.
     if command -v strace >/dev/null; then
         # (LeakSanitizer cannot run under a tracer: the untraced run below looks for leaks)
-        "${own_env[@]}" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 60 \
+        "${own_env[@]}" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout -k 10 60 \
             strace -f -qq -e trace=open,openat -o "$work/ports.trace" "$program" ports \
             >"$work/ports.out" 2>"$work/ports.err" || fail "ports: status $? ($(cat "$work/ports.err"))"
         # (a folder of links, such as /dev/serial/by-id, may be read)

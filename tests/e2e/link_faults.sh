@@ -25,7 +25,7 @@ run() {
     start_card "$name" --card z410 --program-line "$work/com1" "$@" 2>"$work/$name.card.log"
 
     local status=0 start=$SECONDS
-    "${own_env[@]}" PANELSMITH_SCRIPT="$script" timeout 90 "$program" >"$work/$name.log" 2>&1 &
+    "${own_env[@]}" PANELSMITH_SCRIPT="$script" timeout -k 10 90 "$program" >"$work/$name.log" 2>&1 &
     local program_pid=$!
     wait "$program_pid" || status=$?
     elapsed=$((SECONDS - start))

@@ -152,7 +152,7 @@ as_user() {
     fi
     "${own_env[@]}" HOME="$own/home" XDG_CONFIG_HOME="$own/config" XDG_CACHE_HOME="$own/home/.cache" \
         XDG_DATA_HOME="$own/home/.local/share" XDG_RUNTIME_DIR="$own/runtime" PANELSMITH_SCRIPT="get;exit" \
-        "${drop[@]}" timeout 120 "$program" >"$work/$name.log" 2>&1 || status=$?
+        "${drop[@]}" timeout -k 10 120 "$program" >"$work/$name.log" 2>&1 || status=$?
     grep -q '^script: ' "$work/$name.log" || fail "$name: the program did not run its script"
     [[ $status -eq 0 ]] || fail "$name: the program failed or hung (status $status)"
     expect_box "$name" "All Com ports are currently connected to other programs or are not available."

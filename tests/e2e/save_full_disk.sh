@@ -14,7 +14,7 @@ e2e_begin files "$@"
 configure 1 "$work/none1" "$work/none2"
 
 # A valid file to save over.
-"${own_env[@]}" PANELSMITH_SCRIPT="save $work/site.qcx;exit" timeout 60 "$program" >"$work/first.log" 2>&1 ||
+"${own_env[@]}" PANELSMITH_SCRIPT="save $work/site.qcx;exit" timeout -k 10 60 "$program" >"$work/first.log" 2>&1 ||
     fail "the first save failed or hung"
 [[ $(stat -c %s "$work/site.qcx") -eq 205 ]] || fail "the first save did not write a 205-byte file"
 cp "$work/site.qcx" "$work/before.qcx"
@@ -24,7 +24,7 @@ status=0
 (
     trap '' XFSZ
     ulimit -f 0
-    exec "${own_env[@]}" PANELSMITH_SCRIPT="slider PeakOutputLevel12 20;save $work/site.qcx;exit" timeout 60 "$program" 2>&1
+    exec "${own_env[@]}" PANELSMITH_SCRIPT="slider PeakOutputLevel12 20;save $work/site.qcx;exit" timeout -k 10 60 "$program" 2>&1
 ) | cat >"$work/full.log" || status=$?
 [[ $status -eq 0 ]] || fail "the program failed or hung on the full disk (status $status)"
 grep -qxF "box: Error during save, save aborted!" "$work/full.log" || fail "no save-failed message"

@@ -30,7 +30,7 @@ cmp "$work/edited.qcx" "$work/reopened.qcx" || fail "the reopened window differs
 if cmp -s "$work/edited.qcx" "$work/defaults.qcx"; then fail "the edit did not reach the file"; fi
 
 mkfifo "$work/pipe.qcx"
-"${own_env[@]}" PANELSMITH_SCRIPT="open $work/pipe.qcx;exit" timeout 60 "$program" >"$work/pipe.log" 2>&1 ||
+"${own_env[@]}" PANELSMITH_SCRIPT="open $work/pipe.qcx;exit" timeout -k 10 60 "$program" >"$work/pipe.log" 2>&1 ||
     fail "pipe: the program failed or hung"
 expect_whole_box pipe "File is corrupt.  Could not open $work/pipe.qcx"
 echo "e2e: save and reopen kept every setting; a named pipe was refused"

@@ -19,7 +19,7 @@ run_files made "save $work/made.qcx;exit"
 
 # Without a display of any kind: QT_QPA_PLATFORM empty, DISPLAY unset (own_env has none).
 status=0
-"${own_env[@]}" QT_QPA_PLATFORM= PANELSMITH_SCRIPT="save $work/copy.qcx;exit" timeout 60 "$program" \
+"${own_env[@]}" QT_QPA_PLATFORM= PANELSMITH_SCRIPT="save $work/copy.qcx;exit" timeout -k 10 60 "$program" \
     -platform offscreen -style Windows -reverse -qwindowgeometry 600x400+5+5 --name rack2 "$work/made.qcx" \
     >"$work/options.log" 2>&1 || status=$?
 [[ $status -eq 0 ]] || fail "with Qt's options the window ended with status $status"
@@ -27,7 +27,7 @@ grep -q 'unknown' "$work/options.log" && fail "an option of Qt's was taken for u
 cmp "$work/made.qcx" "$work/copy.qcx" || fail "the file given beside the options was not opened and saved again"
 
 status=0
-"${own_env[@]}" QT_QPA_PLATFORM= PANELSMITH_SCRIPT="exit" timeout 60 "$program" -style Windows \
+"${own_env[@]}" QT_QPA_PLATFORM= PANELSMITH_SCRIPT="exit" timeout -k 10 60 "$program" -style Windows \
     >"$work/nodisplay.log" 2>&1 || status=$?
 [[ $status -eq 1 ]] || fail "without a display the window ended with status $status, not 1"
 grep -qi 'display' "$work/nodisplay.log" || fail "without a display the program did not say so"
@@ -35,7 +35,7 @@ grep -qi 'display' "$work/nodisplay.log" || fail "without a display the program 
 refused() {
     local name=$1 said=$2 status=0
     shift 2
-    "${own_env[@]}" timeout 60 "$program" "$@" >"$work/$name.log" 2>&1 || status=$?
+    "${own_env[@]}" timeout -k 10 60 "$program" "$@" >"$work/$name.log" 2>&1 || status=$?
     [[ $status -eq 2 ]] || fail "$name: status $status, not 2"
     grep -qF "$said" "$work/$name.log" || fail "$name: did not say \"$said\""
 }

@@ -96,10 +96,28 @@ cli() {
     before=$(settings_state)
     start=$(date +%s%N)
     status=0
-    "${own_env[@]}" timeout 120 "$program" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null || status=$?
+    "${own_env[@]}" "$program" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null &
+    bounded "$name" 120 $! || status=$?
     elapsed=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
-    [[ $(settings_state) == "$before" ]] || fail "$name: the command changed the operator's settings"
     [[ $status -ne 124 ]] || fail "$name: the command hung"
+    [[ $(settings_state) == "$before" ]] || fail "$name: the command changed the operator's settings"
+}
+
+# bounded NAME SECONDS PID: waits for the program started in the background as PID, and
+# returns its status. One that has not ended within SECONDS has hung: its threads' stacks
+# go to NAME.stacks.log (shown by fail), it is killed, and the status is 124.
+bounded() {
+    local name=$1 limit=$2 pid=$3 status=0
+    if ! timeout "$limit" tail --pid="$pid" -f /dev/null; then
+        if command -v gdb >/dev/null; then
+            gdb -p "$pid" -batch -ex 'thread apply all bt' >"$work/$name.stacks.log" 2>&1 || true
+        fi
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        return 124
+    fi
+    wait "$pid" || status=$?
+    return "$status"
 }
 
 # expect_status NAME STATUS: the command NAME ended with STATUS.
@@ -148,16 +166,18 @@ configure() {
 # NAME.log. It must start its script and end well within two minutes.
 run_program() {
     local name=$1 script=$2 status=0
-    "${own_env[@]}" PANELSMITH_SCRIPT="$script" timeout 120 "$program" >"$work/$name.log" 2>&1 || status=$?
+    "${own_env[@]}" PANELSMITH_SCRIPT="$script" "$program" >"$work/$name.log" 2>&1 &
+    bounded "$name" 120 $! || status=$?
+    [[ $status -ne 124 ]] || fail "$name: the program hung"
     grep -q '^script: ' "$work/$name.log" || fail "$name: the program did not run its script"
-    [[ $status -eq 0 ]] || fail "$name: the program failed or hung (status $status)"
+    [[ $status -eq 0 ]] || fail "$name: the program failed (status $status)"
 }
 
 # run_files NAME SCRIPT: a run without a card, its output in NAME.log; only Open's
 # question may be asked.
 run_files() {
     local name=$1 script=$2
-    "${own_env[@]}" PANELSMITH_SCRIPT="$script" timeout 60 "$program" >"$work/$name.log" 2>&1 || fail "$name: the program failed or hung"
+    "${own_env[@]}" PANELSMITH_SCRIPT="$script" timeout -k 10 60 "$program" >"$work/$name.log" 2>&1 || fail "$name: the program failed or hung"
     if grep '^box: ' "$work/$name.log" | grep -qv 'Any unsaved changes will be lost.  Proceed?'; then
         fail "$name: unexpected message box"
     fi
