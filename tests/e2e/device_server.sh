@@ -313,7 +313,7 @@ since_change() {
     local now asked
     now=$(cut -d' ' -f1 /proc/uptime)
     asked=$(sed -n 's/^speed 1200 asked at //p' "$work/$1.server.log")
-    [[ -n $asked ]] || fail "$1: the program never asked for 1200 baud"
+    [[ -n $asked ]] || fail "$1: the program never asked for 1200 baud (status $status: $(cat "$work/$1.err"))"
     after=$(awk -v a="$asked" -v n="$now" 'BEGIN { printf "%.2f", n - a }')
 }
 

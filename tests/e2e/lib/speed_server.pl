@@ -46,14 +46,17 @@ sub serve {
         open($line, '+<', $line_path) or die "speed_server: $line_path: $!\n";
         binmode $line;
     }
-    my ($baud, $datasize, $stopsize) = (0, 8, 1);
+    # The line starts as a real server's configured one: 9600 baud, 8N2, raw.
+    my ($baud, $datasize, $stopsize) = (9600, 8, 2);
     my $speeds_asked = 0;
     my $in = '';
-    my $select = IO::Select->new($client, $line ? $line : ());
+    # The line's bytes go to the client only once the option is agreed (the card's
+    # bytes relayed before the agreement left gensio without the option in some runs).
+    my $select = IO::Select->new($client);
 
     my $send = sub { syswrite($client, $_[0]) };
     my $set_line = sub {
-        return unless $line && $baud;
+        return unless $line;
         my $tio = POSIX::Termios->new;
         $tio->getattr(fileno $line) or return;
         $tio->setiflag(0);
@@ -66,6 +69,7 @@ sub serve {
         $tio->setospeed($speed);
         $tio->setattr(fileno $line, POSIX::TCSANOW());
     };
+    $set_line->();
     my $answer = sub {
         my ($command, $value) = @_;
         $value =~ s/\xff/\xff\xff/g;
@@ -76,7 +80,7 @@ sub serve {
         if ($command == SET_BAUDRATE) {
             my $asked = unpack('N', $value);
             if ($asked == 0) {  # a question: the speed now
-                $answer->($command, pack('N', $baud)) if $baud;
+                $answer->($command, pack('N', $baud));
                 return;
             }
             $speeds_asked++;
@@ -137,6 +141,7 @@ sub serve {
                     # Option 44 agreed both ways; every other option refused.
                     if ($verb == WILL) {
                         $send->(pack('C3', IAC, $option == COM_PORT ? DO : DONT, $option));
+                        $select->add($line) if $line && $option == COM_PORT;
                     } elsif ($verb == DO) {
                         $send->(pack('C3', IAC, $option == COM_PORT ? WILL : WONT, $option));
                     }
