@@ -14,6 +14,10 @@
 #   no_server: nothing listens at the port, a server that takes the connection and
 #     answers nothing of the line's settings, and an address that does not parse: each
 #     one clear line, within the open's bound, and no file.
+#   speed_kept, speed_unanswered: a server of the tests' own (lib/speed_server.pl) that
+#     answers the speed asked with another, or not at all, at the open and at the change
+#     to 1200 baud in front of the card: each one clear line naming the server, within
+#     the bound that applies, and no file.
 #
 # usage: device_server.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim [CASE]   (default: every case)
 set -euo pipefail
@@ -26,6 +30,10 @@ command -v ser2net >/dev/null || { echo "e2e: ser2net is not installed" >&2; exi
 # The open's bound for a device server, and what a run may take beyond it to start and end.
 open_limit=5
 start_margin=5
+# How long gensio waits for the server's answer to a setting (its SERCTL_WAIT_TIME).
+answer_limit=5
+
+here=$(dirname "${BASH_SOURCE[0]}")
 
 # free_port: a loopback TCP port nothing listens on now.
 free_port() {
@@ -283,6 +291,90 @@ case_no_server() {
     expect_status bad 2
     expect_line bad "option --port: rfc2217://127.0.0.1 is not a device server's address: it has no port number (write rfc2217://HOST:PORT) (see qrl-panelsmith --help)"
     [[ -z $(ls -A "$work/out") ]] || fail "no_server: left $(ls -A "$work/out")"
+}
+
+# ---- A server that will not set the speed ----
+
+# start_speed_server NAME MODE [LINE]: the tests' own server (see lib/speed_server.pl) on
+# a loopback port it bound itself, so that nothing else can take it; sets `url`.
+start_speed_server() {
+    local name=$1 _
+    shift
+    "${own_env[@]}" perl "$here/lib/speed_server.pl" "$@" >"$work/$name.port" 2>"$work/$name.server.log" &
+    pids+=("$!")
+    for _ in $(seq 600); do [[ -s $work/$name.port ]] && break; sleep 0.05; done
+    [[ -s $work/$name.port ]] || fail "$name: the speed server bound no port"
+    url=rfc2217://127.0.0.1:$(cat "$work/$name.port")
+}
+
+# since_change NAME: sets `after`, the seconds from the server's hearing the change to
+# 1200 baud until now (the run has just ended).
+since_change() {
+    local now asked
+    now=$(cut -d' ' -f1 /proc/uptime)
+    asked=$(sed -n 's/^speed 1200 asked at //p' "$work/$1.server.log")
+    [[ -n $asked ]] || fail "$1: the program never asked for 1200 baud (status $status: $(cat "$work/$1.err"))"
+    after=$(awk -v a="$asked" -v n="$now" 'BEGIN { printf "%.2f", n - a }')
+}
+
+# within_after NAME SECONDS: the run ended at most SECONDS after the change was asked.
+within_after() {
+    awk -v e="$after" -v s="$2" 'BEGIN { exit !(e <= s) }' || fail "$1: ended ${after}s after the change was asked, more than $2s"
+}
+
+# no_file NAME: the run left nothing in $work/out.
+no_file() {
+    [[ -z $(ls -A "$work/out") ]] || fail "$1: left $(ls -A "$work/out")"
+}
+
+# The speed answered with another: at the open (asked 9600, 4800 answered) the port does
+# not open; at the change to 1200 baud, after the handshake with the card (9600
+# answered), the transfer ends at the answer.
+case_speed_kept() {
+    mkdir "$work/out"
+    start_speed_server kept_open kept-at-open
+    cli kept_open get --port "$url" "$work/out/card.qcx"
+    expect_status kept_open 1
+    expect_no_port kept_open "Com 1 ($url): the device opened but refused the line settings (9600 baud, 8 data bits, no parity, 2 stop bits): the device server asked for 9600 baud, it kept 4800."
+    within kept_open "$start_margin"
+    no_file kept_open
+    echo "e2e: speed_kept: at the open, ${elapsed}s"
+
+    card kept_change 1 --card z410 --exit-after-closes 1
+    start_speed_server kept_change kept-on-change "$work/com1"
+    cli kept_change get --port "$url" "$work/out/card.qcx"
+    since_change kept_change
+    end_card
+    expect_status kept_change 1
+    expect_line kept_change "Com port unexpectedly closed.  Please try again.  Com 1 ($url): the device server would not change the line's speed (asked for 1200 baud, it kept 9600)."
+    within_after kept_change "$start_margin"
+    no_file kept_change
+    echo "e2e: speed_kept: at the change to 1200 baud, ${elapsed}s (${after}s after the change was asked)"
+}
+
+# The speed never answered: at the open, the open's bound (or gensio's own wait for an
+# answer, whichever ends first: the same reason either way); at the change to 1200 baud,
+# gensio's wait for the answer.
+case_speed_unanswered() {
+    mkdir "$work/out"
+    start_speed_server silent_open silent-at-open
+    cli silent_open get --port "$url" "$work/out/card.qcx"
+    expect_status silent_open 1
+    expect_no_port silent_open "Com 1 ($url): the device opened but refused the line settings (9600 baud, 8 data bits, no parity, 2 stop bits): the device server did not answer: Operation timed out."
+    within silent_open $((open_limit + start_margin))
+    no_file silent_open
+    echo "e2e: speed_unanswered: at the open, ${elapsed}s"
+
+    card silent_change 1 --card z410 --exit-after-closes 1
+    start_speed_server silent_change silent-on-change "$work/com1"
+    cli silent_change get --port "$url" "$work/out/card.qcx"
+    since_change silent_change
+    end_card
+    expect_status silent_change 1
+    expect_line silent_change "Com port unexpectedly closed.  Please try again.  Com 1 ($url): the device server would not change the line's speed (the device server did not answer: Operation timed out)."
+    within_after silent_change $((answer_limit + start_margin))
+    no_file silent_change
+    echo "e2e: speed_unanswered: at the change to 1200 baud, ${elapsed}s (${after}s after the change was asked)"
 }
 
 e2e_cases "$@"

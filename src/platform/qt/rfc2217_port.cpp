@@ -67,6 +67,7 @@ struct Rfc2217Port::Connection {
     std::uint64_t serverHas = 0;   ///< of those, the bytes the server said it read
     SteadyClock::time_point lineFreeAt{};  ///< when the server's line has sent those, at the latest
     int lineBaud = 9600;           ///< the speed the server last confirmed
+    bool settingsAsked = false;    ///< the open's settings went to the server
     std::vector<std::uint8_t> received;
     Inbox* inbox = nullptr;        ///< where news goes; null once the port let go
     bool newsPosted = false;
@@ -282,6 +283,8 @@ PortFault faultOf(PortFaultKind kind, std::string text) {
     return fault;
 }
 
+std::string notAnswered(int err) { return std::string("the device server did not answer: ") + gensio_err_to_str(err); }
+
 /// Ends the connection with `fault` and tells the port.
 void fail(Connection& connection, PortFault fault) {
     {
@@ -307,8 +310,11 @@ void baudAnswered(sergensio*, int err, unsigned int baud, void* data) {
     connection.baudAsked.pop_front();
     const bool opening = connection.settingsAwaited > 0;
     if (err != 0) {
-        fail(connection, faultOf(opening ? PortFaultKind::SettingsRefused : PortFaultKind::ConnectionLost,
-                                 std::string("the device server did not answer: ") + gensio_err_to_str(err)));
+        // (A speed change unanswered is refused; the server has not closed the connection.)
+        const PortFaultKind kind = opening           ? PortFaultKind::SettingsRefused
+                                   : asked.baud != 0 ? PortFaultKind::SpeedRefused
+                                                     : PortFaultKind::ConnectionLost;
+        fail(connection, faultOf(kind, notAnswered(err)));
         return;
     }
     if (asked.baud != 0 && baud != asked.baud) {
@@ -482,6 +488,10 @@ void setUpLine(Connection& connection) {
     // as it arrives (nothing is taken in before the line is set up). No purge is asked
     // of the server: ser2net stops reading its line after one.
     connection.settingsAwaited = 5;
+    {
+        const std::lock_guard lock(connection.mutex);
+        connection.settingsAsked = true;
+    }
     connection.baudAsked.push_back({static_cast<unsigned>(connection.openBaud), 0});
     const bool asked =
         sergensio_baud(connection.sio, static_cast<unsigned>(connection.openBaud), openBaudAnswered, &connection) == 0 &&
@@ -623,6 +633,10 @@ bool Rfc2217Port::waitForOpen(int baud) {
             m_openFault = connection->fault;
         } else if (m_events.shuttingDown()) {
             m_openFault = faultOf(PortFaultKind::Other, "the program is ending");
+        } else if (connection->settingsAsked) {
+            // The server took the connection but left the settings unanswered: the reason
+            // gensio gives when its own wait for them ends, whichever wait ends first.
+            m_openFault = faultOf(PortFaultKind::SettingsRefused, notAnswered(GE_TIMEDOUT));
         } else {
             m_openFault = faultOf(PortFaultKind::Unreachable,
                                   "no answer within " + std::to_string(kServerOpenLimit.count() / 1000) + " seconds");
