@@ -282,7 +282,13 @@ case_no_server() {
     url=rfc2217://127.0.0.1:$(cat "$work/mute.port")
     cli mute get --port "$url" "$work/out/card.qcx"
     expect_status mute 1
-    expect_no_port mute "Com 1 ($url): the device opened but refused the line settings (9600 baud, 8 data bits, no parity, 2 stop bits): the device server does not offer line settings (RFC 2217)."
+    # Which of two true reasons comes depends on which wait ends first on the day: gensio's
+    # own for the Telnet answer (about 4 s, on its thread) or the program's open limit (5 s).
+    if grep -qF "no answer within 5 seconds" "$work/mute.err"; then
+        expect_no_port mute "Com 1 ($url): the device server did not answer (no answer within 5 seconds); check the address, that the server is on, and the network."
+    else
+        expect_no_port mute "Com 1 ($url): the device opened but refused the line settings (9600 baud, 8 data bits, no parity, 2 stop bits): the device server does not offer line settings (RFC 2217)."
+    fi
     within mute $((open_limit + start_margin))
     kill "$filler" 2>/dev/null || true
 
