@@ -223,7 +223,11 @@ case_journal() {
     cli journal-none send --port "$work/no-such-port" "$work/journal.qcx"
     expect_status journal-none 1
     card_down
-    [[ $(journal_lines | head -n 1) == "send	$work/com1	$work/com1	Z410QRL	$card_serial	11	$work/journal.qcx	done	QRL card configuration sent." ]] ||
+    # The card's flash-write result ("journal Transferred.") is shown when it comes in
+    # before the send has closed its line, which is a matter of timing on the day.
+    local sent
+    sent=$(journal_lines | head -n 1)
+    [[ ${sent/journal Transferred. | /} == "send	$work/com1	$work/com1	Z410QRL	$card_serial	11	$work/journal.qcx	done	QRL card configuration sent." ]] ||
         fail "journal-cli: $(journal_lines)"
     journal_lines | sed -n 2p | grep -q "^send	$work/no-such-port	$work/no-such-port	-	-	-	$work/journal.qcx	failed	All Com ports" ||
         fail "journal-none: $(journal_lines)"

@@ -79,8 +79,8 @@ declare -A card_pids=()
 guest_cleanup() {
     local status=$? pid
     # (a machine that has ended by itself is no failure of the cleanup, which goes on)
-    [[ -z $qemu_pid ]] || kill "$qemu_pid" 2>/dev/null || true
-    for pid in "${card_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    [[ -z $qemu_pid ]] || ! ours "$qemu_pid" || kill "$qemu_pid" 2>/dev/null || true
+    for pid in "${card_pids[@]}"; do ours "$pid" && kill "$pid" 2>/dev/null || true; done
     e2e_cleanup
     # What the cases read stays; the large parts go.
     rm -rf "$run/install" "$run/initramfs" "$run/initrd.gz"

@@ -75,9 +75,24 @@ e2e_cases() {
 e2e_cleanup() {
     local pid
     # (a negative pid is a process group, ended whole)
-    for pid in "${pids[@]}"; do kill -- "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do
+        ours "${pid#-}" || continue
+        kill -- "$pid" 2>/dev/null || true
+    done
     wait 2>/dev/null || true
     rm -rf "$work"
+}
+
+# ours PID: PID is still a process this script started (its parent is the script's
+# shell). A process of the run that ended long ago leaves its number free, and on a busy
+# machine the system soon gives it to another program's process: that one must not be
+# signalled (a window that gets SIGTERM ends as File > Exit does, mid-transfer).
+ours() {
+    local stat ppid
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    # The fields after the program's name (which may hold spaces) in parentheses.
+    read -r _ ppid _ <<<"${stat##*) }"
+    [[ $ppid == "$$" ]]
 }
 
 # What the operator's settings file is now: its bytes and its time.
