@@ -7,8 +7,9 @@
 #             request, comes in: the program drops it for its sequence and takes the
 #             card's repeat, after 20 s (on either card type: crossing, crossing_dual)
 #   stale     the card answers only with copies of its image numbered with the sequence
-#             the program just left, one every 19 s: each moves the wait for the answer
-#             on, yet the retrieve is given up a minute after the request
+#             the program just left, one with each keep-alive (every 10 s): each moves
+#             the wait for the answer on, yet the retrieve is given up a minute after the
+#             request
 #   reboot    a SID card restarts after acknowledging the request and offers its link
 #             mode once a second: given up 20 s after the request
 #   chatter   the card sends a message of no meaning every 5 s, never the image: given up
@@ -35,6 +36,15 @@ ms() {
     echo "$at"
 }
 
+# line_ms NAME PATTERN: how long the bytes of the first transcript line matching PATTERN
+# take on the line at 1200 baud (11 bits a byte), in whole ms.
+line_ms() {
+    local bytes
+    bytes=$(grep -m1 -E "$2" "$work/$1.transcript" | sed 's/  ; .*//' | awk '{print NF - 3}')
+    [[ -n $bytes ]] || fail "$1: no transcript line matching '$2'"
+    echo $(((bytes * 11 * 1000 + 1199) / 1200))
+}
+
 # one_box NAME TEXT: the run told the operator TEXT, and nothing else.
 one_box() {
     expect_whole_box "$1" "$2"
@@ -43,18 +53,20 @@ one_box() {
     [[ $boxes -eq 1 ]] || fail "$1: $boxes boxes, not 1"
 }
 
-# given_up_after_request NAME [LIMIT-MS]: the close came LIMIT-MS (default 20 s) after
-# the request (the card's clock sees the request once it has crossed), no sooner than a
-# little before, and no later than the program's event loop was seen to come round late
-# in this run (its timers are no more punctual; on a machine busy with other runs that is
-# most of the lateness) and a little for the card's own scheduling.
+# given_up_after_request NAME [LIMIT-MS [FRAME-MS]]: the close came LIMIT-MS (default
+# 20 s) after the request (the card's clock sees the request once it has crossed), no
+# sooner than a little before, and no later than the program's event loop was seen to
+# come round late in this run (its timers are no more punctual; on a machine busy with
+# other runs that is most of the lateness), a little for the card's own scheduling, and
+# FRAME-MS (default 0) for a frame of the card's begun before the limit, which the
+# program hears to its end.
 given_up_after_request() {
-    local limit=${2:-20000} asked closed took late bound
+    local limit=${2:-20000} frame=${3:-0} asked closed took late bound
     asked=$(ms "$1" 'program>card .*\[21 0\]')
     closed=$(ms "$1" 'SYN: the program closes')
     took=$((closed - asked))
     late=$(worst_latency "$1")
-    bound=$((limit + 1000 + late))
+    bound=$((limit + frame + 1000 + late))
     echo "e2e: $1: given up ${took} ms after the request (bound ${bound} ms)"
     ((took >= limit - 500 && took <= bound)) || fail "$1: given up ${took} ms after the request, not $((limit / 1000)) s"
 }
@@ -80,12 +92,15 @@ case_crossing_dual() {
 }
 
 case_stale() {
-    run_with_card stale 1 "get;exit" --card z410 --stale-answer-every 19000 --exit-after-closes 1
+    # A copy is due 5 s after the request and after each copy, and goes out with the
+    # program's next keep-alive: the first comes well before the answer's own limit, and
+    # the last may still be arriving at the minute, when the program hears it to its end.
+    run_with_card stale 1 "get;exit" --card z410 --stale-answer-every 5000 --exit-after-closes 1
     local copies
     copies=$(grep -c 'stale copy .*\[24 ' "$work/stale.transcript" || true)
     ((copies >= 3)) || fail "stale: $copies stale copies of the image, not 3"
     one_box stale "$given_up"
-    given_up_after_request stale 60000
+    given_up_after_request stale 60000 "$(line_ms stale 'stale copy')"
 }
 
 case_reboot() {

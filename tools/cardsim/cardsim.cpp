@@ -359,6 +359,13 @@ void Card::handleProgramData(const Bytes& u, bool sequenced, std::size_t checkBy
         nakProgram(seq);
         return;
     }
+    // A stale copy that has fallen due goes out now, ahead of the acknowledgement: the
+    // program sends nothing new while this frame of its own waits to be acknowledged, so
+    // it still stands at this frame's sequence when the copy has come in, however late
+    // either side runs. A copy sent at any other moment could cross a frame of the
+    // program's that moves it on to the very sequence the copy carries. Like any frame of
+    // the card's, it waits while one of its own is out.
+    if (!repeat && m_staleAnswer && m_clock.now() >= m_staleAnswer->due && !m_outgoing) sendStaleCopy(seq);
     if (strikes(FaultKind::DropAck, type)) {
         record(Direction::ToProgram, {}, "ACK lost on the line (fault)");
     } else {
@@ -534,8 +541,7 @@ bool Card::answersOnlyStale(Bytes message) {
     return true;
 }
 
-void Card::sendStaleCopy() {
-    const std::uint8_t programSeq = m_programSeq < 0 ? 0 : static_cast<std::uint8_t>(m_programSeq);
+void Card::sendStaleCopy(std::uint8_t programSeq) {
     const std::uint8_t stale = programSeq ^ 1;
     send(buildFrame(m_table, {CrcMode::Crc16, true, FrameKind::Data, stale, m_nextSeq, m_staleAnswer->message}),
          "stale copy " + std::to_string(stale) + "/" + std::to_string(m_nextSeq) + " " +
@@ -611,8 +617,6 @@ void Card::poll() {
         m_delayed.erase(m_delayed.begin() + static_cast<std::ptrdiff_t>(i));
         queue(std::move(message));
     }
-    // A copy waits for the card's own frame out, as the card's frames go one at a time.
-    if (m_staleAnswer && now >= m_staleAnswer->due && !m_outgoing) sendStaleCopy();
     if (m_outgoing && now >= m_outgoing->due) {
         if (m_outgoing->repeats >= m_options.maxRepeats) {
             record(Direction::ToProgram, {}, "gives up " + messageText(m_outgoing->message));
@@ -637,8 +641,6 @@ std::optional<Millis> Card::nextDue() const {
         consider(m_nextChatter.value_or(m_clock.now()));
     for (const Delayed& delayed : m_delayed) consider(delayed.due);
     if (m_outgoing) consider(m_outgoing->due);
-    // A stale copy waits for a frame on its way; that frame's due time is considered above.
-    if (m_staleAnswer && !m_outgoing) consider(m_staleAnswer->due);
     return due;
 }
 

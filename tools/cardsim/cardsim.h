@@ -109,8 +109,12 @@ struct CardOptions {
     Millis chatterInterval{0};
     /// The card answers a transfer's request (the image to [21, 0], the version to [22])
     /// only with stale copies: the answer, numbered with the sequence the program has just
-    /// left, this often from the request on, never once as the program expects it (a card
-    /// stuck repeating an answer that crossed the program's frame); 0: it answers as usual.
+    /// left, never once as the program expects it (a card stuck repeating an answer that
+    /// crossed the program's frame); 0: it answers as usual. A copy falls due this long
+    /// after the request and after the copy before, and goes out with the program's next
+    /// new frame, ahead of its acknowledgement, numbered with the sequence that frame has
+    /// left: until the acknowledgement the program sends nothing new, so no frame of its
+    /// own can cross the copy and bring it to that sequence again.
     Millis staleAnswerInterval{0};
     /// The card watches the program's port; as it opens the card sends three stray bytes
     /// and then says nothing more (another device on the line that goes quiet).
@@ -272,7 +276,9 @@ private:
     /// With the stale-answer option, holds `message` back as the answer the card repeats
     /// only as stale copies, and says so; without it, false.
     bool answersOnlyStale(Bytes message);
-    void sendStaleCopy();
+    /// Sends a copy of the stale answer numbered with the sequence the program has left
+    /// for `programSeq`, the sequence of its frame just heard.
+    void sendStaleCopy(std::uint8_t programSeq);
     /// The program's port is open, as programPort() last said.
     bool m_programPortOpen = false;
     /// Whether an offer goes out now: a card that watches the program's port offers

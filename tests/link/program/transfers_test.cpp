@@ -1,6 +1,7 @@
 // Retrieve and send against the simulated card on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "app/current_card.h"
@@ -373,7 +374,7 @@ enum class Answer : std::uint8_t {
                      ///< (a SID card: its offers come at the speed the program is at)
     NeverCatchesUp,  ///< sends its image for ever with a sequence the program is not at
     StaleCopies,     ///< answers only with copies numbered with the sequence the program
-                     ///< just left, one every 19 s
+                     ///< just left, one due every 19 s, sent with the next keep-alive
     ChattersAfterTheVerdict,  ///< answers the send announcement, then neither acknowledges
                               ///< nor takes the image, and chatters every 5 s
 };
@@ -570,6 +571,49 @@ TEST_P(SilenceTest, TheCardIsHeardOutAndNothingCrossesItsFrames) {
     }
     EXPECT_FALSE(platform.serial.isOpen());
     EXPECT_TRUE(commandsEnabled());
+}
+
+// A card that answers only with copies numbered with the sequence the program has just
+// left, whose copy falls due while the keep-alive that moves the program on is still
+// crossing the line to it: the card has not heard that frame yet. The copy must still be
+// one the program drops, and the retrieve ends as given up, never with the copy taken
+// for the image.
+TEST_F(TransfersTest, StaleCopiesStayStaleWhenTheKeepAliveCrossesThem) {
+    // When the card hears the request and the keep-alive after it, and how long that
+    // keep-alive takes on the line: from a card that never answers.
+    plug(withFault(FaultKind::Withhold, 24));
+    GetClicked(p.link);
+    std::optional<Millis> requestHeard;
+    std::optional<Millis> keepAliveHeard;
+    std::size_t keepAliveBytes = 0;
+    for (const cardsim::TranscriptEntry& entry : card().transcript()) {
+        if (entry.direction != cardsim::Direction::ToCard || entry.bytes.size() < 3) continue;
+        const auto frame = unstuffBytes(std::span(entry.bytes).subspan(1, entry.bytes.size() - 2));
+        if (!frame || frame->size() < 6 || (*frame)[0] != kTypeSeqCrc16) continue;
+        if (!requestHeard && (*frame)[3] == 21) {
+            requestHeard = entry.at;
+        } else if (requestHeard && (*frame)[3] == 2) {
+            keepAliveHeard = entry.at;
+            keepAliveBytes = entry.bytes.size();
+            break;
+        }
+    }
+    ASSERT_TRUE(requestHeard && keepAliveHeard) << transcript();
+    const Millis onLine = std::chrono::floor<Millis>(platform::wireTime(keepAliveBytes, kLowSpeedBaud));
+
+    // The copy falls due just after the keep-alive was written, half-way across, and
+    // just before the card hears it.
+    for (const Millis beforeHeard : {onLine - Millis{5}, onLine / 2, Millis{5}}) {
+        SCOPED_TRACE("copy due " + std::to_string(beforeHeard.count()) + " ms before the keep-alive is heard");
+        platform.messageBox.shown.clear();
+        plug(cardWith([&](CardOptions& o) { o.staleAnswerInterval = *keepAliveHeard - *requestHeard - beforeHeard; }));
+        GetClicked(p.link);
+        const auto copies = std::count_if(card().transcript().begin(), card().transcript().end(),
+                                          [](const auto& entry) { return entry.note.starts_with("stale copy"); });
+        EXPECT_GE(copies, 3) << transcript();
+        EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kDataNotTransmitted}) << transcript();
+        EXPECT_FALSE(platform.serial.isOpen());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
