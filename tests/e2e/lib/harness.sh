@@ -123,7 +123,7 @@ cli() {
 # go to NAME.stacks.log (shown by fail), it is killed, and the status is 124.
 bounded() {
     local name=$1 limit=$2 pid=$3 status=0
-    if ! timeout "$limit" tail --pid="$pid" -f /dev/null; then
+    if ! timeout "$limit" tail -s 0.05 --pid="$pid" -f /dev/null; then
         if command -v gdb >/dev/null; then
             gdb -p "$pid" -batch -ex 'thread apply all bt' >"$work/$name.stacks.log" 2>&1 || true
         fi
