@@ -333,54 +333,48 @@ no_file() {
     [[ -z $(ls -A "$work/out") ]] || fail "$1: left $(ls -A "$work/out")"
 }
 
-# The speed answered with another: at the open (asked 9600, 4800 answered) the port does
-# not open; at the change to 1200 baud, after the handshake with the card (9600
-# answered), the transfer ends at the answer.
-case_speed_kept() {
+# speed_refused CASE OPEN-MODE OPEN-REASON OPEN-BOUND CHANGE-MODE CHANGE-REASON CHANGE-BOUND:
+# the speed server in OPEN-MODE refuses the open's 9600 baud: the port does not open, with
+# OPEN-REASON, within OPEN-BOUND seconds; in CHANGE-MODE, in front of the card, it refuses
+# the change to 1200 baud after the handshake: the transfer ends with CHANGE-REASON within
+# CHANGE-BOUND seconds of the request. No file either way.
+speed_refused() {
+    local case=$1 open_mode=$2 open_reason=$3 open_bound=$4 change_mode=$5 change_reason=$6 change_bound=$7
     mkdir "$work/out"
-    start_speed_server kept_open kept-at-open
-    cli kept_open get --port "$url" "$work/out/card.qcx"
-    expect_status kept_open 1
-    expect_no_port kept_open "Com 1 ($url): the device opened but refused the line settings (9600 baud, 8 data bits, no parity, 2 stop bits): the device server asked for 9600 baud, it kept 4800."
-    within kept_open "$start_margin"
-    no_file kept_open
-    echo "e2e: speed_kept: at the open, ${elapsed}s"
+    start_speed_server "${case}_open" "$open_mode"
+    cli "${case}_open" get --port "$url" "$work/out/card.qcx"
+    expect_status "${case}_open" 1
+    expect_no_port "${case}_open" "Com 1 ($url): the device opened but refused the line settings (9600 baud, 8 data bits, no parity, 2 stop bits): $open_reason"
+    within "${case}_open" "$open_bound"
+    no_file "${case}_open"
+    echo "e2e: $case: at the open, ${elapsed}s"
 
-    card kept_change 1 --card z410 --exit-after-closes 1
-    start_speed_server kept_change kept-on-change "$work/com1"
-    cli kept_change get --port "$url" "$work/out/card.qcx"
-    since_change kept_change
+    card "${case}_change" 1 --card z410 --exit-after-closes 1
+    start_speed_server "${case}_change" "$change_mode" "$work/com1"
+    cli "${case}_change" get --port "$url" "$work/out/card.qcx"
+    since_change "${case}_change"
     end_card
-    expect_status kept_change 1
-    expect_line kept_change "Com port unexpectedly closed.  Please try again.  Com 1 ($url): the device server would not change the line's speed (asked for 1200 baud, it kept 9600)."
-    within_after kept_change "$start_margin"
-    no_file kept_change
-    echo "e2e: speed_kept: at the change to 1200 baud, ${elapsed}s (${after}s after the change was asked)"
+    expect_status "${case}_change" 1
+    expect_line "${case}_change" "Com port unexpectedly closed.  Please try again.  Com 1 ($url): the device server would not change the line's speed ($change_reason)."
+    within_after "${case}_change" "$change_bound"
+    no_file "${case}_change"
+    echo "e2e: $case: at the change to 1200 baud, ${elapsed}s (${after}s after the change was asked)"
+}
+
+# The speed answered with another (asked 9600, 4800 answered at the open; 9600 kept at
+# the change): the transfer ends at the answer.
+case_speed_kept() {
+    speed_refused speed_kept kept-at-open "the device server asked for 9600 baud, it kept 4800." "$start_margin" \
+        kept-on-change "asked for 1200 baud, it kept 9600" "$start_margin"
 }
 
 # The speed never answered: at the open, the open's bound (or gensio's own wait for an
 # answer, whichever ends first: the same reason either way); at the change to 1200 baud,
 # gensio's wait for the answer.
 case_speed_unanswered() {
-    mkdir "$work/out"
-    start_speed_server silent_open silent-at-open
-    cli silent_open get --port "$url" "$work/out/card.qcx"
-    expect_status silent_open 1
-    expect_no_port silent_open "Com 1 ($url): the device opened but refused the line settings (9600 baud, 8 data bits, no parity, 2 stop bits): the device server did not answer: Operation timed out."
-    within silent_open $((open_limit + start_margin))
-    no_file silent_open
-    echo "e2e: speed_unanswered: at the open, ${elapsed}s"
-
-    card silent_change 1 --card z410 --exit-after-closes 1
-    start_speed_server silent_change silent-on-change "$work/com1"
-    cli silent_change get --port "$url" "$work/out/card.qcx"
-    since_change silent_change
-    end_card
-    expect_status silent_change 1
-    expect_line silent_change "Com port unexpectedly closed.  Please try again.  Com 1 ($url): the device server would not change the line's speed (the device server did not answer: Operation timed out)."
-    within_after silent_change $((answer_limit + start_margin))
-    no_file silent_change
-    echo "e2e: speed_unanswered: at the change to 1200 baud, ${elapsed}s (${after}s after the change was asked)"
+    speed_refused speed_unanswered silent-at-open "the device server did not answer: Operation timed out." \
+        $((open_limit + start_margin)) silent-on-change "the device server did not answer: Operation timed out" \
+        $((answer_limit + start_margin))
 }
 
 e2e_cases "$@"
