@@ -122,8 +122,18 @@ cli() {
 # returns its status. One that has not ended within SECONDS has hung: its threads' stacks
 # go to NAME.stacks.log (shown by fail), it is killed, and the status is 124.
 bounded() {
-    local name=$1 limit=$2 pid=$3 status=0
-    if ! timeout "$limit" tail -s 0.05 --pid="$pid" -f /dev/null; then
+    local name=$1 limit=$2 pid=$3 status=0 watch=124
+    local deadline=$((SECONDS + limit))
+    while ((SECONDS < deadline)); do
+        watch=0
+        timeout "$((deadline - SECONDS))" tail -s 0.05 --pid="$pid" -f /dev/null || watch=$?
+        # Only timeout's own status says the time ran out: a watch ended by anything else
+        # (a signal meant for another process, on a busy machine) watches again for the
+        # time left, or a run still under way would be taken for a hang.
+        ((watch == 0 || watch == 124)) && break
+        sleep 0.05
+    done
+    if ((watch != 0)); then
         if command -v gdb >/dev/null; then
             gdb -p "$pid" -batch -ex 'thread apply all bt' >"$work/$name.stacks.log" 2>&1 || true
         fi
