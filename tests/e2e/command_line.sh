@@ -27,7 +27,8 @@
 #   send_any_name: send takes a configuration file whatever its name (card1.bak, card1).
 #   unwritable: get into a missing, a read-only and a full folder is refused before the
 #     card is asked; a write that fails after the transfer (a name too long) names the
-#     path and the system's reason.
+#     path and the system's reason; a tmpfs without a size (no blocks counted) is no
+#     full folder, and the get saves there.
 #   stdout: the progress line goes to the terminal on stderr, never to stdout; a result
 #     that cannot be written to stdout fails the run; --help takes no argument.
 #
@@ -301,6 +302,20 @@ case_unwritable() {
 qrl-panelsmith: cannot write $long: File name too long" ]] ||
         fail "long-name: stderr ends otherwise: $(cat "$work/long-name.err")"
     [[ ! -s $work/long-name.out ]] || fail "long-name: stdout names a file that was not written"
+
+    # A file system that counts no blocks at all (a tmpfs without a size) is not taken for
+    # a full one: the get saves its file there.
+    mkdir "$work/unlimited"
+    start_card unlimited --card z410 --exit-after-closes 1 2>"$work/unlimited.card.log"
+    status=0
+    # shellcheck disable=SC2016
+    in_private_mounts sh -c 'mount -t tmpfs -o size=0 tmpfs "$1" && [ "$(stat -f -c %b "$1")" -eq 0 ] &&
+        folder=$1 && shift && "$@" && [ -s "$folder/card.qcx" ]' sh \
+        "$work/unlimited" "${own_env[@]}" timeout -k 10 60 "$program" get --port "$work/com1" \
+        "$work/unlimited/card.qcx" >"$work/unlimited.out" 2>"$work/unlimited.err" || status=$?
+    expect_status unlimited 0
+    expect_said unlimited "QRL card configuration retrieved."
+    wait_card unlimited
 }
 
 # ---- What goes to stdout ----

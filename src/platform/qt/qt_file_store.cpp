@@ -129,8 +129,9 @@ std::string QtFileStore::whyUnwritable(const std::string& path) {
         const bool superuser = ::geteuid() == 0;
         const auto blocks = superuser ? space.f_bfree : space.f_bavail;
         const auto entries = superuser ? space.f_ffree : space.f_favail;
-        // A file system that counts no entries (f_files 0) sets no limit on them.
-        if (blocks == 0 || (space.f_files != 0 && entries == 0)) return because(ENOSPC);
+        // A file system that counts no blocks or no entries (f_blocks or f_files 0: a tmpfs
+        // without a size, many FUSE file systems) sets no limit on them.
+        if ((space.f_blocks != 0 && blocks == 0) || (space.f_files != 0 && entries == 0)) return because(ENOSPC);
     }
     return {};
 }
