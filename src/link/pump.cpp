@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "link/link.h"
 
@@ -79,19 +80,35 @@ void letLineDrain(Link& link) {
     platform::EventPump& events = link.svc.events;
     // The card's answer to the last frame written says it has all of it: nothing of the
     // program's is on the line, and no margin is owed.
-    const Micros settledAt = state.lineConfirmedFree ? state.lineFreeAt : state.lineFreeAt + kLineSettleMargin;
+    const bool confirmed = state.lineConfirmedFree;
+    const Micros settledAt = confirmed ? state.lineFreeAt : state.lineFreeAt + kLineSettleMargin;
     const platform::Millis deadline = link.svc.clock.now() + lineBusyFor(link) + kCloseDrainLimit;
+    // A port that still held the bytes after their line time (a device server says it has
+    // read them only when it has, and hands them to its own line a moment later) owes the
+    // margin from when it let them go.
+    bool heldPastLineTime = false;
+    std::optional<Micros> letGoAt;
     const auto drained = [&] {
-        return !serial.isOpen() ||
-               (serial.bytesToWrite() == 0 && serial.bytesQueuedBySystem() == 0 && nowMicros(link) >= settledAt);
+        if (!serial.isOpen()) return true;
+        const Micros now = nowMicros(link);
+        if (serial.bytesToWrite() != 0 || serial.bytesQueuedBySystem() != 0) {
+            if (now > state.lineFreeAt) heldPastLineTime = true;
+            letGoAt.reset();
+            return false;
+        }
+        if (heldPastLineTime && !letGoAt) letGoAt = now;
+        return now >= settledAt && (confirmed || !letGoAt || now >= *letGoAt + kLineSettleMargin);
     };
     state.closing = true;
     while (!drained()) {
         const platform::Millis now = link.svc.clock.now();
         if (now >= deadline) break;
-        const Micros left = settledAt - nowMicros(link);
-        const platform::Millis slice =
-            left > Micros{0} ? std::chrono::ceil<platform::Millis>(left) : kDrainPollInterval;
+        const Micros until = letGoAt && !confirmed ? std::max(settledAt, *letGoAt + kLineSettleMargin) : settledAt;
+        const Micros left = until - nowMicros(link);
+        platform::Millis slice = left > Micros{0} ? std::chrono::ceil<platform::Millis>(left) : kDrainPollInterval;
+        // A port that holds the bytes past their time is looked at often: the margin runs
+        // from when it lets them go.
+        if (heldPastLineTime && !letGoAt) slice = std::min(slice, kDrainPollInterval);
         const platform::Millis wait = std::min(slice, deadline - now);
         // As the program ends no event may run any more, yet the last bytes must still
         // cross the line (the card hears a SYN cut short as noise and keeps its speed):

@@ -52,7 +52,9 @@ void transferWaitsOnNobody(Link& link);
 /// that tells the card to hang up, the last ACK). Waits through the event loop, never
 /// blocking the window, until the port and the system have handed everything to the
 /// line and its time on the line (the link's own estimate, cut back when the card
-/// answers) and kLineSettleMargin are over; at most that time and 1 s more. What comes
+/// answers) and kLineSettleMargin are over, the margin counted from when the port let the
+/// bytes go where it held them past their line time (a device server that confirms late);
+/// at most that time and 1 s more. What comes
 /// in meanwhile stays unread. Once shut-down has begun it still waits, as long, holding
 /// the thread (EventPump::holdUntil): every way out lets the last bytes cross.
 void letLineDrain(Link& link);

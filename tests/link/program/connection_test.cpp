@@ -257,5 +257,63 @@ INSTANTIATE_TEST_SUITE_P(Roads, WayOutTest,
                                            std::make_pair("Exit", +[](app::Program& program) { app::ExitProgram(program); })),
                          [](const auto& info) { return std::string(info.param.first); });
 
+// A port that holds the closing SYN past its line time (a device server confirms what it
+// has read only once it has, under load long after the byte's own time): the margin runs
+// from when the port lets the byte go, and a port that never does is closed all the same.
+struct HeldSynCase {
+    const char* name;
+    std::optional<Millis> heldFor;  // after the SYN's write; nullopt: never let go
+    bool fromLineTime;              // the close's time counts from the line's time, else from heldFor
+    Millis after;                   // the close comes this much later
+    Millis slack;                   // give or take this (how often a held port is looked at)
+};
+void PrintTo(const HeldSynCase& c, std::ostream* os) { *os << c.name; }
+
+struct HeldSynTest : DialogueTest, ::testing::WithParamInterface<HeldSynCase> {};
+
+TEST_P(HeldSynTest, TheMarginRunsFromWhenThePortLetsTheSynGo) {
+    const HeldSynCase& c = GetParam();
+    plug();
+    std::optional<Millis> synAt;
+    Millis lineTime{0};  // until the SYN has crossed, after the bytes before it
+    std::optional<Millis> closedAt;
+    platform.serial.onPortEvent = [&](const std::string& event) {
+        if (event == "close" && synAt && !closedAt) closedAt = now();
+    };
+    platform.serial.peer = [&, before = platform.serial.peer](std::span<const std::uint8_t> bytes, int baud) {
+        if (bytes.size() == 1 && bytes[0] == kSyn) {
+            synAt = now();
+            lineTime = lineBusyFor(p.link) + std::chrono::ceil<Millis>(platform::wireTime(1, baud));
+        }
+        before(bytes, baud);
+    };
+    platform.serial.systemQueue = [&, before = platform.serial.systemQueue]() -> std::size_t {
+        if (synAt && (!c.heldFor || now() < *synAt + *c.heldFor)) return 1;
+        return before ? before() : 0;
+    };
+    GetClicked(p.link);
+    platform.serial.onPortEvent = nullptr;
+    ASSERT_TRUE(synAt.has_value()) << transcript();
+    ASSERT_TRUE(closedAt.has_value());
+    const Millis due = (c.fromLineTime ? lineTime : *c.heldFor) + c.after;
+    EXPECT_GE(*closedAt - *synAt, due - Millis{1}) << "the line's time " << lineTime.count() << " ms";
+    EXPECT_LE(*closedAt - *synAt, due + c.slack) << "the line's time " << lineTime.count() << " ms";
+    EXPECT_FALSE(platform.serial.isOpen());
+    EXPECT_EQ(boxes(), std::vector<std::string>{app::text::kRetrieved});
+}
+
+constexpr Millis kMargin = std::chrono::ceil<Millis>(kLineSettleMargin);
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, HeldSynTest,
+    ::testing::Values(
+        // Let go within its line time: the margin after that time, as ever.
+        HeldSynCase{"InItsLineTime", Millis{0}, true, kMargin, Millis{2}},
+        // Let go a third of a second late: the margin again from then.
+        HeldSynCase{"LateByAThirdOfASecond", Millis{400}, false, kMargin, Millis{7}},
+        // Never let go: closed a second after its line time, as a line that will not drain.
+        HeldSynCase{"Never", std::nullopt, true, Millis{1000}, Millis{2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace panelsmith::link::testing
