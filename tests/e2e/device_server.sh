@@ -17,7 +17,7 @@
 #   speed_kept, speed_unanswered: a server of the tests' own (lib/speed_server.pl) that
 #     answers the speed asked with another, or not at all, at the open and at the change
 #     to 1200 baud in front of the card: each one clear line naming the server, within
-#     the bound that applies, and no file.
+#     the bound that applies from the request, and no file.
 #
 # usage: device_server.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim [CASE]   (default: every case)
 set -euo pipefail
@@ -313,19 +313,20 @@ start_speed_server() {
     url=rfc2217://127.0.0.1:$(cat "$work/$name.port")
 }
 
-# since_change NAME: sets `after`, the seconds from the server's hearing the change to
-# 1200 baud until now (the run has just ended).
-since_change() {
+# since_asked NAME BAUD: sets `after`, the seconds from the server's first hearing BAUD
+# asked until now (the run has just ended): the program's own start-up, which a loaded
+# machine makes long, is no part of it.
+since_asked() {
     local now asked
     now=$(cut -d' ' -f1 /proc/uptime)
-    asked=$(sed -n 's/^speed 1200 asked at //p' "$work/$1.server.log")
-    [[ -n $asked ]] || fail "$1: the program never asked for 1200 baud (status $status: $(cat "$work/$1.err"))"
+    asked=$(sed -n "s/^speed $2 asked at //p" "$work/$1.server.log" | head -n 1)
+    [[ -n $asked ]] || fail "$1: the program never asked for $2 baud (status $status: $(cat "$work/$1.err"))"
     after=$(awk -v a="$asked" -v n="$now" 'BEGIN { printf "%.2f", n - a }')
 }
 
-# within_after NAME SECONDS: the run ended at most SECONDS after the change was asked.
+# within_after NAME SECONDS: the run ended at most SECONDS after the speed was asked.
 within_after() {
-    awk -v e="$after" -v s="$2" 'BEGIN { exit !(e <= s) }' || fail "$1: ended ${after}s after the change was asked, more than $2s"
+    awk -v e="$after" -v s="$2" 'BEGIN { exit !(e <= s) }' || fail "$1: ended ${after}s after the speed was asked, more than $2s"
 }
 
 # no_file NAME: the run left nothing in $work/out.
@@ -335,24 +336,25 @@ no_file() {
 
 # speed_refused CASE OPEN-MODE OPEN-REASON OPEN-BOUND CHANGE-MODE CHANGE-REASON CHANGE-BOUND:
 # the speed server in OPEN-MODE refuses the open's 9600 baud: the port does not open, with
-# OPEN-REASON, within OPEN-BOUND seconds; in CHANGE-MODE, in front of the card, it refuses
-# the change to 1200 baud after the handshake: the transfer ends with CHANGE-REASON within
-# CHANGE-BOUND seconds of the request. No file either way.
+# OPEN-REASON, within OPEN-BOUND seconds of the request; in CHANGE-MODE, in front of the
+# card, it refuses the change to 1200 baud after the handshake: the transfer ends with
+# CHANGE-REASON within CHANGE-BOUND seconds of the request. No file either way.
 speed_refused() {
     local case=$1 open_mode=$2 open_reason=$3 open_bound=$4 change_mode=$5 change_reason=$6 change_bound=$7
     mkdir "$work/out"
     start_speed_server "${case}_open" "$open_mode"
     cli "${case}_open" get --port "$url" "$work/out/card.qcx"
+    since_asked "${case}_open" 9600
     expect_status "${case}_open" 1
     expect_no_port "${case}_open" "Com 1 ($url): the device opened but refused the line settings (9600 baud, 8 data bits, no parity, 2 stop bits): $open_reason"
-    within "${case}_open" "$open_bound"
+    within_after "${case}_open" "$open_bound"
     no_file "${case}_open"
-    echo "e2e: $case: at the open, ${elapsed}s"
+    echo "e2e: $case: at the open, ${elapsed}s (${after}s after the speed was asked)"
 
     card "${case}_change" 1 --card z410 --exit-after-closes 1
     start_speed_server "${case}_change" "$change_mode" "$work/com1"
     cli "${case}_change" get --port "$url" "$work/out/card.qcx"
-    since_change "${case}_change"
+    since_asked "${case}_change" 1200
     end_card
     expect_status "${case}_change" 1
     expect_line "${case}_change" "Com port unexpectedly closed.  Please try again.  Com 1 ($url): the device server would not change the line's speed ($change_reason)."
