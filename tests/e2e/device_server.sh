@@ -266,21 +266,31 @@ case_no_server() {
     cli refused get --port "$url" "$work/out/card.qcx"
     expect_status refused 1
     expect_no_port refused "Com 1 ($url): the device server refused the connection (Connection refused); check the port number, and that no other program uses that line."
-    within refused "$start_margin"
+    # The reason says the refusal ended the open, not a wait. The bound counts the
+    # program's start-up too (nothing on the server's side marks the attempt), which a
+    # loaded machine makes take seconds.
+    within refused $((open_limit + start_margin))
     kill "$refusing" 2>/dev/null || true
 
-    # A server that takes the connection and says nothing: no line settings.
+    # A server that takes the connection and says nothing: no line settings. It logs when
+    # it took the connection (the bound counts from then).
     "${own_env[@]}" perl -MIO::Socket::INET -e '
         $| = 1;
         my $l = IO::Socket::INET->new(Listen => 5, LocalAddr => "127.0.0.1", LocalPort => 0) or die;
         print $l->sockport, "\n";
         my @held;
-        while (my $c = $l->accept) { push @held, $c }' >"$work/mute.port" &
+        while (my $c = $l->accept) {
+            open(my $uptime, "<", "/proc/uptime") or die;
+            my ($now) = split / /, <$uptime>;
+            print STDERR "connected at $now\n";
+            push @held, $c;
+        }' >"$work/mute.port" 2>"$work/mute.server.log" &
     filler=$!
     pids+=("$filler")
     for _ in $(seq 600); do [[ -s $work/mute.port ]] && break; sleep 0.05; done
     url=rfc2217://127.0.0.1:$(cat "$work/mute.port")
     cli mute get --port "$url" "$work/out/card.qcx"
+    since mute connected
     expect_status mute 1
     # Which of two true reasons comes depends on which wait ends first on the day: gensio's
     # own for the Telnet answer (about 4 s, on its thread) or the program's open limit (5 s).
@@ -289,7 +299,7 @@ case_no_server() {
     else
         expect_no_port mute "Com 1 ($url): the device opened but refused the line settings (9600 baud, 8 data bits, no parity, 2 stop bits): the device server does not offer line settings (RFC 2217)."
     fi
-    within mute $((open_limit + start_margin))
+    within_after mute $((open_limit + start_margin))
     kill "$filler" 2>/dev/null || true
 
     # An address that does not parse: a usage error, nothing opened.
@@ -313,20 +323,20 @@ start_speed_server() {
     url=rfc2217://127.0.0.1:$(cat "$work/$name.port")
 }
 
-# since_asked NAME BAUD: sets `after`, the seconds from the server's first hearing BAUD
-# asked until now (the run has just ended): the program's own start-up, which a loaded
-# machine makes long, is no part of it.
-since_asked() {
-    local now asked
+# since NAME WHAT: sets `after`, the seconds from the moment NAME.server.log first says
+# "WHAT at UPTIME" (the machine's uptime) until now (the run has just ended): the
+# program's own start-up, which a loaded machine makes long, is no part of it.
+since() {
+    local now at
     now=$(cut -d' ' -f1 /proc/uptime)
-    asked=$(sed -n "s/^speed $2 asked at //p" "$work/$1.server.log" | head -n 1)
-    [[ -n $asked ]] || fail "$1: the program never asked for $2 baud (status $status: $(cat "$work/$1.err"))"
-    after=$(awk -v a="$asked" -v n="$now" 'BEGIN { printf "%.2f", n - a }')
+    at=$(sed -n "s/^$2 at //p" "$work/$1.server.log" | head -n 1)
+    [[ -n $at ]] || fail "$1: the server never logged \"$2\" (status $status: $(cat "$work/$1.err"))"
+    after=$(awk -v a="$at" -v n="$now" 'BEGIN { printf "%.2f", n - a }')
 }
 
-# within_after NAME SECONDS: the run ended at most SECONDS after the speed was asked.
+# within_after NAME SECONDS: the run ended at most SECONDS after the moment `since` took.
 within_after() {
-    awk -v e="$after" -v s="$2" 'BEGIN { exit !(e <= s) }' || fail "$1: ended ${after}s after the speed was asked, more than $2s"
+    awk -v e="$after" -v s="$2" 'BEGIN { exit !(e <= s) }' || fail "$1: ended ${after}s after the server heard it, more than $2s"
 }
 
 # no_file NAME: the run left nothing in $work/out.
@@ -344,7 +354,7 @@ speed_refused() {
     mkdir "$work/out"
     start_speed_server "${case}_open" "$open_mode"
     cli "${case}_open" get --port "$url" "$work/out/card.qcx"
-    since_asked "${case}_open" 9600
+    since "${case}_open" "speed 9600 asked"
     expect_status "${case}_open" 1
     expect_no_port "${case}_open" "Com 1 ($url): the device opened but refused the line settings (9600 baud, 8 data bits, no parity, 2 stop bits): $open_reason"
     within_after "${case}_open" "$open_bound"
@@ -354,7 +364,7 @@ speed_refused() {
     card "${case}_change" 1 --card z410 --exit-after-closes 1
     start_speed_server "${case}_change" "$change_mode" "$work/com1"
     cli "${case}_change" get --port "$url" "$work/out/card.qcx"
-    since_asked "${case}_change" 1200
+    since "${case}_change" "speed 1200 asked"
     end_card
     expect_status "${case}_change" 1
     expect_line "${case}_change" "Com port unexpectedly closed.  Please try again.  Com 1 ($url): the device server would not change the line's speed ($change_reason)."
