@@ -18,6 +18,8 @@
 #     answers the speed asked with another, or not at all, at the open and at the change
 #     to 1200 baud in front of the card: each one clear line naming the server, within
 #     the bound that applies from the request, and no file.
+#   server_still_closing: that server closes the first connection at once, as a server
+#     still ending the one before does: the get connects again and succeeds.
 #
 # usage: device_server.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim [CASE]   (default: every case)
 set -euo pipefail
@@ -387,6 +389,21 @@ case_speed_unanswered() {
     speed_refused speed_unanswered silent-at-open "the device server did not answer: Operation timed out." \
         $((open_limit + start_margin)) silent-on-change "the device server did not answer: Operation timed out" \
         $((answer_limit + start_margin))
+}
+
+# A server still ending the connection before closes the next one at once (ser2net ends
+# its side a moment after the program has, and a send's verify connects again at once):
+# the open connects again within its limit, and the get succeeds.
+case_server_still_closing() {
+    mkdir "$work/out"
+    card closing 1 --card z410 --exit-after-closes 1
+    start_speed_server closing closes-first "$work/com1"
+    cli closing get --port "$url" "$work/out/card.qcx"
+    end_card
+    expect_status closing 0
+    grep -q '^connection 2 at ' "$work/closing.server.log" || fail "closing: the program never connected again"
+    [[ -s $work/out/card.qcx ]] || fail "closing: no file"
+    echo "e2e: server_still_closing: the get took ${elapsed}s"
 }
 
 e2e_cases "$@"

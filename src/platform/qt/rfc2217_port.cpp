@@ -585,18 +585,22 @@ bool Rfc2217Port::open(const std::string& device, int baud) {
         m_openFault = faultOf(PortFaultKind::Other, "the network library could not start: " + error);
         return false;
     }
+    startConnection(gensioAddress(*parse.address), baud);
+    return waitForOpen(baud);
+}
+
+void Rfc2217Port::startConnection(const std::string& address, int baud) {
     auto connection = std::make_shared<Connection>();
-    connection->address = gensioAddress(*parse.address);
+    connection->address = address;
     connection->openBaud = baud;
     connection->lineBaud = baud;
     connection->inbox = static_cast<Inbox*>(m_inbox.get());
     m_connection = connection;
-    thread->submit([connection] { startOpen(connection); });
-    return waitForOpen(baud);
+    gensioThread().submit([connection] { startOpen(connection); });
 }
 
 bool Rfc2217Port::waitForOpen(int baud) {
-    const std::shared_ptr<Connection> connection = m_connection;
+    std::shared_ptr<Connection> connection = m_connection;
     const auto phase = [&] {
         const std::lock_guard lock(connection->mutex);
         return connection->phase;
@@ -607,11 +611,44 @@ bool Rfc2217Port::waitForOpen(int baud) {
     QTimer wake;
     wake.setSingleShot(true);
     wake.start(kServerOpenLimit);
+    const auto waitUntil = [&](const std::function<bool()>& over) {
+        while (!over() && !deadline.hasExpired() && !m_events.shuttingDown()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+            if (!wake.isActive()) wake.start(std::max<qint64>(1, deadline.remainingTime()));
+        }
+    };
     m_opening = true;
-    while (m_connection == connection && phase() == Connection::Phase::Connecting && !deadline.hasExpired() &&
-           !m_events.shuttingDown()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
-        if (!wake.isActive()) wake.start(std::max<qint64>(1, deadline.remainingTime()));
+    for (;;) {
+        waitUntil([&] { return m_connection != connection || phase() != Connection::Phase::Connecting; });
+        // A server that closes the connection before the line is set up may still be
+        // ending the one before (ser2net ends its side a moment after the program has,
+        // and a send's verify connects again at once): the open tries again, within its
+        // limit, after a pause.
+        bool closedByServer = false;
+        PortFault closed;
+        if (m_connection == connection) {
+            const std::lock_guard lock(connection->mutex);
+            closedByServer = connection->phase == Connection::Phase::Failed &&
+                             connection->fault.kind == PortFaultKind::ConnectionLost;
+            closed = connection->fault;
+        }
+        if (!closedByServer || m_events.shuttingDown() ||
+            deadline.remainingTimeAsDuration() <= kServerReconnectPause)
+            break;
+        const std::string address = connection->address;
+        letGo(m_connection);
+        const QDeadlineTimer pause(kServerReconnectPause, Qt::PreciseTimer);
+        QTimer pauseWake;
+        pauseWake.setSingleShot(true);
+        pauseWake.start(kServerReconnectPause);
+        waitUntil([&] { return pause.hasExpired(); });
+        if (deadline.hasExpired() || m_events.shuttingDown()) {
+            m_opening = false;
+            m_openFault = closed;
+            return false;
+        }
+        startConnection(address, baud);
+        connection = m_connection;
     }
     m_opening = false;
     if (m_connection != connection) {

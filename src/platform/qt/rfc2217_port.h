@@ -16,6 +16,9 @@ namespace panelsmith::platform::qt {
 /// How long an open waits for a device server: the connection, the server's yes to the
 /// line-settings option and its answers to the settings.
 inline constexpr std::chrono::milliseconds kServerOpenLimit{5000};
+/// How long an open waits before it connects again to a server that closed the
+/// connection before the line was set up.
+inline constexpr std::chrono::milliseconds kServerReconnectPause{100};
 
 /// A card's line on a device server (rfc2217://HOST:PORT), through gensio's Telnet client
 /// with the line-settings option (ser2net is built on the same library).
@@ -49,7 +52,8 @@ public:
     /// received. Waits for that at most kServerOpenLimit, running the events meanwhile
     /// (the operator's input waits until the open is over). False, with the reason in
     /// openFault(), for a name that does not parse, a host not known, a server that does
-    /// not answer or refuses, or one that will not take the settings.
+    /// not answer, refuses, or keeps closing the connection, or one that will not take
+    /// the settings.
     bool open(const std::string& device, int baud) override;
     PortFault openFault() const override { return m_openFault; }
     PortFault lossFault() const override { return m_lossFault; }
@@ -78,7 +82,11 @@ public:
 private:
     /// Hands `connection` to gensio's thread to be closed and freed.
     void letGo(std::shared_ptr<Connection>& connection);
-    /// Waits for the open under way; true once the line is set up.
+    /// Starts a connection to `address` (gensio's name of the server) for a line at `baud`.
+    void startConnection(const std::string& address, int baud);
+    /// Waits for the open under way; true once the line is set up. A server that closes
+    /// the connection before that is connected to again after kServerReconnectPause, as
+    /// long as kServerOpenLimit allows.
     bool waitForOpen(int baud);
 
     const EventPump& m_events;

@@ -1,5 +1,5 @@
 #!/usr/bin/perl
-# A device server of the tests' own that will not set the speed: it listens on a loopback
+# A device server of the tests' own that will not set the speed, or not at once: it listens on a loopback
 # port it chose itself (printed first, on a line of its own), takes one connection at a
 # time, agrees to the line-settings Telnet option (44, RFC 2217) and answers the client's
 # settings; each answer is the value asked, but for the speed:
@@ -7,11 +7,13 @@
 #   silent-at-open   no speed asked is answered;
 #   kept-on-change   the first speed asked (the open's) is set, every later one is
 #                    answered with that same speed;
-#   silent-on-change the first speed asked is set, no later one is answered.
+#   silent-on-change the first speed asked is set, no later one is answered;
+#   closes-first     the first connection is closed as soon as it is taken (a server
+#                    still ending the one before); later ones have every speed set.
 # With a LINE (the card's end of a pty), the bytes go both ways between the connection
 # and the line, and the speed and framing it sets are set on the line, as a real server's.
-# Each speed asked is logged on stderr, "speed N asked at UPTIME" (the machine's uptime in
-# seconds, as /proc/uptime has it).
+# Each connection taken and each speed asked is logged on stderr, "connection N at UPTIME"
+# and "speed N asked at UPTIME" (the machine's uptime in seconds, as /proc/uptime has it).
 #
 # usage: speed_server.pl MODE [LINE]
 use strict;
@@ -22,7 +24,7 @@ use POSIX ();
 
 my ($mode, $line_path) = @ARGV;
 die "usage: speed_server.pl MODE [LINE]\n"
-    unless defined $mode && $mode =~ /^(kept|silent)-(at-open|on-change)$/;
+    unless defined $mode && $mode =~ /^((kept|silent)-(at-open|on-change)|closes-first)$/;
 
 use constant { IAC => 255, SB => 250, SE => 240, WILL => 251, WONT => 252, DO => 253, DONT => 254 };
 use constant { COM_PORT => 44, SET_BAUDRATE => 1, SET_DATASIZE => 2, SET_STOPSIZE => 4 };
@@ -34,8 +36,13 @@ print $listener->sockport, "\n";
 
 my %speeds = (1200 => POSIX::B1200(), 4800 => POSIX::B4800(), 9600 => POSIX::B9600());
 
+my $connections = 0;
 while (my $client = $listener->accept) {
-    serve($client);
+    $connections++;
+    open(my $uptime, '<', '/proc/uptime') or die "speed_server: /proc/uptime: $!\n";
+    my ($now) = split ' ', scalar <$uptime>;
+    print STDERR "connection $connections at $now\n";
+    serve($client) unless $mode eq 'closes-first' && $connections == 1;
     close $client;
 }
 
@@ -91,7 +98,7 @@ sub serve {
                 $answer->($command, pack('N', 4800));
             } elsif ($mode eq 'silent-at-open') {
                 return;
-            } elsif ($speeds_asked == 1) {
+            } elsif ($speeds_asked == 1 || $mode eq 'closes-first') {
                 $baud = $asked;
                 $set_line->();
                 $answer->($command, $value);
