@@ -31,7 +31,7 @@ hold_exclusively() {
         $SIG{TERM} = sub { ioctl($port, 0x540D, 0); exit 0 };           # TIOCNXCL
         $0 = "port-holder";
         open(my $flag, ">", $ARGV[1]) or die; close($flag);
-        sleep while 1;' "$1" "$ready" 2>"$work/holder.log" &
+        sleep 1 while 1;' "$1" "$ready" 2>"$work/holder.log" &  # (a second at a time: see open_pty_pair)
     holder_pid=$!
     pids+=("$holder_pid")
     for _ in $(seq 600); do

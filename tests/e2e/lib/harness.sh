@@ -231,7 +231,9 @@ open_pty_pair() {
         $tio->setattr(fileno($end), POSIX::TCSANOW()) or die "line: tcsetattr: $!\n";
         symlink("/dev/pts/" . unpack("i", $number), $ARGV[0]) or die "line: $ARGV[0]: $!\n";
         $SIG{TERM} = sub { unlink($ARGV[0]); exit 0 };
-        sleep while 1;' "$work/com1" 2>"$work/$name.line.log" &
+        # A second at a time: perl runs a handler between its steps, so a TERM that comes
+        # just as a sleep begins waits for that sleep to end (an endless one: for ever).
+        sleep 1 while 1;' "$work/com1" 2>"$work/$name.line.log" &
     line_pid=$!
     pids+=("$line_pid")
     for _ in $(seq 600); do
