@@ -585,8 +585,9 @@ bool Rfc2217Port::open(const std::string& device, int baud) {
         m_openFault = faultOf(PortFaultKind::Other, "the network library could not start: " + error);
         return false;
     }
-    startConnection(gensioAddress(*parse.address), baud);
-    return waitForOpen(baud);
+    const std::string address = gensioAddress(*parse.address);
+    startConnection(address, baud);
+    return waitForOpen(address, baud);
 }
 
 void Rfc2217Port::startConnection(const std::string& address, int baud) {
@@ -599,7 +600,7 @@ void Rfc2217Port::startConnection(const std::string& address, int baud) {
     gensioThread().submit([connection] { startOpen(connection); });
 }
 
-bool Rfc2217Port::waitForOpen(int baud) {
+bool Rfc2217Port::waitForOpen(const std::string& address, int baud) {
     std::shared_ptr<Connection> connection = m_connection;
     const auto phase = [&] {
         const std::lock_guard lock(connection->mutex);
@@ -635,7 +636,6 @@ bool Rfc2217Port::waitForOpen(int baud) {
         if (!closedByServer || m_events.shuttingDown() ||
             deadline.remainingTimeAsDuration() <= kServerReconnectPause)
             break;
-        const std::string address = connection->address;
         letGo(m_connection);
         const QDeadlineTimer pause(kServerReconnectPause, Qt::PreciseTimer);
         QTimer pauseWake;

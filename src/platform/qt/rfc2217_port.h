@@ -84,10 +84,10 @@ private:
     void letGo(std::shared_ptr<Connection>& connection);
     /// Starts a connection to `address` (gensio's name of the server) for a line at `baud`.
     void startConnection(const std::string& address, int baud);
-    /// Waits for the open under way; true once the line is set up. A server that closes
-    /// the connection before that is connected to again after kServerReconnectPause, as
-    /// long as kServerOpenLimit allows.
-    bool waitForOpen(int baud);
+    /// Waits for the open under way to `address`; true once the line is set up. A server
+    /// that closes the connection before that is connected to again after
+    /// kServerReconnectPause, as long as kServerOpenLimit allows.
+    bool waitForOpen(const std::string& address, int baud);
 
     const EventPump& m_events;
     std::shared_ptr<Connection> m_connection;

@@ -1,7 +1,7 @@
 #!/usr/bin/perl
-# A device server of the tests' own that will not set the speed, or not at once: it listens on a loopback
-# port it chose itself (printed first, on a line of its own), takes one connection at a
-# time, agrees to the line-settings Telnet option (44, RFC 2217) and answers the client's
+# A device server of the tests' own that will not set the speed, or not at once: it
+# listens on a loopback port it chose itself (printed first, on a line of its own), takes
+# one connection at a time, agrees to the line-settings Telnet option (44, RFC 2217) and answers the client's
 # settings; each answer is the value asked, but for the speed:
 #   kept-at-open     every speed asked is answered with 4800 baud;
 #   silent-at-open   no speed asked is answered;
@@ -36,12 +36,17 @@ print $listener->sockport, "\n";
 
 my %speeds = (1200 => POSIX::B1200(), 4800 => POSIX::B4800(), 9600 => POSIX::B9600());
 
+# The machine's uptime in seconds, as /proc/uptime has it.
+sub uptime {
+    open(my $uptime, '<', '/proc/uptime') or die "speed_server: /proc/uptime: $!\n";
+    my ($now) = split ' ', scalar <$uptime>;
+    return $now;
+}
+
 my $connections = 0;
 while (my $client = $listener->accept) {
     $connections++;
-    open(my $uptime, '<', '/proc/uptime') or die "speed_server: /proc/uptime: $!\n";
-    my ($now) = split ' ', scalar <$uptime>;
-    print STDERR "connection $connections at $now\n";
+    print STDERR "connection $connections at ", uptime(), "\n";
     serve($client) unless $mode eq 'closes-first' && $connections == 1;
     close $client;
 }
@@ -91,9 +96,7 @@ sub serve {
                 return;
             }
             $speeds_asked++;
-            open(my $uptime, '<', '/proc/uptime') or die "speed_server: /proc/uptime: $!\n";
-            my ($now) = split ' ', scalar <$uptime>;
-            print STDERR "speed $asked asked at $now\n";
+            print STDERR "speed $asked asked at ", uptime(), "\n";
             if ($mode eq 'kept-at-open') {
                 $answer->($command, pack('N', 4800));
             } elsif ($mode eq 'silent-at-open') {
