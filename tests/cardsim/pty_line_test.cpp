@@ -70,5 +70,89 @@ TEST(PtyLineTest, AByteSentInTimeIsHeardHoweverLateTheCardLooks) {
     EXPECT_TRUE(heard);
 }
 
+// The program's end of a pty the card owns, opened by the test as the program opens its
+// port: read and written without blocking.
+class ProgramEnd {
+public:
+    explicit ProgramEnd(const std::string& path) : m_fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {}
+    ~ProgramEnd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    ProgramEnd(const ProgramEnd&) = delete;
+    ProgramEnd& operator=(const ProgramEnd&) = delete;
+    int fd() const { return m_fd; }
+    std::string received() {
+        std::string bytes;
+        char buffer[64];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+        return bytes;
+    }
+
+private:
+    int m_fd;
+};
+
+bool transcriptHas(const Card& card, const std::string& note) {
+    for (const TranscriptEntry& entry : card.transcript())
+        if (entry.note.find(note) != std::string::npos) return true;
+    return false;
+}
+
+// The program flushes its input right after setting its line up, and on a loaded machine
+// that can come long after the settings. A card that spoke at the settings alone would
+// have its words thrown away: it waits for the flush, and then the program hears it.
+TEST(PtyLineTest, ACardThatSpeaksAtTheOpeningWaitsForTheProgramsFlush) {
+    fakes::PtyPair pty;
+    ASSERT_FALSE(pty.slave().empty());
+    ASSERT_EQ(::fcntl(pty.master(), F_SETFL, ::fcntl(pty.master(), F_GETFL) | O_NONBLOCK), 0);
+    SteadyClock clock;
+    CardOptions options;
+    options.straysAtOpen = true;
+    Card card(options, clock);
+    PtyLine line(card, pty.master(), pty.master());
+
+    ProgramEnd program(pty.slave());
+    ASSERT_GE(program.fd(), 0);
+    ASSERT_TRUE(setLine(program.fd(), B9600));
+    // Well past the settling time, the program not yet flushed.
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < settled) line.step(std::chrono::milliseconds(2));
+    EXPECT_FALSE(transcriptHas(card, "the program's port opened"));
+
+    ASSERT_EQ(::tcflush(program.fd(), TCIFLUSH), 0);
+    std::string heard;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (heard.size() < 3 && std::chrono::steady_clock::now() < limit) {
+        line.step(std::chrono::milliseconds(2));
+        heard += program.received();
+    }
+    EXPECT_TRUE(transcriptHas(card, "the program's port opened"));
+    EXPECT_EQ(heard, "ABC");
+}
+
+// The program wrote its close and ended; the card was stopped before it got round to the
+// byte. It still hears it, whole, before it goes.
+TEST(PtyLineTest, ACardStoppedAfterTheProgramsLastByteStillHearsIt) {
+    fakes::PtyPair pty;
+    ASSERT_FALSE(pty.slave().empty());
+    ASSERT_EQ(::fcntl(pty.master(), F_SETFL, ::fcntl(pty.master(), F_GETFL) | O_NONBLOCK), 0);
+    SteadyClock clock;
+    Card card(CardOptions{}, clock);
+    PtyLine line(card, pty.master(), pty.master());
+    line.step(std::chrono::milliseconds(1));
+    {
+        ProgramEnd program(pty.slave());
+        ASSERT_GE(program.fd(), 0);
+        ASSERT_TRUE(setLine(program.fd(), B9600));
+        const std::uint8_t syn = 0x16;
+        ASSERT_EQ(::write(program.fd(), &syn, 1), 1);
+        ASSERT_EQ(::tcdrain(program.fd()), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    line.finish(std::chrono::seconds(1));
+    EXPECT_TRUE(transcriptHas(card, "SYN: the program closes the connection"));
+    EXPECT_FALSE(transcriptHas(card, "noise"));
+}
+
 }  // namespace
 }  // namespace panelsmith::cardsim

@@ -39,6 +39,9 @@ constexpr int kExitUsage = 2;
 constexpr int kExitDevice = 3;
 constexpr int kExitVanished = 4;
 constexpr int kIdleWaitMs = 1000;
+/// How long a stopped card still lets the program's last bytes cross: a close's SYN
+/// takes 9 ms at 1200 baud.
+constexpr std::chrono::milliseconds kFinishLimit{1000};
 constexpr std::size_t kMaxImageFile = 4096;
 /// The largest number any option takes.
 constexpr int kLargestNumber = 100000;
@@ -355,6 +358,9 @@ int play(Run& run, Held& held) {
         if (run.exitAfterCloses > 0 && card.closes() >= run.exitAfterCloses) break;
         if (!line.step(Millis{kIdleWaitMs})) break;
     }
+    // A card stopped just after the program wrote its last bytes (its close) still
+    // hears them, as a real card would.
+    if (g_stop) line.finish(kFinishLimit);
     const bool vanished = line.vanished();
     const bool lineFailed = line.failed();
 

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <span>
 #include <string>
+#include <thread>
 
 #include "platform/serial_port.h"
 
@@ -109,6 +111,10 @@ PtyLine::PtyLine(Card& card, int fd, int programFd)
     m_card.onBaudChange = [this](int baud) {
         if (!m_ownsLine) configureLine(m_fd, baud);
     };
+    if (m_ownsLine) {
+        int on = 1;
+        m_packets = ::ioctl(m_fd, TIOCPKT, &on) == 0;
+    }
     m_emptySince = {Clock::now(), programBaud()};
     m_card.onVanish = [this] { m_vanished = true; };
     // A card that hears the program close stops its transmitter: the rest of a frame it
@@ -146,13 +152,15 @@ void PtyLine::watchProgramPort() {
     if (!m_card.watchesProgramPort() || m_programFd < 0) return;
     if (!programPortOpen()) {
         m_openSince.reset();
+        m_programFlushedInput = false;
         if (m_toldOpen) m_card.programPort(false);
         m_toldOpen = false;
         return;
     }
     const Clock::time_point now = Clock::now();
     if (!m_openSince) m_openSince = now;
-    if (!m_toldOpen && now - *m_openSince >= kOpenSettle) {
+    const bool flushed = !m_packets || m_programFlushedInput;
+    if (!m_toldOpen && flushed && now - *m_openSince >= kOpenSettle) {
         m_toldOpen = true;
         m_card.programPort(true);
     }
@@ -162,6 +170,10 @@ PtyLine::Look PtyLine::look() {
     const Look now{Clock::now(), programBaud()};
     if (m_lastLook && m_lastLook->baud != now.baud) m_changes.push_back(now);
     m_lastLook = now;
+    // Bytes the program wrote may still be on their way through the kernel, where
+    // FIONREAD does not count them; a poll hands them over first.
+    pollfd in{m_fd, POLLIN, 0};
+    ::poll(&in, 1, 0);
     int waiting = 0;
     if (::ioctl(m_fd, FIONREAD, &waiting) == 0 && waiting == 0) m_emptySince = now;
     return now;
@@ -174,11 +186,20 @@ void PtyLine::read() {
         const Look before = m_emptySince;
         const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
         if (n <= 0) return;
+        std::span<const std::uint8_t> bytes(buffer, static_cast<std::size_t>(n));
+        if (m_packets) {
+            // The program's bytes come after a zero status; any other status is news
+            // of the program's end, alone in its read.
+            const std::uint8_t status = bytes.front();
+            bytes = bytes.subspan(1);
+            if (status != TIOCPKT_DATA && (status & TIOCPKT_FLUSHREAD) != 0) m_programFlushedInput = true;
+            if (bytes.empty()) continue;
+        }
         const Look now = look();
         noteProgramLine();
         const int cardBaud = m_card.baud();
-        for (ssize_t i = 0; i < n; ++i) {
-            OnWire sent{buffer[i], now.baud, {}, now.at};
+        for (std::uint8_t byte : bytes) {
+            OnWire sent{byte, now.baud, {}, now.at};
             if (before.baud != now.baud) {
                 // The settings changed since nothing was waiting: the byte went out
                 // before or after the change. Cut short for certain only when it went
@@ -238,6 +259,17 @@ PtyLine::Clock::time_point PtyLine::nextEvent() const {
     if (!m_toCard.empty()) next = std::min(next, m_toCard.front().arrives);
     if (!m_toProgram.empty()) next = std::min(next, m_toProgram.front().arrives);
     return next;
+}
+
+void PtyLine::finish(std::chrono::milliseconds limit) {
+    if (m_failed || m_vanished) return;
+    const Clock::time_point until = Clock::now() + limit;
+    read();
+    if (m_programFd >= 0) look();
+    while (!m_toCard.empty() && Clock::now() < until) {
+        std::this_thread::sleep_until(std::min(until, m_toCard.front().arrives));
+        cross();
+    }
 }
 
 bool PtyLine::step(std::chrono::milliseconds limit) {

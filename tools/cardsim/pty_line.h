@@ -31,8 +31,15 @@
 // closes, from the same settings: the program opens its port with two stop bits, and
 // its close puts back the pty's own settings, which have one. An opening counts once
 // the settings have stayed so for kOpenSettle, so that the program's probe of the port
-// (opened and closed at once) and its flush of the input right after the opening are
-// over before the card speaks.
+// (opened and closed at once) is over before the card speaks; on a line the card owns,
+// also only once the program has flushed its input, which it does right after setting
+// the line up. The pty tells the card of that flush (packet mode), so what the card
+// says at the opening is never thrown away by it, however late a loaded machine lets
+// the program get there.
+//
+// A card stopped by a signal first lets cross what the program had already written
+// (finish): a program that closed its line and ended just before the card was stopped
+// was heard closing, however late the card got round to it.
 
 #include <chrono>
 #include <deque>
@@ -58,6 +65,10 @@ public:
     /// Waits for the line, at most `limit`, then hands on what has crossed and lets the
     /// card do what is due. False once the line failed or the card's port vanished.
     bool step(std::chrono::milliseconds limit);
+
+    /// Takes in what the program has written and lets it cross, waiting at most `limit`:
+    /// the last step of a card that is being stopped.
+    void finish(std::chrono::milliseconds limit);
 
     bool failed() const { return m_failed; }
     bool vanished() const { return m_vanished; }
@@ -99,6 +110,11 @@ private:
     Clock::time_point m_toCardFree{};
     Clock::time_point m_toProgramFree{};
     bool m_ownsLine;
+    /// The card's end reports what the program does to its end (packet mode): each read
+    /// begins with a status byte.
+    bool m_packets = false;
+    /// The program flushed its input since its settings last said its port was closed.
+    bool m_programFlushedInput = false;
     /// The last look at the settings; the last that found nothing of the program's
     /// waiting to be read (what comes later was written after it); the looks that saw
     /// the speed differ from the look before.
