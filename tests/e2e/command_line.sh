@@ -122,6 +122,21 @@ case_dual2() { transfers dual2 z411 2 2 1 Z411QRL-PX; }
 
 # ---- Refusals ----
 
+# stop_process PID: stops the process and waits until the system shows it stopped (a
+# STOP takes effect on the process's way back from the kernel); false when it is gone or
+# does not stop within 2 s.
+stop_process() {
+    kill -STOP "$1" 2>/dev/null || return 1
+    local state _
+    for _ in $(seq 200); do
+        state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null || true)
+        [[ -n $state ]] || return 1
+        [[ $state == T ]] && return 0
+        sleep 0.01
+    done
+    return 1
+}
+
 case_refusals() {
     configure 1 "$work/com1" "$work/no-such-port" 1
     local kept=$work/kept.qcx
@@ -186,21 +201,33 @@ case_refusals() {
     echo "e2e: refusals: no card given up after ${elapsed}s"
 
     # A port another run holds: the second run is refused at once, the first goes on.
+    # The first's probe of the port takes the lock and lets it go again before its
+    # connection, so the second tries while the first is held still in its connection
+    # (its lock there, its card slow with the image), however late a loaded machine
+    # starts either.
     open_pty_pair held
-    start_card held --program-line "$work/com1" --exit-after-closes 1 --card z410 2>"$work/held.card.log"
+    start_card held --program-line "$work/com1" --exit-after-closes 1 --card z410 --image-delay 3000 \
+        2>"$work/held.card.log"
     "${own_env[@]}" timeout -k 10 120 "$program" get --port "$work/com1" "$work/held-first.qcx" \
         >"$work/held-first.out" 2>"$work/held-first.err" &
-    local first=$! _
+    local first=$! holder= held_still= _
     pids+=("$first")
-    # The second starts once the first holds the port (its lock is there), however late
-    # the first came round to take it.
-    for _ in $(seq 400); do
-        [[ -n $(ls -A "$work/lock") ]] && break
+    for _ in $(seq 600); do
+        holder=$(cat "$work"/lock/LCK..* 2>/dev/null | tr -d ' \n' || true)
+        if [[ -n $holder ]]; then
+            if stop_process "$holder" && grep -q "program>card  02" "$work/held.transcript" 2>/dev/null &&
+                [[ -n $(ls -A "$work/lock") ]]; then
+                held_still=$holder
+                break
+            fi
+            kill -CONT "$holder" 2>/dev/null || true
+        fi
         kill -0 "$first" 2>/dev/null || break
         sleep 0.05
     done
-    [[ -n $(ls -A "$work/lock") ]] || fail "held: the first run took no lock ($(cat "$work/held-first.err"))"
+    [[ -n $held_still ]] || fail "held: the first run was never seen in its connection ($(cat "$work/held-first.err"))"
     cli held-second get --port "$work/com1" "$kept"
+    kill -CONT "$held_still"
     local first_status=0
     wait "$first" || first_status=$?
     kill "$card_pid" 2>/dev/null || true
@@ -209,6 +236,7 @@ case_refusals() {
     expect_status held-second 1
     expect_said held-second "All Com ports are currently connected to other programs or are not available."
     [[ $first_status -ne 124 && $first_status -ne 137 ]] || fail "held: the first run hung"
+    echo "e2e: held: the first run went on: status $first_status ($(tr '\n' ' ' <"$work/held-first.err"))"
 
     # A file of the other card type for the card.
     configure 2 "$work/com1" "$work/no-such-port" 1
