@@ -210,7 +210,7 @@ case_refusals() {
         2>"$work/held.card.log"
     "${own_env[@]}" timeout -k 10 120 "$program" get --port "$work/com1" "$work/held-first.qcx" \
         >"$work/held-first.out" 2>"$work/held-first.err" &
-    local first=$! holder= held_still= _
+    local first=$! holder='' held_still='' _
     pids+=("$first")
     for _ in $(seq 600); do
         holder=$(cat "$work"/lock/LCK..* 2>/dev/null | tr -d ' \n' || true)
