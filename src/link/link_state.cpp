@@ -12,6 +12,7 @@ void resetOnSyn(LinkState& link) {
     link.ackModeActive = false;
     link.cardConnected = false;
     link.ackReceived = true;
+    link.copiesUnanswered = 0;
     link.crcMode = CrcMode::None;
     link.strayByteCount = 0;
     ++link.events.resets;
@@ -28,6 +29,7 @@ void resetOnClose(LinkState& link) {
     link.ackModeActive = false;
     link.cardConnected = false;
     link.ackReceived = true;
+    link.copiesUnanswered = 0;
     link.crcMode = CrcMode::None;
     // A closed connection leaves the transfer nothing to wait on.
     link.transferMovedAt.reset();

@@ -58,6 +58,9 @@ struct LinkState {
     /// The card has answered the last frame written (acknowledged or refused it), so
     /// nothing of the program's is on the line; the next write clears it.
     bool lineConfirmedFree = false;
+    /// Copies of the frame out written (the first and its repeats) that the card has not
+    /// answered yet: an answer while a later copy is still crossing is an earlier copy's.
+    int copiesUnanswered = 0;
     /// A close or a speed change is letting the last bytes cross the line: nothing
     /// received is handled meanwhile.
     bool closing = false;

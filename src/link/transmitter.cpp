@@ -209,6 +209,7 @@ SendOutcome SendFrame(Link& link, std::span<const std::uint8_t> message, SendKin
                                                         : FrameKind::Data;
     if (!writeFrame(link, frameKind, copy)) return SendOutcome::PortClosed;
     if (!awaited) return SendOutcome::Written;
+    state.copiesUnanswered = kind == SendKind::NewData ? 1 : state.copiesUnanswered + 1;
 
     state.ackReceived = false;
     armRetransmit(link);
@@ -242,6 +243,7 @@ void ResendLastFrame(Link& link) {
     if (!writeFrame(link, FrameKind::Data, message)) return;
     if (state.sequencedMode) {
         state.ackReceived = false;
+        ++state.copiesUnanswered;
         armRetransmit(link);
     } else {
         retran.setEnabled(false);
@@ -262,10 +264,16 @@ namespace {
 
 /// The card answered the frame out, so it has all of it, and the frame was the last
 /// thing written: nothing of the program's is left on the line, whatever the estimate
-/// said (a line that carries bytes faster than their speed answers early).
+/// said (a line that carries bytes faster than their speed answers early). Not so while
+/// a later copy of the frame is unanswered and may still be crossing: the answer is an
+/// earlier copy's (a repeat after a silent second crossed it), and the repeat holds the
+/// line for its time.
 void lineFreedByCard(Link& link) {
     LinkState& state = link.state;
-    state.lineFreeAt = std::min(state.lineFreeAt, std::chrono::duration_cast<std::chrono::microseconds>(link.svc.clock.now()));
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(link.svc.clock.now());
+    if (state.copiesUnanswered > 0) --state.copiesUnanswered;
+    if (state.copiesUnanswered > 0 && now < state.lineFreeAt) return;
+    state.lineFreeAt = std::min(state.lineFreeAt, now);
     state.lineConfirmedFree = true;
 }
 

@@ -1,5 +1,7 @@
 // Sending on the virtual clock: acknowledgements, repeats after NAKs and silent seconds,
 // the give-up, the keep-alive count, pacing, and the outcome every caller gets.
+#include <optional>
+
 #include "link/connection.h"
 #include "link/link.h"
 #include "link/pump.h"
@@ -242,6 +244,41 @@ TEST_F(TransmitterTest, TheRepeatWaitsForTheFrameToLeaveTheLine) {
     EXPECT_EQ(dataFrames().size(), 1u);
     EXPECT_EQ(rawWritten.size(), 150u);
     EXPECT_EQ(clock.now(), Millis{1375 + 20});
+}
+
+TEST_F(TransmitterTest, AnAnswerThatCrossesARepeatLeavesTheRepeatOnTheLine) {
+    // The card's acknowledgement of the image comes late (a loaded device server held it),
+    // just after the program has sent the image again: it is the first copy's, and the
+    // repeat still takes its 1.375 s on the line. The close's SYN goes out behind it, and
+    // the port closes only once both have crossed; a close that took the line for free
+    // would cut the SYN, and the card would keep its speed.
+    linkUp();
+    port.setBaudRate(kLowSpeedBaud);
+    const Bytes image(143, 0);
+    const Millis imageTime = std::chrono::ceil<Millis>(platform::wireTime(150, kLowSpeedBaud));
+    std::optional<Millis> repeatAt;
+    onFrame = [&](const testing::SeenFrame& frame) {
+        if (frame.type() != kTypeSeqCrc16) return;
+        if (dataFrames().size() == 2) {
+            repeatAt = clock.now();
+            deliver(cardAck(frame.unstuffed[2]));
+        }
+    };
+    EXPECT_EQ(send(image), SendOutcome::Acknowledged);
+    ASSERT_TRUE(repeatAt.has_value());
+    EXPECT_EQ(dataFrames().size(), 2u);
+    EXPECT_GT(lineBusyFor(link), imageTime - Millis{10});
+
+    std::optional<Millis> closedAt;
+    port.onPortEvent = [&](const std::string& event) {
+        if (event == "close") closedAt = clock.now();
+    };
+    CloseConnection(link, CloseReason::Normal);
+    ASSERT_TRUE(closedAt.has_value());
+    EXPECT_EQ(rawWritten.back(), kSyn);
+    const Millis synTime = std::chrono::ceil<Millis>(platform::wireTime(1, kLowSpeedBaud));
+    EXPECT_GE(*closedAt, *repeatAt + imageTime + synTime);
+    EXPECT_LE(*closedAt, *repeatAt + imageTime + synTime + std::chrono::ceil<Millis>(kLineSettleMargin) + Millis{2});
 }
 
 TEST_F(TransmitterTest, KeepAliveSendsTheSerialNumberAndOnlyItsAcknowledgementClearsTheCount) {

@@ -22,8 +22,9 @@ TEST_F(DialogueTest, ACardThatPausesAnywhereIsWaitedForAndTheTransferEndsWell) {
     app::ChangeGUIType(p, setup::CardType::DualInput);
     const Bytes image = formats::dual::testing::ImageDrawer(p.form, 3).image(kOldDualVersion);
     // The transfer's own time at 1200 baud (the image 3 s), two of the program's repeats
-    // and one of the card's.
-    constexpr Millis kOwnTime{8000};
+    // and one of the card's, and the line time of a repeat the card's late answer crossed
+    // (the program's next frame waits for it to leave the line).
+    constexpr Millis kOwnTime{8500};
     constexpr Millis kStep{9};
     for (const bool send : {false, true}) {
         for (const Millis pause : {Millis{300}, Millis{1100}, Millis{2600}}) {
