@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program against the simulated card on a paced line over a pty pair, where
 # the line's time and the card's faults show:
-#   - a retrieve and a send at 1200 baud repeat no frame, and the card hears the SYN of
-#     each close whole (the card reads the program's line settings from its end);
+#   - a retrieve and a send at 1200 baud repeat no frame (unless the program was held up
+#     past a side's repeat time), and the card hears the SYN of each close whole (the
+#     card reads the program's line settings from its end);
 #   - a card that falls silent after identifying itself is given up within 20 s with
 #     "Data could not be transmitted...";
 #   - a port lost under a transfer ends it with "Com port unexpectedly closed...".
@@ -44,7 +45,15 @@ case_clean() {
     expect_box clean "QRL card configuration retrieved."
     expect_box clean "QRL card configuration sent."
     grep -q "line now at 1200 baud" "$work/clean.transcript" || fail "clean: no speed change"
-    ! grep -Eq "\(repeat\)|  ; repeat " "$work/clean.transcript" || fail "clean: a frame was repeated"
+    # A side repeats a frame not answered within a second. A program whose event loop was
+    # held up that long (a machine loaded past its cores) answers late, and the card's
+    # repeat is then the link doing its work; otherwise no frame may be repeated.
+    if grep -Eq "\(repeat\)|  ; repeat " "$work/clean.transcript"; then
+        local late
+        late=$(worst_latency clean)
+        ((late >= 500)) || fail "clean: a frame was repeated (the event loop at most ${late} ms late)"
+        echo "e2e: clean: a frame was repeated, the program's event loop ${late} ms late"
+    fi
     local closes
     closes=$(grep -c "SYN: the program closes the connection" "$work/clean.transcript" || true)
     [[ $closes -eq 2 ]] || fail "clean: the card heard $closes closes, not 2"

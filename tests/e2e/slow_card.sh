@@ -3,9 +3,11 @@
 # answer, answers something else, restarts, or is another device: the program waits for
 # the card's answer, and for nothing else, and tells the operator once.
 #
-#   crossing  the image starts just as the program's keep-alive, about 18 s after the
+#   crossing  the image starts just as the program's keep-alive, about 9 s after the
 #             request, comes in: the program drops it for its sequence and takes the
-#             card's repeat, after 20 s (on either card type: crossing, crossing_dual)
+#             card's repeat (on either card type: crossing, crossing_dual). The crossing
+#             hard by the 20 s limit is for the link's tests on the virtual clock: here a
+#             keep-alive that a loaded machine sends late would put it past the limit.
 #   stale     the card answers only with copies of its image numbered with the sequence
 #             the program just left, one with each keep-alive (every 10 s): each moves
 #             the wait for the answer on, yet the retrieve is given up a minute after the
@@ -72,7 +74,7 @@ given_up_after_request() {
 }
 
 case_crossing() {
-    run_with_card crossing 1 "get;exit" --card z410 --image-delay 15000 --image-crosses-next-frame --exit-after-closes 1
+    run_with_card crossing 1 "get;exit" --card z410 --image-delay 5000 --image-crosses-next-frame --exit-after-closes 1
     grep -q "the image starts as the program's frame comes in" "$work/crossing.transcript" ||
         fail "crossing: the image did not cross the program's frame"
     grep -q "repeat .*\[24 " "$work/crossing.transcript" || fail "crossing: the card did not repeat its image"
@@ -83,7 +85,7 @@ case_crossing_dual() {
     # The card serves the image the dual-input window sends by default: one it can show.
     run_with_card dual_default 2 "send;exit" --card z411 --save-image "$work/dual_default.image" --exit-after-closes 1
     [[ -s $work/dual_default.image ]] || fail "crossing_dual: the card received no image to serve"
-    run_with_card crossing_dual 2 "get;exit" --card z411 --image "$work/dual_default.image" --image-delay 15000 \
+    run_with_card crossing_dual 2 "get;exit" --card z411 --image "$work/dual_default.image" --image-delay 5000 \
         --image-crosses-next-frame --exit-after-closes 1
     grep -q "the image starts as the program's frame comes in" "$work/crossing_dual.transcript" ||
         fail "crossing_dual: the image did not cross the program's frame"
