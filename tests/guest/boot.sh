@@ -18,8 +18,10 @@ usage="usage: ${0##*/} CMAKE BUILD-DIR CARDSIM RUN"
 cmake=${1:?$usage} build=${2:?$usage} cardsim_program=${3:?$usage} run=${4:?$usage}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# The whole boot, cases included, ends within this (the guest boots in about 20 s).
-readonly kBootLimit=480
+# The whole boot, cases included, ends within this. On a quiet machine the guest boots
+# in about 20 s and runs its cases in about 150 s; it is emulated, and a host loaded past
+# its cores slows it several times (a whole run once took more than 480 s there).
+readonly kBootLimit=1200
 # A card ends by itself this long after the program closed its connection, at most.
 readonly kCardEndLimit=20
 # The adapter is pulled out this long after the card's transcript shows the moment asked
