@@ -20,6 +20,8 @@
 #     the bound that applies from the request, and no file.
 #   server_still_closing: that server closes the first connection at once, as a server
 #     still ending the one before does: the get connects again and succeeds.
+#   unread_kept: the bench itself: what the server wrote to a pty whose far end has not
+#     read it is still there after the server closed the device (see below).
 #
 # usage: device_server.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim [CASE]   (default: every case)
 set -euo pipefail
@@ -37,17 +39,26 @@ answer_limit=5
 
 here=$(dirname "${BASH_SOURCE[0]}")
 
+# ser2net drains its device as it closes it, then empties what is left. A pty keeps no
+# output queue it can count, so that would throw away what the card has not read yet,
+# bytes a UART would long have sent: a card held up a moment by a loaded machine would
+# lose the program's close. The server loads the card's drain (tools/cardsim/pty_drain.cpp),
+# which keeps them, as a line that has drained keeps nothing back.
+drain=$(dirname "$cardsim")/libpty_drain.so
+[[ -f $drain ]] || { echo "e2e: $drain is not built" >&2; exit 1; }
+
 # free_port: a loopback TCP port nothing listens on now.
 free_port() {
     perl -MIO::Socket::INET -e \
         'my $s = IO::Socket::INET->new(Listen => 1, LocalAddr => "127.0.0.1", LocalPort => 0) or die; print $s->sockport'
 }
 
-# start_server N: ser2net in front of $work/com1..N, line I on loopback port ports[I];
-# sets `server_pid` and `ports`. Free ports are chosen anew if another program took one
-# before the server could.
+# start_server N [TRACE]: ser2net in front of $work/com1..N, line I on loopback port
+# ports[I], what it writes to line 1 also in the file TRACE if given; sets `server_pid`
+# and `ports`. Free ports are chosen anew if another program took one before the server
+# could.
 start_server() {
-    local count=$1 attempt i _ up
+    local count=$1 trace=${2:-} attempt i _ up
     for attempt in 1 2 3 4 5; do
         ports=()
         : >"$work/ser2net.yaml"
@@ -57,7 +68,8 @@ start_server() {
             printf 'connection: &line%s\n  accepter: telnet(rfc2217),tcp,127.0.0.1,%s\n  connector: serialdev(nouucplock),%s,9600n82,local\n' \
                 "$i" "${ports[i]}" "$work/com$i" >>"$work/ser2net.yaml"
         done
-        "${own_env[@]}" ser2net -n -d -c "$work/ser2net.yaml" -P "$work/ser2net.pid" >"$work/ser2net.log" 2>&1 &
+        [[ -z $trace ]] || printf '  options:\n    trace-write: %s\n' "$trace" >>"$work/ser2net.yaml"
+        "${own_env[@]}" LD_PRELOAD="$drain" ser2net -n -d -c "$work/ser2net.yaml" -P "$work/ser2net.pid" >"$work/ser2net.log" 2>&1 &
         server_pid=$!
         pids+=("$server_pid")
         for _ in $(seq 200); do
@@ -73,6 +85,12 @@ start_server() {
         wait "$server_pid" 2>/dev/null || true
     done
     fail "ser2net did not start (attempt $attempt): $(cat "$work/ser2net.log")"
+}
+
+# empty_out: $work/out, empty, for a case's file (the script's cases share one work folder).
+empty_out() {
+    rm -rf "$work/out"
+    mkdir "$work/out"
 }
 
 stop_server() {
@@ -224,7 +242,7 @@ case_server_stops() {
     local pid url _
     start_server 1
     url=rfc2217://127.0.0.1:${ports[1]}
-    mkdir "$work/out"
+    empty_out
     card stops 1 --card z411 --exit-after-closes 1
     status=0
     "${own_env[@]}" timeout -k 10 120 "$program" get --port "$url" "$work/out/card.qcx" >"$work/stops.out" 2>"$work/stops.err" &
@@ -250,7 +268,7 @@ case_server_stops() {
 
 case_no_server() {
     local port filler url _
-    mkdir "$work/out"
+    empty_out
 
     # Nothing listens: refused at once. The port stays bound (not listening) by a process
     # of the run, so that no other run's server can take it meanwhile.
@@ -353,7 +371,7 @@ no_file() {
 # CHANGE-REASON within CHANGE-BOUND seconds of the request. No file either way.
 speed_refused() {
     local case=$1 open_mode=$2 open_reason=$3 open_bound=$4 change_mode=$5 change_reason=$6 change_bound=$7
-    mkdir "$work/out"
+    empty_out
     start_speed_server "${case}_open" "$open_mode"
     cli "${case}_open" get --port "$url" "$work/out/card.qcx"
     since "${case}_open" "speed 9600 asked"
@@ -395,7 +413,7 @@ case_speed_unanswered() {
 # its side a moment after the program has, and a send's verify connects again at once):
 # the open connects again within its limit, and the get succeeds.
 case_server_still_closing() {
-    mkdir "$work/out"
+    empty_out
     card closing 1 --card z410 --exit-after-closes 1
     start_speed_server closing closes-first "$work/com1"
     cli closing get --port "$url" "$work/out/card.qcx"
@@ -404,6 +422,67 @@ case_server_still_closing() {
     grep -q '^connection 2 at ' "$work/closing.server.log" || fail "closing: the program never connected again"
     [[ -s $work/out/card.qcx ]] || fail "closing: no file"
     echo "e2e: server_still_closing: the get took ${elapsed}s"
+}
+
+# ---- The bench ----
+
+# What the server wrote to the card's line and the card has not read yet is still there
+# once the server has closed the device. The line's far end here reads nothing until the
+# server has closed it: what the kernel cannot take in (more than its 4 KB) waits on the
+# way, where the server's flush would throw it away.
+case_unread_kept() {
+    local length=9000 holder pts _
+    rm -f "$work/com1"
+    "${own_env[@]}" perl -e '
+        use POSIX ();
+        open(my $end, "+<", "/dev/ptmx") or die "line: /dev/ptmx: $!\n";
+        my $number = pack("i", 0);
+        ioctl($end, 0x80045430, $number) or die "line: TIOCGPTN: $!\n";   # TIOCGPTN
+        my $unlock = pack("i", 0);
+        ioctl($end, 0x40045431, $unlock) or die "line: unlock: $!\n";  # TIOCSPTLCK
+        my $tio = POSIX::Termios->new;
+        $tio->getattr(fileno($end)) or die "line: tcgetattr: $!\n";
+        $tio->setlflag(0);
+        $tio->setiflag(0);
+        $tio->setoflag(0);
+        $tio->setattr(fileno($end), POSIX::TCSANOW()) or die "line: tcsetattr: $!\n";
+        symlink("/dev/pts/" . unpack("i", $number), $ARGV[0]) or die "line: $ARGV[0]: $!\n";
+        select(undef, undef, undef, 0.02) until -e $ARGV[1];
+        # Everything that is left: reads end (EIO) once nothing is, the server gone.
+        alarm 60;
+        my $total = 0;
+        while (my $n = sysread($end, my $chunk, 65536)) { $total += $n }
+        open(my $out, ">", $ARGV[2]) or die; print $out "$total\n"; close $out;
+        unlink($ARGV[0]);' "$work/com1" "$work/read-now" "$work/read" 2>"$work/kept.line.log" &
+    holder=$!
+    pids+=("$holder")
+    for _ in $(seq 600); do [[ -e $work/com1 ]] && break; sleep 0.05; done
+    [[ -e $work/com1 ]] || fail "unread_kept: no line was made ($(cat "$work/kept.line.log"))"
+    pts=$(readlink "$work/com1")
+    start_server 1 "$work/written"
+    # A client of the server's port writes, waits until the server has written it all to
+    # the line, and leaves.
+    "${own_env[@]}" perl -MIO::Socket::INET -e '
+        my $s = IO::Socket::INET->new(PeerAddr => "127.0.0.1", PeerPort => $ARGV[0]) or die "client: $!\n";
+        print $s "A" x $ARGV[1];
+        for (1 .. 600) {
+            exit 0 if (-s $ARGV[2] // 0) >= $ARGV[1];
+            select(undef, undef, undef, 0.05);
+        }
+        die "client: the server never wrote it all to the line\n";' \
+        "${ports[1]}" "$length" "$work/written" 2>"$work/kept.client.log" ||
+        fail "unread_kept: $(cat "$work/kept.client.log")"
+    # The server closes the device: no descriptor of its own names the line.
+    for _ in $(seq 600); do
+        ls -l "/proc/$server_pid/fd" 2>/dev/null | grep -qF -- "-> $pts" || break
+        sleep 0.05
+    done
+    if ls -l "/proc/$server_pid/fd" 2>/dev/null | grep -qF -- "-> $pts"; then fail "unread_kept: the server never closed the line"; fi
+    touch "$work/read-now"
+    wait "$holder" || fail "unread_kept: the line's far end failed ($(cat "$work/kept.line.log"))"
+    [[ $(cat "$work/read") -eq $length ]] ||
+        fail "unread_kept: the server's close threw away what the line's far end had not read ($(cat "$work/read") of $length bytes left)"
+    stop_server
 }
 
 e2e_cases "$@"
