@@ -433,20 +433,7 @@ case_server_still_closing() {
 case_unread_kept() {
     local length=9000 holder pts _
     rm -f "$work/com1"
-    "${own_env[@]}" perl -e '
-        use POSIX ();
-        open(my $end, "+<", "/dev/ptmx") or die "line: /dev/ptmx: $!\n";
-        my $number = pack("i", 0);
-        ioctl($end, 0x80045430, $number) or die "line: TIOCGPTN: $!\n";   # TIOCGPTN
-        my $unlock = pack("i", 0);
-        ioctl($end, 0x40045431, $unlock) or die "line: unlock: $!\n";  # TIOCSPTLCK
-        my $tio = POSIX::Termios->new;
-        $tio->getattr(fileno($end)) or die "line: tcgetattr: $!\n";
-        $tio->setlflag(0);
-        $tio->setiflag(0);
-        $tio->setoflag(0);
-        $tio->setattr(fileno($end), POSIX::TCSANOW()) or die "line: tcsetattr: $!\n";
-        symlink("/dev/pts/" . unpack("i", $number), $ARGV[0]) or die "line: $ARGV[0]: $!\n";
+    "${own_env[@]}" perl -e "$pty_line_perl"'
         select(undef, undef, undef, 0.02) until -e $ARGV[1];
         # Everything that is left: reads end (EIO) once nothing is, the server gone.
         alarm 60;

@@ -208,14 +208,9 @@ run_files() {
     fi
 }
 
-# open_pty_pair NAME: a fresh serial line with nothing at its far end: a pty whose
-# program end is $work/com1, its other end held by a small process of the run (no
-# process has the program's end open: the program refuses a device another has);
-# sets `line_pid`.
-open_pty_pair() {
-    local name=$1
-    rm -f "$work/com1"
-    "${own_env[@]}" perl -e '
+# The start of a perl program that makes a serial line: a pty, its far end linked at
+# $ARGV[0], the end it keeps in $end. Nothing has the far end open.
+pty_line_perl='
         use POSIX ();
         open(my $end, "+<", "/dev/ptmx") or die "line: /dev/ptmx: $!\n";
         my $number = pack("i", 0);
@@ -229,7 +224,16 @@ open_pty_pair() {
         $tio->setiflag(0);
         $tio->setoflag(0);
         $tio->setattr(fileno($end), POSIX::TCSANOW()) or die "line: tcsetattr: $!\n";
-        symlink("/dev/pts/" . unpack("i", $number), $ARGV[0]) or die "line: $ARGV[0]: $!\n";
+        symlink("/dev/pts/" . unpack("i", $number), $ARGV[0]) or die "line: $ARGV[0]: $!\n";'
+
+# open_pty_pair NAME: a fresh serial line with nothing at its far end: a pty whose
+# program end is $work/com1, its other end held by a small process of the run (no
+# process has the program's end open: the program refuses a device another has);
+# sets `line_pid`.
+open_pty_pair() {
+    local name=$1
+    rm -f "$work/com1"
+    "${own_env[@]}" perl -e "$pty_line_perl"'
         $SIG{TERM} = sub { unlink($ARGV[0]); exit 0 };
         # A second at a time: perl runs a handler between its steps, so a TERM that comes
         # just as a sleep begins waits for that sleep to end (an endless one: for ever).
