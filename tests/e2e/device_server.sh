@@ -40,10 +40,11 @@ answer_limit=5
 here=$(dirname "${BASH_SOURCE[0]}")
 
 # ser2net drains its device as it closes it, then empties what is left. A pty keeps no
-# output queue it can count, so that would throw away what the card has not read yet,
-# bytes a UART would long have sent: a card held up a moment by a loaded machine would
-# lose the program's close. The server loads the card's drain (tools/cardsim/pty_drain.cpp),
-# which keeps them, as a line that has drained keeps nothing back.
+# output queue it can count, so that would throw away what the kernel has not yet moved
+# to the card's end, bytes a UART would long have sent: on a loaded machine the card
+# would lose the program's close. The server loads the card's drain
+# (tools/cardsim/pty_drain.cpp), which keeps them, as a line that has drained keeps
+# nothing back.
 drain=$(dirname "$cardsim")/libpty_drain.so
 [[ -f $drain ]] || { echo "e2e: $drain is not built" >&2; exit 1; }
 

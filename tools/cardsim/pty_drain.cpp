@@ -5,9 +5,10 @@
 // output queue (TIOCOUTQ) still holds bytes, then empties what is left (a flush of the
 // output). On a UART the queue holds what is still to cross the line, so the flush
 // finds nothing once the line has drained. A pty keeps no queue it can count: TIOCOUTQ
-// reads 0 at once, and the flush throws away what sits unread at the card's end. A
-// card process held up a moment (a loaded machine) would then lose bytes that a UART
-// would long have sent, and with them the program's close.
+// reads 0 at once, and the flush throws away what the kernel has not yet moved to the
+// card's end (it moves bytes on a work queue of its own, which a loaded machine holds
+// up, and holds back what the card's end has no room for). The card would then lose
+// bytes that a UART would long have sent, and with them the program's close.
 //
 // Here the output half of any flush of a pty's far end is dropped: what the server
 // wrote stays on its way to the card, as on a line that has drained. The input half,
