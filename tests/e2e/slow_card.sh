@@ -121,12 +121,15 @@ case_chatter() {
 case_strays() {
     run_with_card strays 1 "get;exit" --card z410 --strays-at-open --program-line "$work/com1" --exit-after-closes 1
     one_box strays "Unknown device.  Check communications."
-    local opened closed bound
-    opened=$(ms strays "the program's port opened")
+    local spoke closed bound
+    # From the stray bytes the program heard: the last ones, when the card said them again
+    # because the program's flush threw the first away.
+    spoke=$(grep 'stray bytes as the port opens' "$work/strays.transcript" | tail -n 1 | awk '{print $1}')
+    [[ -n $spoke ]] || fail "strays: the card never said its stray bytes"
     closed=$(ms strays 'SYN: the program closes')
     bound=$((1500 + $(worst_latency strays)))
-    echo "e2e: strays: told $((closed - opened)) ms after the opening (bound ${bound} ms)"
-    ((closed - opened <= bound)) || fail "strays: told $((closed - opened)) ms after the opening, not within about a second"
+    echo "e2e: strays: told $((closed - spoke)) ms after the stray bytes (bound ${bound} ms)"
+    ((closed - spoke <= bound)) || fail "strays: told $((closed - spoke)) ms after the stray bytes, not within about a second"
 }
 
 e2e_cases "$@"

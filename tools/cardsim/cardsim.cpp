@@ -565,16 +565,29 @@ void Card::programPort(bool open) {
         return;
     }
     record(Direction::ToCard, {}, "the program's port opened");
+    sayAtOpening(false);
+}
+
+void Card::programInputFlushed() {
+    // A card with stray bytes has fallen silent after them, but says them again.
+    if (!watchesProgramPort() || m_vanished || !m_programPortOpen || (m_silent && !m_options.straysAtOpen)) return;
+    record(Direction::ToCard, {}, "the program emptied its input after the opening");
+    sayAtOpening(true);
+}
+
+void Card::sayAtOpening(bool again) {
+    const std::string when = again ? " again" : "";
     if (m_options.straysAtOpen) {
-        send(kStrayBytes, "stray bytes as the port opens (option)");
-        fallSilent("says nothing more (option)");
+        send(kStrayBytes, "stray bytes as the port opens" + when + " (option)");
+        if (!m_silent) fallSilent("says nothing more (option)");
         return;
     }
     if (m_stage != Stage::Offering) return;
     // The opening cuts the offer on the line: the program hears its tail only.
     const Bytes offer = offerFrame();
     const std::size_t from = std::min(*m_options.offerCutAtOpen, offer.size());
-    send(std::span(offer).subspan(from), "link-mode offer [0 6 6] from byte " + std::to_string(from) + " (cut by the opening)");
+    send(std::span(offer).subspan(from),
+         "link-mode offer [0 6 6] from byte " + std::to_string(from) + " (cut by the opening)" + when);
     m_nextOffer = m_clock.now() + m_options.offerInterval;
 }
 

@@ -190,6 +190,10 @@ public:
     void noteLine(std::string what) { record(Direction::ToCard, {}, std::move(what)); }
     /// The program's port opened or closed (only a card with offerCutAtOpen looks).
     void programPort(bool open);
+    /// The program emptied its input after the card was told its port had opened, before
+    /// it said anything: what the card said at the opening was thrown away, and it says
+    /// it again.
+    void programInputFlushed();
     /// The card wants to know when the program's port opens and closes.
     bool watchesProgramPort() const { return m_options.offerCutAtOpen.has_value() || m_options.straysAtOpen; }
     /// Arms one more fault, from now on.
@@ -259,6 +263,9 @@ private:
     bool m_silent = false;
     bool gone() const { return m_vanished || m_silent; }
     void fallSilent(const std::string& why);
+    /// What the card says as the program's port opens (`again`: after the program threw
+    /// it away).
+    void sayAtOpening(bool again);
     std::uint8_t m_nextSeq = 0;
     /// The program's sequence of its last accepted data frame; -1 before the first.
     int m_programSeq = -1;

@@ -153,6 +153,7 @@ void PtyLine::watchProgramPort() {
     if (!programPortOpen()) {
         m_openSince.reset();
         m_programFlushedInput = false;
+        m_flushedAfterToldOpen = false;
         if (m_toldOpen) m_card.programPort(false);
         m_toldOpen = false;
         return;
@@ -160,8 +161,13 @@ void PtyLine::watchProgramPort() {
     const Clock::time_point now = Clock::now();
     if (!m_openSince) m_openSince = now;
     const bool flushed = !m_packets || m_programFlushedInput;
+    if (m_flushedAfterToldOpen) {
+        m_flushedAfterToldOpen = false;
+        m_card.programInputFlushed();
+    }
     if (!m_toldOpen && flushed && now - *m_openSince >= kOpenSettle) {
         m_toldOpen = true;
+        m_heardSinceToldOpen = false;
         m_card.programPort(true);
     }
 }
@@ -192,9 +198,13 @@ void PtyLine::read() {
             // of the program's end, alone in its read.
             const std::uint8_t status = bytes.front();
             bytes = bytes.subspan(1);
-            if (status != TIOCPKT_DATA && (status & TIOCPKT_FLUSHREAD) != 0) m_programFlushedInput = true;
+            if (status != TIOCPKT_DATA && (status & TIOCPKT_FLUSHREAD) != 0) {
+                m_programFlushedInput = true;
+                if (m_toldOpen && !m_heardSinceToldOpen) m_flushedAfterToldOpen = true;
+            }
             if (bytes.empty()) continue;
         }
+        m_heardSinceToldOpen = true;
         const Look now = look();
         noteProgramLine();
         const int cardBaud = m_card.baud();

@@ -34,8 +34,11 @@
 // (opened and closed at once) is over before the card speaks; on a line the card owns,
 // also only once the program has flushed its input, which it does right after setting
 // the line up. The pty tells the card of that flush (packet mode), so what the card
-// says at the opening is never thrown away by it, however late a loaded machine lets
-// the program get there.
+// says at the opening is not thrown away by it, however late a loaded machine lets the
+// program get there. The probe flushes too: a card held up past the probe's close takes
+// its flush for the opening's. A flush after the card was told of the opening, before the
+// program has said anything, therefore tells the card again (programInputFlushed), and
+// it says again what the flush threw away.
 //
 // A card stopped by a signal first lets cross what the program had already written
 // (finish): a program that closed its line and ended just before the card was stopped
@@ -115,6 +118,10 @@ private:
     bool m_packets = false;
     /// The program flushed its input since its settings last said its port was closed.
     bool m_programFlushedInput = false;
+    /// Since the card was told the port had opened: the program said something; it
+    /// flushed its input before it did.
+    bool m_heardSinceToldOpen = false;
+    bool m_flushedAfterToldOpen = false;
     /// The last look at the settings; the last that found nothing of the program's
     /// waiting to be read (what comes later was written after it); the looks that saw
     /// the speed differ from the look before.
