@@ -131,47 +131,67 @@ TEST(PtyLineTest, ACardThatSpeaksAtTheOpeningWaitsForTheProgramsFlush) {
 }
 
 // The program probes its port (sets it up, flushes, puts it back, closes) before it opens
-// it for the connection. A card held up past the probe's close sees the port open, takes
-// the probe's flush for the opening's and speaks before the program has flushed: when
-// the program's own flush throws its words away, it says them again, and the program
-// hears them.
-TEST(PtyLineTest, ACardThatSpokeBeforeTheProgramsOwnFlushSpeaksAgain) {
-    fakes::PtyPair pty;
-    ASSERT_FALSE(pty.slave().empty());
-    ASSERT_EQ(::fcntl(pty.master(), F_SETFL, ::fcntl(pty.master(), F_GETFL) | O_NONBLOCK), 0);
-    SteadyClock clock;
-    CardOptions options;
-    options.straysAtOpen = true;
-    Card card(options, clock);
-    PtyLine line(card, pty.master(), pty.master());
-    line.step(std::chrono::milliseconds(1));
+// it for the connection. On a loaded machine the card may speak to the probe, or take
+// the probe's flush for the opening's and speak before the program has flushed. Either
+// way the program throws its words away, and the card must say them again for the
+// program to hear them.
+TEST(PtyLineTest, ACardWhoseWordsAtTheOpeningWereThrownAwaySaysThemAgain) {
+    struct Row {
+        const char* what;
+        bool cardSeesTheProbe;  ///< held up inside the probe, else past its close
+        const char* again;      ///< what the transcript shows of the second time
+    };
+    const Row rows[] = {
+        {"the probe held up after its flush", true, "the program's port closed"},
+        {"the card held up past the probe's close", false, "stray bytes as the port opens again"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fakes::PtyPair pty;
+        ASSERT_FALSE(pty.slave().empty());
+        ASSERT_EQ(::fcntl(pty.master(), F_SETFL, ::fcntl(pty.master(), F_GETFL) | O_NONBLOCK), 0);
+        SteadyClock clock;
+        CardOptions options;
+        options.straysAtOpen = true;
+        Card card(options, clock);
+        PtyLine line(card, pty.master(), pty.master());
+        line.step(std::chrono::milliseconds(1));
+        const auto stepFor = [&line](std::chrono::milliseconds span) {
+            const auto until = std::chrono::steady_clock::now() + span;
+            while (std::chrono::steady_clock::now() < until) line.step(std::chrono::milliseconds(2));
+        };
 
-    termios own{};
-    {
-        ProgramEnd probe(pty.slave());
-        ASSERT_GE(probe.fd(), 0);
-        ASSERT_EQ(::tcgetattr(probe.fd(), &own), 0);
-        ASSERT_TRUE(setLine(probe.fd(), B9600));
-        ASSERT_EQ(::tcflush(probe.fd(), TCIFLUSH), 0);
-        ASSERT_EQ(::tcsetattr(probe.fd(), TCSANOW, &own), 0);
-    }
-    ProgramEnd program(pty.slave());
-    ASSERT_GE(program.fd(), 0);
-    ASSERT_TRUE(setLine(program.fd(), B9600));
-    // Only now does the card get round to its line; the program is held up before its flush.
-    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    while (std::chrono::steady_clock::now() < settled) line.step(std::chrono::milliseconds(2));
-    ASSERT_TRUE(transcriptHas(card, "the program's port opened"));
+        termios own{};
+        {
+            ProgramEnd probe(pty.slave());
+            ASSERT_GE(probe.fd(), 0);
+            ASSERT_EQ(::tcgetattr(probe.fd(), &own), 0);
+            ASSERT_TRUE(setLine(probe.fd(), B9600));
+            ASSERT_EQ(::tcflush(probe.fd(), TCIFLUSH), 0);
+            if (row.cardSeesTheProbe) {
+                stepFor(std::chrono::milliseconds(200));
+                ASSERT_TRUE(transcriptHas(card, "the program's port opened"));
+            }
+            ASSERT_EQ(::tcsetattr(probe.fd(), TCSANOW, &own), 0);
+        }
+        if (row.cardSeesTheProbe) stepFor(std::chrono::milliseconds(50));
+        ProgramEnd program(pty.slave());
+        ASSERT_GE(program.fd(), 0);
+        ASSERT_TRUE(setLine(program.fd(), B9600));
+        // The card gets round to its line; the program is held up before its flush.
+        stepFor(std::chrono::milliseconds(200));
+        ASSERT_TRUE(transcriptHas(card, "the program's port opened"));
 
-    ASSERT_EQ(::tcflush(program.fd(), TCIFLUSH), 0);
-    std::string heard;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (heard.size() < 3 && std::chrono::steady_clock::now() < limit) {
-        line.step(std::chrono::milliseconds(2));
-        heard += program.received();
+        ASSERT_EQ(::tcflush(program.fd(), TCIFLUSH), 0);
+        std::string heard;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (heard.size() < 3 && std::chrono::steady_clock::now() < limit) {
+            line.step(std::chrono::milliseconds(2));
+            heard += program.received();
+        }
+        EXPECT_EQ(heard, "ABC");
+        EXPECT_TRUE(transcriptHas(card, row.again));
     }
-    EXPECT_EQ(heard, "ABC");
-    EXPECT_TRUE(transcriptHas(card, "stray bytes as the port opens again"));
 }
 
 // The program wrote its close and ended; the card was stopped before it got round to the

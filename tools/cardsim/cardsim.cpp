@@ -558,7 +558,9 @@ void Card::fallSilent(const std::string& why) {
 }
 
 void Card::programPort(bool open) {
-    if (!watchesProgramPort() || gone() || open == m_programPortOpen) return;
+    // A card with stray bytes falls silent after them, but says them at each opening.
+    if (!watchesProgramPort() || m_vanished || (m_silent && !m_options.straysAtOpen) || open == m_programPortOpen)
+        return;
     m_programPortOpen = open;
     if (!open) {
         record(Direction::ToCard, {}, "the program's port closed");
@@ -569,8 +571,7 @@ void Card::programPort(bool open) {
 }
 
 void Card::programInputFlushed() {
-    // A card with stray bytes has fallen silent after them, but says them again.
-    if (!watchesProgramPort() || m_vanished || !m_programPortOpen || (m_silent && !m_options.straysAtOpen)) return;
+    if (!watchesProgramPort() || m_vanished || (m_silent && !m_options.straysAtOpen) || !m_programPortOpen) return;
     record(Direction::ToCard, {}, "the program emptied its input after the opening");
     sayAtOpening(true);
 }
