@@ -98,35 +98,54 @@ bool transcriptHas(const Card& card, const std::string& note) {
     return false;
 }
 
+bool nonBlocking(int fd) { return ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) == 0; }
+
+// A card that says three stray bytes as the program's port opens, on a pty it owns.
+struct StrayCard {
+    static CardOptions options() {
+        CardOptions strays;
+        strays.straysAtOpen = true;
+        return strays;
+    }
+    fakes::PtyPair pty;
+    bool ready = !pty.slave().empty() && nonBlocking(pty.master());
+    SteadyClock clock;
+    Card card{options(), clock};
+    PtyLine line{card, pty.master(), pty.master()};
+
+    void stepFor(std::chrono::milliseconds span) {
+        const auto until = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < until) line.step(std::chrono::milliseconds(2));
+    }
+    // What the program hears of the card's three bytes, within a few seconds.
+    std::string heardBy(ProgramEnd& program) {
+        std::string heard;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (heard.size() < 3 && std::chrono::steady_clock::now() < limit) {
+            line.step(std::chrono::milliseconds(2));
+            heard += program.received();
+        }
+        return heard;
+    }
+};
+
 // The program flushes its input right after setting its line up, and on a loaded machine
 // that can come long after the settings. A card that spoke at the settings alone would
 // have its words thrown away: it waits for the flush, and then the program hears it.
 TEST(PtyLineTest, ACardThatSpeaksAtTheOpeningWaitsForTheProgramsFlush) {
-    fakes::PtyPair pty;
-    ASSERT_FALSE(pty.slave().empty());
-    ASSERT_EQ(::fcntl(pty.master(), F_SETFL, ::fcntl(pty.master(), F_GETFL) | O_NONBLOCK), 0);
-    SteadyClock clock;
-    CardOptions options;
-    options.straysAtOpen = true;
-    Card card(options, clock);
-    PtyLine line(card, pty.master(), pty.master());
+    StrayCard strays;
+    ASSERT_TRUE(strays.ready);
 
-    ProgramEnd program(pty.slave());
+    ProgramEnd program(strays.pty.slave());
     ASSERT_GE(program.fd(), 0);
     ASSERT_TRUE(setLine(program.fd(), B9600));
     // Well past the settling time, the program not yet flushed.
-    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    while (std::chrono::steady_clock::now() < settled) line.step(std::chrono::milliseconds(2));
-    EXPECT_FALSE(transcriptHas(card, "the program's port opened"));
+    strays.stepFor(std::chrono::milliseconds(200));
+    EXPECT_FALSE(transcriptHas(strays.card, "the program's port opened"));
 
     ASSERT_EQ(::tcflush(program.fd(), TCIFLUSH), 0);
-    std::string heard;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (heard.size() < 3 && std::chrono::steady_clock::now() < limit) {
-        line.step(std::chrono::milliseconds(2));
-        heard += program.received();
-    }
-    EXPECT_TRUE(transcriptHas(card, "the program's port opened"));
+    const std::string heard = strays.heardBy(program);
+    EXPECT_TRUE(transcriptHas(strays.card, "the program's port opened"));
     EXPECT_EQ(heard, "ABC");
 }
 
@@ -147,50 +166,34 @@ TEST(PtyLineTest, ACardWhoseWordsAtTheOpeningWereThrownAwaySaysThemAgain) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        fakes::PtyPair pty;
-        ASSERT_FALSE(pty.slave().empty());
-        ASSERT_EQ(::fcntl(pty.master(), F_SETFL, ::fcntl(pty.master(), F_GETFL) | O_NONBLOCK), 0);
-        SteadyClock clock;
-        CardOptions options;
-        options.straysAtOpen = true;
-        Card card(options, clock);
-        PtyLine line(card, pty.master(), pty.master());
-        line.step(std::chrono::milliseconds(1));
-        const auto stepFor = [&line](std::chrono::milliseconds span) {
-            const auto until = std::chrono::steady_clock::now() + span;
-            while (std::chrono::steady_clock::now() < until) line.step(std::chrono::milliseconds(2));
-        };
+        StrayCard strays;
+        ASSERT_TRUE(strays.ready);
+        strays.line.step(std::chrono::milliseconds(1));
 
         termios own{};
         {
-            ProgramEnd probe(pty.slave());
+            ProgramEnd probe(strays.pty.slave());
             ASSERT_GE(probe.fd(), 0);
             ASSERT_EQ(::tcgetattr(probe.fd(), &own), 0);
             ASSERT_TRUE(setLine(probe.fd(), B9600));
             ASSERT_EQ(::tcflush(probe.fd(), TCIFLUSH), 0);
             if (row.cardSeesTheProbe) {
-                stepFor(std::chrono::milliseconds(200));
-                ASSERT_TRUE(transcriptHas(card, "the program's port opened"));
+                strays.stepFor(std::chrono::milliseconds(200));
+                ASSERT_TRUE(transcriptHas(strays.card, "the program's port opened"));
             }
             ASSERT_EQ(::tcsetattr(probe.fd(), TCSANOW, &own), 0);
         }
-        if (row.cardSeesTheProbe) stepFor(std::chrono::milliseconds(50));
-        ProgramEnd program(pty.slave());
+        if (row.cardSeesTheProbe) strays.stepFor(std::chrono::milliseconds(50));
+        ProgramEnd program(strays.pty.slave());
         ASSERT_GE(program.fd(), 0);
         ASSERT_TRUE(setLine(program.fd(), B9600));
         // The card gets round to its line; the program is held up before its flush.
-        stepFor(std::chrono::milliseconds(200));
-        ASSERT_TRUE(transcriptHas(card, "the program's port opened"));
+        strays.stepFor(std::chrono::milliseconds(200));
+        ASSERT_TRUE(transcriptHas(strays.card, "the program's port opened"));
 
         ASSERT_EQ(::tcflush(program.fd(), TCIFLUSH), 0);
-        std::string heard;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (heard.size() < 3 && std::chrono::steady_clock::now() < limit) {
-            line.step(std::chrono::milliseconds(2));
-            heard += program.received();
-        }
-        EXPECT_EQ(heard, "ABC");
-        EXPECT_TRUE(transcriptHas(card, row.again));
+        EXPECT_EQ(strays.heardBy(program), "ABC");
+        EXPECT_TRUE(transcriptHas(strays.card, row.again));
     }
 }
 
