@@ -32,7 +32,8 @@ std::string trimmed(const std::string& text) {
 void fill(PortAssignment parts) {
     window::PortAssignmentModel& model = parts.model;
     const link::ComPortChoice& ports = parts.link.session.ports;
-    model.devices = deviceRows(ports.listed, parts.link.svc.devices);
+    model.devices =
+        deviceRows(ports.listed, platform::lookThrough(parts.link.svc.devices, devicePaths(ports.listed)));
     for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
         const auto n = static_cast<std::size_t>(port);
         model.assigned[n - platform::kFirstComPort] = platform::mappedComDevice(parts.link.svc.settings, port);
@@ -42,16 +43,23 @@ void fill(PortAssignment parts) {
 
 }  // namespace
 
+std::vector<std::string> devicePaths(std::span<const platform::SerialDevice> listed) {
+    std::vector<std::string> paths;
+    for (const platform::SerialDevice& device : listed) paths.push_back(device.path);
+    return paths;
+}
+
 std::vector<window::DeviceRow> deviceRows(std::span<const platform::SerialDevice> listed,
-                                          platform::SerialDeviceList* system) {
+                                          std::span<const platform::PortFault> states) {
     std::vector<window::DeviceRow> rows;
-    for (const platform::SerialDevice& device : listed) {
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const platform::SerialDevice& device = listed[i];
         window::DeviceRow row;
         row.path = device.path;
         row.storedName = platform::storedName(device);
         row.description = deviceDescription(device);
         row.serialNumber = device.serialNumber;
-        const platform::PortFault fault = system ? system->look(device.path) : platform::lookAtDevice(device.path);
+        const platform::PortFault fault = i < states.size() ? states[i] : platform::PortFault{};
         const std::string_view aside = deviceAside(device);
         row.usable = !fault.failed() && aside.empty();
         row.state = fault.failed() || aside.empty() ? portFaultText(fault) : std::string(aside);

@@ -24,13 +24,14 @@ struct PortAssignment {
     window::PortAssignmentModel& model;
 };
 
-/// One row for each device of `listed`, in its order, with its state as `system` sees it
-/// without opening the device (SerialDeviceList::look; the free lookAtDevice when
-/// `system` is null): free, or why it cannot be used, or that no UART is behind a
-/// built-in port, or that the kernel's console is on it. What the assignment form shows,
-/// and the list a command line prints.
+/// One row for each device of `listed`, in its order, with its state from `states` (the
+/// system's look at each, platform::lookThrough, in the same order): free, or why it
+/// cannot be used, or that no UART is behind a built-in port, or that the kernel's
+/// console is on it. What the assignment form shows, and the list a command line prints.
 std::vector<window::DeviceRow> deviceRows(std::span<const platform::SerialDevice> listed,
-                                          platform::SerialDeviceList* system);
+                                          std::span<const platform::PortFault> states);
+/// The paths of `listed`, in its order: what a look at the whole listing is given.
+std::vector<std::string> devicePaths(std::span<const platform::SerialDevice> listed);
 
 /// Com Port > Assign Devices...: lists the machine's serial devices with what the system
 /// says of each, and shows the assignment form; the Com ports follow the devices without

@@ -1,5 +1,7 @@
 #include "cli/ports.h"
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "app/port_assignment.h"
@@ -57,11 +59,17 @@ int listPorts(bool json, const platform::Settings& settings, platform::SerialDev
     if (devices != nullptr) listed = devices->devices();
     // The rows of Assign Devices, each device looked at without opening it; the Com
     // ports' devices chosen as the window's menu chooses them, without opening any.
-    const std::vector<window::DeviceRow> rows = app::deviceRows(listed, devices);
     const platform::MayOpen mayOpen = [devices](const std::string& device) {
         return devices != nullptr ? devices->mayOpen(device) : platform::userMayOpen(device);
     };
     const std::vector<std::string> chosen = platform::chooseComDevices(settings, listed, mayOpen);
+    // One look at the listed devices and the ports' together: the processes' open files
+    // are walked once.
+    std::vector<std::string> looked = app::devicePaths(listed);
+    looked.insert(looked.end(), chosen.begin(), chosen.end());
+    std::vector<platform::PortFault> states = platform::lookThrough(devices, looked);
+    const std::vector<window::DeviceRow> rows =
+        app::deviceRows(listed, std::span(states).first(std::min(listed.size(), states.size())));
 
     struct ComPort {
         int number;
@@ -73,8 +81,9 @@ int listPorts(bool json, const platform::Settings& settings, platform::SerialDev
     for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
         const std::string mapped = platform::mappedComDevice(settings, port);
         const std::string device = chosen[static_cast<std::size_t>(port - platform::kFirstComPort)];
+        const std::size_t at = listed.size() + static_cast<std::size_t>(port - platform::kFirstComPort);
         platform::PortFault state;
-        if (!device.empty()) state = devices != nullptr ? devices->look(device) : platform::lookAtDevice(device);
+        if (!device.empty() && at < states.size()) state = states[at];
         ports.push_back({port, device, !mapped.empty(), state});
     }
 

@@ -70,6 +70,13 @@ bool followDevices(Link& link) {
     ports.devicesChanged = false;
     ports.listed = link.svc.devices ? link.svc.devices->devices() : std::vector<platform::SerialDevice>{};
     const std::vector<std::string> chosen = chooseDevices(link);
+    // A network port or any path the system cannot be asked about keeps its probe; the
+    // others are looked at together.
+    std::vector<std::string> local;
+    for (const std::string& device : chosen)
+        if (device.starts_with('/')) local.push_back(device);
+    const std::vector<platform::PortFault> looks = platform::lookThrough(link.svc.devices, local);
+    std::size_t nextLook = 0;
     for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
         const auto n = static_cast<std::size_t>(port);
         const std::string& device = chosen[n - platform::kFirstComPort];
@@ -79,12 +86,11 @@ bool followDevices(Link& link) {
             ports.available[n] = false;
             continue;
         }
-        // A network port or any path the system cannot be asked about keeps its probe.
         if (!device.starts_with('/')) {
             ports.devices[n] = device;
             continue;
         }
-        const platform::PortFault look = link.svc.devices ? link.svc.devices->look(device) : platform::lookAtDevice(device);
+        const platform::PortFault look = looks[nextLook++];
         // The last probe knew more than a look can (a port with no answer behind it, a
         // line that refused its settings): it stands while the port keeps its device and
         // the device has neither gone nor come back.

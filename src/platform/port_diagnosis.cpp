@@ -6,27 +6,25 @@
 #include <utility>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string_view>
 #include <system_error>
 
-#if defined(__unix__)
-#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
-#endif
 
 namespace panelsmith::platform {
 
 namespace {
 
 std::string systemText(int errorNumber) { return std::strerror(errorNumber); }
-
-#if defined(__unix__)
 
 std::string groupOf(const struct stat& info) {
     if (const group* owner = ::getgrgid(info.st_gid)) return owner->gr_name;
@@ -93,16 +91,47 @@ void describePermission(PortFault& fault, const std::string& device) {
     }
 }
 
-void addDescriptorHolders(std::vector<PortHolder>& holders, const struct stat& deviceInfo) {
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+PortFault characterDevice(const std::string& device, struct stat& info) {
+    if (::stat(device.c_str(), &info) != 0) return faultFromError(device, errno);
+    const auto notSerial = [&](const char* what) {
+        PortFault fault = faultFromError(device, ENOTTY);
+        fault.systemText = what;
+        fault.errorNumber = 0;
+        return fault;
+    };
+    if (!S_ISCHR(info.st_mode)) return notSerial("not a character device");
+    // The kernel's class of the device, where sysfs has it (a pty's slave has none): a
+    // device of another class (/dev/null, a disk's raw node) is no line, however many
+    // processes have it open.
+    std::error_code unknown;
+    const std::filesystem::path subsystem = std::filesystem::read_symlink(
+        "/sys/dev/char/" + std::to_string(::major(info.st_rdev)) + ":" + std::to_string(::minor(info.st_rdev)) +
+            "/subsystem",
+        unknown);
+    if (!unknown && subsystem.filename() != "tty") return notSerial("not a terminal");
+    return {};
+}
+
+OpenDevices OpenDevices::scan(std::optional<dev_t> only) {
+    OpenDevices open;
     std::error_code error;
     std::filesystem::directory_iterator processes("/proc", error);
-    if (error) return;
+    if (error) return open;
     for (const auto& process : processes) {
         const std::string pidText = process.path().filename().string();
-        if (pidText.empty() || !std::ranges::all_of(pidText, [](char c) { return c >= '0' && c <= '9'; })) continue;
+        if (!allDigits(pidText)) continue;
         std::error_code denied;
         std::filesystem::directory_iterator descriptors(process.path() / "fd", denied);
         if (denied) continue;  // another user's process: the system does not tell
+        const int pid = std::stoi(pidText);
+        if (pid == ::getpid()) continue;
+        std::string program;
         for (const auto& descriptor : descriptors) {
             // Only a descriptor that names a device is looked at further: a stat through
             // one that names a file on a network file system whose server stopped
@@ -111,44 +140,61 @@ void addDescriptorHolders(std::vector<PortHolder>& holders, const struct stat& d
             const std::string target = std::filesystem::read_symlink(descriptor.path(), unreadable).string();
             if (unreadable || !target.starts_with("/dev/")) continue;
             struct stat info {};
-            if (::stat(descriptor.path().c_str(), &info) != 0) continue;
-            if (S_ISCHR(info.st_mode) && info.st_rdev == deviceInfo.st_rdev) {
-                const int pid = std::stoi(pidText);
-                addHolder(holders, pid, programOf(pid));
-                break;
-            }
+            if (::stat(descriptor.path().c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) continue;
+            if (only && info.st_rdev != *only) continue;
+            std::vector<PortHolder>& holders = open.m_holders[info.st_rdev];
+            if (std::ranges::any_of(holders, [&](const PortHolder& h) { return h.pid == pid; })) continue;
+            if (program.empty()) program = programOf(pid);
+            holders.push_back({pid, program});
         }
     }
+    return open;
 }
 
-#endif
-
-}  // namespace
+std::vector<PortHolder> OpenDevices::holdersOf(dev_t device) const {
+    const auto found = m_holders.find(device);
+    return found == m_holders.end() ? std::vector<PortHolder>{} : found->second;
+}
 
 std::vector<PortHolder> openHolders(const std::string& device) {
-    std::vector<PortHolder> holders;
-#if defined(__unix__)
     struct stat info {};
-    if (::stat(device.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) addDescriptorHolders(holders, info);
-#else
-    (void)device;
-#endif
+    if (characterDevice(device, info).failed()) return {};
+    return OpenDevices::scan(info.st_rdev).holdersOf(info.st_rdev);
+}
+
+std::vector<PortHolder> flockHolders(const struct stat& info) {
+    // One lock a line: "1: FLOCK  ADVISORY  WRITE 1234 00:05:87 0 EOF", the file as the
+    // file system's device (major:minor, in hex) and the inode; a waiting lock's line
+    // has "->" before its type.
+    std::vector<PortHolder> holders;
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, type, mode, access, pidText, file;
+        fields >> number >> type;
+        if (type != "FLOCK") continue;
+        fields >> mode >> access >> pidText >> file;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (!allDigits(pidText) || std::sscanf(file.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3) continue;
+        if (major != ::major(info.st_dev) || minor != ::minor(info.st_dev) || inode != info.st_ino) continue;
+        const int pid = std::stoi(pidText);
+        addHolder(holders, pid, programOf(pid));
+    }
     return holders;
 }
 
 std::vector<PortHolder> portHolders(const std::string& device) {
     std::vector<PortHolder> holders;
-#if defined(__unix__)
     struct stat info {};
-    if (::stat(device.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) addDescriptorHolders(holders, info);
+    if (characterDevice(device, info).failed()) return holders;
+    holders = OpenDevices::scan(info.st_rdev).holdersOf(info.st_rdev);
+    for (const PortHolder& holder : flockHolders(info)) addHolder(holders, holder.pid, holder.program);
     // A live lock names its program even where the system hides the process's files.
     PortLock locks(LockFolders::system());
     const PortFault locked = locks.check(device, false);
     if (locked.kind == PortFaultKind::InUse)
         for (const PortHolder& holder : locked.holders) addHolder(holders, holder.pid, holder.program);
-#else
-    (void)device;
-#endif
     return holders;
 }
 
@@ -170,83 +216,23 @@ PortFault faultFromError(const std::string& device, int errorNumber) {
         case EACCES:
         case EPERM: {
             fault.kind = PortFaultKind::PermissionDenied;
-#if defined(__unix__)
             describePermission(fault, device);
-#endif
             break;
         }
         case ENOENT:
         case ENODEV:
-        case ENXIO:
+        case ENXIO: {
             fault.kind = PortFaultKind::NoSuchDevice;
-#if defined(__unix__)
-            {
-                struct stat link {};
-                fault.danglingLink = ::lstat(device.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
-            }
-#endif
+            struct stat link {};
+            fault.danglingLink = ::lstat(device.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
             break;
+        }
         case ENOTTY:
             fault.kind = PortFaultKind::NotSerial;
             break;
         default: fault.kind = PortFaultKind::Other; break;
     }
     return fault;
-}
-
-DevicePreflight::DevicePreflight(const std::string& device) {
-#if defined(__unix__)
-    struct stat info {};
-    if (::stat(device.c_str(), &info) != 0) {
-        m_fault = faultFromError(device, errno);
-        return;
-    }
-    if (!S_ISCHR(info.st_mode)) {
-        m_fault = faultFromError(device, ENOTTY);
-        m_fault.systemText = "not a character device";
-        m_fault.errorNumber = 0;
-        return;
-    }
-    m_fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (m_fd < 0) {
-        m_fault = faultFromError(device, errno);
-        return;
-    }
-    if (::isatty(m_fd) == 0) {
-        m_fault = faultFromError(device, errno != 0 ? errno : ENOTTY);
-        return;
-    }
-    // A terminal another process has open is that program's, exclusive or not (the
-    // look's own open changed nothing of its lines: they are up while it is open).
-    if (std::vector<PortHolder> holders = openHolders(device); !holders.empty()) {
-        m_fault = heldBy(std::move(holders));
-        return;
-    }
-#if defined(TIOCGEXCL)
-    // A process with the privilege to do so may open a device another holds
-    // exclusively; this program does not take a port from another. The flag outlives
-    // its holder on a pty whose other end stays open, so it counts only while another
-    // process still has the device.
-    int exclusive = 0;
-    if (::ioctl(m_fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
-        std::vector<PortHolder> holders = portHolders(device);
-        if (!holders.empty()) m_fault = heldBy(std::move(holders));
-    }
-#endif
-#else
-    (void)device;
-#endif
-}
-
-int DevicePreflight::takeDescriptor() {
-    if (m_fault.failed()) return -1;
-    return std::exchange(m_fd, -1);
-}
-
-DevicePreflight::~DevicePreflight() {
-#if defined(__unix__)
-    if (m_fd >= 0) ::close(m_fd);
-#endif
 }
 
 }  // namespace panelsmith::platform

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,28 +12,26 @@
 
 namespace panelsmith::platform {
 
-/// Looks at a serial device before a serial layer opens it, and says why it cannot be
-/// used when it cannot. While it lives it holds the device open itself, so that the
-/// serial layer's open is not the first: a line whose last close hangs it up is not
-/// pulsed by the look.
-class DevicePreflight {
-public:
-    explicit DevicePreflight(const std::string& device);
-    ~DevicePreflight();
-    DevicePreflight(const DevicePreflight&) = delete;
-    DevicePreflight& operator=(const DevicePreflight&) = delete;
+/// What `device` is, looked at without opening it: None when it is a character device
+/// that may be a terminal (its status then in `info`); else NoSuchDevice,
+/// PermissionDenied and the like as stat(2) failed, or NotSerial ("not a character
+/// device", or "not a terminal" where sysfs gives the device another class). The one
+/// place a path is told from a serial device.
+PortFault characterDevice(const std::string& device, struct stat& info);
 
-    /// None when the device is a terminal that this process may open and no other
-    /// process has open (exclusively or not); else the reason.
-    const PortFault& fault() const { return m_fault; }
-    /// The device as the look opened it (read and write, non-blocking, not as the
-    /// controlling terminal), handed to the caller, who closes it from then on; -1 after
-    /// a fault or a second call.
-    int takeDescriptor();
+/// The processes other than this one that have character devices open, by device
+/// number (st_rdev), from one walk over the descriptors under /proc: a listing of many
+/// devices walks once, not once per device. A process whose descriptors the system
+/// hides (another user's, for an ordinary user) is not seen.
+class OpenDevices {
+public:
+    /// Walks /proc once; with `only`, that device's holders alone are kept.
+    static OpenDevices scan(std::optional<dev_t> only = std::nullopt);
+    /// The holders of device number `device`; empty when none was seen.
+    std::vector<PortHolder> holdersOf(dev_t device) const;
 
 private:
-    int m_fd = -1;
-    PortFault m_fault;
+    std::map<dev_t, std::vector<PortHolder>> m_holders;
 };
 
 /// The reason for an open of `device` that failed with `errorNumber` (errno).
@@ -41,9 +44,14 @@ PortFault heldBy(std::vector<PortHolder> holders);
 /// empty when none is seen or the system does not let this process see them.
 std::vector<PortHolder> openHolders(const std::string& device);
 
-/// The other processes that hold `device` open (by the file descriptors under /proc)
-/// or hold a live lock file for it (PortLock, in the machine's lock folders; nothing is
-/// removed); empty when none is seen or the system does not let this process see them.
+/// The other processes that hold a flock(2) on the device file `info` describes (by the
+/// system's table of locks, /proc/locks); empty when none is seen.
+std::vector<PortHolder> flockHolders(const struct stat& info);
+
+/// The other processes that hold `device` open (by the file descriptors under /proc),
+/// lock it with flock(2) or hold a live lock file for it (PortLock, in the machine's
+/// lock folders; nothing is removed); empty when none is seen or the system does not let
+/// this process see them.
 std::vector<PortHolder> portHolders(const std::string& device);
 
 }  // namespace panelsmith::platform

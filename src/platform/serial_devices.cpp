@@ -11,10 +11,8 @@
 #include "platform/port_diagnosis.h"
 #include "platform/port_lock.h"
 
-#if defined(__unix__)
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace panelsmith::platform {
 
@@ -130,36 +128,44 @@ bool realFreeBuiltIn(const SerialDevice& device, const MayOpen& mayOpen) {
     return mayOpen && mayOpen(device.path);
 }
 
-bool userMayOpen(const std::string& path) {
-#if defined(__unix__)
-    return ::access(path.c_str(), R_OK | W_OK) == 0;
-#else
-    (void)path;
-    return true;
-#endif
-}
+bool userMayOpen(const std::string& path) { return ::access(path.c_str(), R_OK | W_OK) == 0; }
 
-PortFault lookAtDevice(const std::string& device) {
-#if defined(__unix__)
-    struct stat info {};
-    if (::stat(device.c_str(), &info) != 0) return faultFromError(device, errno);
-    if (!S_ISCHR(info.st_mode)) {
-        PortFault fault = faultFromError(device, ENOTTY);
-        fault.systemText = "not a character device";
-        fault.errorNumber = 0;
-        return fault;
-    }
+namespace {
+
+// What the system says of one device, its open holders taken from `open`.
+PortFault lookAt(const std::string& device, const struct stat& info, const OpenDevices& open) {
     if (::access(device.c_str(), R_OK | W_OK) != 0) return faultFromError(device, errno);
     // Another program's lock, live or stale, is read and left as it is: a look removes
     // nothing.
     PortLock locks(LockFolders::system());
     if (PortFault locked = locks.check(device, false); locked.failed()) return locked;
-    std::vector<PortHolder> holders = openHolders(device);
+    std::vector<PortHolder> holders = open.holdersOf(info.st_rdev);
     if (!holders.empty()) return heldBy(std::move(holders));
-#else
-    (void)device;
-#endif
     return {};
+}
+
+}  // namespace
+
+PortFault lookAtDevice(const std::string& device) {
+    struct stat info {};
+    if (PortFault fault = characterDevice(device, info); fault.failed()) return fault;
+    return lookAt(device, info, OpenDevices::scan(info.st_rdev));
+}
+
+std::vector<PortFault> lookAtDevices(std::span<const std::string> devices) {
+    std::vector<PortFault> faults(devices.size());
+    std::vector<struct stat> infos(devices.size());
+    std::vector<std::size_t> present;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        faults[i] = characterDevice(devices[i], infos[i]);
+        if (!faults[i].failed()) present.push_back(i);
+    }
+    if (present.empty()) return faults;
+    // One walk over every process's descriptors for the whole list.
+    const OpenDevices open = present.size() == 1 ? OpenDevices::scan(infos[present.front()].st_rdev)
+                                                 : OpenDevices::scan();
+    for (const std::size_t i : present) faults[i] = lookAt(devices[i], infos[i], open);
+    return faults;
 }
 
 std::vector<std::pair<std::string, std::string>> linksByTarget(const std::string& folder) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,9 @@ bool userMayOpen(const std::string& path);
 /// not remove; no lock is removed), or held open by other processes; no fault when none
 /// of these shows. A device that passes may still fail to open.
 PortFault lookAtDevice(const std::string& device);
+/// lookAtDevice for each of `devices`, in their order, with one walk over the
+/// processes' open files for all of them.
+std::vector<PortFault> lookAtDevices(std::span<const std::string> devices);
 
 /// One serial device the system has, as its device database or sysfs describe it: the
 /// listing never opens a device.
@@ -65,9 +69,16 @@ public:
     virtual void watch(std::function<void()> changed) { (void)changed; }
     /// Whether this user may open `device`, without opening it (userMayOpen).
     virtual bool mayOpen(const std::string& device) { return userMayOpen(device); }
-    /// What the system says of `device`, without opening it (lookAtDevice).
-    virtual PortFault look(const std::string& device) { return lookAtDevice(device); }
+    /// What the system says of each of `devices`, without opening any (lookAtDevices:
+    /// one walk over the processes for the whole list). It may take a while on a busy
+    /// machine.
+    virtual std::vector<PortFault> look(std::span<const std::string> devices) { return lookAtDevices(devices); }
 };
+
+/// `list`'s look at each of `devices` (the free lookAtDevices where `list` is null).
+inline std::vector<PortFault> lookThrough(SerialDeviceList* list, std::span<const std::string> devices) {
+    return list != nullptr ? list->look(devices) : lookAtDevices(devices);
+}
 
 /// Whether `device` is a plug-in adapter (USB serial or USB modem class) rather than
 /// a port built into the machine.

@@ -295,16 +295,25 @@ FakeSerialPort::FakeSerialPort(VirtualClock& clock) : m_clock(clock) {
 
 FakeSerialPort::~FakeSerialPort() { m_clock.removePoller(m_poller); }
 
-platform::PortFault FakeSerialDeviceList::look(const std::string& device) {
-    looked.push_back(device);
-    if (const auto given = looks.find(device); given != looks.end()) return given->second;
-    if (lookAtSystem) return platform::lookAtDevice(device);
-    const bool present = std::ranges::any_of(listed, [&](const platform::SerialDevice& d) {
-        return d.path == device || (!d.byIdLink.empty() && d.byIdLink == device);
-    });
-    platform::PortFault fault;
-    if (!present) fault.kind = platform::PortFaultKind::NoSuchDevice;
-    return fault;
+std::vector<platform::PortFault> FakeSerialDeviceList::look(std::span<const std::string> devices) {
+    ++lookings;
+    std::vector<platform::PortFault> faults;
+    for (const std::string& device : devices) {
+        looked.push_back(device);
+        if (const auto given = looks.find(device); given != looks.end()) {
+            faults.push_back(given->second);
+        } else if (lookAtSystem) {
+            faults.push_back(platform::lookAtDevice(device));
+        } else {
+            const bool present = std::ranges::any_of(listed, [&](const platform::SerialDevice& d) {
+                return d.path == device || (!d.byIdLink.empty() && d.byIdLink == device);
+            });
+            platform::PortFault fault;
+            if (!present) fault.kind = platform::PortFaultKind::NoSuchDevice;
+            faults.push_back(fault);
+        }
+    }
+    return faults;
 }
 
 platform::SerialDevice usbAdapter(std::string path, std::string byIdLink) {

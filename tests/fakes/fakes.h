@@ -278,7 +278,7 @@ public:
     /// `looks[device]` where the test gave one; else the real look at the device where
     /// `lookAtSystem` (a test's own ptys); else nothing wrong with a listed device (by its
     /// path or by-id link), and no such device for any other.
-    platform::PortFault look(const std::string& device) override;
+    std::vector<platform::PortFault> look(std::span<const std::string> devices) override;
 
     /// Devices plugged in or pulled out: the list becomes `now` and the watcher is told.
     void change(std::vector<platform::SerialDevice> now) {
@@ -295,6 +295,8 @@ public:
     bool lookAtSystem = false;
     /// Every device looked at, in order.
     std::vector<std::string> looked;
+    /// How many looks were asked for (each of any number of devices).
+    int lookings = 0;
 
 private:
     std::function<void()> m_changed;

@@ -21,6 +21,7 @@
 #include "fakes/pty_helpers.h"
 #include "platform/port_diagnosis.h"
 #include "platform/port_lock.h"
+#include "platform/serial_devices.h"
 
 namespace panelsmith::platform {
 namespace {
@@ -88,9 +89,9 @@ struct PortDiagnosisTest : ::testing::Test {
 };
 
 TEST_F(PortDiagnosisTest, AFreePtyAndALinkToItOpen) {
-    EXPECT_EQ(DevicePreflight(pty.slave()).fault().kind, PortFaultKind::None);
+    EXPECT_EQ(lookAtDevice(pty.slave()).kind, PortFaultKind::None);
     fs::create_symlink(pty.slave(), dir / "port");
-    EXPECT_EQ(DevicePreflight((dir / "port").string()).fault().kind, PortFaultKind::None);
+    EXPECT_EQ(lookAtDevice((dir / "port").string()).kind, PortFaultKind::None);
 }
 
 TEST_F(PortDiagnosisTest, PathsThatAreNoSerialDeviceSayWhich) {
@@ -107,7 +108,7 @@ TEST_F(PortDiagnosisTest, PathsThatAreNoSerialDeviceSayWhich) {
                           Case{dir.string(), PortFaultKind::NotSerial, false},
                           // A character device that is no terminal.
                           Case{"/dev/null", PortFaultKind::NotSerial, false}}) {
-        const PortFault fault = DevicePreflight(c.path).fault();
+        const PortFault fault = lookAtDevice(c.path);
         EXPECT_EQ(fault.kind, c.kind) << c.path;
         EXPECT_EQ(fault.danglingLink, c.danglingLink) << c.path;
         EXPECT_FALSE(fault.systemText.empty()) << c.path;
@@ -118,7 +119,7 @@ TEST_F(PortDiagnosisTest, AnotherProcessHoldingThePortExclusivelyIsNamed) {
     fakes::ExclusiveHolder holder(pty.slave());
     ASSERT_TRUE(holder.holding());
 
-    const PortFault fault = DevicePreflight(pty.slave()).fault();
+    const PortFault fault = lookAtDevice(pty.slave());
     EXPECT_EQ(fault.kind, PortFaultKind::InUse);
     EXPECT_EQ(fault.errorNumber, EBUSY);
     ASSERT_EQ(fault.holders.size(), 1u);
@@ -127,7 +128,7 @@ TEST_F(PortDiagnosisTest, AnotherProcessHoldingThePortExclusivelyIsNamed) {
 
     // Once the holder is gone the port is free again.
     holder.release();
-    EXPECT_EQ(DevicePreflight(pty.slave()).fault().kind, PortFaultKind::None);
+    EXPECT_EQ(lookAtDevice(pty.slave()).kind, PortFaultKind::None);
 }
 
 // Another program that has the device open without an exclusive hold (a terminal
@@ -139,14 +140,14 @@ TEST_F(PortDiagnosisTest, ASharedHoldIsRefusedAndNamed) {
         return ::open(pty.slave().c_str(), O_RDONLY | O_NOCTTY) >= 0 ? "holding" : "failed";
     });
     ASSERT_EQ(holder.readLine(), "holding");
-    const PortFault fault = DevicePreflight(pty.slave()).fault();
+    const PortFault fault = lookAtDevice(pty.slave());
     EXPECT_EQ(fault.kind, PortFaultKind::InUse);
     EXPECT_EQ(fault.holders, (std::vector<PortHolder>{{holder.pid, "cat"}}));
     EXPECT_EQ(openHolders(pty.slave()), fault.holders);
     EXPECT_EQ(portHolders(pty.slave()), fault.holders);
     // Let go, the device is free again.
     holder.finish();
-    EXPECT_EQ(DevicePreflight(pty.slave()).fault().kind, PortFaultKind::None);
+    EXPECT_EQ(lookAtDevice(pty.slave()).kind, PortFaultKind::None);
 }
 
 TEST_F(PortDiagnosisTest, ALockFileOfALiveProcessNamesIt) {
@@ -197,7 +198,7 @@ TEST_F(PortDiagnosisTest, APortTheUserMayNotOpenSaysWhatWouldLetThemIn) {
         for (const Case& c : {Case{0060, PermissionFix::JoinGroup}, Case{0000, PermissionFix::OwnerOnly}}) {
             if (inGroup && c.fix == PermissionFix::JoinGroup) continue;
             ASSERT_EQ(::chmod(pty.slave().c_str(), c.mode), 0);
-            const PortFault fault = DevicePreflight(pty.slave()).fault();
+            const PortFault fault = lookAtDevice(pty.slave());
             EXPECT_EQ(fault.kind, PortFaultKind::PermissionDenied) << c.mode;
             EXPECT_EQ(fault.group, group);
             EXPECT_EQ(fault.owner, me);
@@ -237,7 +238,7 @@ TEST_F(PortDiagnosisTest, APortTheUserMayNotOpenSaysWhatWouldLetThemIn) {
         Child user;
         start(user, [&](int) -> std::string {
             if (::setgroups(0, nullptr) != 0 || ::setgid(c.loginGroup) != 0 || ::setuid(uid) != 0) return "no drop";
-            const PortFault fault = DevicePreflight(pty.slave()).fault();
+            const PortFault fault = lookAtDevice(pty.slave());
             return std::to_string(static_cast<int>(fault.kind)) + " " + std::to_string(fault.errorNumber) + " " +
                    fault.group + " " + fault.owner + " " + fault.user + " " +
                    std::to_string(static_cast<int>(fault.fix));

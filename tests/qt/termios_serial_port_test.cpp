@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 
 #include "platform/qt/qt_event_pump.h"
 #include "fakes/pty_helpers.h"
+#include "platform/port_diagnosis.h"
 #include "platform/qt/termios_serial_port.h"
 
 namespace panelsmith::platform::qt {
@@ -194,6 +196,10 @@ TEST_F(TermiosSerialPortTest, ClosedAndMissingPortsFailQuietly) {
     EXPECT_EQ(m_program.bytesAvailable(), 0u);
     EXPECT_EQ(m_program.bytesToWrite(), 0u);
     m_program.close();  // harmless
+    // A character device that is no terminal.
+    EXPECT_FALSE(m_program.open("/dev/null", 9600));
+    EXPECT_EQ(m_program.openFault().kind, PortFaultKind::NotSerial);
+    EXPECT_FALSE(m_program.isOpen());
 }
 
 TEST_F(TermiosSerialPortTest, APortThatVanishesIsClosedAndLaterCallsFail) {
@@ -333,6 +339,73 @@ TEST_F(TermiosLockTest, AnExclusiveHoldRefusesTheOpenAndStaysTheHolders) {
     } else {
         EXPECT_LT(::open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK), 0);
     }
+}
+
+// Claims no look at the processes can see (the holder's descriptor is this process's
+// own, as another user's are hidden from an ordinary one): the device's exclusive flag,
+// and a flock(2) as pyserial and libserialport take it. Each refuses the open, and the
+// claim stays as it was.
+TEST_F(TermiosLockTest, AClaimSeenOnlyOnTheDeviceRefusesTheOpen) {
+    struct Case {
+        const char* name;
+        bool (*take)(int fd);
+        bool (*holds)(int fd);
+    };
+    const Case cases[] = {
+        {"exclusive", [](int fd) { return ::ioctl(fd, TIOCEXCL) == 0; },
+         [](int fd) {
+             int exclusive = 0;
+             return ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+         }},
+        {"flock", [](int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; },
+         [](int fd) {
+             // Still ours: taking it again through the same descriptor works.
+             return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        const int holder = ::open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        ASSERT_TRUE(c.take(holder)) << c.name;
+        TermiosSerialPort port(lockFolders(locks));
+        EXPECT_FALSE(port.open(link, 9600)) << c.name;
+        EXPECT_FALSE(port.isOpen()) << c.name;
+        EXPECT_EQ(port.openFault().kind, PortFaultKind::InUse) << c.name;
+        EXPECT_FALSE(fs::exists(lock)) << c.name;
+        EXPECT_TRUE(c.holds(holder)) << c.name;
+        ::ioctl(holder, TIOCNXCL);
+        ::close(holder);
+        EXPECT_TRUE(port.open(link, 9600)) << c.name << ": free once let go";
+        port.close();
+    }
+}
+
+// Another process's flock of the device is found in the system's table of locks, and
+// named as every other holder is.
+TEST_F(TermiosLockTest, AnotherProcessesFlockNamesIt) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t locker = ::fork();
+    if (locker == 0) {
+        ::prctl(PR_SET_NAME, "pyserial");
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int fd = ::open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        (void)!::write(ready[1], locked ? "y" : "n", 1);
+        for (;;) ::pause();
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(c, 'y');
+    struct stat info {};
+    ASSERT_EQ(::stat(pty.slave().c_str(), &info), 0);
+    const std::vector<PortHolder> holders = flockHolders(info);
+    ::kill(locker, SIGKILL);
+    ::waitpid(locker, nullptr, 0);
+    EXPECT_EQ(holders, (std::vector<PortHolder>{{locker, "pyserial"}}));
+    EXPECT_TRUE(flockHolders(info).empty()) << "gone with its process";
 }
 
 // Another process has the device open without an exclusive hold: it is still that

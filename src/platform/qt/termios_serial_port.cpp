@@ -1,6 +1,8 @@
 #include "platform/qt/termios_serial_port.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,11 +36,10 @@ std::optional<speed_t> speedCode(int baud) {
     return std::nullopt;
 }
 
-// The card's line: raw bytes, 8 data bits, no parity, 2 stop bits, no flow control of
-// either kind, the modem lines ignored; a read takes what is there.
-bool applyLineSettings(int fd, speed_t speed) {
-    termios tio{};
-    if (::tcgetattr(fd, &tio) != 0) return false;
+// The card's line on top of `base` (the device's settings as read): raw bytes, 8 data
+// bits, no parity, 2 stop bits, no flow control of either kind, the modem lines ignored;
+// a read takes what is there.
+bool applyLineSettings(int fd, termios tio, speed_t speed) {
     ::cfmakeraw(&tio);
     tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CRTSCTS);
     tio.c_cflag |= CS8 | CSTOPB | CLOCAL | CREAD;
@@ -51,6 +52,11 @@ bool applyLineSettings(int fd, speed_t speed) {
     termios now{};
     return ::tcgetattr(fd, &now) == 0 && ::cfgetospeed(&now) == speed && (now.c_cflag & CSIZE) == CS8 &&
            (now.c_cflag & CSTOPB) != 0 && (now.c_cflag & PARENB) == 0;
+}
+
+bool applyLineSettings(int fd, speed_t speed) {
+    termios tio{};
+    return ::tcgetattr(fd, &tio) == 0 && applyLineSettings(fd, tio, speed);
 }
 
 }  // namespace
@@ -66,37 +72,53 @@ bool TermiosSerialPort::open(const std::string& device, int baud) {
 
     // What is no device gets no lock file of ours.
     struct stat info {};
-    if (::stat(device.c_str(), &info) != 0) {
-        m_fault = faultFromError(device, errno);
-        return false;
-    }
-    if (!S_ISCHR(info.st_mode)) {
-        m_fault = faultFromError(device, ENOTTY);
-        m_fault.systemText = "not a character device";
-        m_fault.errorNumber = 0;
-        return false;
-    }
-    // Another program's claim first, before the device is touched: an open raises the
-    // modem lines of a device nobody has open.
+    if (m_fault = characterDevice(device, info); m_fault.failed()) return false;
+    // Every other program's claim is looked at before the device is touched: an open
+    // raises the modem lines of a device nobody has open, and from the open until the
+    // line's settings the device runs at the settings it had (a last close leaves it
+    // cooked, echoing what the card says back to it).
     m_fault = m_lock.acquire(device);
     if (m_fault.failed()) return false;
-    // Then the look at the device itself: a terminal, not open in another process (a
+    // A terminal another process has open is that program's, exclusive or not: a
     // second reader would take the card's answers from it, and its writes would cross
-    // ours), not held exclusively by another.
-    DevicePreflight look(device);
-    m_fd = look.takeDescriptor();
-    if (m_fd < 0) {
-        m_fault = look.fault();
+    // ours.
+    if (std::vector<PortHolder> holders = openHolders(device); !holders.empty()) {
         m_lock.release();
+        m_fault = heldBy(std::move(holders));
         return false;
     }
+    m_fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0) {
+        const int error = errno;
+        m_lock.release();
+        m_fault = faultFromError(device, error);
+        return false;
+    }
+    // From here to the flush nothing but the hold and the settings: the card may speak
+    // at any moment. A refusal leaves the other program's device as it was.
+    const auto refuse = [&](PortFault fault) {
+        ::close(m_fd);
+        m_fd = -1;
+        m_lock.release();
+        m_fault = std::move(fault);
+        return false;
+    };
+    // A privileged process may open a device another holds exclusively; this program
+    // does not take a port from another, even when it cannot see who holds it.
+    int othersHold = 0;
+    if (::ioctl(m_fd, TIOCGEXCL, &othersHold) == 0 && othersHold != 0) return refuse(heldBy(portHolders(device)));
+    // The hold pyserial (exclusive) and libserialport take; a device that takes no
+    // flock is no claim of anyone's.
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return refuse(heldBy(flockHolders(info)));
+    // The device is this program's until it closes it.
+    m_exclusive = ::ioctl(m_fd, TIOCEXCL) == 0;
     if (::tcgetattr(m_fd, &m_saved) != 0) {
         const int error = errno;
         closeDevice(false);
         m_fault = faultFromError(device, error);
         return false;
     }
-    if (!speed || !applyLineSettings(m_fd, *speed)) {
+    if (!speed || !applyLineSettings(m_fd, m_saved, *speed)) {
         const int error = speed ? errno : EINVAL;
         closeDevice(true);
         m_fault.kind = PortFaultKind::SettingsRefused;
@@ -104,11 +126,9 @@ bool TermiosSerialPort::open(const std::string& device, int baud) {
         m_fault.systemText = std::strerror(error);
         return false;
     }
-    // The device is this program's until it closes it.
-    m_exclusive = ::ioctl(m_fd, TIOCEXCL) == 0;
-    m_baud = baud;
     // Whatever the line carried before this connection is no part of it.
     ::tcflush(m_fd, TCIFLUSH);
+    m_baud = baud;
     m_in.clear();
     m_out.clear();
 

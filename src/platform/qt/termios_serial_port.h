@@ -17,9 +17,10 @@ namespace panelsmith::platform::qt {
 /// The card's serial line on a local device through termios: 8 data bits, no parity, 2
 /// stop bits, no flow control, the event loop told of received bytes by a socket
 /// notifier. The open respects every other program's claim on the device: a live lock
-/// file (PortLock), another process that has it open (the /proc scan) or holds it
-/// exclusively; it then takes the device exclusively (TIOCEXCL) and makes its own UUCP
-/// lock. A port that fails while open (a USB adapter pulled out, a hung-up pty) is closed
+/// file (PortLock, its own made before the open), another process seen to have it open
+/// (looked for before the open), an exclusive hold (TIOCEXCL) or a flock(2) on it. Right
+/// after the open it takes the device (flock, TIOCEXCL), sets the line and empties its
+/// input, with nothing between. A port that fails while open (a USB adapter pulled out, a hung-up pty) is closed
 /// at once; later calls then fail as on a closed port.
 class TermiosSerialPort final : public SerialPort {
 public:
