@@ -68,7 +68,12 @@ std::string portFaultText(const platform::PortFault& fault) {
         case PortFaultKind::InUse:
             if (!fault.holders.empty()) return "another program is using this device: " + holdersText(fault) + ".";
             if (!fault.lockFile.empty())
-                return "another program is using this device: its lock file " + fault.lockFile + " says so.";
+                // A lock that names no process (empty, unreadable, not a lock) may be one
+                // being made, and stays until someone removes it.
+                return "the lock file " + fault.lockFile +
+                       " claims this device but names no process.  If no other program is using the device, "
+                       "remove the file with \"sudo rm " +
+                       fault.lockFile + "\".";
             return "another program is using this device.";
         case PortFaultKind::StaleLock: {
             const std::string process =

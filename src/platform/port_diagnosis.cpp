@@ -57,19 +57,8 @@ bool inThisLogin(gid_t gid) {
     return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
 }
 
-// Whether the group database makes the user a member of `gid` (its primary group, or a
-// member listed), whatever this login has.
-bool memberInDatabase(gid_t gid) {
-    const passwd* user = ::getpwuid(::getuid());
-    if (user == nullptr) return false;
-    if (user->pw_gid == gid) return true;
-    const std::string name = user->pw_name;
-    const group* entry = ::getgrgid(gid);
-    if (entry == nullptr) return false;
-    for (char** member = entry->gr_mem; member != nullptr && *member != nullptr; ++member)
-        if (name == *member) return true;
-    return false;
-}
+// Whether the group database makes the user a member of `gid`, whatever this login has.
+bool memberInDatabase(gid_t gid) { return memberOfGroup(::getuid(), gid); }
 
 // Who owns `device` and what would let this user open it.
 void describePermission(PortFault& fault, const std::string& device) {

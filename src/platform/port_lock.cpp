@@ -11,12 +11,12 @@
 #include <optional>
 #include <system_error>
 
-#if defined(__unix__)
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace panelsmith::platform {
 
@@ -26,6 +26,8 @@ namespace {
 // those of older UUCP builds, lockdev, and Qt's fall-backs.
 constexpr std::array kSystemLockFolders = {"/run/lock",       "/var/lock",         "/etc/locks", "/var/spool/locks",
                                            "/var/spool/uucp", "/var/lock/lockdev", "/tmp",       "/var/tmp"};
+// Those of them anyone may write.
+constexpr std::array kAnyonesLockFolders = {"/tmp", "/var/tmp"};
 constexpr const char* kLockFoldersVariable = "PANELSMITH_LOCK_DIRS";
 constexpr const char* kLockPrefix = "LCK..";
 /// A lock holds a pid and a line end; more is not read.
@@ -41,8 +43,6 @@ std::string pathInDev(std::string path) {
     std::ranges::replace(path, '/', '_');
     return kLockPrefix + path;
 }
-
-#if defined(__unix__)
 
 /// What a lock file says: the pid it names (0 when it names none) or nothing at all
 /// (no lock: absent, or not a regular file).
@@ -97,9 +97,17 @@ bool mayRemove(const std::string& path) {
     return (dir.st_mode & S_ISVTX) == 0 || me == 0 || file.st_uid == me || dir.st_uid == me;
 }
 
+// Only "no such process" says a process has ended: another user's live process answers
+// EPERM.
 bool processEnded(int pid) { return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
-#endif
+// Whether a lock at `path` in a folder anyone may write was written by a user who may
+// use the device `device` describes.
+bool writtenByAUser(const std::string& path, const struct stat& device) {
+    struct stat lock {};
+    if (::lstat(path.c_str(), &lock) != 0) return false;
+    return lock.st_uid == 0 || lock.st_uid == device.st_uid || memberOfGroup(lock.st_uid, device.st_gid);
+}
 
 // The folders with duplicates (/var/lock is a link to /run/lock on most systems) left out.
 std::vector<std::string> distinctFolders(const LockFolders& folders) {
@@ -127,6 +135,18 @@ std::vector<std::string> lockNames(const std::string& device) {
 
 }  // namespace
 
+bool memberOfGroup(uid_t user, gid_t group) {
+    const passwd* entry = ::getpwuid(user);
+    if (entry == nullptr) return false;
+    if (entry->pw_gid == group) return true;
+    const std::string name = entry->pw_name;
+    const struct group* members = ::getgrgid(group);
+    if (members == nullptr) return false;
+    for (char** member = members->gr_mem; member != nullptr && *member != nullptr; ++member)
+        if (name == *member) return true;
+    return false;
+}
+
 std::string programOf(int pid) {
     std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
     std::string name;
@@ -145,7 +165,10 @@ LockFolders LockFolders::system() {
             rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
         }
     }
-    if (folders.read.empty()) folders.read.assign(kSystemLockFolders.begin(), kSystemLockFolders.end());
+    if (folders.read.empty()) {
+        folders.read.assign(kSystemLockFolders.begin(), kSystemLockFolders.end());
+        folders.anyones.assign(kAnyonesLockFolders.begin(), kAnyonesLockFolders.end());
+    }
     folders.own = folders.read.front();
     return folders;
 }
@@ -157,20 +180,21 @@ std::string lockFileName(const std::string& device) {
 }
 
 PortLock::PortLock(LockFolders folders) : m_folders(std::move(folders)) {
-#if defined(__unix__)
     removeFile = [](const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; };
-#endif
 }
 
 PortLock::~PortLock() { release(); }
 
 PortFault PortLock::check(const std::string& device, bool removeStale) {
     PortFault fault;
-#if defined(__unix__)
+    struct stat deviceInfo {};
+    const bool deviceKnown = ::stat(device.c_str(), &deviceInfo) == 0;
     for (const std::string& folder : distinctFolders(m_folders)) {
+        const bool anyones = std::ranges::find(m_folders.anyones, folder) != m_folders.anyones.end();
         for (const std::string& name : lockNames(device)) {
             const std::string path = folder + "/" + name;
             if (path == m_held) continue;
+            if (anyones && deviceKnown && !writtenByAUser(path, deviceInfo)) continue;
             const std::optional<LockContent> lock = readLock(path);
             if (!lock || lock->pid == ::getpid()) continue;
             if (processEnded(lock->pid)) {
@@ -193,9 +217,6 @@ PortFault PortLock::check(const std::string& device, bool removeStale) {
             return fault;
         }
     }
-#else
-    (void)device;
-#endif
     return fault;
 }
 
@@ -203,7 +224,6 @@ PortFault PortLock::acquire(const std::string& device) {
     release();
     PortFault fault = check(device);
     if (fault.failed()) return fault;
-#if defined(__unix__)
     const std::string path = m_folders.own + "/" + lockFileName(device);
     const auto create = [&path] {
         return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kLockMode);
@@ -231,20 +251,15 @@ PortFault PortLock::acquire(const std::string& device) {
         return {};
     }
     m_held = path;
-#else
-    (void)device;
-#endif
     return {};
 }
 
 void PortLock::release() {
-#if defined(__unix__)
     if (m_held.empty()) return;
     // Only while the lock is still ours: another program may have taken a lock that was
     // removed under us.
     const std::optional<LockContent> lock = readLock(m_held);
     if (lock && lock->pid == ::getpid()) ::unlink(m_held.c_str());
-#endif
     m_held.clear();
 }
 

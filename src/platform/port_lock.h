@@ -5,6 +5,8 @@
 // the pid of the process that uses the device, as text ("%10d\n") or, from old programs,
 // as a binary int. A lock whose process has ended is stale.
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +20,10 @@ namespace panelsmith::platform {
 struct LockFolders {
     std::string own;
     std::vector<std::string> read;
+    /// Those of `read` that anyone may write (/tmp, /var/tmp): a lock there counts only
+    /// where a user who may use the device wrote it (root, the device's owner or a member
+    /// of its group), or any user could keep every other from a port.
+    std::vector<std::string> anyones;
 
     /// The machine's folders: the program's own lock in /run/lock, and every folder
     /// serial programs old and new use. PANELSMITH_LOCK_DIRS, folders separated by ':'
@@ -30,6 +36,10 @@ struct LockFolders {
 /// links followed (a /dev/serial/by-id link gives LCK..ttyUSB0), "/dev/" left off and
 /// every further '/' made '_' (/dev/pts/3 gives LCK..pts_3).
 std::string lockFileName(const std::string& device);
+
+/// Whether the group database makes `user` a member of `group`: its primary group, or
+/// listed among the group's members.
+bool memberOfGroup(uid_t user, gid_t group);
 
 /// The name of process `pid`'s program, as the system keeps it (/proc/PID/comm); empty
 /// when the process is gone.
@@ -47,7 +57,8 @@ public:
 
     /// Whether another program's lock keeps `device` from being used. A stale lock the
     /// user may remove is removed (with `removeStale`; else it counts as removable);
-    /// else the fault says whose it is (InUse, the holder and the lock file) or that a
+    /// else the fault says whose it is (InUse, the holder and the lock file; no holder
+    /// for a lock that names no process: empty, unreadable or not a lock) or that a
     /// stale lock stays (StaleLock). None when free.
     PortFault check(const std::string& device, bool removeStale = true);
     /// As check, then makes the program's own lock for `device` (pid as "%10d\n", made

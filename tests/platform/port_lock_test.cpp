@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -149,8 +151,83 @@ TEST_F(PortLockTest, ALockThatNamesNoProcessCountsAsTaken) {
         const PortFault fault = lock.check(device);
         EXPECT_EQ(fault.kind, PortFaultKind::InUse) << '"' << content << '"';
         EXPECT_TRUE(fault.holders.empty());
+        EXPECT_EQ(fault.lockFile, lockIn("run-lock").string()) << "the reason names the file";
         EXPECT_TRUE(fs::exists(lockIn("run-lock")));
     }
+}
+
+// In a folder anyone may write, a lock counts only where someone who may use the device
+// made it: root, the device's owner, or a member of its group. Another user's lock there
+// neither keeps the device nor is removed; in the usual folders every lock counts.
+TEST_F(PortLockTest, ALockAnyoneCouldHaveWrittenCountsOnlyFromAUserOfTheDevice) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) GTEST_SKIP() << "no user nobody";
+    const uid_t user = nobody->pw_uid;
+    const gid_t usersGroup = nobody->pw_gid;
+    // A group nobody is not in.
+    const gid_t otherGroup = usersGroup == 0 ? 1 : 0;
+    folders.anyones = {(root / "tmp").string(), (root / "var-tmp").string()};
+    LiveProcess holder("minicom");
+    struct Case {
+        const char* why;
+        const char* folder;
+        uid_t lockOwner;
+        uid_t deviceOwner;
+        gid_t deviceGroup;
+        bool counts;
+    };
+    for (const Case& c : {Case{"root's", "tmp", 0, 0, otherGroup, true},
+                          Case{"the device owner's", "var-tmp", user, user, otherGroup, true},
+                          Case{"a member of the device's group", "tmp", user, 0, usersGroup, true},
+                          Case{"another user's", "tmp", user, 0, otherGroup, false},
+                          Case{"another user's in a usual folder", "run-lock", user, 0, otherGroup, true}}) {
+        ASSERT_EQ(::chown(pty.slave().c_str(), c.deviceOwner, c.deviceGroup), 0);
+        std::ofstream(lockIn(c.folder)) << uucpText(holder.pid());
+        ASSERT_EQ(::chown(lockIn(c.folder).c_str(), c.lockOwner, static_cast<gid_t>(-1)), 0);
+        PortLock lock(folders);
+        const PortFault fault = lock.acquire(device);
+        EXPECT_EQ(fault.kind, c.counts ? PortFaultKind::InUse : PortFaultKind::None) << c.why;
+        EXPECT_TRUE(fs::exists(lockIn(c.folder))) << c.why;
+        lock.release();
+        fs::remove(lockIn(c.folder));
+    }
+}
+
+// A live process of another user cannot be signalled (kill answers EPERM): its lock is
+// live, never stale, and is never removed.
+TEST_F(PortLockTest, AnotherUsersLiveProcessKeepsItsLock) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) GTEST_SKIP() << "no user nobody";
+    LiveProcess holder("minicom");  // root's
+    std::ofstream(lockIn("run-lock")) << uucpText(holder.pid());
+    // The lock folder is open to every user, as /run/lock is.
+    fs::permissions(root / "run-lock", fs::perms::all | fs::perms::sticky_bit);
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t user = ::fork();
+    ASSERT_GE(user, 0);
+    if (user == 0) {
+        ::close(report[0]);
+        std::string line = "no drop";
+        if (::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0) {
+            PortLock lock(folders);
+            const PortFault fault = lock.acquire(device);
+            line = std::to_string(static_cast<int>(fault.kind)) + " " +
+                   (fault.holders.empty() ? std::string("-") : std::to_string(fault.holders[0].pid));
+        }
+        (void)!::write(report[1], line.data(), line.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string line;
+    char c = 0;
+    while (::read(report[0], &c, 1) == 1) line += c;
+    ::close(report[0]);
+    ::waitpid(user, nullptr, 0);
+    EXPECT_EQ(line, std::to_string(static_cast<int>(PortFaultKind::InUse)) + " " + std::to_string(holder.pid()));
+    EXPECT_EQ(contentOf(lockIn("run-lock")), uucpText(holder.pid()));
 }
 
 TEST_F(PortLockTest, AStaleLockIsRemovedAndTheProgramsOwnTakesItsPlace) {

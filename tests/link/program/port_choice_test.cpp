@@ -294,7 +294,8 @@ INSTANTIATE_TEST_SUITE_P(
                           f.lockFile = "/run/lock/LCK..ttyUSB0";
                           return f;
                       }(),
-                      "another program is using this device: its lock file /run/lock/LCK..ttyUSB0 says so."},
+                      "the lock file /run/lock/LCK..ttyUSB0 claims this device but names no process.  If no other "
+                      "program is using the device, remove the file with \"sudo rm /run/lock/LCK..ttyUSB0\"."},
         PortFaultCase{"StaleLock",
                       [] {
                           auto f = faultOf(platform::PortFaultKind::StaleLock, "Operation not permitted", 1);
