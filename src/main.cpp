@@ -42,7 +42,6 @@ constexpr const char* kHeadlessPlatforms[] = {"offscreen", "minimal", "minimaleg
 // `probe` keeps the connection that asked an X server, to be let go once the toolkit
 // has its own.
 bool displayAvailable(std::optional<panelsmith::platform::qt::X11DisplayProbe>& probe) {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     const QByteArray name = platform.left(platform.indexOf(':') < 0 ? platform.size() : platform.indexOf(':'));
     for (const char* headless : kHeadlessPlatforms)
@@ -54,10 +53,6 @@ bool displayAvailable(std::optional<panelsmith::platform::qt::X11DisplayProbe>& 
     if (qgetenv("DISPLAY").isEmpty()) return false;
     probe.emplace(std::string{});
     return probe->answers();
-#else
-    (void)probe;
-    return true;
-#endif
 }
 
 // The commands: no display and no window, on the Qt platform pieces that need

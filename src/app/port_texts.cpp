@@ -15,7 +15,8 @@ namespace {
 using platform::PortFaultKind;
 
 // The line settings every connection opens with.
-constexpr std::string_view kLineSettings = "9600 baud, 8 data bits, no parity, 2 stop bits";
+// The line's settings but its speed.
+constexpr std::string_view kLineFraming = " baud, 8 data bits, no parity, 2 stop bits";
 
 std::string holdersText(const platform::PortFault& fault) {
     std::string named;
@@ -88,7 +89,8 @@ std::string portFaultText(const platform::PortFault& fault) {
             return "there is no such device; it may have been unplugged.";
         case PortFaultKind::NotSerial: return "this is not a serial device" + systemWords(fault) + ".";
         case PortFaultKind::SettingsRefused:
-            return "the device opened but refused the line settings (" + std::string(kLineSettings) + ")" +
+            return "the device opened but refused the line settings (" + std::to_string(platform::kConnectionBaud) +
+                   std::string(kLineFraming) + ")" +
                    (fault.systemText.empty() ? "" : ": " + fault.systemText) + ".";
         case PortFaultKind::Unreachable:
             return "the device server did not answer" + systemWords(fault) +

@@ -108,9 +108,9 @@ public:
           m_console([this](std::string_view line) { message(line); }),
           m_services{m_console,  platform.timers, platform.clock,   platform.events, m_settings,
                      m_dialogs,  m_dialogs,       m_dialogs,        platform.serial, platform.files,
-                     // The link chooses from the same list as the run, so that a run
-                     // that found no device falls back to none the system left aside.
-                     platform.devices},
+                     // The run maps both Com ports to its own device (usePort): the
+                     // link lists none of the machine's.
+                     nullptr},
           m_application(m_services),
           m_program(m_application.program()),
           m_devices(platform.devices),
@@ -135,8 +135,9 @@ public:
         // The journal names the port as the operator gave it, or the Com port chosen.
         m_program.state.journalPort = port ? *port : "COM" + std::to_string(comPort);
         // The run's device is chosen as the window's menu chooses, without opening any:
-        // the run opens its own device alone.
-        if (m_devices == nullptr) {
+        // the run opens its own device alone. A device named as it stands needs no look
+        // at the machine's others.
+        if (m_devices == nullptr || namesDevice(port)) {
             m_device = runDevice(m_settings, port);
         } else {
             platform::SerialDeviceList& devices = *m_devices;

@@ -50,14 +50,17 @@ void RunSettings::usePort(const std::string& device, int comPort) {
 
 namespace {
 
+// The Com port a name stands for (COM1, com2); none for any other name.
+std::optional<int> comPortNamed(const std::string& port) {
+    const std::string name = lower(port);
+    for (int n = platform::kFirstComPort; n <= platform::kLastComPort; ++n)
+        if (name == "com" + std::to_string(n)) return n;
+    return std::nullopt;
+}
+
 // The Com port `port` names, or the settings choose without one; none for a device path.
 std::optional<int> namedComPort(const platform::Settings& settings, const std::optional<std::string>& port) {
-    if (port) {
-        const std::string name = lower(*port);
-        for (int n = platform::kFirstComPort; n <= platform::kLastComPort; ++n)
-            if (name == "com" + std::to_string(n)) return n;
-        return std::nullopt;
-    }
+    if (port) return comPortNamed(*port);
     int number = platform::kFirstComPort;
     const std::string chosen = trimmed(settings.read(platform::kFileGroup, kCommKey, ""));
     for (int n = platform::kFirstComPort; n <= platform::kLastComPort; ++n)
@@ -71,13 +74,14 @@ int runComPort(const platform::Settings& settings, const std::optional<std::stri
     return namedComPort(settings, port).value_or(platform::kFirstComPort);
 }
 
+bool namesDevice(const std::optional<std::string>& port) { return port && !comPortNamed(*port); }
+
 std::string runDevice(const platform::Settings& settings, const std::optional<std::string>& port,
                       std::span<const platform::SerialDevice> listed, const platform::MayOpen& mayOpen) {
     const std::optional<int> comPort = namedComPort(settings, port);
     if (!comPort) return *port;
     const int number = *comPort;
-    const std::string mapped = platform::mappedComDevice(settings, number);
-    if (!mapped.empty() || listed.empty()) return platform::comPortDevice(settings, number);
+    if (std::string mapped = platform::mappedComDevice(settings, number); !mapped.empty()) return mapped;
     const std::vector<std::string> chosen = platform::chooseComDevices(settings, listed, mayOpen);
     return chosen[static_cast<std::size_t>(number - platform::kFirstComPort)];
 }

@@ -52,5 +52,8 @@ std::string runDevice(const platform::Settings& settings, const std::optional<st
 /// `port` the one chosen under "Comm" (as runDevice reads them), and Com 1 for a device
 /// path.
 int runComPort(const platform::Settings& settings, const std::optional<std::string>& port);
+/// Whether `port` names a device itself (a path, a device server's address) rather than
+/// a Com port: the run then needs no listing of the machine's devices.
+bool namesDevice(const std::optional<std::string>& port);
 
 }  // namespace panelsmith::cli

@@ -9,12 +9,13 @@
 
 #include "link/crc.h"
 #include "link/framer.h"
+#include "platform/serial_port.h"
 
 namespace panelsmith::link {
 
 /// Line speeds: every connection starts at kConnectionBaud; a QRL card moves to
 /// kLowSpeedBaud after its identity.
-inline constexpr int kConnectionBaud = 9600;
+using platform::kConnectionBaud;
 inline constexpr int kLowSpeedBaud = 1200;
 
 /// Events of the transmitter, counted so that a sender waiting on the line can tell

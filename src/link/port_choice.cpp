@@ -10,8 +10,7 @@ namespace panelsmith::link {
 
 namespace {
 
-constexpr int kProbeBaud = 9600;
-constexpr int kHighestCheckedPort = 4;
+constexpr int kProbeBaud = kConnectionBaud;
 
 // The Com ports' devices from the last listing, chosen without opening any.
 std::vector<std::string> chooseDevices(const Link& link) {
@@ -33,7 +32,7 @@ platform::PortFault noDevice() {
 std::string chosenPortDevice(const Link& link) {
     const ComPortChoice& ports = link.session.ports;
     const std::string& probed = ports.devices[static_cast<std::size_t>(ports.comPort)];
-    return probed.empty() ? platform::comPortDevice(link.svc.settings, ports.comPort) : probed;
+    return probed.empty() ? platform::mappedComDevice(link.svc.settings, ports.comPort) : probed;
 }
 
 void DetectComPorts(Link& link) {
@@ -122,7 +121,7 @@ void notePortLost(Link& link) {
 }
 
 bool IsComPortAvailable(const Link& link, int port) {
-    if (port < 1 || port > kHighestCheckedPort) return false;
+    if (port < platform::kFirstComPort || port > platform::kLastComPort) return false;
     return link.session.ports.available[port];
 }
 
@@ -138,7 +137,7 @@ void com_start(Link& link) {
 }
 
 void chooseComPort(Link& link, int port) {
-    if (port != 1 && port != 2) return;
+    if (port < platform::kFirstComPort || port > platform::kLastComPort) return;
     link.session.ports.comPort = port;
 }
 

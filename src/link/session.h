@@ -8,6 +8,7 @@
 
 #include "platform/port_fault.h"
 #include "platform/serial_devices.h"
+#include "platform/serial_port.h"
 #include "setup/card_type.h"
 
 namespace panelsmith::link {
@@ -25,15 +26,18 @@ enum class CloseReason : std::uint8_t {
     PortNotOpen = 10,    ///< a frame was to be sent on a closed port
 };
 
+/// Entries of the ports' arrays: indexed by the port's number, COM1 at 1.
+inline constexpr std::size_t kComPortEntries = platform::kLastComPort + 1;
+
 /// The ports: which opened at the last probe, and the one the next connection uses.
 struct ComPortChoice {
-    /// Entry n: COMn opened and closed at the last probe. Only 1 and 2 are probed.
-    std::array<bool, 17> available{};
-    /// Entry n: the device COMn stood for at the last probe (1 and 2 only).
-    std::array<std::string, 17> devices{};
+    /// Entry n: COMn opened and closed at the last probe.
+    std::array<bool, kComPortEntries> available{};
+    /// Entry n: the device COMn stood for at the last probe.
+    std::array<std::string, kComPortEntries> devices{};
     /// Entry n: why COMn could not be used at the last probe or the last open of it, or
     /// why its connection was lost where the port told; kind None while it could.
-    std::array<platform::PortFault, 17> faults{};
+    std::array<platform::PortFault, kComPortEntries> faults{};
     /// The serial devices the machine listed at the last probe, or since, as devices were
     /// plugged in and pulled out.
     std::vector<platform::SerialDevice> listed;
@@ -42,7 +46,7 @@ struct ComPortChoice {
     bool devicesChanged = false;
     /// The selected port, 1 or 2; 1 also when no port is usable.
     int comPort = 1;
-    int baudRate = 9600;
+    int baudRate = platform::kConnectionBaud;
     std::string parityText = ",N,";
     std::string dataStopText = "8,2";
 };

@@ -13,16 +13,6 @@ std::string comKey(int portNumber) { return "COM" + std::to_string(portNumber); 
 
 }  // namespace
 
-std::string comPortDevice(const Settings& settings, int portNumber) {
-#ifdef _WIN32
-    const std::string fallback = comKey(portNumber);
-#else
-    const std::string fallback = "/dev/ttyS" + std::to_string(portNumber - 1);
-#endif
-    const std::string mapped = mappedComDevice(settings, portNumber);
-    return mapped.empty() ? fallback : mapped;
-}
-
 std::string mappedComDevice(const Settings& settings, int portNumber) {
     return settings.read(kPortsGroup, comKey(portNumber), "");
 }
@@ -51,13 +41,12 @@ std::string resolvedDevice(const std::string& device) {
 
 std::vector<std::string> chooseComDevices(const Settings& settings, std::span<const SerialDevice> listed,
                                           const MayOpen& mayOpen) {
-    constexpr int kPorts = 2;
-    std::vector<std::string> chosen(kPorts);
+    std::vector<std::string> chosen(kLastComPort - kFirstComPort + 1);
     std::vector<std::string> taken;  // resolved paths of devices a port stands for
-    for (int port = 1; port <= kPorts; ++port) {
-        chosen[static_cast<std::size_t>(port - 1)] = mappedComDevice(settings, port);
-        if (!chosen[static_cast<std::size_t>(port - 1)].empty())
-            taken.push_back(resolvedDevice(chosen[static_cast<std::size_t>(port - 1)]));
+    for (int port = kFirstComPort; port <= kLastComPort; ++port) {
+        std::string& device = chosen[static_cast<std::size_t>(port - kFirstComPort)];
+        device = mappedComDevice(settings, port);
+        if (!device.empty()) taken.push_back(resolvedDevice(device));
     }
     const auto isTaken = [&](const SerialDevice& device) {
         // `taken` holds resolved paths, and a path that does not resolve stays as it is.
@@ -77,24 +66,15 @@ std::vector<std::string> chooseComDevices(const Settings& settings, std::span<co
     });
 
     std::size_t next = 0;
-    for (int port = 1; port <= kPorts; ++port) {
-        std::string& device = chosen[static_cast<std::size_t>(port - 1)];
+    for (int port = kFirstComPort; port <= kLastComPort; ++port) {
+        std::string& device = chosen[static_cast<std::size_t>(port - kFirstComPort)];
         if (!device.empty()) continue;
         for (; device.empty() && next < candidates.size(); ++next) {
             const SerialDevice& candidate = candidates[next];
             if (!isTaken(candidate)) device = isAdapter(candidate) ? storedName(candidate) : candidate.path;
         }
-        if (device.empty()) {
-            // The fixed default stands in only for a device the system does not list:
-            // one it lists was left aside above for a reason (the console, no UART, no
-            // access), and the port then stands for no device rather than for that one.
-            const std::string fallback = comPortDevice(settings, port);
-            const bool leftAside = std::ranges::any_of(
-                listed, [&](const SerialDevice& d) { return resolvedDevice(d.path) == resolvedDevice(fallback); });
-            if (!leftAside) device = fallback;
-            continue;
-        }
-        taken.push_back(resolvedDevice(device));
+        // A port the machine has no device for stands for none: no fixed name is guessed.
+        if (!device.empty()) taken.push_back(resolvedDevice(device));
     }
     return chosen;
 }

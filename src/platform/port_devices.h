@@ -12,12 +12,8 @@
 
 namespace panelsmith::platform {
 
-/// The device behind COMn: settings group "Ports", key "COMn"; by default /dev/ttyS0 and
-/// /dev/ttyS1 on Linux (COMn itself on Windows). Lets a pty pair stand in for a port.
-std::string comPortDevice(const Settings& settings, int portNumber);
-
 /// The device the settings name for COMn (group "Ports", key "COMn"); empty when they
-/// name none.
+/// name none. Lets a pty pair stand in for a port.
 std::string mappedComDevice(const Settings& settings, int portNumber);
 
 /// Why `serial` could not open the device it was last asked to: its own reason, or
@@ -33,9 +29,8 @@ PortFault probeDevice(SerialPort& serial, const std::string& device, int baud);
 /// order, a device of `listed` that no other port has: first a built-in port with a UART
 /// behind it, not the console, that `mayOpen` lets the user open (realFreeBuiltIn), in
 /// their natural order (ttyS2 before ttyS10), then the USB and modem-class adapters in
-/// the natural order of their paths. A port left without one falls back to the fixed
-/// default of comPortDevice, unless `listed` holds that device (it was left aside for a
-/// reason): the port's device is then empty, and it stands for none.
+/// the natural order of their paths. A port left without one stands for none: its
+/// device is empty.
 std::vector<std::string> chooseComDevices(const Settings& settings, std::span<const SerialDevice> listed,
                                           const MayOpen& mayOpen = userMayOpen);
 

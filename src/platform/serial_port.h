@@ -18,9 +18,9 @@ class SerialPort {
 public:
     virtual ~SerialPort() = default;
 
-    /// Opens `device` (a path such as /dev/ttyS0, or COM1 on Windows) and clears stale
-    /// input; a device another program holds (open, exclusively, or by a live lock file)
-    /// is not taken from it. Returns false when the port cannot be opened; the port is
+    /// Opens `device` (a path such as /dev/ttyUSB0, or a device server's address) and
+    /// clears stale input; a device another program holds (open, exclusively, with a
+    /// flock, or by a live lock file) is not taken from it. Returns false when the port cannot be opened; the port is
     /// then closed.
     virtual bool open(const std::string& device, int baud) = 0;
     /// Why the last open failed, as the system said it (kind None after an open that
@@ -76,5 +76,9 @@ constexpr std::chrono::microseconds wireTime(std::size_t bytes, int baud) {
 /// Port names the program offers: COM1 and COM2.
 inline constexpr int kFirstComPort = 1;
 inline constexpr int kLastComPort = 2;
+
+/// The speed every connection opens at (a QRL card moves to 1200 baud after its
+/// identity).
+inline constexpr int kConnectionBaud = 9600;
 
 }  // namespace panelsmith::platform

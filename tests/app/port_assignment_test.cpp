@@ -57,8 +57,12 @@ struct PortAssignmentTest : ::testing::Test {
 };
 
 TEST_F(PortAssignmentTest, TheFormListsEachDeviceFromWhatTheSystemSaysAndOpensNone) {
+    const int looksBefore = platform.serialDevices.lookings;
     mnuOptionsComPortContents_Click(program, MenuItem::ComPortAssign);
     ASSERT_TRUE(model().visible);
+    // The system is asked once for the whole listing (and once for the ports followed),
+    // not once per device: each look walks every process's open files.
+    EXPECT_LE(platform.serialDevices.lookings - looksBefore, 2);
     ASSERT_EQ(model().devices.size(), 4u);
     // In the listing's order, each with what the system says of it.
     EXPECT_EQ(model().devices[0].path, kPhantom);

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {fakes::usbAdapter("/dev/ttyUSB0")}, "/dev/ttyUSB0", 2},
         RunDeviceCase{"WithoutAPortTheChosenComPortsDevice", std::nullopt, {{"File/Comm", "2"}},
                       {fakes::usbAdapter("/dev/ttyUSB0"), fakes::usbAdapter("/dev/ttyUSB1")}, "/dev/ttyUSB1", 2},
-        RunDeviceCase{"NothingListedKeepsTheFixedDefault", "COM2", {}, {}, "/dev/ttyS1", 2}));
+        RunDeviceCase{"NothingListedLeavesThePortWithoutADevice", "COM2", {}, {}, "", 2}));
 
 }  // namespace
 }  // namespace panelsmith::cli

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # How the real program takes a local port, and whose claims it honours.
-#   settings_first: a get traced with strace: between the device's open and its line
-#                   settings only the holds (exclusive, flock) and the read of the old
-#                   settings, and no look at /proc; the card hears no echo of itself.
+#   settings_first: a get with --port traced with strace: between the device's open and
+#                   its line settings only the holds (exclusive, flock) and the read of
+#                   the old settings, and no look at /proc; no other tty is listed or
+#                   looked at; the card hears no noise.
 #
 # usage: port_open.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim [CASE]
 set -euo pipefail
@@ -48,6 +49,10 @@ case_settings_first() {
             exit bad
         }' "$work/get.trace" >"$work/order.log" || fail "settings_first: $(cat "$work/order.log")"
     if grep -q "noise" "$work/card.transcript"; then fail "settings_first: the card heard noise"; fi
+    # The device given, the machine's other ttys are neither listed nor looked at.
+    if grep -E '"/sys/(class|bus)/tty|"/run/udev/data/|"/dev/(tty|serial/)' "$work/get.trace"; then
+        fail "settings_first: looked at the machine's other ttys"
+    fi
 }
 
 e2e_cases "$@"

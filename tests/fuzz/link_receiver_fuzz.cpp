@@ -428,9 +428,14 @@ const platform::Millis kBeforeAnyStall = kStallRule - kLongestWaitBeforeTheReque
 /// transfer up when the card refuses nothing (the keep-alive's count needs more).
 constexpr platform::Millis kOnlySilenceGivesUp = (link::kMaxKeepAliveTicks - 1) * link::kConnectionWatchdogInterval;
 
+/// The device of the card's line on the fake port.
+constexpr const char* kCardLine = "/dev/ttyS0";
+
 struct LinkOnFakes {
     LinkOnFakes(bool recorder, CardType layout, CardType card, bool imageWithheld, bool imageNotShown)
         : setupSide(layout, card, imageWithheld, imageNotShown) {
+        // The card's line is Com 1's.
+        settings.write(platform::kPortsGroup, "COM1", kCardLine);
         const link::LinkServices services{port, clock, clock, clock, settings};
         theLink = recorder ? std::make_unique<link::Link>(services, operatorSide, setupSide, recorded)
                            : std::make_unique<link::Link>(services, operatorSide, setupSide);
@@ -516,7 +521,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case kRetrieve: link::GetClicked(theLink); break;
         case kSend: link::SendConfiguration(theLink); break;
         default:
-            host.port.open("/dev/ttyS0", link::kConnectionBaud);
+            host.port.open(kCardLine, link::kConnectionBaud);
             theLink.state.comSettings = "9600,N,8,2";
             link::connectionOpened(theLink.state);
             if (setUp & kLinkUpBit) link::testing::bringLinkUp(theLink.state);

@@ -58,6 +58,8 @@ private:
 };
 
 struct FuzzFindingsTest : ::testing::Test {
+    // The card's line is Com 1's.
+    FuzzFindingsTest() { settings.write(platform::kPortsGroup, "COM1", "/dev/ttyS0"); }
     /// Plays `card` on the line while the send runs, then lets every timer of the link
     /// run out.
     void sendWhileCardSays(const std::vector<CardBytes>& card) {

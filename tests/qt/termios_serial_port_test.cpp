@@ -246,6 +246,30 @@ struct TermiosLockTest : ::testing::Test {
     std::string lock;
 };
 
+// A child process named `name` that opens `device` with `flags` (and takes a flock on
+// it where `flocked`) and keeps it until killed; its pid, or -1 when it could not.
+pid_t startHolder(const char* name, const std::string& device, int flags, bool flocked) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::prctl(PR_SET_NAME, name);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int fd = ::open(device.c_str(), flags | O_NOCTTY | O_NONBLOCK);
+        const bool holding = fd >= 0 && (!flocked || ::flock(fd, LOCK_EX | LOCK_NB) == 0);
+        (void)!::write(ready[1], holding ? "y" : "n", 1);
+        for (;;) ::pause();
+    }
+    char c = 0;
+    const bool holding = holder > 0 && ::read(ready[0], &c, 1) == 1 && c == 'y';
+    ::close(ready[0]);
+    ::close(ready[1]);
+    if (holding || holder <= 0) return holding ? holder : -1;
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    return -1;
+}
+
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -383,22 +407,8 @@ TEST_F(TermiosLockTest, AClaimSeenOnlyOnTheDeviceRefusesTheOpen) {
 // Another process's flock of the device is found in the system's table of locks, and
 // named as every other holder is.
 TEST_F(TermiosLockTest, AnotherProcessesFlockNamesIt) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t locker = ::fork();
-    if (locker == 0) {
-        ::prctl(PR_SET_NAME, "pyserial");
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int fd = ::open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        (void)!::write(ready[1], locked ? "y" : "n", 1);
-        for (;;) ::pause();
-    }
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    ASSERT_EQ(c, 'y');
+    const pid_t locker = startHolder("pyserial", pty.slave(), O_RDWR, true);
+    ASSERT_GT(locker, 0);
     struct stat info {};
     ASSERT_EQ(::stat(pty.slave().c_str(), &info), 0);
     const std::vector<PortHolder> holders = flockHolders(info);
@@ -411,21 +421,8 @@ TEST_F(TermiosLockTest, AnotherProcessesFlockNamesIt) {
 // Another process has the device open without an exclusive hold: it is still that
 // program's, and the open says whose; the device itself is not touched.
 TEST_F(TermiosLockTest, ADeviceOpenInAnotherProcessIsRefusedAndItsHolderNamed) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t reader = ::fork();
-    if (reader == 0) {
-        ::prctl(PR_SET_NAME, "cat");
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const bool opened = ::open(pty.slave().c_str(), O_RDONLY | O_NOCTTY) >= 0;
-        (void)!::write(ready[1], opened ? "y" : "n", 1);
-        for (;;) ::pause();
-    }
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    ASSERT_EQ(c, 'y');
+    const pid_t reader = startHolder("cat", pty.slave(), O_RDONLY, false);
+    ASSERT_GT(reader, 0);
     TermiosSerialPort port(lockFolders(locks));
     const bool opened = port.open(link, 9600);
     const PortFault fault = port.openFault();

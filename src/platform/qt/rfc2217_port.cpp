@@ -66,7 +66,7 @@ struct Rfc2217Port::Connection {
     std::uint64_t handedOn = 0;    ///< bytes gensio has taken, since the open
     std::uint64_t serverHas = 0;   ///< of those, the bytes the server said it read
     SteadyClock::time_point lineFreeAt{};  ///< when the server's line has sent those, at the latest
-    int lineBaud = 9600;           ///< the speed the server last confirmed
+    int lineBaud = kConnectionBaud;           ///< the speed the server last confirmed
     bool settingsAsked = false;    ///< the open's settings went to the server
     std::vector<std::uint8_t> received;
     Inbox* inbox = nullptr;        ///< where news goes; null once the port let go
@@ -76,7 +76,7 @@ struct Rfc2217Port::Connection {
     gensio* io = nullptr;
     sergensio* sio = nullptr;
     std::string address;           ///< gensio's name of the server
-    int openBaud = 9600;
+    int openBaud = kConnectionBaud;
     bool letGo = false;            ///< the port no longer wants it
     bool closing = false;
     int settingsAwaited = 0;       ///< answers to the open's settings still to come

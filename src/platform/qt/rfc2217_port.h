@@ -95,7 +95,7 @@ private:
     /// queued then is dropped.
     std::unique_ptr<QObject> m_inbox;
     std::deque<std::uint8_t> m_received;
-    int m_baud = 9600;
+    int m_baud = kConnectionBaud;
     bool m_inReadyRead = false;
     bool m_opening = false;
     PortFault m_openFault;

@@ -59,7 +59,7 @@ private:
 
     PortLock m_lock;
     int m_fd = -1;
-    int m_baud = 9600;
+    int m_baud = kConnectionBaud;
     termios m_saved{};
     PortFault m_fault;
     std::deque<std::uint8_t> m_in;

@@ -180,7 +180,7 @@ struct UnmappedPortsTest : ::testing::Test {
 TEST_F(UnmappedPortsTest, RefreshFindsAnAdapterPluggedInAndNoticesItPulledOut) {
     platform.serial.devices = {"/dev/none"};
     com_start(program.link);
-    EXPECT_EQ(item(MenuItem::ComPort1).caption, "Com &1 (/dev/ttyS0)");
+    EXPECT_EQ(item(MenuItem::ComPort1).caption, "Com &1");
     EXPECT_FALSE(item(MenuItem::ComPort1).visible);
 
     // Plugged in: listed, and the port opens under its stable name.
@@ -194,15 +194,16 @@ TEST_F(UnmappedPortsTest, RefreshFindsAnAdapterPluggedInAndNoticesItPulledOut) {
     // The choice is the program's, not the operator's: nothing is written to "Ports".
     EXPECT_EQ(platform.settings.stored(platform::kPortsGroup, "COM1"), std::nullopt);
 
-    // Pulled out: no longer listed; the port falls back and the box says why.
+    // Pulled out: no longer listed; the port stands for none (no fixed name is guessed),
+    // and the box says so.
     platform.serialDevices.listed.clear();
     platform.serial.devices = {"/dev/none"};
     app::mnuOptionsComPortContents_Click(program, MenuItem::ComPortRefresh);
     EXPECT_FALSE(item(MenuItem::ComPort1).visible);
-    EXPECT_EQ(item(MenuItem::ComPort1).caption, "Com &1 (/dev/ttyS0)");
+    EXPECT_EQ(item(MenuItem::ComPort1).caption, "Com &1");
     ASSERT_EQ(platform.messageBox.shown.size(), 1u);
-    EXPECT_NE(platform.messageBox.shown[0].text.find("Com 1 (/dev/ttyS0): there is no such device"),
-              std::string::npos);
+    EXPECT_NE(platform.messageBox.shown[0].text.find("Com 1: no serial device was found"), std::string::npos);
+    EXPECT_EQ(platform.messageBox.shown[0].text.find("/dev/ttyS"), std::string::npos);
 }
 
 TEST_F(UnmappedPortsTest, TheOperatorsMappingWinsOverTheListing) {
