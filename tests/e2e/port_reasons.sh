@@ -7,6 +7,8 @@
 #   claims:     another program's live lock file and another process that has the port
 #               open are refused and named; a stale lock is removed, and a named pipe
 #               under the lock's name holds nothing up.
+#   others_lock: a live lock of another user's process is refused and named, not
+#               taken for stale.
 #   permission: the program runs as an ordinary user and may not open the port; the box
 #               gives the advice that fits: the group and the command that adds the user
 #               to it, only a new login, or that only root may open it.
@@ -209,6 +211,31 @@ case_permission() {
     chmod 0660 "$device"
     as_user permission_login dialout
     expect_box_line permission_login "Com 1 ($work/com1): you may not open this device yet: you are in its group \"$primary\", but this login began before you joined it.  Log out and log in again: a new group counts only from a new login."
+    close_pty_pair
+}
+
+# A live lock of another user's process: the program, run as nobody, may not signal
+# root's process (kill answers EPERM), and the lock is still live: the port is refused
+# and the holder named, and the lock is neither taken for stale nor removed.
+case_others_lock() {
+    if [[ $(id -u) -ne 0 ]]; then
+        echo "e2e: others_lock: needs root to run the program as another user; skipped"
+        return
+    fi
+    getent passwd nobody >/dev/null || fail "others_lock: no user nobody"
+    open_pty_pair others_lock
+    chmod 0666 "$(readlink -f "$work/com1")"
+    "${own_env[@]}" sleep 300 &
+    local holder=$!
+    pids+=("$holder")
+    local lock
+    lock=$work/lock/$(lock_name)
+    printf '%10d\n' "$holder" >"$lock"
+    as_user others_lock "$(id -gn nobody)"
+    expect_box_line others_lock "Com 1 ($work/com1): another program is using this device: sleep (process $holder)."
+    [[ $(cat "$lock") == "$(printf '%10d' "$holder")" ]] || fail "others_lock: the lock was changed or removed"
+    kill "$holder"
+    wait "$holder" 2>/dev/null || true
     close_pty_pair
 }
 
