@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include "fakes/pty_helpers.h"
 #include "platform/qt/qt_serial_devices.h"
 
 namespace panelsmith::platform::qt {
@@ -104,6 +106,26 @@ TEST(DeviceWatcherTest, TellsOnceForABurstOfAdaptersAndNeverForOtherTtys) {
     ASSERT_TRUE(pipe.send("remove /devices/pci0/usb1/1-2/1-2:1.0/ttyUSB1/tty/ttyUSB1\n"));
     ASSERT_TRUE(runUntil([&] { return told > 1; }));
     EXPECT_EQ(told, 2);
+}
+
+// The look that runs on a thread of its own says what the plain look says, for each
+// device in the order given: a free line, one another process holds, one that is gone.
+TEST(DeviceListLookTest, SaysWhatThePlainLookSaysForTheWholeList) {
+    fakes::PtyPair free;
+    fakes::PtyPair held;
+    ASSERT_FALSE(free.slave().empty());
+    ASSERT_FALSE(held.slave().empty());
+    fakes::ExclusiveHolder holder(held.slave());
+    ASSERT_TRUE(holder.holding());
+    const std::vector<std::string> devices = {free.slave(), held.slave(), "/dev/no-such-port"};
+    QtSerialDeviceList list;
+    const std::vector<PortFault> looked = list.look(devices);
+    ASSERT_EQ(looked.size(), devices.size());
+    EXPECT_EQ(looked[0].kind, PortFaultKind::None);
+    EXPECT_EQ(looked[1].kind, PortFaultKind::InUse);
+    EXPECT_EQ(looked[1].holders, (std::vector<PortHolder>{{holder.pid(), "port-holder"}}));
+    EXPECT_EQ(looked[2].kind, PortFaultKind::NoSuchDevice);
+    EXPECT_EQ(looked, lookAtDevices(devices));
 }
 
 }  // namespace

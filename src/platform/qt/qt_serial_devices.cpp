@@ -4,10 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -202,6 +206,27 @@ void QtSerialDeviceList::watch(std::function<void()> changed) {
         m_watcher = std::make_unique<DeviceWatcher>(std::move(source), [this] {
             if (m_changed) m_changed();
         });
+}
+
+std::vector<PortFault> QtSerialDeviceList::look(std::span<const std::string> devices) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr) return lookAtDevices(devices);
+    const std::vector<std::string> paths(devices.begin(), devices.end());
+    std::vector<PortFault> faults;
+    std::atomic<bool> done{false};
+    std::thread walker([&] {
+        faults = lookAtDevices(paths);
+        done = true;
+        // Wakes the wait below.
+        QMetaObject::invokeMethod(application, [] {}, Qt::QueuedConnection);
+    });
+    // Only drawing and timers run meanwhile: a click or a device's notice handled now
+    // would act on a listing not yet looked at.
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers);
+    walker.join();
+    return faults;
 }
 
 }  // namespace panelsmith::platform::qt

@@ -75,6 +75,10 @@ public:
     /// Starts udev's monitor on the first watcher (the kernel's own events where no udev
     /// daemon runs); without one the changes are simply not told.
     void watch(std::function<void()> changed) override;
+    /// lookAtDevices on a thread of its own: its walk over every process's open files can
+    /// take long on a busy desktop, and meanwhile the window keeps drawing (the
+    /// operator's input and the system's notices wait until it is over).
+    std::vector<PortFault> look(std::span<const std::string> devices) override;
 
 private:
     std::string m_byIdFolder;
