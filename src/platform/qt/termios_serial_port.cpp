@@ -36,7 +36,7 @@ std::optional<speed_t> speedCode(int baud) {
     return std::nullopt;
 }
 
-// The card's line on top of `base` (the device's settings as read): raw bytes, 8 data
+// The card's line on top of `tio` (the device's settings as read): raw bytes, 8 data
 // bits, no parity, 2 stop bits, no flow control of either kind, the modem lines ignored;
 // a read takes what is there.
 bool applyLineSettings(int fd, termios tio, speed_t speed) {
