@@ -62,6 +62,9 @@ share=$run/share
 # look at a few without waiting for the others).
 read -r -a cases <<<"${PANELSMITH_GUEST_CASES:-$(sed -n 's/^case_\([A-Za-z0-9_]*\)() *{.*/\1/p' "$here/cases.sh" | paste -sd' ')}"
 printf '%s\n' "${cases[@]}" >"$share/cases.list"
+# How many gets clean_opens makes on each line (PANELSMITH_GUEST_GETS; a few by default,
+# as each takes seconds on TCG).
+echo "${PANELSMITH_GUEST_GETS:-5}" >"$share/gets"
 
 # The sanitizers' options of this run (a sanitizer build's program), for the program's
 # runs in the guest, one NAME=VALUE a line.

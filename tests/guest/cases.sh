@@ -18,6 +18,9 @@
 #     link serves the next Get.
 #   foreign_lock: a live lock of another program on ttyUSB0 refuses the device under
 #     both its names and names the program; the lock stays.
+#   clean_opens: gets one after another over /dev/ttyS1 and /dev/ttyUSB0 (five each, or
+#     PANELSMITH_GUEST_GETS) all succeed; the bytes the card heard outside the program's
+#     frames are counted in the log.
 #
 # usage: cases.sh RUN [CASE...]   (default: every case)
 set -uo pipefail
@@ -299,6 +302,29 @@ case_foreign_lock() {
     done
     host card_stop adapter
     echo "foreign lock: refused under /dev/ttyUSB0 and $link, minicom named, its lock kept"
+}
+
+# Gets against one card on each of the UART and the adapter, one after another: every
+# get succeeds, and the bytes the card heard outside the program's frames are counted
+# (a line at its old, echoing settings when the card speaks sends its words back to it).
+# The count is a measurement, printed in the case's log: the emulated UART hands the
+# program, the moment it opens, what the card said while the port was closed.
+case_clean_opens() {
+    local gets line device n stray
+    gets=$(cat "$share/gets" 2>/dev/null || echo 5)
+    for line in uart adapter; do
+        device=/dev/ttyS1
+        [[ $line == adapter ]] && device=/dev/ttyUSB0
+        await_device "$device"
+        host card "$line" "clean_opens-$line" --card z410 --image "$share/served.image" --exit-after-closes "$gets"
+        for ((n = 1; n <= gets; n++)); do
+            cli "clean_opens-$line-$n" root get --port "$device" "/tmp/clean_opens-$line-$n.qcx"
+            expect_status "clean_opens-$line-$n" 0
+        done
+        host card_done "$line"
+        stray=$(grep -c 'outside a frame' "$share/clean_opens-$line.transcript" || true)
+        echo "clean_opens: $gets gets over $device, $stray bytes outside the program's frames"
+    done
 }
 
 # ---- The run ----
