@@ -397,8 +397,8 @@ speed_refused() {
 # The speed answered with another (asked 9600, 4800 answered at the open; 9600 kept at
 # the change): the transfer ends at the answer.
 case_speed_kept() {
-    speed_refused speed_kept kept-at-open "the device server asked for 9600 baud, it kept 4800." "$start_margin" \
-        kept-on-change "asked for 1200 baud, it kept 9600" "$start_margin"
+    speed_refused speed_kept kept-at-open "the program asked the device server for 9600 baud, it kept 4800." "$start_margin" \
+        kept-on-change "the program asked for 1200 baud, it kept 9600" "$start_margin"
 }
 
 # The speed never answered: at the open, the open's bound (or gensio's own wait for an
