@@ -87,10 +87,10 @@ public:
         const std::lock_guard lock(m_mutex);
         return m_connections;
     }
-    /// Whether the log holds `entry`.
-    bool heard(const std::string& entry) const {
+    /// How often the log holds `entry`.
+    std::size_t heard(const std::string& entry) const {
         const std::lock_guard lock(m_mutex);
-        return std::find(m_log.begin(), m_log.end(), entry) != m_log.end();
+        return static_cast<std::size_t>(std::count(m_log.begin(), m_log.end(), entry));
     }
     /// Answers the speed change held back.
     void release() {
@@ -390,7 +390,7 @@ TEST_F(Rfc2217PortTest, TheProgramsEndEndsAnOpenThatWaits) {
 // The card speaks as its line opens, while the settings are still being agreed: its
 // words are the connection's, and the link hears them. A test of the port closed unused
 // and opened again at once is one session, which keeps them too; a port that was used,
-// or a close the events ran after, makes a new one.
+// or one closed longer than the limit, makes a new one.
 TEST_F(Rfc2217PortTest, KeepsTheCardsFirstWordsAndOneSessionServesATestAndItsOpen) {
     FakeDeviceServer server({.firstWords = bytesOf("offer")});
     ASSERT_TRUE(server.listening());
@@ -408,8 +408,10 @@ TEST_F(Rfc2217PortTest, KeepsTheCardsFirstWordsAndOneSessionServesATestAndItsOpe
     EXPECT_EQ(server.connections(), 2);
     EXPECT_EQ(receive(port, 5), "offer");
 
+    const std::size_t closed = server.heard("closed");
     port.close();
-    m_pump.processEvents();
+    ASSERT_TRUE(m_pump.waitUntil([&] { return server.heard("closed") > closed; }, kArrival))
+        << "a connection closed unused was kept past its limit";
     ASSERT_TRUE(port.open(server.url(), 9600)) << port.openFault().systemText;
     EXPECT_EQ(server.connections(), 3);
 
