@@ -631,11 +631,7 @@ PortFault nameNotLookedUp(const std::string& host, std::string why) {
 
 // ---- The user-interface thread ----
 
-Rfc2217Port::Rfc2217Port(const EventPump& events)
-    : m_events(events), m_inbox(std::make_unique<Inbox>(*this)), m_parkedLimit(std::make_unique<QTimer>()) {
-    m_parkedLimit->setSingleShot(true);
-    QObject::connect(m_parkedLimit.get(), &QTimer::timeout, m_inbox.get(), [this] { letGo(m_parked); });
-}
+Rfc2217Port::Rfc2217Port(const EventPump& events) : m_events(events), m_inbox(std::make_unique<Inbox>(*this)) {}
 
 Rfc2217Port::~Rfc2217Port() {
     letGo(m_connection);
@@ -728,7 +724,6 @@ void Rfc2217Port::waitUntil(const QDeadlineTimer& deadline, const std::function<
 bool Rfc2217Port::takeParked(const std::string& device, int baud) {
     if (!m_parked) return false;
     std::shared_ptr<Connection> parked = std::move(m_parked);
-    m_parkedLimit->stop();
     if (device == m_device && baud == m_baud) {
         const std::lock_guard lock(parked->mutex);
         if (parked->phase == Connection::Phase::Open) {
@@ -825,15 +820,15 @@ void Rfc2217Port::close() {
     if (m_connection && !m_used) {
         // A connection opened and closed again unused (a test of the port before a
         // connection) is kept for an open of the same line that follows at once, so that
-        // one session serves both; it goes after kParkedLimit. What the card said
-        // meanwhile stays the connection's.
+        // one session serves both; it goes as soon as the events run again. What the card
+        // said meanwhile stays the connection's.
         letGo(m_parked);
         {
             const std::lock_guard lock(m_connection->mutex);
             m_connection->received.insert(m_connection->received.begin(), m_received.begin(), m_received.end());
         }
         m_parked = std::move(m_connection);
-        m_parkedLimit->start(kParkedLimit);
+        QTimer::singleShot(0, m_inbox.get(), [this] { letGo(m_parked); });
     }
     letGo(m_connection);
     m_received.clear();

@@ -10,7 +10,6 @@
 
 #include <QDeadlineTimer>
 #include <QObject>
-#include <QTimer>
 
 #include "platform/event_pump.h"
 #include "platform/network_port.h"
@@ -22,9 +21,6 @@ namespace panelsmith::platform::qt {
 /// connection, the server's yes to the line-settings option and its answers to the
 /// settings.
 inline constexpr std::chrono::milliseconds kServerOpenLimit{5000};
-/// How long a connection closed unused is kept for an open of the same line: the open
-/// that follows a test of the port comes within the same step of the program.
-inline constexpr std::chrono::milliseconds kParkedLimit{500};
 /// How long an open waits before it connects again to a server that closed the
 /// connection before the line was set up.
 inline constexpr std::chrono::milliseconds kServerReconnectPause{100};
@@ -64,13 +60,13 @@ public:
     /// openFault(), for a name that does not parse, a host name that could not be looked
     /// up, a server that does not answer, refuses, or keeps closing the connection, or one
     /// that will not take the settings. The same line at the same speed, closed unused
-    /// within kParkedLimit before, is taken up again without a new session.
+    /// just before with no events run since, is taken up again without a new session.
     bool open(const std::string& device, int baud) override;
     PortFault openFault() const override { return m_openFault; }
     PortFault lossFault() const override { return m_lossFault; }
     /// Lets the connection go; bytes not yet sent are dropped. A connection that was
-    /// never used (no byte written or read, no speed change) is kept kParkedLimit for an
-    /// open of the same line (see open()).
+    /// never used (no byte written or read, no speed change) is kept until the events
+    /// next run, for an open of the same line (see open()).
     void close() override;
     bool isOpen() const override { return m_connection != nullptr; }
     /// Queues the speed change behind the bytes written so far and returns at once; a
@@ -113,10 +109,8 @@ private:
 
     const EventPump& m_events;
     std::shared_ptr<Connection> m_connection;
-    /// A connection closed unused, kept kParkedLimit (see close()).
+    /// A connection closed unused, kept until the events next run (see close()).
     std::shared_ptr<Connection> m_parked;
-    /// Lets the parked connection go.
-    std::unique_ptr<QTimer> m_parkedLimit;
     /// The device of the last connection opened.
     std::string m_device;
     /// Whether the open connection was written to, read from or changed speed.
