@@ -22,6 +22,7 @@
 
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/rfc2217_port.h"
+#include "port_reading.h"
 
 namespace panelsmith::platform::qt {
 namespace {
@@ -298,22 +299,10 @@ Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end());
 
 class Rfc2217PortTest : public ::testing::Test {
 protected:
-    /// What reaches `port` within the arrival time, read as the link reads: on every
-    /// ready-read, everything waiting.
+    /// What reaches `port` within the arrival time, as text.
     std::string receive(Rfc2217Port& port, std::size_t count) {
-        std::string got;
-        const auto take = [&] {
-            while (auto byte = port.readByte()) got.push_back(static_cast<char>(*byte));
-        };
-        port.onReadyRead = take;
-        m_pump.waitUntil(
-            [&] {
-                take();
-                return got.size() >= count;
-            },
-            kArrival);
-        port.onReadyRead = nullptr;
-        return got;
+        const Bytes got = receiveFrom(m_pump, port, count, kArrival);
+        return std::string(got.begin(), got.end());
     }
 
     QtEventPump m_pump;
@@ -390,7 +379,7 @@ TEST_F(Rfc2217PortTest, TheProgramsEndEndsAnOpenThatWaits) {
 // The card speaks as its line opens, while the settings are still being agreed: its
 // words are the connection's, and the link hears them. A test of the port closed unused
 // and opened again at once is one session, which keeps them too; a port that was used,
-// or one closed longer than the limit, makes a new one.
+// or a close the events ran after, makes a new one.
 TEST_F(Rfc2217PortTest, KeepsTheCardsFirstWordsAndOneSessionServesATestAndItsOpen) {
     FakeDeviceServer server({.firstWords = bytesOf("offer")});
     ASSERT_TRUE(server.listening());
@@ -411,7 +400,7 @@ TEST_F(Rfc2217PortTest, KeepsTheCardsFirstWordsAndOneSessionServesATestAndItsOpe
     const std::size_t closed = server.heard("closed");
     port.close();
     ASSERT_TRUE(m_pump.waitUntil([&] { return server.heard("closed") > closed; }, kArrival))
-        << "a connection closed unused was kept past its limit";
+        << "a connection closed unused was kept once the events ran";
     ASSERT_TRUE(port.open(server.url(), 9600)) << port.openFault().systemText;
     EXPECT_EQ(server.connections(), 3);
 
