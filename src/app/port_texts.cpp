@@ -95,6 +95,10 @@ std::string portFaultText(const platform::PortFault& fault) {
         case PortFaultKind::Unreachable:
             return "the device server did not answer" + systemWords(fault) +
                    "; check the address, that the server is on, and the network.";
+        case PortFaultKind::NameNotLookedUp:
+            return "the name of the device server's host, " + fault.host + ", could not be looked up" +
+                   (fault.systemText.empty() ? "" : ": " + fault.systemText) +
+                   "; check the name, the machine's name servers and the network.";
         case PortFaultKind::ConnectionRefused:
             return "the device server refused the connection" + systemWords(fault) +
                    "; check the port number, and that no other program uses that line.";

@@ -54,7 +54,8 @@ Connection OpenComPort(Link& link) {
     com_start(link);
     if (!IsComPortAvailable(link, ports.comPort)) {
         setStatus(link, Status::Idle);
-        tellFailure(link, Notice::NoComPort);
+        // A test of the port that the program's end cut short says nothing of the port.
+        if (!shuttingDown(link)) tellFailure(link, Notice::NoComPort);
         return Connection::NoPort;
     }
     if (state.refreshingComPorts) return Connection::Refreshed;

@@ -23,8 +23,10 @@ bool startsWithNoCase(std::string_view text, std::string_view head) {
 }
 
 // A host name as DNS has them (letters, digits and hyphens in dot-separated labels), which
-// an IPv4 address also is.
+// an IPv4 address also is. A fully qualified name may end in the root's dot
+// ("server.plant."), which the resolver takes as it is.
 bool isHostName(std::string_view host) {
+    if (host.size() > 1 && host.back() == '.') host.remove_suffix(1);
     if (host.empty() || host.size() > kMaxHostName) return false;
     std::size_t start = 0;
     while (start <= host.size()) {

@@ -16,7 +16,8 @@ enum class PortFaultKind : std::uint8_t {
     NoSuchDevice,      ///< nothing at that path (unplugged), or a link whose target is gone
     NotSerial,         ///< the path is no character device, or the device is no terminal
     SettingsRefused,   ///< it opened but refused the line's settings
-    Unreachable,       ///< a device server that did not answer in time, or a host not known
+    Unreachable,       ///< a device server that did not answer in time
+    NameNotLookedUp,   ///< a device server's host name that could not be looked up (`host`)
     ConnectionRefused, ///< a device server's host that refused the connection
     ConnectionLost,    ///< a device server that closed the connection while it was in use
     SpeedRefused,      ///< a device server that would not change the line's speed
@@ -55,6 +56,8 @@ struct PortFault {
     std::string lockFile;
     /// NoSuchDevice: the path is a symbolic link whose target is gone.
     bool danglingLink = false;
+    /// NameNotLookedUp: the host name; systemText says why it could not be looked up.
+    std::string host;
 
     bool failed() const { return kind != PortFaultKind::None; }
     friend bool operator==(const PortFault&, const PortFault&) = default;

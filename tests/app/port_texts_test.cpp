@@ -104,10 +104,10 @@ TEST(PortLostTextTest, NamesTheDeviceServerAndWhyWhereThePortSaid) {
     ports.faults[2].kind = PortFaultKind::ConnectionLost;
     EXPECT_EQ(portLostText(ports), std::string(text::kPortUnexpectedlyClosed) +
                                        "\n\nCom 2 (rfc2217://127.0.0.1:4001): the device server closed the connection.");
-    ports.faults[2] = {.kind = PortFaultKind::SpeedRefused, .systemText = "asked for 1200 baud, it kept 9600"};
+    ports.faults[2] = {.kind = PortFaultKind::SpeedRefused, .systemText = "the program asked for 1200 baud, it kept 9600"};
     EXPECT_EQ(portLostText(ports), std::string(text::kPortUnexpectedlyClosed) +
                                        "\n\nCom 2 (rfc2217://127.0.0.1:4001): the device server would not change the "
-                                       "line's speed (asked for 1200 baud, it kept 9600).");
+                                       "line's speed (the program asked for 1200 baud, it kept 9600).");
 }
 
 }  // namespace

@@ -22,8 +22,21 @@
 // (started here on loopback, in front of the same pty) and the program's Com 1
 // rfc2217://127.0.0.1:PORT. Its wall time over the same retrieve's on the pty itself is
 // printed; target at most 1.1.
+//
+// Then each retrieve runs once more, as the command line's get, with the network between
+// the program and ser2net 40 ms long each way (a relay of the bench's own on loopback that
+// holds every byte that long in each direction), the card speaking as the server opens its
+// line. The span measured begins as the relay takes the program's first connection, so that a test of the port in a session of its own, or a first offer the
+// program let go by, counts. Its bound is the same critical path with the network in it:
+// one round trip for every turn of the dialogue (each frame that answers or waits for the
+// other side's; two for each speed change, the server's word that the bytes before it
+// have arrived and its confirmation of the speed), and the open's two turns through
+// the relay (the line-settings option, the settings; the relay takes the connection at
+// once) before the program's answer to the card's first offer in the span can leave.
+// Target at most 1.1.
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <spawn.h>
@@ -32,12 +45,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -76,6 +93,12 @@ constexpr Millis kAckPause = panelsmith::link::kAckPauseInterval;
 /// The card counts its delays in whole milliseconds of its clock, so each may end up to
 /// this much early.
 constexpr Micros kCardClockStep{1000};
+/// The network's length each way, between the program and the device server, in the
+/// retrieves over a long network.
+constexpr Millis kOneWay{40};
+/// The turns an open of a device server takes through the relay before the line is set
+/// up: the line-settings option, the settings.
+constexpr int kOpenTurns = 2;
 /// A moment on the critical path that has not come: before every other, so it delays nothing.
 constexpr Micros kNotYet = Micros::min();
 // Message types the critical path tells apart.
@@ -90,7 +113,10 @@ public:
     Millis now() const override {
         return std::chrono::duration_cast<Millis>(SteadyClock::now() - m_start);
     }
-    Micros micros() const { return std::chrono::duration_cast<Micros>(SteadyClock::now() - m_start); }
+    Micros micros() const { return microsAt(SteadyClock::now()); }
+    Micros microsAt(SteadyClock::time_point moment) const {
+        return std::chrono::duration_cast<Micros>(moment - m_start);
+    }
 
 private:
     SteadyClock::time_point m_start = SteadyClock::now();
@@ -212,8 +238,11 @@ int messageTypeOf(const std::string& note) {
 /// card's image (a retrieve) or the acknowledgement of its own (a send). Repeats,
 /// keep-alives and the card's flash-write result during a send are not needed and
 /// cross beside the path. Times count from the offer's start.
+/// The critical path from `start` to the program's SYN in `heard`; with `roundTrip`, a
+/// network that long there and back between the program and the card's line (a device
+/// server's), the span beginning as the program's connection was taken.
 Micros criticalPath(const std::vector<TranscriptEntry>& heard, Micros start, Micros end, const CardOptions& options,
-                    bool send) {
+                    bool send, Micros roundTrip = Micros{0}) {
     using panelsmith::platform::wireTime;
     struct CardData {
         Micros reached;      // at the program, on the path
@@ -223,6 +252,10 @@ Micros criticalPath(const std::vector<TranscriptEntry>& heard, Micros start, Mic
     const auto after = [](Millis delay) { return std::max(Micros{0}, Micros{delay} - kCardClockStep); };
 
     const auto later = [](Micros moment, Micros delay) { return moment == kNotYet ? kNotYet : moment + delay; };
+    // What the program does in answer to the card's line reaches that line a round trip
+    // after what it answers.
+    const auto heardBack = [&](Micros moment) { return later(moment, roundTrip); };
+    bool offered = false;
 
     int baud = kHighSpeed;
     Micros cardFree{0}, programFree{0};  // when each direction is free on the path
@@ -238,8 +271,14 @@ Micros criticalPath(const std::vector<TranscriptEntry>& heard, Micros start, Mic
     Micros ackWritten = kNotYet;         // when the program's last ACK could be written
     bool identified = false;
     for (const TranscriptEntry& entry : heard) {
-        if (entry.note.starts_with("line now at")) baud = std::atoi(entry.note.c_str() + 12);
         const auto at = std::chrono::duration_cast<Micros>(entry.at);
+        if (entry.note.starts_with("line now at")) {
+            baud = std::atoi(entry.note.c_str() + 12);
+            // A speed change is two turns with the server: its word that the bytes before
+            // the change have reached it (the line must have sent them first), and its
+            // confirmation of the speed, before the program sends on.
+            if (at >= start && at <= end) programFree += 2 * roundTrip;
+        }
         if (at < start || at > end) continue;
         const Micros wire = wireTime(entry.bytes.size(), baud);
         if (entry.direction == Direction::ToProgram && !entry.bytes.empty())
@@ -254,7 +293,12 @@ Micros criticalPath(const std::vector<TranscriptEntry>& heard, Micros start, Mic
             return programFree;
         };
         switch (frameOf(entry)) {
-            case Frame::Offer: cardSends(Micros{0}); break;
+            case Frame::Offer:
+                // Only the first offer in the span is on the path, when the card made it: a
+                // later one is answered only because the program let one go by.
+                if (!offered) cardSends(at - start);
+                offered = true;
+                break;
             case Frame::CardAck:
                 if (!programFrameUnacked) break;
                 programFrameUnacked = false;
@@ -273,7 +317,9 @@ Micros criticalPath(const std::vector<TranscriptEntry>& heard, Micros start, Mic
                 break;
             }
             case Frame::ProgramUnnumbered:
-                programFrame = programSends(lastFromCard);
+                // Over a network, the program answers once its open has set the line up,
+                // and its answer takes half a round trip to the card's line.
+                programFrame = programSends(std::max(heardBack(lastFromCard), roundTrip * kOpenTurns + roundTrip / 2));
                 programFrameNumbered = false;
                 programFrameUnacked = false;
                 break;
@@ -282,13 +328,13 @@ Micros criticalPath(const std::vector<TranscriptEntry>& heard, Micros start, Mic
                 cardDataUnacked = false;
                 ackWritten = cardData.back().reached;
                 if (cardData.back().type == kIdentity) identified = true;
-                programAckedCard = programSends(ackWritten);
+                programAckedCard = programSends(heardBack(ackWritten));
                 break;
             case Frame::ProgramData: {
                 // The card's frame this one answers: the last that had reached the program
                 // before the program wrote this one (at the latest its line time before the
                 // card had all of it).
-                const Micros written = at - start - wire;
+                const Micros written = at - start - wire - roundTrip;
                 const CardData* answered = nullptr;
                 for (const CardData& data : cardData)
                     if (data.reachedReal <= written) answered = &data;
@@ -300,7 +346,8 @@ Micros criticalPath(const std::vector<TranscriptEntry>& heard, Micros start, Mic
                 if (keepAlive) break;
                 Micros ready = answered ? answered->reached : Micros{0};
                 if (programFrameNumbered) ready = std::max(ready, cardAckedProgram);
-                if (identified) ready = std::max(ready, later(ackWritten, Micros{kAckPause}));
+                ready = heardBack(ready);
+                if (identified) ready = std::max(ready, heardBack(later(ackWritten, Micros{kAckPause})));
                 programFrame = programSends(ready);
                 programFrameNumbered = true;
                 programFrameUnacked = true;
@@ -311,7 +358,7 @@ Micros criticalPath(const std::vector<TranscriptEntry>& heard, Micros start, Mic
                 Micros closesOn = send ? cardAckedProgram : kNotYet;
                 if (!send && !cardData.empty() && cardData.back().type == kSetupImage)
                     closesOn = cardData.back().reached;
-                return programSends(closesOn);
+                return programSends(heardBack(closesOn));
             }
             case Frame::Other: break;
         }
@@ -347,6 +394,129 @@ bool listening(int port) {
     return false;
 }
 
+/// A network `oneWay` long each way in front of a server on loopback: a relay that takes
+/// one connection on a loopback port of its own, connects to the server, and hands on
+/// every byte each way `oneWay` after it came, in order.
+class DelayingRelay {
+public:
+    DelayingRelay(int serverPort, Millis oneWay) : m_serverPort(serverPort), m_oneWay(oneWay) {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(m_listener, 4) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~DelayingRelay() {
+        m_ending = true;
+        if (m_thread.joinable()) m_thread.join();
+        for (int fd : {m_listener, m_ends[0], m_ends[1]})
+            if (fd >= 0) ::close(fd);
+    }
+    DelayingRelay(const DelayingRelay&) = delete;
+    DelayingRelay& operator=(const DelayingRelay&) = delete;
+
+    /// The port the program connects to; 0 when the relay could not listen.
+    int port() const { return m_port; }
+    /// When the relay took its first connection, if it did.
+    std::optional<SteadyClock::time_point> firstTaken() const {
+        const std::lock_guard lock(m_mutex);
+        return m_firstTaken;
+    }
+
+private:
+    struct Held {
+        SteadyClock::time_point due;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    void closeEnds() {
+        for (int& fd : m_ends) {
+            if (fd >= 0) ::close(fd);
+            fd = -1;
+        }
+        for (auto& held : m_held) held.clear();
+    }
+
+    void run() {
+        while (!m_ending) {
+            // The next moment something held is due, or a look at the ending flag.
+            int wait = 50;
+            const SteadyClock::time_point now = SteadyClock::now();
+            for (const auto& held : m_held)
+                if (!held.empty())
+                    wait = std::min<int>(wait, static_cast<int>(std::max<long long>(
+                                                   0, std::chrono::ceil<Millis>(held.front().due - now).count())));
+            pollfd fds[3] = {{m_listener, POLLIN, 0}, {m_ends[0], POLLIN, 0}, {m_ends[1], POLLIN, 0}};
+            ::poll(fds, 3, wait);
+            if (fds[0].revents & POLLIN) {
+                const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client >= 0) {
+                    {
+                        const std::lock_guard lock(m_mutex);
+                        if (!m_firstTaken) m_firstTaken = SteadyClock::now();
+                    }
+                    closeEnds();
+                    const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                    sockaddr_in address{};
+                    address.sin_family = AF_INET;
+                    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                    address.sin_port = htons(static_cast<std::uint16_t>(m_serverPort));
+                    if (server >= 0 && ::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                        m_ends[0] = client;
+                        m_ends[1] = server;
+                    } else {
+                        ::close(client);
+                        if (server >= 0) ::close(server);
+                    }
+                }
+            }
+            // Bytes that came at one end are held for the other; an end closed closes both
+            // once what it sent before has gone on.
+            for (int from = 0; from < 2; ++from) {
+                if (m_ends[from] < 0 || !(fds[from + 1].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                std::uint8_t buffer[4096];
+                const ssize_t got = ::recv(m_ends[from], buffer, sizeof buffer, 0);
+                if (got <= 0) {
+                    m_closing[from] = true;
+                    continue;
+                }
+                m_held[from].push_back({SteadyClock::now() + m_oneWay, {buffer, buffer + got}});
+            }
+            const SteadyClock::time_point due = SteadyClock::now();
+            for (int from = 0; from < 2; ++from) {
+                auto& held = m_held[from];
+                while (!held.empty() && held.front().due <= due && m_ends[1 - from] >= 0) {
+                    [[maybe_unused]] const ssize_t sent =
+                        ::send(m_ends[1 - from], held.front().bytes.data(), held.front().bytes.size(), MSG_NOSIGNAL);
+                    held.pop_front();
+                }
+            }
+            for (int from = 0; from < 2; ++from)
+                if (m_closing[from] && m_held[from].empty()) {
+                    m_closing[0] = m_closing[1] = false;
+                    closeEnds();
+                }
+        }
+    }
+
+    const int m_serverPort;
+    const Millis m_oneWay;
+    int m_listener = -1;
+    int m_port = 0;
+    int m_ends[2] = {-1, -1};  // the program's connection, the server's
+    std::deque<Held> m_held[2];  // from the program, from the server
+    bool m_closing[2] = {false, false};
+    std::atomic<bool> m_ending{false};
+    mutable std::mutex m_mutex;
+    std::optional<SteadyClock::time_point> m_firstTaken;
+    std::thread m_thread;
+};
+
 /// ser2net on loopback in front of `device`; its process, and `port` its port, or -1 and
 /// `why` set.
 pid_t startServer(const std::filesystem::path& work, const std::string& device, const std::vector<std::string>& env,
@@ -378,8 +548,10 @@ pid_t startServer(const std::filesystem::path& work, const std::string& device, 
     return server;
 }
 
+/// Runs `c` over the pty, or through ser2net (`throughServer`), or through ser2net with the
+/// network `oneWay` long each way between it and the program.
 Result runCase(const std::string& programPath, const Case& c, const std::filesystem::path& work,
-               const std::vector<std::uint8_t>& image, bool throughServer = false) {
+               const std::vector<std::uint8_t>& image, bool throughServer = false, Millis oneWay = Millis{0}) {
     Result result;
     const std::string programEnd = (work / "com1").string();
     std::filesystem::remove(programEnd);
@@ -396,11 +568,22 @@ Result runCase(const std::string& programPath, const Case& c, const std::filesys
         if (fd >= 0) ::close(fd);
         return result;
     }
-    const int programFd = fd;
+    // Over a long network the card speaks as the server opens its line, as a card that
+    // wakes with its line does, and only while the line is open: it watches the line's
+    // settings from the program's end, held open here (the server is the only program on
+    // that end, and minds no other holder).
+    const int programFd = oneWay > Millis{0} ? ::open(slave, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : fd;
+    if (programFd < 0) {
+        result.why = std::string("the line's far end could not be watched (") + std::strerror(errno) + ")";
+        ::close(fd);
+        std::filesystem::remove(programEnd);
+        return result;
+    }
 
     // Through a device server: ser2net opens the program's end, the program the server.
     std::string com1 = programEnd;
     pid_t server = -1;
+    std::unique_ptr<DelayingRelay> relay;
     if (throughServer) {
         int port = 0;
         server = startServer(work, programEnd, env, port, result.why);
@@ -408,6 +591,10 @@ Result runCase(const std::string& programPath, const Case& c, const std::filesys
             ::close(fd);
             std::filesystem::remove(programEnd);
             return result;
+        }
+        if (oneWay > Millis{0}) {
+            relay = std::make_unique<DelayingRelay>(port, oneWay);
+            port = relay->port();
         }
         com1 = "rfc2217://127.0.0.1:" + std::to_string(port);
     }
@@ -421,6 +608,7 @@ Result runCase(const std::string& programPath, const Case& c, const std::filesys
     CardOptions options;
     options.model = c.model;
     options.pacedLine = true;
+    if (oneWay > Millis{0}) options.offerCutAtOpen = 0;
     if (c.send)
         options.setupVersion = c.version;
     else
@@ -433,7 +621,14 @@ Result runCase(const std::string& programPath, const Case& c, const std::filesys
     const std::string log = (work / "program.log").string();
     std::vector<std::string> programEnv = env;
     programEnv.push_back(std::string("PANELSMITH_SCRIPT=") + (c.send ? "send;exit" : "get;exit"));
-    const pid_t program = spawn({programPath}, programEnv, log.c_str(), spawnError);
+    // Over a long network, the command line's get (the window tests its ports as it
+    // starts, in a session of its own before the get's).
+    const std::string got = (work / "got.qcx").string();
+    std::filesystem::remove(got);
+    const std::vector<std::string> args = oneWay > Millis{0} && !c.send
+                                              ? std::vector<std::string>{programPath, "get", "--port", com1, got}
+                                              : std::vector<std::string>{programPath};
+    const pid_t program = spawn(args, programEnv, log.c_str(), spawnError);
     if (program < 0) result.why = "the program could not be started (" + std::string(std::strerror(spawnError)) + ")";
     // The span: from the offer the program answers to the program's SYN.
     std::optional<Micros> start, end;
@@ -471,6 +666,7 @@ Result runCase(const std::string& programPath, const Case& c, const std::filesys
         ::kill(server, SIGTERM);
         ::waitpid(server, nullptr, 0);
     }
+    if (programFd != fd) ::close(programFd);
     ::close(fd);
     std::filesystem::remove(programEnd);
     if (program < 0) return result;
@@ -489,7 +685,9 @@ Result runCase(const std::string& programPath, const Case& c, const std::filesys
         if (isRepeat(entry.note)) ++result.repeats;
         result.bytes += entry.bytes.size();
     }
-    const Micros bound = criticalPath(heard, *start, *end, options, c.send);
+    // Over a long network the span begins as the program's connection was taken.
+    if (relay && relay->firstTaken()) start = clock.microsAt(*relay->firstTaken());
+    const Micros bound = criticalPath(heard, *start, *end, options, c.send, 2 * Micros{oneWay});
     if (bound <= Micros{0}) {
         result.why = "the card's transcript holds no closing SYN in the span measured";
         return result;
@@ -501,6 +699,7 @@ Result runCase(const std::string& programPath, const Case& c, const std::filesys
     std::ifstream in(log);
     for (std::string text; std::getline(in, text);)
         if (text.starts_with("box: ")) result.outcome = text.substr(5, text.find(" | ") - 5);
+    if (args.size() > 1) result.outcome = "get " + endOf(status) + (std::filesystem::exists(got) ? ", file written" : "");
     return result;
 }
 
@@ -571,6 +770,27 @@ int main(int argc, char** argv) {
         const bool ok = ratio <= kServerTarget && r.repeats == 0;
         met = met && ok;
         std::printf("%-32s %9.3f %9.3f %9.3f %7.2f  %s%s\n", shown.c_str(), overPty, r.wall, ratio, r.cpu / r.wall * 100,
+                    r.outcome.c_str(), ok ? "" : "  (target missed)");
+        std::fflush(stdout);
+    }
+    // The retrieves through ser2net with the network between it and the program long.
+    std::printf("\n%-32s %9s %9s %10s %8s  %s\n", ("with " + std::to_string(kOneWay.count()) + " ms each way").c_str(),
+                "bound s", "wall s", "wall/bound", "repeats", "outcome");
+    next = 0;
+    for (const Case& c : cases) {
+        if (c.send) continue;
+        const std::string shown = retrieved[next].first + " via ser2net";
+        const Result r = runCase(argv[1], c, work, served[next], true, kOneWay);
+        ++next;
+        if (!r.ran) {
+            std::printf("%-32s did not run: %s\n", shown.c_str(), r.why.c_str());
+            met = false;
+            continue;
+        }
+        const double ratio = r.wall / r.bound;
+        const bool ok = ratio <= kServerTarget && r.repeats == 0;
+        met = met && ok;
+        std::printf("%-32s %9.3f %9.3f %10.3f %8d  %s%s\n", shown.c_str(), r.bound, r.wall, ratio, r.repeats,
                     r.outcome.c_str(), ok ? "" : "  (target missed)");
         std::fflush(stdout);
     }

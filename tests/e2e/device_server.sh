@@ -20,6 +20,11 @@
 #     the bound that applies from the request, and no file.
 #   server_still_closing: that server closes the first connection at once, as a server
 #     still ending the one before does: the get connects again and succeeds.
+#   names: the server named by its host's name, in a network of the run's own (loopback
+#     only, with a name server of the tests' own, lib/name_server.pl): a name server
+#     that never answers ends the open within its limit, and an interrupt at once, an
+#     unknown name is said to be one, each in one line naming the host; a fully
+#     qualified name with its trailing dot is looked up.
 #   unread_kept: the bench itself: what the server wrote to a pty whose far end has not
 #     read it is still there after the server closed the device (see below).
 #
@@ -330,6 +335,100 @@ case_no_server() {
     [[ -z $(ls -A "$work/out") ]] || fail "no_server: left $(ls -A "$work/out")"
 }
 
+# ---- Host names ----
+
+# named_get NAME NAME-SERVER-ARGS... -- URL [SIGNAL]: a get from URL in a network and
+# mount namespace of its own: loopback only (with a second address), its /etc/resolv.conf naming only the run's
+# name server (lib/name_server.pl NAME-SERVER-ARGS, on 127.0.0.53 there) and its
+# /etc/hosts knowing only localhost, so that no question leaves the run. The resolver
+# would try that server for a minute and more. With SIGNAL, it is sent once the get's
+# lookup began and a second has passed; `elapsed` then counts from the signal. Sets
+# `status`, `elapsed`; the name server's log is NAME.server.log. Exits 77 (skipped) where
+# no namespace can be made.
+named_get() {
+    local name=$1 server_args=() url signal pid start _
+    shift
+    while [[ $1 != -- ]]; do server_args+=("$1"); shift; done
+    url=$2 signal=${3:-}
+    printf 'nameserver 127.0.0.53\noptions timeout:30 attempts:2\n' >"$work/resolv.conf"
+    printf '127.0.0.1 localhost\n' >"$work/hosts"
+    rm -f "$work/$name.pid" "$work/$name.ready"
+    local unshare=(unshare --mount --net)
+    [[ $(id -u) -eq 0 ]] || unshare=(unshare --user --map-root-user --mount --net)
+    if ! "${unshare[@]}" true 2>/dev/null; then
+        echo "e2e: names: skipped: no network namespace of the run's own can be made here"
+        exit 77
+    fi
+    start=$(date +%s%N)
+    status=0
+    "${own_env[@]}" "${unshare[@]}" bash -c '
+        work=$1 name=$2 program=$3 url=$4 here=$5
+        shift 5
+        # (An address besides 127/8, from the range kept for documentation: a resolver asked
+        # only for addresses the machine can reach finds no IPv4 on a loopback-only network.)
+        ip link set lo up && ip addr add 192.0.2.1/32 dev lo && mount --bind "$work/resolv.conf" /etc/resolv.conf &&
+            mount --bind "$work/hosts" /etc/hosts || exit 99
+        perl "$here/lib/name_server.pl" 127.0.0.53 "$@" >"$work/$name.ready" 2>"$work/$name.server.log" &
+        server=$!
+        for _ in $(seq 600); do [[ -s $work/$name.ready ]] && break; sleep 0.05; done
+        [[ -s $work/$name.ready ]] || exit 99
+        "$program" get --port "$url" "$work/out/card.qcx" >"$work/$name.out" 2>"$work/$name.err" </dev/null &
+        echo $! >"$work/$name.pid"
+        status=0
+        wait $! || status=$?
+        kill "$server"
+        exit "$status"' named "$work" "$name" "$program" "$url" "$here" "${server_args[@]}" &
+    pid=$!
+    if [[ -n $signal ]]; then
+        for _ in $(seq 600); do grep -q '^asked ' "$work/$name.server.log" 2>/dev/null && break; sleep 0.05; done
+        grep -q '^asked ' "$work/$name.server.log" || fail "$name: the get never asked for the name"
+        sleep 1
+        start=$(date +%s%N)
+        kill "-$signal" "$(cat "$work/$name.pid")"
+    fi
+    bounded "$name" 120 "$pid" || status=$?
+    elapsed=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
+    [[ $status -ne 124 ]] || fail "$name: the get hung"
+    [[ $status -ne 99 ]] || fail "$name: the run's own network could not be set up"
+}
+
+case_names() {
+    local host=server.plant
+    empty_out
+
+    # No name server answers: the open's own limit ends the lookup.
+    named_get silent_resolver silent -- "rfc2217://$host:2001"
+    expect_status silent_resolver 1
+    expect_no_port silent_resolver "Com 1 (rfc2217://$host:2001): the name of the device server's host, $host, could not be looked up: no name server answered within 5 seconds; check the name, the machine's name servers and the network."
+    since silent_resolver "asked $host 1"
+    within_after silent_resolver $((open_limit + start_margin))
+
+    # An interrupt or a stop ends the lookup's wait at once, in one line.
+    local signal code
+    for signal in INT TERM; do
+        named_get "resolver_$signal" silent -- "rfc2217://$host:2001" "$signal"
+        code=$((128 + $(kill -l "$signal")))
+        expect_status "resolver_$signal" "$code"
+        [[ $(wc -l <"$work/resolver_$signal.err") -eq 1 ]] ||
+            fail "resolver_$signal: stderr says \"$(cat "$work/resolver_$signal.err")\", not one line"
+        within "resolver_$signal" "$start_margin"
+    done
+
+    # A name the name servers know nothing of.
+    named_get unknown_name answers "$host=127.0.0.1" -- "rfc2217://nosuch.plant:2001"
+    expect_status unknown_name 1
+    expect_no_port unknown_name "Com 1 (rfc2217://nosuch.plant:2001): the name of the device server's host, nosuch.plant, could not be looked up: no host of that name is known (Name or service not known); check the name, the machine's name servers and the network."
+    within unknown_name "$start_margin"
+
+    # A fully qualified name with its root's dot is looked up, and connected to: nothing
+    # listens there in the run's own network.
+    named_get trailing_dot answers "$host=127.0.0.1" -- "rfc2217://$host.:2001"
+    expect_status trailing_dot 1
+    expect_no_port trailing_dot "Com 1 (rfc2217://$host.:2001): the device server refused the connection (Connection refused); check the port number, and that no other program uses that line."
+    grep -q "^asked $host 1 " "$work/trailing_dot.server.log" || fail "trailing_dot: the name was not asked for"
+    no_file names
+}
+
 # ---- A server that will not set the speed ----
 
 # start_speed_server NAME MODE [LINE]: the tests' own server (see lib/speed_server.pl) on
@@ -397,8 +496,8 @@ speed_refused() {
 # The speed answered with another (asked 9600, 4800 answered at the open; 9600 kept at
 # the change): the transfer ends at the answer.
 case_speed_kept() {
-    speed_refused speed_kept kept-at-open "the device server asked for 9600 baud, it kept 4800." "$start_margin" \
-        kept-on-change "asked for 1200 baud, it kept 9600" "$start_margin"
+    speed_refused speed_kept kept-at-open "the program asked the device server for 9600 baud, it kept 4800." "$start_margin" \
+        kept-on-change "the program asked for 1200 baud, it kept 9600" "$start_margin"
 }
 
 # The speed never answered: at the open, the open's bound (or gensio's own wait for an

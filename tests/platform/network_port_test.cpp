@@ -16,6 +16,7 @@ TEST(NetworkPortTest, TakesTheAddressesADeviceServerHas) {
     const Row rows[] = {
         {"rfc2217://127.0.0.1:4001", "127.0.0.1", 4001},
         {"rfc2217://rack3-ser2net.plant.example:2001", "rack3-ser2net.plant.example", 2001},
+        {"rfc2217://server.plant.:2001", "server.plant.", 2001},
         {"RFC2217://Box7:1", "Box7", 1},
         {"rfc2217://[::1]:65535", "::1", 65535},
         {"rfc2217://[fe80::2:3]:7000", "fe80::2:3", 7000},
@@ -53,6 +54,8 @@ TEST(NetworkPortTest, RefusesANameThatIsNoAddressAndSaysWhy) {
         {"rfc2217://user@box:4001", "\"user@box\" is no host name or address"},
         {"rfc2217://-box:4001", "\"-box\" is no host name or address"},
         {"rfc2217://box..plant:4001", "\"box..plant\" is no host name or address"},
+        {"rfc2217://box..:4001", "\"box..\" is no host name or address"},
+        {"rfc2217://.:4001", "\".\" is no host name or address"},
     };
     for (const auto& [name, problem] : rows) {
         SCOPED_TRACE(name);

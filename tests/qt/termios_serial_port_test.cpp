@@ -23,6 +23,7 @@
 #include "fakes/pty_helpers.h"
 #include "platform/port_diagnosis.h"
 #include "platform/qt/termios_serial_port.h"
+#include "port_reading.h"
 
 namespace panelsmith::platform::qt {
 namespace {
@@ -51,21 +52,7 @@ protected:
 
     /// Bytes that reach `port` within the arrival time, read as its receive handler
     /// would: on every ready-read, everything waiting.
-    Bytes receive(TermiosSerialPort& port, std::size_t count) {
-        Bytes got;
-        auto take = [&] {
-            while (auto byte = port.readByte()) got.push_back(*byte);
-        };
-        port.onReadyRead = take;
-        m_pump.waitUntil(
-            [&] {
-                take();
-                return got.size() >= count;
-            },
-            kArrival);
-        port.onReadyRead = nullptr;
-        return got;
-    }
+    Bytes receive(TermiosSerialPort& port, std::size_t count) { return receiveFrom(m_pump, port, count, kArrival); }
 
     /// What the card's end reads until it has `count` bytes or the arrival time is over,
     /// letting the program's events run meanwhile (a port sends what the system could

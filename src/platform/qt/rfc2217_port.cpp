@@ -1,9 +1,12 @@
 #include "platform/qt/rfc2217_port.h"
 
+#include <arpa/inet.h>
 #include <gensio/gensio.h>
 #include <gensio/sergensio.h>
+#include <netdb.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -12,7 +15,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -318,11 +323,11 @@ void baudAnswered(sergensio*, int err, unsigned int baud, void* data) {
         return;
     }
     if (asked.baud != 0 && baud != asked.baud) {
-        const std::string said = "asked for " + std::to_string(asked.baud) + " baud, it kept " + std::to_string(baud);
+        const std::string kept = std::to_string(asked.baud) + " baud, it kept " + std::to_string(baud);
         if (opening)
-            fail(connection, faultOf(PortFaultKind::SettingsRefused, "the device server " + said));
+            fail(connection, faultOf(PortFaultKind::SettingsRefused, "the program asked the device server for " + kept));
         else
-            fail(connection, faultOf(PortFaultKind::SpeedRefused, said));
+            fail(connection, faultOf(PortFaultKind::SpeedRefused, "the program asked for " + kept));
         return;
     }
     {
@@ -464,8 +469,11 @@ int ioEvent(gensio* io, void* data, int event, int err, unsigned char* buf, gens
                 return 0;
             }
             const std::lock_guard lock(connection.mutex);
-            // Whatever arrives before the line is set up is no part of the connection.
-            if (connection.phase == Connection::Phase::Open && connection.inbox)
+            // The line is the connection's from the moment it is made: a device server opens
+            // its line for each connection (as ser2net does), and a card that speaks as its
+            // line opens says its first words while the settings are still being agreed.
+            // They are kept for the port, which takes them in once the open is over.
+            if (connection.phase != Connection::Phase::Failed && connection.inbox)
                 connection.received.insert(connection.received.end(), buf, buf + *buflen);
             connection.tellPort();
             return 0;
@@ -479,14 +487,12 @@ int ioEvent(gensio* io, void* data, int event, int err, unsigned char* buf, gens
     }
 }
 
-/// Sets the line up for a new use of the connection: what the server held received is
-/// thrown away, and the speed and framing are asked for; the connection is open once
-/// the server has said it set each.
+/// Sets the line up for the connection: the speed and framing are asked for; the
+/// connection is open once the server has said it set each.
 void setUpLine(Connection& connection) {
     if (connection.closing) return;
-    // What the server held from the line before is no part of this use, and is dropped
-    // as it arrives (nothing is taken in before the line is set up). No purge is asked
-    // of the server: ser2net stops reading its line after one.
+    // No purge is asked of the server: ser2net stops reading its line after one, and a
+    // card's first offer may already be on its way.
     connection.settingsAwaited = 5;
     {
         const std::lock_guard lock(connection.mutex);
@@ -543,11 +549,82 @@ void startOpen(const std::shared_ptr<Connection>& connection) {
     if (err != 0) fail(*connection, faultOf(openFaultKind(err), gensio_err_to_str(err)));
 }
 
-/// gensio's name for the server: Telnet with the line-settings option over TCP.
-std::string gensioAddress(const NetworkPortAddress& address) {
-    const bool ipv6 = address.host.find(':') != std::string::npos;
-    return "telnet(rfc2217),tcp," + std::string(ipv6 ? "ipv6," : "") + address.host + "," +
-           std::to_string(address.port);
+/// A host name's lookup by the system's resolver, on a thread of its own. The resolver
+/// keeps no limit of ours: with name servers that never answer it tries each again for
+/// 20 s and more, and nothing stops it. So the open waits for the lookup only as long as
+/// its own limit allows (and not at all once the program ends), and a lookup still
+/// running then is left to finish by itself, its result thrown away.
+struct HostLookup {
+    std::mutex mutex;
+    bool done = false;
+    /// The addresses found, as gensio names them ("ipv4,192.0.2.7,2001"), in the
+    /// resolver's order of preference; none when the lookup failed.
+    std::vector<std::string> addresses;
+    /// Why the lookup failed, in the operator's words.
+    std::string problem;
+    /// Woken when the lookup is done; null once the open no longer waits for it.
+    Inbox* waiter = nullptr;
+};
+
+/// Why getaddrinfo's `error` found no address, in the operator's words.
+std::string lookupProblem(int error, int systemError) {
+    switch (error) {
+        case EAI_AGAIN: return "no name server answered (" + std::string(gai_strerror(error)) + ")";
+        case EAI_NONAME:
+#ifdef EAI_NODATA
+        case EAI_NODATA:
+#endif
+#ifdef EAI_ADDRFAMILY
+        case EAI_ADDRFAMILY:
+#endif
+            return "no host of that name is known (" + std::string(gai_strerror(error)) + ")";
+        case EAI_SYSTEM: return std::strerror(systemError);
+        default: return gai_strerror(error);
+    }
+}
+
+/// Looks `address`'s host up with `flags` (AI_NUMERICHOST: an address, answered at once);
+/// fills `lookup` in.
+void lookUpHost(HostLookup& lookup, const NetworkPortAddress& address, int flags) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    hints.ai_flags = flags;
+    addrinfo* found = nullptr;
+    const int error = getaddrinfo(address.host.c_str(), nullptr, &hints, &found);
+    const int systemError = errno;
+    std::vector<std::string> addresses;
+    for (const addrinfo* each = error == 0 ? found : nullptr; each; each = each->ai_next) {
+        char text[INET6_ADDRSTRLEN] = {};
+        const void* raw = nullptr;
+        if (each->ai_family == AF_INET) raw = &reinterpret_cast<const sockaddr_in*>(each->ai_addr)->sin_addr;
+        if (each->ai_family == AF_INET6) raw = &reinterpret_cast<const sockaddr_in6*>(each->ai_addr)->sin6_addr;
+        if (!raw || !inet_ntop(each->ai_family, raw, text, sizeof text)) continue;
+        addresses.push_back(std::string(each->ai_family == AF_INET ? "ipv4," : "ipv6,") + text + "," +
+                            std::to_string(address.port));
+    }
+    if (found) freeaddrinfo(found);
+    const std::lock_guard lock(lookup.mutex);
+    lookup.done = true;
+    lookup.addresses = std::move(addresses);
+    if (lookup.addresses.empty())
+        lookup.problem = error != 0 ? lookupProblem(error, systemError) : "it has no address the program can reach";
+    if (Inbox* to = lookup.waiter) QMetaObject::invokeMethod(to, [] {}, Qt::QueuedConnection);
+}
+
+/// gensio's name for the server at `addresses`: Telnet with the line-settings option over
+/// TCP, which tries each address in turn.
+std::string gensioAddress(const std::vector<std::string>& addresses) {
+    std::string name = "telnet(rfc2217),tcp";
+    for (const std::string& address : addresses) name += "," + address;
+    return name;
+}
+
+PortFault nameNotLookedUp(const std::string& host, std::string why) {
+    PortFault fault = faultOf(PortFaultKind::NameNotLookedUp, std::move(why));
+    fault.host = host;
+    return fault;
 }
 
 }  // namespace
@@ -556,7 +633,10 @@ std::string gensioAddress(const NetworkPortAddress& address) {
 
 Rfc2217Port::Rfc2217Port(const EventPump& events) : m_events(events), m_inbox(std::make_unique<Inbox>(*this)) {}
 
-Rfc2217Port::~Rfc2217Port() { letGo(m_connection); }
+Rfc2217Port::~Rfc2217Port() {
+    letGo(m_connection);
+    letGo(m_parked);
+}
 
 void Rfc2217Port::letGo(std::shared_ptr<Connection>& connection) {
     if (!connection) return;
@@ -574,6 +654,8 @@ bool Rfc2217Port::open(const std::string& device, int baud) {
     close();
     m_openFault = {};
     m_lossFault = {};
+    m_used = false;
+    if (takeParked(device, baud)) return true;
     const NetworkPortParse parse = parseNetworkPort(device);
     if (!parse.address) {
         m_openFault = faultOf(PortFaultKind::Other, "not a device server's address: " + parse.problem);
@@ -585,9 +667,76 @@ bool Rfc2217Port::open(const std::string& device, int baud) {
         m_openFault = faultOf(PortFaultKind::Other, "the network library could not start: " + error);
         return false;
     }
-    const std::string address = gensioAddress(*parse.address);
+    // The open's limit counts from here: the name's lookup is part of it.
+    const QDeadlineTimer deadline(kServerOpenLimit, Qt::PreciseTimer);
+    m_opening = true;
+    const std::vector<std::string> addresses = lookUp(*parse.address, deadline);
+    if (addresses.empty()) {
+        m_opening = false;
+        return false;
+    }
+    const std::string address = gensioAddress(addresses);
     startConnection(address, baud);
-    return waitForOpen(address, baud);
+    if (!waitForOpen(address, baud, deadline)) return false;
+    m_device = device;
+    return true;
+}
+
+std::vector<std::string> Rfc2217Port::lookUp(const NetworkPortAddress& address, const QDeadlineTimer& deadline) {
+    // An address needs no name server: it is answered at once, here.
+    auto lookup = std::make_shared<HostLookup>();
+    lookUpHost(*lookup, address, AI_NUMERICHOST);
+    if (!lookup->addresses.empty()) return lookup->addresses;
+
+    lookup = std::make_shared<HostLookup>();
+    lookup->waiter = static_cast<Inbox*>(m_inbox.get());
+    std::thread([lookup, address] { lookUpHost(*lookup, address, 0); }).detach();
+    const auto done = [&] {
+        const std::lock_guard lock(lookup->mutex);
+        return lookup->done;
+    };
+    waitUntil(deadline, done);
+    const std::lock_guard lock(lookup->mutex);
+    lookup->waiter = nullptr;
+    if (!lookup->addresses.empty()) return lookup->addresses;
+    if (lookup->done)
+        m_openFault = nameNotLookedUp(address.host, lookup->problem);
+    else if (m_events.shuttingDown())
+        m_openFault = faultOf(PortFaultKind::Other, "the program is ending");
+    else
+        m_openFault = nameNotLookedUp(address.host, "no name server answered within " +
+                                                        std::to_string(kServerOpenLimit.count() / 1000) + " seconds");
+    return {};
+}
+
+void Rfc2217Port::waitUntil(const QDeadlineTimer& deadline, const std::function<bool()>& over) {
+    // The wait runs the events, but the operator's input waits: the window stays drawn,
+    // and nothing the operator does can start another open meanwhile. A timer wakes the
+    // wait at the deadline when nothing else comes.
+    QTimer wake;
+    wake.setSingleShot(true);
+    while (!over() && !deadline.hasExpired() && !m_events.shuttingDown()) {
+        if (!wake.isActive()) wake.start(std::max<qint64>(1, deadline.remainingTime()));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+bool Rfc2217Port::takeParked(const std::string& device, int baud) {
+    if (!m_parked) return false;
+    std::shared_ptr<Connection> parked = std::move(m_parked);
+    if (device == m_device && baud == m_baud) {
+        const std::lock_guard lock(parked->mutex);
+        if (parked->phase == Connection::Phase::Open) {
+            m_connection = parked;
+            // What came since the line was set up is the card's, and is told anew: the
+            // news posted while the connection was parked found no port to take it.
+            parked->newsPosted = false;
+            if (!parked->received.empty()) parked->tellPort();
+            return true;
+        }
+    }
+    letGo(parked);
+    return false;
 }
 
 void Rfc2217Port::startConnection(const std::string& address, int baud) {
@@ -600,27 +749,14 @@ void Rfc2217Port::startConnection(const std::string& address, int baud) {
     gensioThread().submit([connection] { startOpen(connection); });
 }
 
-bool Rfc2217Port::waitForOpen(const std::string& address, int baud) {
+bool Rfc2217Port::waitForOpen(const std::string& address, int baud, const QDeadlineTimer& deadline) {
     std::shared_ptr<Connection> connection = m_connection;
     const auto phase = [&] {
         const std::lock_guard lock(connection->mutex);
         return connection->phase;
     };
-    // The open waits here, with the events running, but the operator's input waits: the
-    // window stays drawn, and nothing the operator does can start another open meanwhile.
-    const QDeadlineTimer deadline(kServerOpenLimit, Qt::PreciseTimer);
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.start(kServerOpenLimit);
-    const auto waitUntil = [&](const std::function<bool()>& over) {
-        while (!over() && !deadline.hasExpired() && !m_events.shuttingDown()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
-            if (!wake.isActive()) wake.start(std::max<qint64>(1, deadline.remainingTime()));
-        }
-    };
-    m_opening = true;
     for (;;) {
-        waitUntil([&] { return m_connection != connection || phase() != Connection::Phase::Connecting; });
+        waitUntil(deadline, [&] { return m_connection != connection || phase() != Connection::Phase::Connecting; });
         // A server that closes the connection before the line is set up may still be
         // ending the one before (ser2net ends its side a moment after the program has,
         // and a send's verify connects again at once): the open tries again, within its
@@ -638,10 +774,7 @@ bool Rfc2217Port::waitForOpen(const std::string& address, int baud) {
             break;
         letGo(m_connection);
         const QDeadlineTimer pause(kServerReconnectPause, Qt::PreciseTimer);
-        QTimer pauseWake;
-        pauseWake.setSingleShot(true);
-        pauseWake.start(kServerReconnectPause);
-        waitUntil([&] { return pause.hasExpired(); });
+        waitUntil(pause, [] { return false; });
         if (deadline.hasExpired() || m_events.shuttingDown()) {
             m_opening = false;
             m_openFault = closed;
@@ -684,19 +817,34 @@ bool Rfc2217Port::waitForOpen(const std::string& address, int baud) {
 }
 
 void Rfc2217Port::close() {
+    if (m_connection && !m_used) {
+        // A connection opened and closed again unused (a test of the port before a
+        // connection) is kept for an open of the same line that follows at once, so that
+        // one session serves both; it goes as soon as the events run again. What the card
+        // said meanwhile stays the connection's.
+        letGo(m_parked);
+        {
+            const std::lock_guard lock(m_connection->mutex);
+            m_connection->received.insert(m_connection->received.begin(), m_received.begin(), m_received.end());
+        }
+        m_parked = std::move(m_connection);
+        QTimer::singleShot(0, m_inbox.get(), [this] { letGo(m_parked); });
+    }
     letGo(m_connection);
     m_received.clear();
 }
 
 void Rfc2217Port::takeNews() {
-    // News of an open under way is the open's to take.
-    if (!m_connection || m_opening) return;
+    if (!m_connection) return;
     bool failed = false;
     bool arrived = false;
     {
         const std::lock_guard lock(m_connection->mutex);
+        // News of an open under way is the open's to take: its wait looks at the
+        // connection after each event. The next news is told again, so that the wait
+        // wakes for it (the line set up, after the card's first words).
         m_connection->newsPosted = false;
-        if (m_connection->phase == Connection::Phase::Connecting) return;
+        if (m_opening || m_connection->phase == Connection::Phase::Connecting) return;
         arrived = !m_connection->received.empty();
         m_received.insert(m_received.end(), m_connection->received.begin(), m_connection->received.end());
         m_connection->received.clear();
@@ -722,6 +870,7 @@ void Rfc2217Port::takeNews() {
 
 bool Rfc2217Port::setBaudRate(int baud) {
     if (!m_connection || baud <= 0) return false;
+    m_used = true;
     {
         const std::lock_guard lock(m_connection->mutex);
         m_connection->out.push_back({baud, {}});
@@ -753,6 +902,7 @@ std::size_t Rfc2217Port::bytesQueuedBySystem() {
 
 std::optional<std::uint8_t> Rfc2217Port::readByte() {
     if (!m_connection || m_received.empty()) return std::nullopt;
+    m_used = true;
     const std::uint8_t byte = m_received.front();
     m_received.pop_front();
     return byte;
@@ -761,6 +911,7 @@ std::optional<std::uint8_t> Rfc2217Port::readByte() {
 bool Rfc2217Port::write(std::span<const std::uint8_t> bytes) {
     if (!m_connection) return false;
     if (bytes.empty()) return true;
+    m_used = true;
     {
         const std::lock_guard lock(m_connection->mutex);
         if (m_connection->phase != Connection::Phase::Open) {

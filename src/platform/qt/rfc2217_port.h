@@ -3,18 +3,23 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <QDeadlineTimer>
 #include <QObject>
 
 #include "platform/event_pump.h"
+#include "platform/network_port.h"
 #include "platform/serial_port.h"
 
 namespace panelsmith::platform::qt {
 
-/// How long an open waits for a device server: the connection, the server's yes to the
-/// line-settings option and its answers to the settings.
+/// How long an open waits for a device server: the lookup of its host's name, the
+/// connection, the server's yes to the line-settings option and its answers to the
+/// settings.
 inline constexpr std::chrono::milliseconds kServerOpenLimit{5000};
 /// How long an open waits before it connects again to a server that closed the
 /// connection before the line was set up.
@@ -48,16 +53,20 @@ public:
     Rfc2217Port& operator=(const Rfc2217Port&) = delete;
 
     /// Connects to the server `device` names and sets the line to `baud`, 8 data bits,
-    /// no parity, 2 stop bits, no flow control, throwing away what the server held
-    /// received. Waits for that at most kServerOpenLimit, running the events meanwhile
-    /// (the operator's input waits until the open is over). False, with the reason in
-    /// openFault(), for a name that does not parse, a host not known, a server that does
-    /// not answer, refuses, or keeps closing the connection, or one that will not take
-    /// the settings.
+    /// no parity, 2 stop bits, no flow control; what the server sends from the
+    /// connection on is the line's. Waits for that at most kServerOpenLimit, the host
+    /// name's lookup included, running the events meanwhile (the operator's input waits
+    /// until the open is over); the program's end ends the wait. False, with the reason in
+    /// openFault(), for a name that does not parse, a host name that could not be looked
+    /// up, a server that does not answer, refuses, or keeps closing the connection, or one
+    /// that will not take the settings. The same line at the same speed, closed unused
+    /// just before with no events run since, is taken up again without a new session.
     bool open(const std::string& device, int baud) override;
     PortFault openFault() const override { return m_openFault; }
     PortFault lossFault() const override { return m_lossFault; }
-    /// Lets the connection go at once; bytes not yet sent are dropped.
+    /// Lets the connection go; bytes not yet sent are dropped. A connection that was
+    /// never used (no byte written or read, no speed change) is kept until the events
+    /// next run, for an open of the same line (see open()).
     void close() override;
     bool isOpen() const override { return m_connection != nullptr; }
     /// Queues the speed change behind the bytes written so far and returns at once; a
@@ -86,11 +95,26 @@ private:
     void startConnection(const std::string& address, int baud);
     /// Waits for the open under way to `address`; true once the line is set up. A server
     /// that closes the connection before that is connected to again after
-    /// kServerReconnectPause, as long as kServerOpenLimit allows.
-    bool waitForOpen(const std::string& address, int baud);
+    /// kServerReconnectPause, as long as `deadline` allows.
+    bool waitForOpen(const std::string& address, int baud, const QDeadlineTimer& deadline);
+    /// The addresses of `address`'s host, as gensio names them, found by `deadline`;
+    /// none, with the reason in m_openFault, when the name could not be looked up then.
+    std::vector<std::string> lookUp(const NetworkPortAddress& address, const QDeadlineTimer& deadline);
+    /// Runs the events, without the operator's input, until `over` holds, `deadline` has
+    /// passed or the program ends.
+    void waitUntil(const QDeadlineTimer& deadline, const std::function<bool()>& over);
+    /// Takes up the parked connection when it is `device`'s at `baud` and still open;
+    /// lets it go otherwise.
+    bool takeParked(const std::string& device, int baud);
 
     const EventPump& m_events;
     std::shared_ptr<Connection> m_connection;
+    /// A connection closed unused, kept until the events next run (see close()).
+    std::shared_ptr<Connection> m_parked;
+    /// The device of the last connection opened.
+    std::string m_device;
+    /// Whether the open connection was written to, read from or changed speed.
+    bool m_used = false;
     /// The object queued calls are addressed to; gone with the port, so a call still
     /// queued then is dropped.
     std::unique_ptr<QObject> m_inbox;

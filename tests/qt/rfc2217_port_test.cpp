@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "platform/qt/qt_event_pump.h"
+#include "platform/qt/rfc2217_port.h"
+#include "port_reading.h"
+
+namespace panelsmith::platform::qt {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using std::chrono::milliseconds;
+
+// How long anything that is to come may take to come, however loaded the machine.
+constexpr milliseconds kArrival{20000};
+// How long the server holds back a speed change's answer: long enough for a port that
+// sends on before the answer to be caught doing so.
+constexpr milliseconds kHeldAnswer{300};
+
+// Telnet and its line-settings option, as the server side speaks them.
+constexpr std::uint8_t kIac = 255, kSb = 250, kSe = 240, kWill = 251, kWont = 252, kDo = 253, kDont = 254;
+constexpr std::uint8_t kComPort = 44, kSetBaud = 1, kServerAnswer = 100;
+
+/// A device server of the test's own on a loopback port, in this process: it takes one
+/// connection at a time, agrees to the line-settings option and answers each setting
+/// with the value asked (a speed question with the speed it has). What it heard comes in
+/// order in `log()`: "data:BYTES" for the line's bytes, "speed N" for a speed asked,
+/// "set N" where it answered that the speed is set. It can hold back the answers to
+/// speed changes after the first, say nothing at all, speak the card's first words as
+/// soon as it has agreed to the option, and drop the connection.
+class FakeDeviceServer {
+public:
+    struct Behaviour {
+        bool silent = false;       ///< take the connection, answer nothing
+        bool holdChanges = false;  ///< hold each speed change's answer until released
+        Bytes firstWords = {};     ///< the card's words, sent once the option is agreed
+    };
+
+    explicit FakeDeviceServer(Behaviour behaviour) : m_behaviour(std::move(behaviour)) {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(m_listener, 4) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~FakeDeviceServer() {
+        m_ending = true;
+        poke();
+        if (m_thread.joinable()) m_thread.join();
+        for (int fd : {m_listener, m_client, m_wake[0], m_wake[1]})
+            if (fd >= 0) ::close(fd);
+    }
+
+    std::string url() const { return "rfc2217://127.0.0.1:" + std::to_string(m_port); }
+    bool listening() const { return m_port != 0; }
+
+    std::vector<std::string> log() const {
+        const std::lock_guard lock(m_mutex);
+        return m_log;
+    }
+    int connections() const {
+        const std::lock_guard lock(m_mutex);
+        return m_connections;
+    }
+    /// How often the log holds `entry`.
+    std::size_t heard(const std::string& entry) const {
+        const std::lock_guard lock(m_mutex);
+        return static_cast<std::size_t>(std::count(m_log.begin(), m_log.end(), entry));
+    }
+    /// Answers the speed change held back.
+    void release() {
+        m_release = true;
+        poke();
+    }
+    /// Closes the connection, as a server that went away.
+    void drop() {
+        m_drop = true;
+        poke();
+    }
+
+private:
+    void poke() {
+        const char byte = 0;
+        [[maybe_unused]] const auto written = ::write(m_wake[1], &byte, 1);
+    }
+
+    // Something changed: the test's wait on the event loop looks again.
+    static void wakeTest() { QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection); }
+
+    void note(std::string entry) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_log.push_back(std::move(entry));
+        }
+        wakeTest();
+    }
+
+    void send(const Bytes& bytes) {
+        // A server answers in the order it was asked: what comes behind a held answer waits.
+        if (m_held != 0) {
+            m_heldBack.insert(m_heldBack.end(), bytes.begin(), bytes.end());
+            return;
+        }
+        if (m_client >= 0) [[maybe_unused]] const auto written = ::send(m_client, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+
+    void answer(std::uint8_t command, const Bytes& value) {
+        Bytes out = {kIac, kSb, kComPort, static_cast<std::uint8_t>(command + kServerAnswer)};
+        for (std::uint8_t byte : value) {
+            out.push_back(byte);
+            if (byte == kIac) out.push_back(kIac);
+        }
+        out.insert(out.end(), {kIac, kSe});
+        send(out);
+    }
+
+    static Bytes baudBytes(std::uint32_t baud) {
+        return {static_cast<std::uint8_t>(baud >> 24), static_cast<std::uint8_t>(baud >> 16),
+                static_cast<std::uint8_t>(baud >> 8), static_cast<std::uint8_t>(baud)};
+    }
+
+    void setting(std::uint8_t command, const Bytes& value) {
+        if (command != kSetBaud || value.size() != 4) {
+            answer(command, value);
+            return;
+        }
+        const std::uint32_t baud = (std::uint32_t{value[0]} << 24) | (std::uint32_t{value[1]} << 16) |
+                                   (std::uint32_t{value[2]} << 8) | value[3];
+        if (baud == 0) {
+            answer(command, baudBytes(m_baud));
+            return;
+        }
+        note("speed " + std::to_string(baud));
+        ++m_speedsAsked;
+        if (m_behaviour.holdChanges && m_speedsAsked > 1) {
+            m_held = baud;
+            return;
+        }
+        setSpeed(baud);
+    }
+
+    void setSpeed(std::uint32_t baud) {
+        m_baud = baud;
+        note("set " + std::to_string(baud));
+        answer(kSetBaud, baudBytes(baud));
+    }
+
+    void take(const std::uint8_t* bytes, std::size_t size) {
+        m_in.insert(m_in.end(), bytes, bytes + size);
+        Bytes data;
+        std::size_t at = 0;
+        const auto flush = [&] {
+            if (data.empty()) return;
+            note("data:" + std::string(data.begin(), data.end()));
+            data.clear();
+        };
+        while (at < m_in.size()) {
+            if (m_in[at] != kIac) {
+                data.push_back(m_in[at++]);
+                continue;
+            }
+            if (m_in.size() - at < 2) break;
+            const std::uint8_t verb = m_in[at + 1];
+            if (verb == kIac) {
+                data.push_back(kIac);
+                at += 2;
+            } else if (verb >= kWill && verb <= kDont) {
+                if (m_in.size() - at < 3) break;
+                const std::uint8_t option = m_in[at + 2];
+                at += 3;
+                if (m_behaviour.silent) continue;
+                if (verb == kWill) send({kIac, option == kComPort ? kDo : kDont, option});
+                if (verb == kDo) send({kIac, option == kComPort ? kWill : kWont, option});
+                if (verb == kWill && option == kComPort && !m_behaviour.firstWords.empty())
+                    send(m_behaviour.firstWords);
+            } else if (verb == kSb) {
+                Bytes body;
+                std::size_t end = at + 2;
+                bool closed = false;
+                while (end + 1 < m_in.size()) {
+                    if (m_in[end] == kIac && m_in[end + 1] == kSe) {
+                        closed = true;
+                        break;
+                    }
+                    body.push_back(m_in[end]);
+                    end += m_in[end] == kIac ? 2 : 1;
+                }
+                if (!closed) break;
+                at = end + 2;
+                flush();
+                if (!m_behaviour.silent && body.size() >= 2 && body[0] == kComPort)
+                    setting(body[1], Bytes(body.begin() + 2, body.end()));
+            } else {
+                at += 2;
+            }
+        }
+        flush();
+        m_in.erase(m_in.begin(), m_in.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+
+    void closeClient() {
+        if (m_client >= 0) ::close(m_client);
+        m_client = -1;
+        m_in.clear();
+        m_held = 0;
+        m_heldBack.clear();
+    }
+
+    void run() {
+        while (!m_ending) {
+            pollfd fds[3] = {{m_wake[0], POLLIN, 0}, {m_listener, POLLIN, 0}, {m_client, POLLIN, 0}};
+            if (::poll(fds, m_client >= 0 ? 3 : 2, -1) < 0) continue;
+            char drained[64];
+            while (::read(m_wake[0], drained, sizeof drained) > 0) {
+            }
+            if (m_drop.exchange(false)) closeClient();
+            if (m_held != 0 && m_release.exchange(false)) {
+                const std::uint32_t held = std::exchange(m_held, 0);
+                const Bytes behind = std::move(m_heldBack);
+                m_heldBack.clear();
+                setSpeed(held);
+                send(behind);
+            }
+            if (fds[1].revents & POLLIN) {
+                const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client >= 0) {
+                    closeClient();
+                    m_client = client;
+                    m_baud = 9600;
+                    m_speedsAsked = 0;
+                    {
+                        const std::lock_guard lock(m_mutex);
+                        ++m_connections;
+                    }
+                    wakeTest();
+                    continue;
+                }
+            }
+            if (m_client >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) {
+                std::uint8_t buffer[4096];
+                const ssize_t got = ::recv(m_client, buffer, sizeof buffer, 0);
+                if (got <= 0) {
+                    closeClient();
+                    note("closed");
+                } else {
+                    take(buffer, static_cast<std::size_t>(got));
+                }
+            }
+        }
+    }
+
+    const Behaviour m_behaviour;
+    int m_listener = -1;
+    int m_client = -1;
+    int m_wake[2] = {-1, -1};
+    std::uint16_t m_port = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_ending{false};
+    std::atomic<bool> m_release{false};
+    std::atomic<bool> m_drop{false};
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_log;
+    int m_connections = 0;
+    // The server's thread only.
+    Bytes m_in;
+    std::uint32_t m_baud = 9600;
+    int m_speedsAsked = 0;
+    std::uint32_t m_held = 0;  ///< the speed change whose answer is held back
+    Bytes m_heldBack;          ///< the answers behind it
+};
+
+Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+class Rfc2217PortTest : public ::testing::Test {
+protected:
+    /// What reaches `port` within the arrival time, as text.
+    std::string receive(Rfc2217Port& port, std::size_t count) {
+        const Bytes got = receiveFrom(m_pump, port, count, kArrival);
+        return std::string(got.begin(), got.end());
+    }
+
+    QtEventPump m_pump;
+};
+
+// Bytes written behind a speed change wait for the server's word that it set the speed:
+// on the server's line they would otherwise go out at the old speed. The bytes before the
+// change go at once, and the speed is asked for in the stream where it was changed.
+TEST_F(Rfc2217PortTest, SendsNothingWrittenAfterASpeedChangeBeforeTheServerSetIt) {
+    FakeDeviceServer server({.holdChanges = true});
+    ASSERT_TRUE(server.listening());
+    Rfc2217Port port(m_pump);
+    ASSERT_TRUE(port.open(server.url(), 9600)) << port.openFault().systemText;
+
+    ASSERT_TRUE(port.write(bytesOf("before")));
+    ASSERT_TRUE(port.setBaudRate(1200));
+    ASSERT_TRUE(port.write(bytesOf("after")));
+    EXPECT_EQ(port.baudRate(), 1200);
+    ASSERT_TRUE(m_pump.waitUntil([&] { return server.heard("speed 1200"); }, kArrival));
+    m_pump.waitUntil([] { return false; }, kHeldAnswer);
+    EXPECT_GT(port.bytesToWrite(), 0u) << "the bytes behind the change left before it was set";
+    server.release();
+    ASSERT_TRUE(m_pump.waitUntil([&] { return server.heard("data:after"); }, kArrival));
+
+    const std::vector<std::string> expected = {"speed 9600", "set 9600", "data:before", "speed 1200", "set 1200",
+                                               "data:after"};
+    std::vector<std::string> heard;
+    for (const std::string& entry : server.log())
+        if (entry.starts_with("speed") || entry.starts_with("set") || entry.starts_with("data")) heard.push_back(entry);
+    EXPECT_EQ(heard, expected);
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(port.bytesToWrite(), 0u);
+}
+
+// A server that goes away closes the port with the reason, as a device unplugged does;
+// nothing more is taken to be written.
+TEST_F(Rfc2217PortTest, ALostConnectionClosesThePortWithItsReason) {
+    FakeDeviceServer server({});
+    ASSERT_TRUE(server.listening());
+    Rfc2217Port port(m_pump);
+    ASSERT_TRUE(port.open(server.url(), 9600)) << port.openFault().systemText;
+    server.drop();
+    EXPECT_TRUE(m_pump.waitUntil([&] { return !port.isOpen(); }, kArrival));
+    EXPECT_EQ(port.lossFault().kind, PortFaultKind::ConnectionLost);
+    EXPECT_FALSE(port.write(bytesOf("late")));
+}
+
+// A server that takes the connection and says nothing fails the open within its limit,
+// with a reason, and leaves the port closed.
+TEST_F(Rfc2217PortTest, AServerThatDoesNotAnswerFailsTheOpen) {
+    FakeDeviceServer server({.silent = true});
+    ASSERT_TRUE(server.listening());
+    Rfc2217Port port(m_pump);
+    EXPECT_FALSE(port.open(server.url(), 9600));
+    EXPECT_FALSE(port.isOpen());
+    const PortFault fault = port.openFault();
+    EXPECT_TRUE(fault.kind == PortFaultKind::Unreachable || fault.kind == PortFaultKind::SettingsRefused)
+        << static_cast<int>(fault.kind) << " " << fault.systemText;
+}
+
+// The program's end ends an open that waits for a silent server at once.
+TEST_F(Rfc2217PortTest, TheProgramsEndEndsAnOpenThatWaits) {
+    FakeDeviceServer server({.silent = true});
+    ASSERT_TRUE(server.listening());
+    Rfc2217Port port(m_pump);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { m_pump.requestShutdown(); }, Qt::QueuedConnection);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(port.open(server.url(), 9600));
+    EXPECT_LT(clock.elapsed(), kServerOpenLimit.count());
+}
+
+// The card speaks as its line opens, while the settings are still being agreed: its
+// words are the connection's, and the link hears them. A test of the port closed unused
+// and opened again at once is one session, which keeps them too; a port that was used,
+// or a close the events ran after, makes a new one.
+TEST_F(Rfc2217PortTest, KeepsTheCardsFirstWordsAndOneSessionServesATestAndItsOpen) {
+    FakeDeviceServer server({.firstWords = bytesOf("offer")});
+    ASSERT_TRUE(server.listening());
+    Rfc2217Port port(m_pump);
+
+    ASSERT_TRUE(port.open(server.url(), 9600)) << port.openFault().systemText;
+    port.close();
+    ASSERT_TRUE(port.open(server.url(), 9600)) << port.openFault().systemText;
+    EXPECT_EQ(receive(port, 5), "offer");
+    EXPECT_EQ(server.connections(), 1);
+
+
+    port.close();  // used: it read
+    ASSERT_TRUE(port.open(server.url(), 9600)) << port.openFault().systemText;
+    EXPECT_EQ(server.connections(), 2);
+    EXPECT_EQ(receive(port, 5), "offer");
+
+    const std::size_t closed = server.heard("closed");
+    port.close();
+    ASSERT_TRUE(m_pump.waitUntil([&] { return server.heard("closed") > closed; }, kArrival))
+        << "a connection closed unused was kept once the events ran";
+    ASSERT_TRUE(port.open(server.url(), 9600)) << port.openFault().systemText;
+    EXPECT_EQ(server.connections(), 3);
+
+    // Another speed is another line setting: a session of its own.
+    port.close();
+    ASSERT_TRUE(port.open(server.url(), 1200)) << port.openFault().systemText;
+    EXPECT_EQ(server.connections(), 4);
+    port.close();
+}
+
+}  // namespace
+}  // namespace panelsmith::platform::qt
