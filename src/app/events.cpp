@@ -10,6 +10,7 @@
 #include "app/layout.h"
 #include "app/program.h"
 #include "app/texts.h"
+#include "app/unattended.h"
 #include "link/link.h"
 #include "window/dependents.h"
 #include "window/frame.h"
@@ -59,7 +60,7 @@ void restoreFactoryDefaults(Program& program) {
     // Only the defaults go to the card: if the window could not take them, it does not
     // show them, and sending its settings would restore nothing.
     if (CopyTSToGUI(program) != setup::ImageResult::Ok) return;
-    link::SendConfiguration(program.link);
+    sendAsRestore(program);
 }
 
 struct Selection {

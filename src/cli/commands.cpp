@@ -123,6 +123,8 @@ public:
         m_watch->setEnabled(true);
     }
     ~CommandRun() {
+        // Whatever way the run ended, a held line is not lost.
+        app::releaseHeldJournal(m_program);
         m_watch->setEnabled(false);
         clearProgress();
     }
@@ -189,7 +191,7 @@ public:
         m_program.state.journalFile = file;
         if (keepCardId) {
             // The card's own texts first; then the file again, with them in place.
-            app::GetClicked(m_program);
+            readBack();
             if (interrupted()) return interruptedStatus();
             if (!m_console.succeeded()) {
                 printCard();
@@ -201,11 +203,16 @@ public:
             if (!open(file)) return openFailure();
             for (const auto& [id, text] : kept) m_program.form.txt(id).setText(text);
         }
+        // A verified send is one outcome: the send's line waits for the comparison.
+        m_program.state.holdJournal = verify;
         app::SendConfiguration(m_program);
         const int status = transferStatus();
         if (status == statusOf(ExitStatus::Done)) out(file);
         printCard();
-        if (status != statusOf(ExitStatus::Done) || !verify) return status;
+        if (status != statusOf(ExitStatus::Done) || !verify) {
+            app::releaseHeldJournal(m_program);
+            return status;
+        }
         return verifySend();
     }
 
@@ -244,7 +251,7 @@ public:
         for (std::size_t n : order) {
             if (given[n] == kCardSide) {
                 sides[n].name = "the card on " + m_device;
-                app::GetClicked(m_program);
+                readBack();
                 if (interrupted()) return interruptedStatus();
                 if (!m_console.succeeded()) return kTrouble;
                 m_console.clear();
@@ -328,21 +335,40 @@ private:
     int verifySend() {
         const app::Bytes sent = m_program.link.session.transfer.imageDelivered;
         const setup::CardType cardType = shownCardType();
-        if (app::showImageAs(m_program, cardType, sent) != setup::ImageResult::Ok) return failedTransfer();
+        if (app::showImageAs(m_program, cardType, sent) != setup::ImageResult::Ok) {
+            app::releaseHeldJournal(m_program, std::nullopt, "not verified: the sent setup could not be shown");
+            return failedTransfer();
+        }
         const std::vector<window::SettingText> expected = collectSettings();
         m_console.clear();
-        app::GetClicked(m_program);
-        if (interrupted()) return interruptedStatus();
-        if (!m_console.succeeded()) return failedTransfer();
+        readBack();
+        if (interrupted()) {
+            app::releaseHeldJournal(m_program);
+            return interruptedStatus();
+        }
+        if (!m_console.succeeded()) {
+            app::releaseHeldJournal(m_program, std::nullopt, "not verified: the card's setup could not be read back");
+            return failedTransfer();
+        }
         const std::vector<Difference> found = differences(expected, collectSettings());
         if (found.empty()) {
+            app::releaseHeldJournal(m_program, app::JournalOutcome::Verified);
             message("qrl-panelsmith: verified: the card holds every setting as sent.");
             return statusOf(ExitStatus::Done);
         }
-        message("qrl-panelsmith: verify failed: " + std::to_string(found.size()) +
-                (found.size() == 1 ? " setting differs" : " settings differ") + " on the card (sent -> on the card):");
+        const std::string differ = std::to_string(found.size()) + (found.size() == 1 ? " setting differs" : " settings differ");
+        app::releaseHeldJournal(m_program, app::JournalOutcome::Failed, "verify failed: " + differ + " on the card");
+        message("qrl-panelsmith: verify failed: " + differ + " on the card (sent -> on the card):");
         for (const Difference& difference : found) message("qrl-panelsmith:   " + differenceLine(difference));
         return statusOf(ExitStatus::CardFailed);
+    }
+
+    /// Retrieves the card's setup only to read it (diff, verify, the Card IDs kept): the
+    /// journal says so, and names no file.
+    void readBack() {
+        m_program.state.journalKind = app::JournalKind::ReadBack;
+        app::GetClicked(m_program);
+        m_program.state.journalKind = app::JournalKind::AsTransferred;
     }
 
     int transferStatus() {

@@ -785,21 +785,47 @@ TEST(CommandLineTest, EachTransferAddsOneJournalLine) {
              line.plug(cardOf(CardModel::Z411, 3));
          },
          {"restore", "--port", "COM2"},
-         {{"send", "COM2", device, "Z411QRL-PX", "5A3431002A", "3", "untitled", "done", "QRL card configuration sent."}}},
+         {{"restore", "COM2", device, "Z411QRL-PX", "5A3431002A", "3", "-", "done", "QRL card configuration sent."}}},
+        {"a file named as typed is recorded by its whole path",
+         [](CommandLine& line) { line.plug(cardOf(CardModel::Z410, 11)); },
+         {"get", "--port", kDevice, "a"},
+         {{"get", device, device, "Z410QRL", "5A3431002A", "11", (std::filesystem::current_path() / "a.qcx").string(),
+           "done", "QRL card configuration retrieved."}}},
         {"no card",
          [](CommandLine&) {},
          {"send", "--port", kDevice, "/w/b.qcx"},
          {{"send", device, device, "-", "-", "-", "/w/b.qcx", "failed", oneLine(app::text::kNotAnOmbrixCard)}}},
-        {"verify: the send and the retrieve",
+        {"verify: the send and its read-back are one outcome",
          [](CommandLine& line) {
              CardOptions options = cardOf(CardModel::Z410, 11);
              options.keepsReceived = true;
              line.plug(options);
          },
          {"send", "--verify", "--port", kDevice, "/w/b.qcx"},
-         {{"send", device, device, "Z410QRL", "5A3431002A", "11", "/w/b.qcx", "done", "QRL card configuration sent."},
-          {"get", device, device, "Z410QRL", "5A3431002A", "11", "/w/b.qcx", "done",
-           "QRL card configuration retrieved."}}},
+         {{"send", device, device, "Z410QRL", "5A3431002A", "11", "/w/b.qcx", "verified",
+           "QRL card configuration sent. | QRL card configuration retrieved."}}},
+        {"verify that finds a difference",
+         [](CommandLine& line) {
+             CardOptions options = cardOf(CardModel::Z410, 11);
+             options.keepsReceived = true;
+             // Byte 40 stands for a setting the window shows.
+             const std::uint8_t sent = imageOf(setup::CardType::SingleInput)[40];
+             options.storesAltered = CardOptions::AlteredByte{40, static_cast<std::uint8_t>(sent ^ 0x07)};
+             line.plug(options);
+         },
+         {"send", "--verify", "--port", kDevice, "/w/b.qcx"},
+         {{"send", device, device, "Z410QRL", "5A3431002A", "11", "/w/b.qcx", "failed",
+           "QRL card configuration sent. | QRL card configuration retrieved. | verify failed: 1 setting differs on "
+           "the card"}}},
+        {"the Card IDs kept are read back, not saved",
+         [](CommandLine& line) { line.plug(cardOf(CardModel::Z410, 11)); },
+         {"send", "--keep-card-id", "--port", kDevice, "/w/b.qcx"},
+         {{"read-back", device, device, "Z410QRL", "5A3431002A", "11", "-", "done", "QRL card configuration retrieved."},
+          {"send", device, device, "Z410QRL", "5A3431002A", "11", "/w/b.qcx", "done", "QRL card configuration sent."}}},
+        {"diff of the card reads it back",
+         [](CommandLine& line) { line.plug(cardOf(CardModel::Z410, 11)); },
+         {"diff", "--port", kDevice, "-", "/w/b.qcx"},
+         {{"read-back", device, device, "Z410QRL", "5A3431002A", "11", "-", "done", "QRL card configuration retrieved."}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -852,6 +878,18 @@ TEST(CommandLineTest, TheWindowsTransfersAreJournalledWithoutABox) {
                   (std::vector<std::string>{"get", "COM1", std::string(kDevice), "Z410QRL", "5A3431002A", "11", "-",
                                             "done", app::text::kRetrieved}));
     }
+}
+
+TEST(CommandLineTest, TheWindowsRestoreIsJournalledAsOne) {
+    Window window(cardOf(CardModel::Z410, 11));
+    window.fixture.platform.messageBox.answerNext(platform::MessageAnswer::Yes);
+    app::cmdCommandButton_Click(window.p(), window::names::RestoreDefaultsButton.index);
+    ASSERT_EQ(window.fixture.platform.journal.lines.size(), 1u);
+    const std::vector<std::string> fields = fieldsOf(window.fixture.platform.journal.lines[0]);
+    ASSERT_EQ(fields.size(), 9u);
+    EXPECT_EQ(fields[0], "restore");
+    EXPECT_EQ(fields[6], "-") << "the factory defaults come from no file";
+    EXPECT_EQ(fields[7], "done");
 }
 
 TEST(CommandLineTest, PortsListsTheDevicesAndTheComPortsWithoutOpeningAny) {

@@ -11,8 +11,9 @@
 #     gives it the file's.
 #   ports: lists the Com ports' devices without opening any.
 #   journal: a transfer from the window and from the command line each add their line
-#     under the state folder; a journal that cannot be written stops neither, and the
-#     window shows no box for it.
+#     under the state folder (a restore as one, a file by its whole path, a send --verify
+#     as one line with its verdict); a full journal is set aside; a journal that cannot
+#     be written stops neither, and the window shows no box for it.
 #
 # usage: fleet.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim [CASE]   (default: every case)
 set -euo pipefail
@@ -216,9 +217,15 @@ case_journal() {
     [[ $(journal_lines) == "get	COM1	$work/com1	Z410QRL	$card_serial	11	-	done	QRL card configuration retrieved." ]] ||
         fail "journal-window: $(journal_lines)"
     files_of journal z410 "$single_card_id"
+    # A restore is the factory defaults, from no file.
+    journal_lines | grep -q "^restore	$work/com1	$work/com1	Z410QRL	$card_serial	11	-	done	" ||
+        fail "journal-restore: $(journal_lines)"
     : >"$journal"
     card_up journal-cli --card z410
-    cli journal-cli send --port "$work/com1" "$work/journal.qcx"
+    # A file named as typed is recorded by its whole path.
+    pushd "$work" >/dev/null
+    cli journal-cli send --port "$work/com1" journal.qcx
+    popd >/dev/null
     expect_status journal-cli 0
     cli journal-none send --port "$work/no-such-port" "$work/journal.qcx"
     expect_status journal-none 1
@@ -231,6 +238,26 @@ case_journal() {
         fail "journal-cli: $(journal_lines)"
     journal_lines | sed -n 2p | grep -q "^send	$work/no-such-port	$work/no-such-port	-	-	-	$work/journal.qcx	failed	All Com ports" ||
         fail "journal-none: $(journal_lines)"
+
+    # A send --verify that finds a setting changed is one line that says it failed, and
+    # its read-back saves nothing.
+    : >"$journal"
+    card_up journal-verify --card z410 --alter-stored "$single_card_id"
+    cli journal-verify send --verify --port "$work/com1" "$work/journal.qcx"
+    expect_status journal-verify 1
+    card_down
+    [[ $(journal_lines | wc -l) -eq 1 ]] && journal_lines | grep -q "^send	$work/com1	$work/com1	Z410QRL	$card_serial	11	$work/journal.qcx	failed	.*QRL card configuration retrieved. | verify failed: 1 setting differs on the card$" ||
+        fail "journal-verify: $(journal_lines)"
+
+    # Bounded: a journal past its size is set aside once a line is added, and that line
+    # is in it.
+    head -c 1048576 /dev/zero | tr '\0' 'x' >"$journal"
+    card_up journal-full --card z410
+    cli journal-full get --port "$work/com1" "$work/full.qcx"
+    expect_status journal-full 0
+    card_down
+    [[ ! -e $journal && $(tail -n 1 "$journal.1" | cut -f 2,8) == "get	$work/full.qcx" ]] ||
+        fail "journal-full: $(ls "$work/state/qrl-panelsmith")"
 
     # A state folder that is a file: the transfers go on; the command line says so once,
     # the window shows no box for it.
