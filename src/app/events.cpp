@@ -130,7 +130,9 @@ void txtTextBox_Change(Program& program, int index) {
     // A write that removes something raises this handler again before it returns; the
     // inner passes, with their own messages, finish first.
     box.setText(window::RemoveInvalidCharacters(noted));
-    if (box.text() != noted) program.message(text::kInvalidCharacter, MessageIcon::Exclamation);
+    if (box.text() == noted) return;
+    program.state.invalidCharacterIn = index;
+    program.message(text::kInvalidCharacter, MessageIcon::Exclamation);
 }
 
 void cmdCommandButton_Click(Program& program, int index) {

@@ -58,6 +58,9 @@ struct ProgramState {
     /// line sets them; empty: the Com port chosen, and the window's file).
     std::string journalPort;
     std::string journalFile;
+    /// The text box whose text last lost characters the card cannot show (-1: none yet),
+    /// for a caller that names the setting.
+    int invalidCharacterIn = -1;
     /// What the journal calls the next transfers.
     JournalKind journalKind = JournalKind::AsTransferred;
     /// While set, the transfers that end are kept as one held line (the first transfer's,

@@ -17,7 +17,11 @@ enum Takes : unsigned {
     kTakesJson = 1u << 1,
     kTakesVerify = 1u << 2,
     kTakesKeepCardId = 1u << 3,
+    kTakesQuiet = 1u << 4,
+    kTakesVerbose = 1u << 5,
 };
+// What every command that talks to the card takes: where, and how much to say.
+constexpr unsigned kTakesCard = kTakesPort | kTakesQuiet | kTakesVerbose;
 
 struct VerbName {
     std::string_view name;
@@ -28,15 +32,16 @@ struct VerbName {
 };
 
 constexpr std::array kVerbs = {
-    VerbName{"get", Verb::Get, 1, kTakesPort},
-    VerbName{"send", Verb::Send, 1, kTakesPort | kTakesVerify | kTakesKeepCardId},
-    VerbName{"restore", Verb::Restore, 0, kTakesPort},
-    VerbName{"show", Verb::Show, 1, kTakesJson},
-    VerbName{"diff", Verb::Diff, 2, kTakesPort | kTakesJson},
-    VerbName{"ports", Verb::Ports, 0, kTakesJson},
+    VerbName{"get", Verb::Get, 1, kTakesCard},
+    VerbName{"send", Verb::Send, 1, kTakesCard | kTakesVerify | kTakesKeepCardId},
+    VerbName{"restore", Verb::Restore, 0, kTakesCard},
+    VerbName{"show", Verb::Show, 1, kTakesJson | kTakesQuiet},
+    VerbName{"diff", Verb::Diff, 2, kTakesCard | kTakesJson},
+    VerbName{"ports", Verb::Ports, 0, kTakesJson | kTakesQuiet},
 };
 
 constexpr std::string_view kPortOption = "--port";
+constexpr std::string_view kPortShortOption = "-p";
 
 // The options a Qt window program takes for itself (QGuiApplication, QApplication and
 // the X11 platform's), each with one dash or two; a valued one takes its value from the
@@ -72,7 +77,37 @@ constexpr std::array kFlags = {
     Flag{"--json", kTakesJson, &Invocation::json},
     Flag{"--verify", kTakesVerify, &Invocation::verify},
     Flag{"--keep-card-id", kTakesKeepCardId, &Invocation::keepCardId},
+    Flag{"--quiet", kTakesQuiet, &Invocation::quiet},
+    Flag{"-q", kTakesQuiet, &Invocation::quiet},
+    Flag{"--verbose", kTakesVerbose, &Invocation::verbose},
+    Flag{"-v", kTakesVerbose, &Invocation::verbose},
 };
+
+// The port's value as given (`--port DEVICE`, `--port=DEVICE`, `-p DEVICE`), or the
+// usage error; `i` moves past a value taken from the next argument. (No `-pDEVICE`: a
+// word such as -platform would be taken for a port.)
+struct PortValue {
+    std::optional<std::string_view> value;
+    std::string error;
+};
+PortValue portValue(std::span<const std::string_view> args, std::size_t& i) {
+    const std::string_view arg = args[i];
+    std::string_view joined;
+    if (arg.starts_with(std::string(kPortOption) + "="))
+        joined = arg.substr(kPortOption.size() + 1);
+    else if (arg != kPortOption && arg != kPortShortOption)
+        return {};
+    std::string_view value = joined;
+    if (arg == kPortOption || arg == kPortShortOption) {
+        if (i + 1 >= args.size()) return {std::nullopt, "option --port needs a device"};
+        value = args[++i];
+    }
+    if (value.empty()) return {std::nullopt, "option --port needs a device"};
+    return {value, {}};
+}
+
+// Why `value` names no port the run could use; empty when it may.
+std::string portProblem(std::string_view value) { return platform::networkPortNameProblem(value); }
 
 const VerbName* verbNamed(std::string_view name) {
     for (const VerbName& verb : kVerbs)
@@ -121,21 +156,16 @@ Invocation parseVerb(const VerbName& verb, std::span<const std::string_view> arg
             operands.emplace_back(arg);
             continue;
         }
-        if ((verb.takes & kTakesPort) != 0 && (arg == kPortOption || arg.starts_with(std::string(kPortOption) + "="))) {
-            std::string_view value;
-            if (arg.size() > kPortOption.size()) {
-                value = arg.substr(kPortOption.size() + 1);
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                return usageError("option --port needs a device");
+        if ((verb.takes & kTakesPort) != 0) {
+            const PortValue port = portValue(args, i);
+            if (!port.error.empty()) return usageError(port.error);
+            if (port.value) {
+                if (invocation.port) return usageError("option --port given twice");
+                if (const std::string problem = portProblem(*port.value); !problem.empty())
+                    return usageError("option --port: " + problem);
+                invocation.port = std::string(*port.value);
+                continue;
             }
-            if (value.empty()) return usageError("option --port needs a device");
-            if (invocation.port) return usageError("option --port given twice");
-            if (const std::string problem = platform::networkPortNameProblem(value); !problem.empty())
-                return usageError("option --port: " + problem);
-            invocation.port = std::string(value);
-            continue;
         }
         const auto flag = std::find_if(kFlags.begin(), kFlags.end(), [&](const Flag& f) { return f.name == arg; });
         if (flag != kFlags.end() && (verb.takes & flag->takes) != 0) {
@@ -144,6 +174,7 @@ Invocation parseVerb(const VerbName& verb, std::span<const std::string_view> arg
         }
         return usageError(name + ": unknown option '" + std::string(arg) + "'");
     }
+    if (invocation.quiet && invocation.verbose) return usageError(name + ": --quiet and --verbose exclude each other");
     if (operands.size() < verb.operands)
         return usageError(name + ": " + operandName(verb, operands.size()) + " is missing");
     if (!operands.empty()) invocation.file = operands[0];
@@ -246,6 +277,19 @@ Invocation parseArguments(std::span<const std::string_view> args) {
     invocation.display = std::move(toolkit.display);
     invocation.style = std::move(toolkit.style);
     return invocation;
+}
+
+void takePortFromEnvironment(Invocation& invocation, std::optional<std::string_view> variable) {
+    if (!invocation.error.empty() || invocation.port || !variable || variable->empty()) return;
+    const bool cardSide = invocation.file == kCardSide || invocation.otherFile == kCardSide;
+    const bool talksToCard = invocation.verb == Verb::Get || invocation.verb == Verb::Send ||
+                             invocation.verb == Verb::Restore || (invocation.verb == Verb::Diff && cardSide);
+    if (!talksToCard) return;
+    if (const std::string problem = portProblem(*variable); !problem.empty()) {
+        invocation = usageError(std::string(kPortVariable) + ": " + problem);
+        return;
+    }
+    invocation.port = std::string(*variable);
 }
 
 std::string usageText(Verb verb) {
