@@ -1049,5 +1049,17 @@ TEST(CommandLineTest, AFileTheWindowRefusesIsNamedOnItsLine) {
                                                  " (it is not a QRL configuration file)"});
 }
 
+TEST(CommandLineTest, PortsShowsAComPortOnADeviceServerWithoutAskingIt) {
+    CommandLine line;
+    fakes::FakeSerialDeviceList devices;
+    line.devices = &devices;
+    line.settings.values["Ports/COM2"] = "rfc2217://rack3:4001";
+    EXPECT_EQ(line.run({"ports"}), 0) << line.errText();
+    ASSERT_FALSE(line.out.empty());
+    EXPECT_EQ(line.out.back(), "Com 2: rfc2217://rack3:4001 (assigned in the settings): a device server's port; not "
+                               "checked (nothing is opened to list it)");
+    EXPECT_TRUE(line.serial.opened.empty());
+}
+
 }  // namespace
 }  // namespace panelsmith::cli
