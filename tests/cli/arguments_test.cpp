@@ -272,8 +272,24 @@ TEST(ArgumentsTest, UsageNamesEveryCommandAndTheExitStatuses) {
                                   "--keep-card-id", "--help", "--version", "130", "qrl-panelsmith/journal.log",
                                   "XDG_STATE_HOME"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
-    for (Verb verb : {Verb::Get, Verb::Send, Verb::Restore, Verb::Show, Verb::Diff, Verb::Ports})
-        EXPECT_EQ(usageText(verb).rfind("usage: qrl-panelsmith ", 0), 0u);
+    for (std::string_view word : {"PANELSMITH_PORT", "XDG_CONFIG_HOME", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
+                                  "rfc2217://HOST:PORT", "-q", "-v", "-p"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+    for (Verb verb : {Verb::Get, Verb::Send, Verb::Restore, Verb::Show, Verb::Diff, Verb::Ports}) {
+        const std::string text = usageText(verb);
+        EXPECT_EQ(text.rfind("usage: qrl-panelsmith ", 0), 0u);
+        // Each command says every status it ends with.
+        EXPECT_NE(text.find("Exit status: 0 "), std::string::npos) << text;
+        EXPECT_NE(text.find(" 2 a usage error"), std::string::npos) << text;
+    }
+    for (Verb verb : {Verb::Get, Verb::Send, Verb::Restore, Verb::Diff}) {
+        const std::string text = usageText(verb);
+        EXPECT_NE(text.find("rfc2217://HOST:PORT"), std::string::npos) << text;
+        EXPECT_NE(text.find("130, 143 or 129"), std::string::npos) << text;
+    }
+    EXPECT_NE(usageText(Verb::Diff).find("or trouble: a\nfile"), std::string::npos);
+    // No file is restored.
+    EXPECT_EQ(usageText(Verb::Restore).find("file"), std::string::npos) << usageText(Verb::Restore);
     EXPECT_EQ(versionText().rfind("qrl-panelsmith ", 0), 0u);
     EXPECT_EQ(versionText().back(), '\n');
 }

@@ -483,7 +483,7 @@ TEST(CommandLineTest, HelpAndVersionNeedNoPlatform) {
     out.clear();
     EXPECT_EQ(answer(parseArguments(std::vector<std::string_view>{"send", "--help"}), output), 0);
     ASSERT_FALSE(out.empty());
-    EXPECT_EQ(out.front(), "usage: qrl-panelsmith send [--port DEVICE] [--verify] [--keep-card-id] FILE");
+    EXPECT_EQ(out.front(), "usage: qrl-panelsmith send [-q|-v] [--port DEVICE] [--verify] [--keep-card-id] FILE");
 }
 
 // ---- Which card, show, diff, verify, keep-card-id, the journal, ports ----
