@@ -616,5 +616,58 @@ case_window_file() {
     expect_box window-text "Error during load, open aborted!"
 }
 
+# ---- How much a run says ----
+
+# -q: only failures; -v: each stage with its time; PANELSMITH_PORT names the port; on a
+# terminal, the progress line tells the share of the setup crossed and what is left.
+case_talk() {
+    cli_with_card quiet --card z410 -- get -q -p "$work/com1" "$work/quiet.qcx"
+    expect_status quiet 0
+    [[ ! -s $work/quiet.err ]] || fail "quiet: stderr says $(cat "$work/quiet.err")"
+    [[ $(head -n 1 "$work/quiet.out") == "$work/quiet.qcx" ]] || fail "quiet: no result on stdout"
+    expect_card quiet Z410QRL 11
+    cli quiet-none get --quiet --port "$work/no-such-port" "$work/none.qcx"
+    expect_status quiet-none 1
+    expect_said quiet-none "$work/no-such-port: there is no such device"
+
+    # The port from the environment; each stage once, in order, its time rising.
+    local saved_env=("${own_env[@]}")
+    own_env+=(PANELSMITH_PORT="$work/com1")
+    cli_with_card verbose --card z410 -- send --verbose "$work/quiet.qcx"
+    own_env=("${saved_env[@]}")
+    expect_status verbose 0
+    local stages
+    stages=$(sed -n "s|^qrl-panelsmith: [0-9]*\.[0-9] s $work/com1: ||p" "$work/verbose.err")
+    [[ $stages == "connection opened on $work/com1 at 9600 baud
+the card names itself Z410QRL
+its serial number is 5A3431002A
+the card accepts the setup (version 11)
+the setup is going out
+the card has the setup
+connection closed" ]] || fail "verbose: the stages were $(cat "$work/verbose.err")"
+    sed -n 's/^qrl-panelsmith: \([0-9]*\.[0-9]\) s .*/\1/p' "$work/verbose.err" | sort -c -g ||
+        fail "verbose: the times do not rise"
+    expect_said verbose "QRL card configuration sent."
+    own_env+=(PANELSMITH_PORT="rfc2217://nowhere")
+    cli bad-variable get "$work/x.qcx"
+    own_env=("${saved_env[@]}")
+    expect_status bad-variable 2
+    expect_said bad-variable "PANELSMITH_PORT: rfc2217://nowhere is not a device server's address"
+
+    # On a terminal (script(1) gives the run one).
+    open_pty_pair progress
+    start_card progress --program-line "$work/com1" --exit-after-closes 1 --card z410 2>"$work/progress.card.log"
+    local command
+    command=$(printf '%q ' "${own_env[@]}" "$program" get --port "$work/com1" "$work/progress.qcx")
+    timeout -k 10 120 script -qec "$command" /dev/null >"$work/progress.tty" </dev/null || fail "progress: status $?"
+    kill "$card_pid" 2>/dev/null || true
+    wait "$card_pid" 2>/dev/null || true
+    close_pty_pair
+    grep -aqE 'Retrieving card configuration\.\.\. [0-9]+% \([0-9]+ of [0-9]+ bytes\), [0-9]+\.[0-9] s left; ' "$work/progress.tty" ||
+        fail "progress: no share crossed on the terminal ($(tr '\r' '\n' <"$work/progress.tty" | tail -n 5))"
+    # Not on a file.
+    if grep -aq ' s left' "$work"/quiet.err "$work"/verbose.err; then fail "talk: a progress line in a file"; fi
+}
+
 e2e_cases "$@"
 echo "e2e: the command line over pty pairs passed${3:+ ($3)}"
