@@ -455,7 +455,7 @@ private:
         }
         if (!m_progressSince) m_progressSince = m_clock.now();
         const long long tenths = (m_clock.now() - *m_progressSince).count() / (1000 / kTenthsPerSecond);
-        const std::string crossing = crossingText(m_program, m_clock.now());
+        const std::string crossing = m_crossing.text(m_program, m_clock.now());
         m_output.progress(shown + " " + (crossing.empty() ? "" : crossing + "; ") + std::to_string(tenths / kTenthsPerSecond) +
                           "." + std::to_string(tenths % kTenthsPerSecond) + " s");
         m_progressShown = true;
@@ -515,6 +515,7 @@ private:
     bool m_quiet;
     bool m_verbose;
     DialogueStages m_stages;
+    SetupCrossing m_crossing;
     bool m_tellingStages = false;
     /// Where the run's transfers happen, as its messages name it (usePort).
     std::string m_place;

@@ -31,7 +31,8 @@ setup::CardType cardTypeOf(const link::CardIdentity& card) {
     return setup::CardType::SingleInput;
 }
 
-std::optional<Crossing> crossing(const app::Program& program, platform::Millis now) {
+std::optional<Crossing> crossing(const app::Program& program, platform::Millis now,
+                                 std::optional<std::chrono::microseconds>& sentImageEnd) {
     const link::TransferState& transfer = program.link.session.transfer;
     const link::LinkState& state = program.link.state;
     const int baud = program.svc.serial.isOpen() ? program.svc.serial.baudRate() : 0;
@@ -43,10 +44,13 @@ std::optional<Crossing> crossing(const app::Program& program, platform::Millis n
         const std::size_t crossed = std::min(state.assembler.collected(), total);
         return Crossing{crossed, total, platform::wireTime(total - crossed, baud)};
     }
-    if (transfer.kind == link::TransferKind::Send && transfer.imageOut && transfer.imageDelivered.empty()) {
+    const bool sending = transfer.kind == link::TransferKind::Send && transfer.imageOut;
+    if (!sending) sentImageEnd.reset();
+    if (sending && transfer.imageDelivered.empty()) {
+        if (!sentImageEnd) sentImageEnd = state.lineFreeAt;
         const std::size_t total = program.state.transSetup.size() + kFrameOverhead;
         const auto nowMicros = std::chrono::duration_cast<std::chrono::microseconds>(now);
-        const std::chrono::microseconds left = std::max(state.lineFreeAt - nowMicros, std::chrono::microseconds{0});
+        const std::chrono::microseconds left = std::max(*sentImageEnd - nowMicros, std::chrono::microseconds{0});
         if (left.count() == 0) return std::nullopt;
         const std::size_t perByte = static_cast<std::size_t>(platform::wireTime(1, baud).count());
         const std::size_t unsent = std::min(total, static_cast<std::size_t>(left.count()) / std::max<std::size_t>(perByte, 1));
@@ -111,8 +115,8 @@ constexpr std::array<StageText, 9> kStages = {opened,   named,    serialNumber, 
 
 }  // namespace
 
-std::string crossingText(const app::Program& program, platform::Millis now) {
-    const std::optional<Crossing> c = crossing(program, now);
+std::string SetupCrossing::text(const app::Program& program, platform::Millis now) {
+    const std::optional<Crossing> c = crossing(program, now, m_sentImageEnd);
     if (!c || c->total == 0) return {};
     const long long share = std::min(static_cast<long long>(c->crossed) * kPercent / static_cast<long long>(c->total),
                                      kMaxShareBeforeTheEnd);

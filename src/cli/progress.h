@@ -4,6 +4,8 @@
 // much of the setup has crossed the line and what is left) and, when asked, each stage
 // of the dialogue with the card as it is reached.
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,17 @@ namespace panelsmith::cli {
 /// How much of the setup image has crossed the line, and the time the rest takes at the
 /// line's speed: "45% (280 of 620 bytes), 2.1 s left". Empty while no image crosses
 /// (before the card has accepted, while it thinks, after the last byte).
-std::string crossingText(const app::Program& program, platform::Millis now);
+class SetupCrossing {
+public:
+    /// Looked at again and again during a run (each look at `now`, later than the last).
+    std::string text(const app::Program& program, platform::Millis now);
+
+private:
+    /// When the last byte of the image being sent crosses (clock time): the line's
+    /// free time when the image was first seen going out, as later frames (the
+    /// keep-alives) move the line's free time on.
+    std::optional<std::chrono::microseconds> m_sentImageEnd;
+};
 
 /// The stages of the dialogue with the card that a transfer has reached, each told once:
 /// the connection opened, the card named itself and its serial number, it accepted a
