@@ -9,7 +9,8 @@
 #     keeps a setting otherwise (1, naming the setting), on both card types.
 #   keep_card_id: send --keep-card-id leaves the card its own Card ID, a plain send
 #     gives it the file's.
-#   ports: lists the Com ports' devices without opening any.
+#   ports: lists the Com ports' devices without opening any (one on a device server
+#     shown as such, the server not asked).
 #   journal: a transfer from the window and from the command line each add their line
 #     under the state folder (a restore as one, a file by its whole path, a send --verify
 #     as one line with its verdict); a full journal is set aside; a journal that cannot
@@ -183,17 +184,19 @@ case_keep_card_id() {
 
 case_ports() {
     open_pty_pair ports
-    configure 1 "$work/com1" "" 1
+    # Com 2 on a device server: shown as one, never asked (nothing listens there).
+    configure 1 "$work/com1" "rfc2217://127.0.0.1:9" 1
     # Traced, where strace is installed: no device is opened.
     if command -v strace >/dev/null; then
         # (LeakSanitizer cannot run under a tracer: the untraced run below looks for leaks)
         "${own_env[@]}" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout -k 10 60 \
-            strace -f -qq -e trace=open,openat -o "$work/ports.trace" "$program" ports \
+            strace -f -qq -e trace=open,openat,connect -o "$work/ports.trace" "$program" ports \
             >"$work/ports.out" 2>"$work/ports.err" || fail "ports: status $? ($(cat "$work/ports.err"))"
         # (a folder of links, such as /dev/serial/by-id, may be read)
         if grep -E '"/dev/(tty|pts/|serial/)[^"]*"|"'"$work"'/com1"' "$work/ports.trace" | grep -v -e ENOENT -e O_DIRECTORY; then
             fail "ports: opened a device"
         fi
+        if grep -E 'connect\(.*AF_INET' "$work/ports.trace"; then fail "ports: asked the device server"; fi
     else
         echo "e2e: ports: strace is not installed; what it opens is not traced"
     fi
@@ -201,6 +204,8 @@ case_ports() {
     expect_status ports 0
     grep -qxF "Com 1: $work/com1 (assigned in the settings): free to use" "$work/ports.out" ||
         fail "ports: Com 1 is not the pty ($(cat "$work/ports.out"))"
+    grep -qxF "Com 2: rfc2217://127.0.0.1:9 (assigned in the settings): a device server's port; not checked (nothing is opened to list it)" "$work/ports.out" ||
+        fail "ports: Com 2 is not shown as a device server's port ($(cat "$work/ports.out"))"
     cli ports-json ports --json
     expect_status ports-json 0
     [[ $(jq -r '.comPorts[0].device' "$work/ports-json.out") == "$work/com1" ]] || fail "ports-json: $(cat "$work/ports-json.out")"
