@@ -381,12 +381,12 @@ private:
         const std::vector<Difference> found = differences(expected, collectSettings());
         if (found.empty()) {
             app::releaseHeldJournal(m_program, app::JournalOutcome::Verified);
-            notice("qrl-panelsmith: verified: the card holds every setting as sent.");
+            notice("qrl-panelsmith: " + m_place + ": verified: the card holds every setting as sent.");
             return statusOf(ExitStatus::Done);
         }
         const std::string differ = std::to_string(found.size()) + (found.size() == 1 ? " setting differs" : " settings differ");
         app::releaseHeldJournal(m_program, app::JournalOutcome::Failed, "verify failed: " + differ + " on the card");
-        message("qrl-panelsmith: verify failed: " + differ + " on the card (sent -> on the card):");
+        message("qrl-panelsmith: " + m_place + ": verify failed: " + differ + " on the card (sent -> on the card):");
         for (const Difference& difference : found) message("qrl-panelsmith:   " + differenceLine(difference));
         return statusOf(ExitStatus::CardFailed);
     }

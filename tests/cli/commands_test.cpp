@@ -719,7 +719,8 @@ TEST(CommandLineTest, SendVerifyComparesWhatTheCardKeptWithWhatWasSent) {
                 EXPECT_TRUE(line.said("verified: the card holds every setting as sent.")) << line.errText();
                 continue;
             }
-            EXPECT_NE(line.errText().find("qrl-panelsmith: verify failed: "), std::string::npos) << line.errText();
+            EXPECT_NE(line.errText().find("qrl-panelsmith: /dev/ttyUSB7: verify failed: "), std::string::npos)
+                << line.errText();
             EXPECT_NE(line.errText().find(" -> "), std::string::npos) << "the setting and both values";
             EXPECT_EQ(line.out.front(), "/w/rack.qcx") << "the send itself went through";
         }

@@ -144,13 +144,13 @@ case_verify() {
         card_up "$name-kept" --card "$card" --keep-sent
         cli "$name-kept" send --verify --port "$work/com1" "$work/$name.qcx"
         expect_status "$name-kept" 0
-        expect_said "$name-kept" "verified: the card holds every setting as sent."
+        expect_said "$name-kept" "$work/com1: verified: the card holds every setting as sent."
         card_down
         altered=$([[ $card == z410 ]] && echo "$single_card_id" || echo "$dual_card_id")
         card_up "$name-altered" --card "$card" --alter-stored "$altered"
         cli "$name-altered" send --verify --port "$work/com1" "$work/$name.qcx"
         expect_status "$name-altered" 1
-        expect_said "$name-altered" "verify failed: 1 setting differs on the card (sent -> on the card):"
+        expect_said "$name-altered" "$work/com1: verify failed: 1 setting differs on the card (sent -> on the card):"
         expect_said "$name-altered" "  [Utilities] Card ID"
         card_down
     done
