@@ -74,6 +74,12 @@ public:
 
 int statusOf(ExitStatus value) { return static_cast<int>(value); }
 
+// A time as the run's lines say it: "12.3 s".
+std::string secondsText(platform::Millis time) {
+    const long long tenths = time.count() / (1000 / kTenthsPerSecond);
+    return std::to_string(tenths / kTenthsPerSecond) + "." + std::to_string(tenths % kTenthsPerSecond) + " s";
+}
+
 // The journal of a run: a line it cannot write is said once on stderr, and the
 // transfer goes on.
 class RunJournal final : public platform::Journal {
@@ -436,11 +442,8 @@ private:
     // Each stage of the dialogue reached since the last look, with the run's time.
     void tellStages() {
         m_tellingStages = true;
-        for (const std::string& stage : m_stages.reached(m_program)) {
-            const long long tenths = (m_clock.now() - m_started).count() / (1000 / kTenthsPerSecond);
-            message("qrl-panelsmith: " + std::to_string(tenths / kTenthsPerSecond) + "." +
-                    std::to_string(tenths % kTenthsPerSecond) + " s " + m_place + ": " + stage);
-        }
+        for (const std::string& stage : m_stages.reached(m_program))
+            message("qrl-panelsmith: " + secondsText(m_clock.now() - m_started) + " " + m_place + ": " + stage);
         m_tellingStages = false;
     }
 
@@ -454,10 +457,9 @@ private:
             return;
         }
         if (!m_progressSince) m_progressSince = m_clock.now();
-        const long long tenths = (m_clock.now() - *m_progressSince).count() / (1000 / kTenthsPerSecond);
         const std::string crossing = m_crossing.text(m_program, m_clock.now());
-        m_output.progress(shown + " " + (crossing.empty() ? "" : crossing + "; ") + std::to_string(tenths / kTenthsPerSecond) +
-                          "." + std::to_string(tenths % kTenthsPerSecond) + " s");
+        m_output.progress(shown + " " + (crossing.empty() ? "" : crossing + "; ") +
+                          secondsText(m_clock.now() - *m_progressSince));
         m_progressShown = true;
     }
 
