@@ -92,22 +92,17 @@ struct PortValue {
 };
 PortValue portValue(std::span<const std::string_view> args, std::size_t& i) {
     const std::string_view arg = args[i];
-    std::string_view joined;
-    if (arg.starts_with(std::string(kPortOption) + "="))
-        joined = arg.substr(kPortOption.size() + 1);
-    else if (arg != kPortOption && arg != kPortShortOption)
+    std::string_view value;
+    if (arg.starts_with(std::string(kPortOption) + "=")) {
+        value = arg.substr(kPortOption.size() + 1);
+    } else if (arg == kPortOption || arg == kPortShortOption) {
+        if (i + 1 < args.size()) value = args[++i];
+    } else {
         return {};
-    std::string_view value = joined;
-    if (arg == kPortOption || arg == kPortShortOption) {
-        if (i + 1 >= args.size()) return {std::nullopt, "option --port needs a device"};
-        value = args[++i];
     }
     if (value.empty()) return {std::nullopt, "option --port needs a device"};
     return {value, {}};
 }
-
-// Why `value` names no port the run could use; empty when it may.
-std::string portProblem(std::string_view value) { return platform::networkPortNameProblem(value); }
 
 const VerbName* verbNamed(std::string_view name) {
     for (const VerbName& verb : kVerbs)
@@ -161,7 +156,7 @@ Invocation parseVerb(const VerbName& verb, std::span<const std::string_view> arg
             if (!port.error.empty()) return usageError(port.error);
             if (port.value) {
                 if (invocation.port) return usageError("option --port given twice");
-                if (const std::string problem = portProblem(*port.value); !problem.empty())
+                if (const std::string problem = platform::networkPortNameProblem(*port.value); !problem.empty())
                     return usageError("option --port: " + problem);
                 invocation.port = std::string(*port.value);
                 continue;
@@ -285,7 +280,7 @@ void takePortFromEnvironment(Invocation& invocation, std::optional<std::string_v
     const bool talksToCard = invocation.verb == Verb::Get || invocation.verb == Verb::Send ||
                              invocation.verb == Verb::Restore || (invocation.verb == Verb::Diff && cardSide);
     if (!talksToCard) return;
-    if (const std::string problem = portProblem(*variable); !problem.empty()) {
+    if (const std::string problem = platform::networkPortNameProblem(*variable); !problem.empty()) {
         invocation = usageError(std::string(kPortVariable) + ": " + problem);
         return;
     }
