@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -102,7 +103,9 @@ int runCommandLine(int argc, char** argv, const panelsmith::cli::Invocation& inv
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const panelsmith::cli::Invocation invocation = panelsmith::cli::parseArguments(args);
+    panelsmith::cli::Invocation invocation = panelsmith::cli::parseArguments(args);
+    if (const char* port = std::getenv(panelsmith::cli::kPortVariable))
+        panelsmith::cli::takePortFromEnvironment(invocation, port);
     if (invocation.withoutWindow()) return runCommandLine(argc, argv, invocation);
 
     // Qt's -platform and -display choose the display as its variables do.

@@ -10,6 +10,7 @@
 #include "app/layout.h"
 #include "app/program.h"
 #include "app/texts.h"
+#include "app/unattended.h"
 #include "link/link.h"
 #include "window/dependents.h"
 #include "window/frame.h"
@@ -59,7 +60,7 @@ void restoreFactoryDefaults(Program& program) {
     // Only the defaults go to the card: if the window could not take them, it does not
     // show them, and sending its settings would restore nothing.
     if (CopyTSToGUI(program) != setup::ImageResult::Ok) return;
-    link::SendConfiguration(program.link);
+    sendAsRestore(program);
 }
 
 struct Selection {
@@ -129,7 +130,9 @@ void txtTextBox_Change(Program& program, int index) {
     // A write that removes something raises this handler again before it returns; the
     // inner passes, with their own messages, finish first.
     box.setText(window::RemoveInvalidCharacters(noted));
-    if (box.text() != noted) program.message(text::kInvalidCharacter, MessageIcon::Exclamation);
+    if (box.text() == noted) return;
+    program.state.invalidCharacterIn = index;
+    program.message(text::kInvalidCharacter, MessageIcon::Exclamation);
 }
 
 void cmdCommandButton_Click(Program& program, int index) {

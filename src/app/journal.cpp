@@ -1,6 +1,8 @@
 #include "app/journal.h"
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 #include "app/program.h"
 
@@ -16,7 +18,12 @@ constexpr unsigned kNibbleMask = 0xF;
 // The card's flash-write results that say the write failed.
 constexpr std::array<std::uint8_t, 3> kFlashFailures = {1, 2, 3};
 
-std::string_view kindWord(link::TransferKind kind) {
+std::string_view kindWord(link::TransferKind kind, JournalKind named) {
+    switch (named) {
+        case JournalKind::Restore: return "restore";
+        case JournalKind::ReadBack: return "read-back";
+        case JournalKind::AsTransferred: break;
+    }
     switch (kind) {
         case link::TransferKind::Retrieve: return "get";
         case link::TransferKind::Send: return "send";
@@ -30,6 +37,7 @@ std::string_view outcomeWord(JournalOutcome outcome) {
         case JournalOutcome::Done: return "done";
         case JournalOutcome::Failed: return "failed";
         case JournalOutcome::Stopped: return "stopped";
+        case JournalOutcome::Verified: return "verified";
     }
     return kEmptyField;
 }
@@ -71,7 +79,7 @@ std::string journalLine(const JournalEntry& entry) {
         boxes += box;
     }
     const std::string version = entry.card.setupVersion ? std::to_string(*entry.card.setupVersion) : std::string();
-    const std::array fields = {field(kindWord(entry.kind)),
+    const std::array fields = {field(kindWord(entry.kind, entry.named)),
                                field(entry.port),
                                field(entry.device),
                                field(modelNameText(entry.card.modelName)),
@@ -96,6 +104,32 @@ bool transferSucceeded(const link::TransferState& transfer) {
     return true;
 }
 
+namespace {
+
+// The file as the journal names it: absolute, so that the line still says which file
+// once read from another folder.
+std::string absoluteFile(const std::string& file) {
+    if (file.empty()) return file;
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(file, error);
+    return error ? file : path.lexically_normal().string();
+}
+
+void append(Program& program, const JournalEntry& entry) {
+    // A journal that cannot be written never stops a transfer; the window says nothing
+    // of it (the command line reads the journal's reason itself).
+    if (program.svc.journal != nullptr) program.svc.journal->append(journalLine(entry));
+}
+
+// Adds a later transfer of the same command to the held line: its boxes, and its
+// failure or stop, which outweighs an earlier success.
+void addToHeld(JournalEntry& held, JournalEntry&& later) {
+    for (std::string& box : later.boxes) held.boxes.push_back(std::move(box));
+    if (held.outcome == JournalOutcome::Done || later.outcome == JournalOutcome::Stopped) held.outcome = later.outcome;
+}
+
+}  // namespace
+
 void journalTransfer(Program& program, const link::TransferState& transfer) {
     std::vector<std::string> boxes = std::move(program.state.transferBoxes);
     program.state.transferBoxes.clear();
@@ -103,21 +137,39 @@ void journalTransfer(Program& program, const link::TransferState& transfer) {
     const link::ComPortChoice& ports = program.link.session.ports;
     JournalEntry entry;
     entry.kind = transfer.kind;
+    entry.named = program.state.journalKind;
     entry.port = program.state.journalPort.empty() ? "COM" + std::to_string(ports.comPort) : program.state.journalPort;
     if (ports.comPort >= 0 && static_cast<std::size_t>(ports.comPort) < ports.devices.size())
         entry.device = ports.devices[static_cast<std::size_t>(ports.comPort)];
     entry.card = transfer.card;
-    if (!program.state.journalFile.empty())
-        entry.file = program.state.journalFile;
-    else if (transfer.kind == link::TransferKind::Send)
-        entry.file = program.state.fileName;
+    // The factory defaults and a read-back come from no file and go to none.
+    if (entry.named != JournalKind::AsTransferred)
+        entry.file.clear();
+    else if (!program.state.journalFile.empty())
+        entry.file = absoluteFile(program.state.journalFile);
+    else if (transfer.kind == link::TransferKind::Send && program.state.fileName != kUntitledName)
+        entry.file = absoluteFile(program.state.fileName);
     entry.outcome = program.svc.events.shuttingDown() ? JournalOutcome::Stopped
                     : transferSucceeded(transfer)     ? JournalOutcome::Done
                                                       : JournalOutcome::Failed;
     entry.boxes = std::move(boxes);
-    // A journal that cannot be written never stops a transfer; the window says nothing
-    // of it (the command line reads the journal's reason itself).
-    program.svc.journal->append(journalLine(entry));
+    if (!program.state.holdJournal) {
+        append(program, entry);
+    } else if (program.heldJournal) {
+        addToHeld(*program.heldJournal, std::move(entry));
+    } else {
+        program.heldJournal = std::move(entry);
+    }
+}
+
+void releaseHeldJournal(Program& program, std::optional<JournalOutcome> verdict, const std::string& note) {
+    program.state.holdJournal = false;
+    if (!program.heldJournal) return;
+    JournalEntry entry = std::move(*program.heldJournal);
+    program.heldJournal.reset();
+    if (verdict && entry.outcome == JournalOutcome::Done) entry.outcome = *verdict;
+    if (!note.empty()) entry.boxes.push_back(note);
+    append(program, entry);
 }
 
 }  // namespace panelsmith::app

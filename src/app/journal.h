@@ -3,10 +3,12 @@
 // What the journal records of a transfer, and the texts that say which card it was.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "app/journal_entry.h"
 #include "link/session.h"
 
 namespace panelsmith::app {
@@ -20,23 +22,8 @@ std::string modelNameText(std::span<const std::uint8_t> modelName);
 /// as the card's message gives no other form; empty when none came.
 std::string serialNumberText(std::span<const std::uint8_t> serialNumber);
 
-/// How a transfer ended, as the journal says it.
-enum class JournalOutcome : std::uint8_t { Done, Failed, Stopped };
-
-/// One transfer as the journal records it.
-struct JournalEntry {
-    link::TransferKind kind = link::TransferKind::None;
-    std::string port;
-    std::string device;
-    link::CardIdentity card;
-    std::string file;
-    JournalOutcome outcome = JournalOutcome::Failed;
-    /// The boxes shown during the transfer, in order.
-    std::vector<std::string> boxes;
-};
-
 /// The entry's line, without the time the journal puts first: its fields separated by
-/// tabs (kind, port, device, model, serial number, setup version, file, outcome, the
+/// tabs (kind: get, send, restore or read-back; port, device, model, serial number, setup version, file, outcome, the
 /// boxes' texts joined by " | "), "-" for an empty field, any control character of a
 /// field (a line end in a box, a tab in a file name) written as a blank.
 std::string journalLine(const JournalEntry& entry);
@@ -47,7 +34,15 @@ bool transferSucceeded(const link::TransferState& transfer);
 
 /// Appends the line of `transfer`, which has just ended, to the program's journal
 /// (when it has one); a journal that cannot be written changes nothing and shows no
-/// box. Forgets the boxes recorded for the transfer.
+/// box. Forgets the boxes recorded for the transfer. While `state.holdJournal` is set
+/// the line is held instead: the first transfer's entry, to which each later one adds
+/// its boxes and any failure or stop.
 void journalTransfer(Program& program, const link::TransferState& transfer);
+
+/// Writes the held line (nothing when none is held). When every transfer in it was
+/// done, `verdict` (when given) becomes its outcome; `note` (when not empty) is added
+/// after its boxes. Ends the holding.
+void releaseHeldJournal(Program& program, std::optional<JournalOutcome> verdict = std::nullopt,
+                        const std::string& note = {});
 
 }  // namespace panelsmith::app

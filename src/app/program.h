@@ -8,8 +8,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/journal_entry.h"
 #include "app/program_state.h"
 #include "link/link.h"
 #include "link/operator_side.h"
@@ -44,6 +46,8 @@ public:
     window::AboutModel about;
     window::PortAssignmentModel portAssignment;
     ProgramState state;
+    /// The journal line held while `state.holdJournal` is set (journalTransfer).
+    std::optional<JournalEntry> heldJournal;
     Timers timers;
     link::Link link;
 

@@ -11,6 +11,16 @@
 
 namespace panelsmith::app {
 
+/// The name the window's setup has before it is opened from or saved to a file.
+inline constexpr const char* kUntitledName = "untitled";
+
+/// What the journal calls a transfer where its own kind (get, send) would mislead.
+enum class JournalKind : std::uint8_t {
+    AsTransferred,  ///< a get or a send, as the transfer was
+    Restore,        ///< a send of the factory defaults
+    ReadBack,       ///< a retrieve that only reads the card's setup, saving nothing
+};
+
 using Bytes = std::vector<std::uint8_t>;
 
 /// The program's module-level state, alive from start-up to exit.
@@ -48,6 +58,15 @@ struct ProgramState {
     /// line sets them; empty: the Com port chosen, and the window's file).
     std::string journalPort;
     std::string journalFile;
+    /// The text box whose text last lost characters the card cannot show (-1: none yet),
+    /// for a caller that names the setting.
+    int invalidCharacterIn = -1;
+    /// What the journal calls the next transfers.
+    JournalKind journalKind = JournalKind::AsTransferred;
+    /// While set, the transfers that end are kept as one held line (the first transfer's,
+    /// with the boxes of all) until releaseHeldJournal writes it: a command of several
+    /// transfers (a send and its verifying read-back) is one outcome.
+    bool holdJournal = false;
 };
 
 }  // namespace panelsmith::app

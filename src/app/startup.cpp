@@ -35,7 +35,7 @@ void startState(Program& program) {
     // (it builds them itself); TransSetup starts as one zero element.
     program.state.transSetup.assign(1, 0);
     program.state.buildNewestVersions();
-    program.state.fileName = "untitled";
+    program.state.fileName = kUntitledName;
 }
 
 void Main(Program& program) {

@@ -33,12 +33,21 @@ bool showDefaultsOfCurrentCard(Program& program) {
     return true;
 }
 
+void sendAsRestore(Program& program) {
+    // The journal records what the operator did: the factory defaults restored, not a
+    // send of whatever file the window last had.
+    const JournalKind named = program.state.journalKind;
+    program.state.journalKind = JournalKind::Restore;
+    link::SendConfiguration(program.link);
+    program.state.journalKind = named;
+}
+
 void sendCardDefaults(Program& program) {
     // Only the defaults go to the card: if the window could not take them, it does not
     // show them, and sending its settings would restore nothing.
     if (!showDefaultsOfCurrentCard(program)) return;
     program.state.defaultsFollowCard = true;
-    link::SendConfiguration(program.link);
+    sendAsRestore(program);
     program.state.defaultsFollowCard = false;
 }
 

@@ -17,6 +17,10 @@ void startUnattended(Program& program);
 /// setup, with the pages shown. False when the window could not take them.
 bool showDefaultsOfCurrentCard(Program& program);
 
+/// Sends the window's setup as a restore of the factory defaults (the journal names it
+/// so); returns when the send has ended.
+void sendAsRestore(Program& program);
+
 /// Restores the card on the line to the factory defaults of its own type (the type its
 /// model name names in the handshake; a card that names neither model gets those of the
 /// stored card type): the restore of the Utilities page once its question was answered

@@ -17,7 +17,11 @@ enum Takes : unsigned {
     kTakesJson = 1u << 1,
     kTakesVerify = 1u << 2,
     kTakesKeepCardId = 1u << 3,
+    kTakesQuiet = 1u << 4,
+    kTakesVerbose = 1u << 5,
 };
+// What every command that talks to the card takes: where, and how much to say.
+constexpr unsigned kTakesCard = kTakesPort | kTakesQuiet | kTakesVerbose;
 
 struct VerbName {
     std::string_view name;
@@ -28,15 +32,16 @@ struct VerbName {
 };
 
 constexpr std::array kVerbs = {
-    VerbName{"get", Verb::Get, 1, kTakesPort},
-    VerbName{"send", Verb::Send, 1, kTakesPort | kTakesVerify | kTakesKeepCardId},
-    VerbName{"restore", Verb::Restore, 0, kTakesPort},
-    VerbName{"show", Verb::Show, 1, kTakesJson},
-    VerbName{"diff", Verb::Diff, 2, kTakesPort | kTakesJson},
-    VerbName{"ports", Verb::Ports, 0, kTakesJson},
+    VerbName{"get", Verb::Get, 1, kTakesCard},
+    VerbName{"send", Verb::Send, 1, kTakesCard | kTakesVerify | kTakesKeepCardId},
+    VerbName{"restore", Verb::Restore, 0, kTakesCard},
+    VerbName{"show", Verb::Show, 1, kTakesJson | kTakesQuiet},
+    VerbName{"diff", Verb::Diff, 2, kTakesCard | kTakesJson},
+    VerbName{"ports", Verb::Ports, 0, kTakesJson | kTakesQuiet},
 };
 
 constexpr std::string_view kPortOption = "--port";
+constexpr std::string_view kPortShortOption = "-p";
 
 // The options a Qt window program takes for itself (QGuiApplication, QApplication and
 // the X11 platform's), each with one dash or two; a valued one takes its value from the
@@ -72,7 +77,32 @@ constexpr std::array kFlags = {
     Flag{"--json", kTakesJson, &Invocation::json},
     Flag{"--verify", kTakesVerify, &Invocation::verify},
     Flag{"--keep-card-id", kTakesKeepCardId, &Invocation::keepCardId},
+    Flag{"--quiet", kTakesQuiet, &Invocation::quiet},
+    Flag{"-q", kTakesQuiet, &Invocation::quiet},
+    Flag{"--verbose", kTakesVerbose, &Invocation::verbose},
+    Flag{"-v", kTakesVerbose, &Invocation::verbose},
 };
+
+// The port's value as given (`--port DEVICE`, `--port=DEVICE`, `-p DEVICE`), or the
+// usage error; `i` moves past a value taken from the next argument. (No `-pDEVICE`: a
+// word such as -platform would be taken for a port.)
+struct PortValue {
+    std::optional<std::string_view> value;
+    std::string error;
+};
+PortValue portValue(std::span<const std::string_view> args, std::size_t& i) {
+    const std::string_view arg = args[i];
+    std::string_view value;
+    if (arg.starts_with(std::string(kPortOption) + "=")) {
+        value = arg.substr(kPortOption.size() + 1);
+    } else if (arg == kPortOption || arg == kPortShortOption) {
+        if (i + 1 < args.size()) value = args[++i];
+    } else {
+        return {};
+    }
+    if (value.empty()) return {std::nullopt, "option --port needs a device"};
+    return {value, {}};
+}
 
 const VerbName* verbNamed(std::string_view name) {
     for (const VerbName& verb : kVerbs)
@@ -121,21 +151,16 @@ Invocation parseVerb(const VerbName& verb, std::span<const std::string_view> arg
             operands.emplace_back(arg);
             continue;
         }
-        if ((verb.takes & kTakesPort) != 0 && (arg == kPortOption || arg.starts_with(std::string(kPortOption) + "="))) {
-            std::string_view value;
-            if (arg.size() > kPortOption.size()) {
-                value = arg.substr(kPortOption.size() + 1);
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                return usageError("option --port needs a device");
+        if ((verb.takes & kTakesPort) != 0) {
+            const PortValue port = portValue(args, i);
+            if (!port.error.empty()) return usageError(port.error);
+            if (port.value) {
+                if (invocation.port) return usageError("option --port given twice");
+                if (const std::string problem = platform::networkPortNameProblem(*port.value); !problem.empty())
+                    return usageError("option --port: " + problem);
+                invocation.port = std::string(*port.value);
+                continue;
             }
-            if (value.empty()) return usageError("option --port needs a device");
-            if (invocation.port) return usageError("option --port given twice");
-            if (const std::string problem = platform::networkPortNameProblem(value); !problem.empty())
-                return usageError("option --port: " + problem);
-            invocation.port = std::string(value);
-            continue;
         }
         const auto flag = std::find_if(kFlags.begin(), kFlags.end(), [&](const Flag& f) { return f.name == arg; });
         if (flag != kFlags.end() && (verb.takes & flag->takes) != 0) {
@@ -144,6 +169,7 @@ Invocation parseVerb(const VerbName& verb, std::span<const std::string_view> arg
         }
         return usageError(name + ": unknown option '" + std::string(arg) + "'");
     }
+    if (invocation.quiet && invocation.verbose) return usageError(name + ": --quiet and --verbose exclude each other");
     if (operands.size() < verb.operands)
         return usageError(name + ": " + operandName(verb, operands.size()) + " is missing");
     if (!operands.empty()) invocation.file = operands[0];
@@ -248,75 +274,117 @@ Invocation parseArguments(std::span<const std::string_view> args) {
     return invocation;
 }
 
+void takePortFromEnvironment(Invocation& invocation, std::optional<std::string_view> variable) {
+    if (!invocation.error.empty() || invocation.port || !variable || variable->empty()) return;
+    const bool cardSide = invocation.file == kCardSide || invocation.otherFile == kCardSide;
+    const bool talksToCard = invocation.verb == Verb::Get || invocation.verb == Verb::Send ||
+                             invocation.verb == Verb::Restore || (invocation.verb == Verb::Diff && cardSide);
+    if (!talksToCard) return;
+    if (const std::string problem = platform::networkPortNameProblem(*variable); !problem.empty()) {
+        invocation = usageError(std::string(kPortVariable) + ": " + problem);
+        return;
+    }
+    invocation.port = std::string(*variable);
+}
+
 std::string usageText(Verb verb) {
     // Every transfer prints the card it talked to, and records itself in the journal.
     constexpr std::string_view kPortHelp =
-        "  --port DEVICE  the card's serial device, a device server's port\n"
-        "                 (rfc2217://HOST:PORT), or COM1 or COM2 as the settings\n"
-        "                 map them (default: the Com port chosen in the settings)\n";
-    constexpr std::string_view kCardLine =
-        "After the file's name, prints the card's model name, serial number and setup\n"
-        "version on a line of their own: \"card Z410QRL serial 5A3431002A version 11\".\n";
+        "  -p, --port DEVICE  the card's serial device (/dev/ttyUSB0, a /dev/serial/by-id/\n"
+        "                 name), a port on a serial device server (rfc2217://HOST:PORT),\n"
+        "                 or COM1 or COM2 as the settings map them (default:\n"
+        "                 $PANELSMITH_PORT, else the Com port chosen in the settings)\n"
+        "  -q, --quiet    only errors on stderr: no notices, no progress line\n"
+        "  -v, --verbose  each stage of the dialogue with the card on stderr, with the\n"
+        "                 time since the start\n";
+    constexpr std::string_view kQuietHelp = "  -q, --quiet    only errors on stderr\n";
+    constexpr std::string_view kCardText =
+        "the card's model name, serial number and setup version on a line of their own:\n"
+        "\"card Z410QRL serial 5A3431002A version 11\".\n";
+    constexpr std::string_view kStopped = "130, 143 or 129 stopped by Ctrl+C, SIGTERM or SIGHUP.\n";
     switch (verb) {
         case Verb::Get:
-            return "usage: qrl-panelsmith get [--port DEVICE] FILE\n"
+            return "usage: qrl-panelsmith get [-q|-v] [--port DEVICE] FILE\n"
                    "Retrieves the card's setup and saves it as the configuration file FILE\n"
                    "(as Get Configuration, then Save As; a name without an extension gets .qcx).\n"
-                   "Prints the file's path. A failed get leaves FILE as it was.\n" +
-                   std::string(kCardLine) + std::string(kPortHelp);
+                   "Prints the file's path. A failed get leaves FILE as it was.\n"
+                   "After the file's name, prints " +
+                   std::string(kCardText) + std::string(kPortHelp) +
+                   "Exit status: 0 saved; 1 no port, no card or no answer; 2 a usage error, FILE\n"
+                   "cannot be written, or a setup the window would refuse; " +
+                   std::string(kStopped);
         case Verb::Send:
-            return "usage: qrl-panelsmith send [--port DEVICE] [--verify] [--keep-card-id] FILE\n"
+            return "usage: qrl-panelsmith send [-q|-v] [--port DEVICE] [--verify] [--keep-card-id] FILE\n"
                    "Opens the configuration file FILE (as File > Open) and sends it to the card\n"
-                   "(as Send Configuration). Prints the file's path.\n" +
-                   std::string(kCardLine) + std::string(kPortHelp) +
+                   "(as Send Configuration). Prints the file's path.\n"
+                   "After the file's name, prints " +
+                   std::string(kCardText) + std::string(kPortHelp) +
                    "  --verify       then retrieve the card's setup and compare it setting by\n"
                    "                 setting with what was sent; each setting that differs is\n"
                    "                 named, and the send fails (status 1)\n"
                    "  --keep-card-id the card keeps its own Card ID texts: they are retrieved\n"
-                   "                 first and sent in place of the file's\n";
+                   "                 first and sent in place of the file's\n"
+                   "Exit status: 0 sent (and, with --verify, every setting as sent); 1 no port,\n"
+                   "no card or no answer, refused by the card (a file of the other card type),\n"
+                   "or --verify found a difference; 2 a usage error, or FILE cannot be read, is\n"
+                   "damaged, or holds a setup or text the window would refuse; " +
+                   std::string(kStopped);
         case Verb::Restore:
-            return "usage: qrl-panelsmith restore [--port DEVICE]\n"
+            return "usage: qrl-panelsmith restore [-q|-v] [--port DEVICE]\n"
                    "Restores the card to the factory defaults of its own type (as the Utilities\n"
-                   "page's Restore button, answered Yes).\n" +
-                   std::string(kCardLine) + std::string(kPortHelp);
+                   "page's Restore button, answered Yes).\n"
+                   "Prints " +
+                   std::string(kCardText) + std::string(kPortHelp) +
+                   "Exit status: 0 restored; 1 no port, no card or no answer, or refused by the\n"
+                   "card; 2 a usage error; " +
+                   std::string(kStopped);
         case Verb::Show:
-            return "usage: qrl-panelsmith show [--json] FILE\n"
+            return "usage: qrl-panelsmith show [-q] [--json] FILE\n"
                    "Prints every setting of the configuration file FILE as the window shows it\n"
                    "(as File > Open): a line \"[PAGE]\" for each page, then one line\n"
                    "\"LABEL: VALUE\" for each setting, in the window's units; on a dual-input\n"
                    "card the settings of each input after \"Input A: \" or \"Input B: \".\n"
                    "  --json         the same as one JSON document: card, version and settings\n"
-                   "                 (each with page, label and value)\n";
+                   "                 (each with page, label and value)\n" +
+                   std::string(kQuietHelp) +
+                   "Exit status: 0 shown; 2 a usage error, or FILE cannot be read, is damaged,\n"
+                   "or holds a setup or text the window would refuse.\n";
         case Verb::Diff:
-            return "usage: qrl-panelsmith diff [--json] [--port DEVICE] A B\n"
+            return "usage: qrl-panelsmith diff [-q|-v] [--json] [--port DEVICE] A B\n"
                    "Prints the settings that differ between the configurations A and B, one\n"
                    "line each: \"[PAGE] LABEL: VALUE-IN-A -> VALUE-IN-B\". Either side may be\n"
                    "- for the card, whose setup is retrieved first. Both must be of one card\n"
-                   "type. Exit status 0 when none differ, 1 when some do, 2 for trouble.\n" +
+                   "type.\n" +
                    std::string(kPortHelp) +
-                   "  --json         the same as one JSON document\n";
+                   "  --json         the same as one JSON document\n"
+                   "Exit status: 0 none differ; 1 some differ; 2 a usage error, or trouble: a\n"
+                   "file that cannot be read or shown, a card that could not be read, or\n"
+                   "configurations of two card types; " +
+                   std::string(kStopped);
         case Verb::Ports:
-            return "usage: qrl-panelsmith ports [--json]\n"
+            return "usage: qrl-panelsmith ports [-q] [--json]\n"
                    "Lists the serial devices the machine has (as Assign Devices does, without\n"
                    "opening any): path, /dev/serial/by-id name, description, serial number and\n"
-                   "state, one line each, then the device Com 1 and Com 2 stand for.\n"
-                   "  --json         the same as one JSON document\n";
+                   "state, one line each, then the device Com 1 and Com 2 stand for (a device\n"
+                   "server's port is not checked).\n"
+                   "  --json         the same as one JSON document\n" +
+                   std::string(kQuietHelp) + "Exit status: 0 listed; 2 a usage error.\n";
         case Verb::Window:
         case Verb::Help:
         case Verb::Version: break;
     }
     return "usage: qrl-panelsmith [FILE]\n"
-           "       qrl-panelsmith get [--port DEVICE] FILE\n"
-           "       qrl-panelsmith send [--port DEVICE] [--verify] [--keep-card-id] FILE\n"
-           "       qrl-panelsmith restore [--port DEVICE]\n"
-           "       qrl-panelsmith show [--json] FILE\n"
-           "       qrl-panelsmith diff [--json] [--port DEVICE] A B\n"
-           "       qrl-panelsmith ports [--json]\n"
+           "       qrl-panelsmith get [-q|-v] [--port DEVICE] FILE\n"
+           "       qrl-panelsmith send [-q|-v] [--port DEVICE] [--verify] [--keep-card-id] FILE\n"
+           "       qrl-panelsmith restore [-q|-v] [--port DEVICE]\n"
+           "       qrl-panelsmith show [-q] [--json] FILE\n"
+           "       qrl-panelsmith diff [-q|-v] [--json] [--port DEVICE] A B\n"
+           "       qrl-panelsmith ports [-q] [--json]\n"
            "       qrl-panelsmith --help | --version | COMMAND --help\n"
            "\n"
            "Without a command the window starts, opening FILE (a .qcx configuration file)\n"
            "when one is given. The commands need no display: results on stdout, messages\n"
-           "on stderr.\n"
+           "on stderr, each naming the port, device server or file it is about.\n"
            "\n"
            "Commands:\n"
            "  get      retrieve the card's setup into the configuration file FILE\n"
@@ -326,21 +394,31 @@ std::string usageText(Verb verb) {
            "  diff     print the settings that differ between A and B (- for the card)\n"
            "  ports    list the serial devices and what Com 1 and Com 2 stand for\n"
            "\n"
+           "DEVICE (-p, --port) is a serial device, a port on a serial device server\n"
+           "(rfc2217://HOST:PORT), or COM1 or COM2; -q says only errors, -v each stage of\n"
+           "the dialogue with the card. COMMAND --help says more.\n"
+           "\n"
            "Each get, send and restore, from here or from the window, adds a line to the\n"
            "journal $XDG_STATE_HOME/qrl-panelsmith/journal.log (by default\n"
            "~/.local/state/qrl-panelsmith/journal.log): time, command, port, device, card,\n"
-           "serial number, setup version, file and outcome.\n"
+           "serial number, setup version, file and outcome. At 1 MiB it is renamed\n"
+           "journal.log.1 (replacing the one before) and a new one begins.\n"
            "\n"
            "Exit status: 0 done; 1 the card or the line failed (no card, no answer,\n"
            "refused by the card, a file of the other card type, a send --verify found a\n"
            "difference), or diff found settings that differ; 2 a usage error, a file\n"
-           "that cannot be read or written, a setup the window would refuse, or\n"
-           "configurations of two card types to diff; 130 interrupted (Ctrl+C), 143\n"
-           "terminated (SIGTERM), 129 hung up (SIGHUP).\n"
+           "that cannot be read or written, a setup the window would refuse, diff's\n"
+           "trouble (a card that could not be read, configurations of two card types);\n"
+           "130 interrupted (Ctrl+C), 143 terminated (SIGTERM), 129 hung up (SIGHUP).\n"
+           "\n"
+           "Environment: PANELSMITH_PORT the default DEVICE; XDG_CONFIG_HOME the settings'\n"
+           "folder; XDG_STATE_HOME the journal's; QT_QPA_PLATFORM, DISPLAY and\n"
+           "WAYLAND_DISPLAY the window's display.\n"
            "\n"
            "Examples:\n"
            "  qrl-panelsmith get --port /dev/ttyUSB0 studio1.qcx\n"
-           "  qrl-panelsmith send --port COM2 studio1.qcx\n"
+           "  qrl-panelsmith send -p rfc2217://rack3.plant:4001 studio1.qcx\n"
+           "  PANELSMITH_PORT=COM2 qrl-panelsmith restore\n"
            "\n"
            "More in the manual page: man qrl-panelsmith\n";
 }

@@ -3,9 +3,9 @@
 // The command line: `qrl-panelsmith [FILE]` starts the window (opening FILE), and the
 // verbs run a transfer without one:
 //
-//   qrl-panelsmith get --port DEVICE FILE
-//   qrl-panelsmith send --port DEVICE FILE
-//   qrl-panelsmith restore --port DEVICE
+//   qrl-panelsmith get [-q|-v] --port DEVICE FILE           (-p DEVICE, or PANELSMITH_PORT)
+//   qrl-panelsmith send [-q|-v] --port DEVICE FILE
+//   qrl-panelsmith restore [-q|-v] --port DEVICE
 //   qrl-panelsmith show [--json] FILE
 //   qrl-panelsmith diff [--json] [--port DEVICE] A B      (- for the card)
 //   qrl-panelsmith ports [--json]
@@ -49,6 +49,10 @@ struct Invocation {
     /// send --keep-card-id: the card's own Card ID texts are retrieved first and sent
     /// in place of the file's.
     bool keepCardId = false;
+    /// -q, --quiet: only errors on stderr (no notices, no progress line).
+    bool quiet = false;
+    /// -v, --verbose: each stage of the dialogue with the card on stderr, with its time.
+    bool verbose = false;
     /// For Help: the verb whose usage is asked for (Window for the whole program's).
     Verb helpVerb = Verb::Window;
     /// The usage error, in one line without the program's name.
@@ -74,6 +78,14 @@ inline constexpr std::string_view kCardSide = "-";
 /// (`-platform NAME`, `-style NAME`, `-reverse`, ..., with one dash or two), anywhere
 /// before a "--"; the commands run without a window and refuse them.
 Invocation parseArguments(std::span<const std::string_view> args);
+
+/// The environment variable that names the port when --port is not given.
+inline constexpr const char* kPortVariable = "PANELSMITH_PORT";
+
+/// Takes the port from `variable` (PANELSMITH_PORT's value; unset or empty: nothing)
+/// for a command that talks to a card without --port. A value that names no usable
+/// port makes a usage error naming the variable.
+void takePortFromEnvironment(Invocation& invocation, std::optional<std::string_view> variable);
 
 /// The usage text of `verb` (Window: the whole program's), ending in a line end.
 std::string usageText(Verb verb);

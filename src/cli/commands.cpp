@@ -22,11 +22,14 @@
 #include "app/dispatch.h"
 #include "app/events.h"
 #include "app/journal.h"
+#include "app/port_texts.h"
 #include "cli/console.h"
 #include "cli/ports.h"
+#include "cli/progress.h"
 #include "cli/records.h"
 #include "cli/run_settings.h"
 #include "files/config_file.h"
+#include "files/qrl_file.h"
 #include "platform/platform.h"
 #include "platform/port_devices.h"
 #include "window/accessibility.h"
@@ -40,6 +43,9 @@ namespace panelsmith::cli {
 namespace {
 
 constexpr int kTenthsPerSecond = 10;
+/// How often a verbose run looks for the dialogue's next stage: its times are this
+/// close to the truth.
+constexpr platform::Millis kStagePollInterval{20};
 
 /// The signal that stopped the run; 0 while none has.
 volatile std::sig_atomic_t g_interrupted = 0;
@@ -67,6 +73,12 @@ public:
 };
 
 int statusOf(ExitStatus value) { return static_cast<int>(value); }
+
+// A time as the run's lines say it: "12.3 s".
+std::string secondsText(platform::Millis time) {
+    const long long tenths = time.count() / (1000 / kTenthsPerSecond);
+    return std::to_string(tenths / kTenthsPerSecond) + "." + std::to_string(tenths % kTenthsPerSecond) + " s";
+}
 
 // The journal of a run: a line it cannot write is said once on stderr, and the
 // transfer goes on.
@@ -102,8 +114,10 @@ std::string cardTypeName(setup::CardType cardType) {
 /// One command on the program without its window.
 class CommandRun {
 public:
-    CommandRun(RunPlatform platform, const RunOutput& output)
+    CommandRun(RunPlatform platform, const RunOutput& output, const Invocation& invocation)
         : m_output(output),
+          m_quiet(invocation.quiet),
+          m_verbose(invocation.verbose),
           m_settings(platform.operatorSettings),
           m_console([this](std::string_view line) { message(line); }),
           m_services{m_console,  platform.timers, platform.clock,   platform.events, m_settings,
@@ -118,11 +132,16 @@ public:
           m_clock(platform.clock),
           m_journal(platform.journal, [this](std::string_view line) { message(line); }) {
         m_services.journal = &m_journal;
+        m_console.setQuiet(m_quiet);
+        m_console.setFailureWords([this](const std::string& text) { return failureWords(text); });
         app::startUnattended(m_program);
-        m_watch = platform.timers.create(kInterruptPollInterval, [this] { watch(); });
+        m_started = m_clock.now();
+        m_watch = platform.timers.create(m_verbose ? kStagePollInterval : kInterruptPollInterval, [this] { watch(); });
         m_watch->setEnabled(true);
     }
     ~CommandRun() {
+        // Whatever way the run ended, a held line is not lost.
+        app::releaseHeldJournal(m_program);
         m_watch->setEnabled(false);
         clearProgress();
     }
@@ -145,6 +164,8 @@ public:
                                  [&devices](const std::string& device) { return devices.mayOpen(device); });
         }
         m_settings.usePort(m_device, comPort);
+        // A Com port is named with the device it stands for; a device as given.
+        m_place = m_program.state.journalPort == m_device ? m_device : m_program.state.journalPort + " (" + m_device + ")";
     }
 
     int get(std::string file) {
@@ -174,7 +195,10 @@ public:
         m_console.clear();
         // As Save As does, shortening notice included; an existing file stays as it was
         // when the save fails.
-        if (!app::SaveConfigurationFile(m_program, file)) {
+        m_file = file;
+        const bool saved = app::SaveConfigurationFile(m_program, file);
+        m_file.clear();
+        if (!saved) {
             // The window's words first, then what the system said of the write.
             if (const std::string why = m_files.writeFailure(); !why.empty())
                 message("qrl-panelsmith: cannot write " + file + ": " + why);
@@ -190,7 +214,7 @@ public:
         m_program.state.journalFile = file;
         if (keepCardId) {
             // The card's own texts first; then the file again, with them in place.
-            app::GetClicked(m_program);
+            readBack();
             if (interrupted()) return interruptedStatus();
             if (!m_console.succeeded()) {
                 printCard();
@@ -202,11 +226,16 @@ public:
             if (!open(file)) return openFailure();
             for (const auto& [id, text] : kept) m_program.form.txt(id).setText(text);
         }
+        // A verified send is one outcome: the send's line waits for the comparison.
+        m_program.state.holdJournal = verify;
         app::SendConfiguration(m_program);
         const int status = transferStatus();
         if (status == statusOf(ExitStatus::Done)) out(file);
         printCard();
-        if (status != statusOf(ExitStatus::Done) || !verify) return status;
+        if (status != statusOf(ExitStatus::Done) || !verify) {
+            app::releaseHeldJournal(m_program);
+            return status;
+        }
         return verifySend();
     }
 
@@ -245,7 +274,7 @@ public:
         for (std::size_t n : order) {
             if (given[n] == kCardSide) {
                 sides[n].name = "the card on " + m_device;
-                app::GetClicked(m_program);
+                readBack();
                 if (interrupted()) return interruptedStatus();
                 if (!m_console.succeeded()) return kTrouble;
                 m_console.clear();
@@ -278,12 +307,24 @@ private:
 
     /// File > Open of `file`, the boxes cleared after it; false when it was refused.
     bool open(const std::string& file) {
-        // A file that is not there is said so, not taken for a damaged one.
-        if (m_files.readAll(file, files::kMaxConfigFileBytes).status == platform::ReadStatus::NotFound) {
+        // A file that is not there is said so, not taken for a damaged one, and one the
+        // system would not let be read (a folder, no permission, a name too long) is said
+        // in the system's words, where the window calls it corrupt.
+        const platform::ReadResult read = m_files.readAll(file, files::kMaxConfigFileBytes);
+        if (read.status == platform::ReadStatus::NotFound) {
             message("qrl-panelsmith: cannot open " + file + ": no such file");
             return false;
         }
-        if (!app::OpenConfigurationFile(m_program, file)) return false;
+        if (read.status == platform::ReadStatus::Failed && !read.why.empty()) {
+            message("qrl-panelsmith: cannot open " + file + ": " + read.why);
+            return false;
+        }
+        m_file = file;
+        const bool opened = app::OpenConfigurationFile(m_program, file);
+        m_file.clear();
+        // A text that lost characters the card cannot show is no longer the file's
+        // setup: nothing is shown, compared or sent from it.
+        if (!opened || m_console.failure() != ExitStatus::Done) return false;
         m_console.clear();
         return true;
     }
@@ -329,21 +370,40 @@ private:
     int verifySend() {
         const app::Bytes sent = m_program.link.session.transfer.imageDelivered;
         const setup::CardType cardType = shownCardType();
-        if (app::showImageAs(m_program, cardType, sent) != setup::ImageResult::Ok) return failedTransfer();
+        if (app::showImageAs(m_program, cardType, sent) != setup::ImageResult::Ok) {
+            app::releaseHeldJournal(m_program, std::nullopt, "not verified: the sent setup could not be shown");
+            return failedTransfer();
+        }
         const std::vector<window::SettingText> expected = collectSettings();
         m_console.clear();
-        app::GetClicked(m_program);
-        if (interrupted()) return interruptedStatus();
-        if (!m_console.succeeded()) return failedTransfer();
+        readBack();
+        if (interrupted()) {
+            app::releaseHeldJournal(m_program);
+            return interruptedStatus();
+        }
+        if (!m_console.succeeded()) {
+            app::releaseHeldJournal(m_program, std::nullopt, "not verified: the card's setup could not be read back");
+            return failedTransfer();
+        }
         const std::vector<Difference> found = differences(expected, collectSettings());
         if (found.empty()) {
-            message("qrl-panelsmith: verified: the card holds every setting as sent.");
+            app::releaseHeldJournal(m_program, app::JournalOutcome::Verified);
+            notice("qrl-panelsmith: " + m_place + ": verified: the card holds every setting as sent.");
             return statusOf(ExitStatus::Done);
         }
-        message("qrl-panelsmith: verify failed: " + std::to_string(found.size()) +
-                (found.size() == 1 ? " setting differs" : " settings differ") + " on the card (sent -> on the card):");
+        const std::string differ = std::to_string(found.size()) + (found.size() == 1 ? " setting differs" : " settings differ");
+        app::releaseHeldJournal(m_program, app::JournalOutcome::Failed, "verify failed: " + differ + " on the card");
+        message("qrl-panelsmith: " + m_place + ": verify failed: " + differ + " on the card (sent -> on the card):");
         for (const Difference& difference : found) message("qrl-panelsmith:   " + differenceLine(difference));
         return statusOf(ExitStatus::CardFailed);
+    }
+
+    /// Retrieves the card's setup only to read it (diff, verify, the Card IDs kept): the
+    /// journal says so, and names no file.
+    void readBack() {
+        m_program.state.journalKind = app::JournalKind::ReadBack;
+        app::GetClicked(m_program);
+        m_program.state.journalKind = app::JournalKind::AsTransferred;
     }
 
     int transferStatus() {
@@ -376,21 +436,31 @@ private:
             app::Form_Unload(m_program);
             return;
         }
+        if (m_verbose) tellStages();
         drawProgress();
     }
 
-    // The transfer's status and its time so far, on a line of its own drawn in place.
+    // Each stage of the dialogue reached since the last look, with the run's time.
+    void tellStages() {
+        m_tellingStages = true;
+        for (const std::string& stage : m_stages.reached(m_program))
+            message("qrl-panelsmith: " + secondsText(m_clock.now() - m_started) + " " + m_place + ": " + stage);
+        m_tellingStages = false;
+    }
+
+    // The transfer's status, how much of the setup has crossed and what is left, and its
+    // time so far, on a line of its own drawn in place.
     void drawProgress() {
-        if (!m_output.progress) return;
+        if (!m_output.progress || m_quiet) return;
         const std::string& shown = m_program.form.statusPanel(window::kTransferStatusPanel);
         if (shown.empty()) {
             clearProgress();
             return;
         }
         if (!m_progressSince) m_progressSince = m_clock.now();
-        const long long tenths = (m_clock.now() - *m_progressSince).count() / (1000 / kTenthsPerSecond);
-        m_output.progress(shown + " " + std::to_string(tenths / kTenthsPerSecond) + "." +
-                          std::to_string(tenths % kTenthsPerSecond) + " s");
+        const std::string crossing = m_crossing.text(m_program, m_clock.now());
+        m_output.progress(shown + " " + (crossing.empty() ? "" : crossing + "; ") +
+                          secondsText(m_clock.now() - *m_progressSince));
         m_progressShown = true;
     }
 
@@ -401,12 +471,60 @@ private:
         m_output.progress("");
     }
 
+    /// A failure box on its line: where it happened first (the port or server of a
+    /// transfer, the file being opened), unless its text names it already. The box that
+    /// says no port is free leads with why the run's port cannot be used.
+    std::string failureWords(const std::string& text) const {
+        const std::string line = oneLine(text);
+        const std::string& place = m_file.empty() ? m_place : m_file;
+        if (place.empty()) return line;
+        if (!m_file.empty() && text == app::text::kInvalidCharacter) return place + ": " + invalidTextLabel() + ": " + line;
+        if (!m_file.empty() && text == app::text::kLoadFailed && !files::isConfigurationFile(m_files, place))
+            return place + ": " + line + " (it is not a QRL configuration file)";
+        const link::ComPortChoice& ports = m_program.link.session.ports;
+        const auto chosen = static_cast<std::size_t>(ports.comPort);
+        if (m_file.empty() && text.starts_with(app::text::kNoComPort) && chosen < ports.faults.size() &&
+            (ports.faults[chosen].failed() || m_device.empty())) {
+            const std::string why = m_device.empty()
+                                        ? app::comPortLine(ports.comPort, m_device, ports.faults[chosen])
+                                        : place + ": " + app::portFaultText(ports.faults[chosen]);
+            return oneLine(why) + "  " + oneLine(app::text::kNoComPort);
+        }
+        if (line.find(place) != std::string::npos) return line;
+        return place + ": " + line;
+    }
+
+    /// The setting whose text lost characters, as the window labels it.
+    std::string invalidTextLabel() const {
+        const window::ControlId id{window::Kind::Text, m_program.state.invalidCharacterIn};
+        for (const window::SettingText& setting :
+             window::shownSettings(m_program.form, m_program.state.lookupTables.framesTable))
+            if (setting.control == id) return setting.label;
+        return std::string(window::nameOf(id.kind, id.index));
+    }
+
     void message(std::string_view line) {
+        if (m_verbose && !m_tellingStages) tellStages();
         clearProgress();
         if (m_output.err) m_output.err(line);
     }
 
+    /// A line that says no failure: left out when the run is quiet.
+    void notice(std::string_view line) {
+        if (!m_quiet) message(line);
+    }
+
     const RunOutput& m_output;
+    bool m_quiet;
+    bool m_verbose;
+    DialogueStages m_stages;
+    SetupCrossing m_crossing;
+    bool m_tellingStages = false;
+    /// Where the run's transfers happen, as its messages name it (usePort).
+    std::string m_place;
+    /// While a file is opened or saved: its name, which the file's failures name.
+    std::string m_file;
+    platform::Millis m_started{0};
     RunSettings m_settings;
     ConsoleMessageBox m_console;
     NoDialogs m_dialogs;
@@ -470,7 +588,7 @@ int run(const Invocation& invocation, RunPlatform platform, const RunOutput& out
         return listPorts(invocation.json, platform.operatorSettings, platform.devices, output.out);
     int status = 0;
     {
-        CommandRun command(platform, output);
+        CommandRun command(platform, output, invocation);
         const bool cardSide = invocation.file == kCardSide || invocation.otherFile == kCardSide;
         if (invocation.verb != Verb::Show && (invocation.verb != Verb::Diff || cardSide)) command.usePort(invocation.port);
         switch (invocation.verb) {

@@ -60,8 +60,13 @@ std::string oneLine(std::string_view text) {
 
 platform::MessageAnswer ConsoleMessageBox::show(const std::string& text, MessageIcon icon,
                                                 platform::MessageButtons buttons, std::string_view) {
-    m_write("qrl-panelsmith: " + oneLine(text));
-    switch (const BoxMeaning meaning = meaningOf(text, icon)) {
+    const BoxMeaning meaning = meaningOf(text, icon);
+    const bool failure = meaning == BoxMeaning::CardFailed || meaning == BoxMeaning::Refused;
+    if (failure && m_failureWords)
+        m_write("qrl-panelsmith: " + m_failureWords(text));
+    else if (failure || !m_quiet)
+        m_write("qrl-panelsmith: " + oneLine(text));
+    switch (meaning) {
         case BoxMeaning::Success: m_success = true; break;
         case BoxMeaning::CardFailed:
         case BoxMeaning::Refused:

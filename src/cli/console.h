@@ -56,9 +56,16 @@ public:
     ExitStatus failure() const;
     /// Forgets the boxes shown so far (between a command's steps).
     void clear();
+    /// Quiet: only the boxes that say a failure are written (each still counts).
+    void setQuiet(bool quiet) { m_quiet = quiet; }
+    /// How a box that says a failure is worded on its line (after "qrl-panelsmith: "):
+    /// the run names its place there. Unset: the box's text on one line.
+    void setFailureWords(std::function<std::string(const std::string& text)> words) { m_failureWords = std::move(words); }
 
 private:
     std::function<void(std::string_view line)> m_write;
+    std::function<std::string(const std::string& text)> m_failureWords;
+    bool m_quiet = false;
     bool m_success = false;
     std::optional<BoxMeaning> m_failure;
 };

@@ -7,6 +7,7 @@
 #include "app/port_assignment.h"
 #include "app/port_texts.h"
 #include "cli/records.h"
+#include "platform/network_port.h"
 #include "platform/port_devices.h"
 #include "platform/serial_port.h"
 #include "window/port_assignment.h"
@@ -41,10 +42,15 @@ std::string withoutFullStop(std::string text) {
     return text;
 }
 
+// What a Com port on a device server is said to be: nothing is opened to list the
+// ports, so its server is not asked.
+constexpr std::string_view kDeviceServerPort = "a device server's port; not checked (nothing is opened to list it)";
+
 // A Com port's state: its device's, or that it stands for none (the program left every
-// device aside).
+// device aside), or that it is a device server's port.
 std::string stateText(const std::string& device, const platform::PortFault& fault) {
     if (device.empty()) return "no device the program may choose";
+    if (platform::namesNetworkPort(device)) return std::string(kDeviceServerPort);
     return withoutFullStop(app::portFaultText(fault));
 }
 
@@ -83,7 +89,8 @@ int listPorts(bool json, const platform::Settings& settings, platform::SerialDev
         const std::string device = chosen[static_cast<std::size_t>(port - platform::kFirstComPort)];
         const std::size_t at = listed.size() + static_cast<std::size_t>(port - platform::kFirstComPort);
         platform::PortFault state;
-        if (!device.empty() && at < states.size()) state = states[at];
+        // A device server's port is not looked at: nothing is opened to list it.
+        if (!device.empty() && !platform::namesNetworkPort(device) && at < states.size()) state = states[at];
         ports.push_back({port, device, !mapped.empty(), state});
     }
 

@@ -132,6 +132,8 @@ public:
     void reset();
     State state() const { return m_state; }
     bool inFrame() const { return m_state == State::Collecting; }
+    /// The raw bytes of the frame being collected so far (0 outside a frame).
+    std::size_t collected() const { return inFrame() ? m_frame.size() : 0; }
     const Counters& counters() const { return m_counters; }
 
 private:

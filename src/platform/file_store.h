@@ -13,6 +13,9 @@ enum class ReadStatus { Ok, NotFound, TooLarge, Failed };
 struct ReadResult {
     ReadStatus status = ReadStatus::Failed;
     std::vector<std::uint8_t> bytes;
+    /// Failed: why, in the system's words where it gave some ("Permission denied", "is a
+    /// folder, not a regular file"); may be empty when the store cannot tell.
+    std::string why;
 };
 
 /// Whole files as bytes.

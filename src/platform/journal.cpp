@@ -1,6 +1,7 @@
 #include "platform/journal.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,11 +101,29 @@ bool FileJournal::append(std::string_view entry) {
     line += '\n';
     const ssize_t written = ::write(fd, line.data(), line.size());
     const int writeError = errno;
+    if (written > 0) rotate(fd, static_cast<std::size_t>(status.st_size) + static_cast<std::size_t>(written));
     ::close(fd);
     if (written < 0) return fail(std::strerror(writeError));
     if (static_cast<std::size_t>(written) != line.size()) return fail("the disk is full");
     m_error.clear();
     return true;
+}
+
+void FileJournal::rotate(int fd, std::size_t size) {
+    if (size < m_rotateBytes) return;
+    // One program rotates at a time: the lock is the file's own, taken without waiting.
+    // Another that holds it is rotating this very file, and the line is already in.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return;
+    // The path must still be the file written to: another program may have set it aside
+    // since this one opened it, and a new file there is not full.
+    struct stat written {};
+    struct stat atPath {};
+    if (::fstat(fd, &written) == 0 && ::stat(m_path.c_str(), &atPath) == 0 && written.st_ino == atPath.st_ino &&
+        written.st_dev == atPath.st_dev) {
+        // A failed rename loses nothing: the file simply grows until the next line.
+        static_cast<void>(::rename(m_path.c_str(), (m_path + std::string(kJournalOldSuffix)).c_str()));
+    }
+    ::flock(fd, LOCK_UN);
 }
 
 }  // namespace panelsmith::platform

@@ -3,6 +3,7 @@
 // The journal of transfers: one line for each retrieve or send, from the window or the
 // command line, appended to a log under the user's state folder.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,19 +26,33 @@ public:
 /// neither variable gives a folder.
 std::string journalPath();
 
+/// The size at which the journal's file is set aside (about 5,000 transfers).
+inline constexpr std::size_t kJournalRotateBytes = 1024 * 1024;
+/// What the file set aside is called: the journal's path with this after it.
+inline constexpr std::string_view kJournalOldSuffix = ".1";
+
 /// The journal in a file: each line written with one write() on a descriptor opened
 /// with O_APPEND, so that lines from programs running at once never interleave within
 /// a line. The folder is made (mode 0700) when missing. Anything but a regular file at
 /// the path is left alone, and an open that would wait (a named pipe) does not.
+/// Bounded as logrotate would keep it: once a line has brought the file to `rotateBytes`
+/// or more, the file is renamed to PATH.1 (replacing the one before) and the next line
+/// starts a new file; so the journal holds at most the last two files' lines. The
+/// newest line is always written before; a rotation another program is doing at the
+/// same moment is left to it, never waited for.
 class FileJournal final : public Journal {
 public:
-    explicit FileJournal(std::string path) : m_path(std::move(path)) {}
+    explicit FileJournal(std::string path, std::size_t rotateBytes = kJournalRotateBytes)
+        : m_path(std::move(path)), m_rotateBytes(rotateBytes) {}
     bool append(std::string_view entry) override;
     const std::string& lastError() const override { return m_error; }
     const std::string& path() const { return m_path; }
 
 private:
+    void rotate(int fd, std::size_t size);
+
     std::string m_path;
+    std::size_t m_rotateBytes;
     std::string m_error;
 };
 

@@ -32,6 +32,8 @@ TEST(ArgumentsTest, TakesEachFormOfTheCommandLine) {
         {{"send", "--port", "COM1", "--", "--b.qcx"}, Verb::Send, "COM1", "--b.qcx"},
         {{"restore", "--port", "/dev/ttyUSB3"}, Verb::Restore, "/dev/ttyUSB3", ""},
         {{"get", "--port", "rfc2217://rack3:4001", "a.qcx"}, Verb::Get, "rfc2217://rack3:4001", "a.qcx"},
+        {{"get", "-p", "/dev/ttyUSB0", "a.qcx"}, Verb::Get, "/dev/ttyUSB0", "a.qcx"},
+        {{"diff", "-p", "COM2", "-", "b.qcx"}, Verb::Diff, "COM2", "-"},
         {{"restore"}, Verb::Restore, std::nullopt, ""},
         {{"--help"}, Verb::Help, std::nullopt, ""},
         {{"-h"}, Verb::Help, std::nullopt, ""},
@@ -98,6 +100,12 @@ TEST(ArgumentsTest, RefusesWhatItCannotRunInOneLine) {
         {{"get", "--port", "/dev/ttyS0"}, "get: FILE is missing"},
         {{"send"}, "send: FILE is missing"},
         {{"get", "--port"}, "option --port needs a device"},
+        {{"get", "-p"}, "option --port needs a device"},
+        {{"get", "-p", "a", "--port", "b", "c.qcx"}, "option --port given twice"},
+        {{"get", "-q", "--verbose", "a.qcx"}, "get: --quiet and --verbose exclude each other"},
+        {{"show", "-v", "a.qcx"}, "show: unknown option '-v'"},
+        {{"ports", "--verbose"}, "ports: unknown option '--verbose'"},
+        {{"show", "-p", "COM1", "a.qcx"}, "show: unknown option '-p'"},
         {{"get", "--port=", "a.qcx"}, "option --port needs a device"},
         {{"get", "--port", "a", "--port", "b", "c.qcx"}, "option --port given twice"},
         {{"get", "--speed", "1200", "a.qcx"}, "get: unknown option '--speed'"},
@@ -131,6 +139,64 @@ TEST(ArgumentsTest, RefusesWhatItCannotRunInOneLine) {
         EXPECT_EQ(got.error, error);
         EXPECT_TRUE(got.withoutWindow()) << "a usage error must never start the window";
         EXPECT_EQ(got.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(ArgumentsTest, QuietAndVerboseGoWithTheCommandsTheyChange) {
+    struct Row {
+        std::vector<std::string_view> args;
+        bool quiet, verbose;
+    };
+    const std::vector<Row> rows = {
+        {{"get", "-q", "a.qcx"}, true, false},
+        {{"send", "b.qcx", "--quiet"}, true, false},
+        {{"restore", "-v"}, false, true},
+        {{"diff", "--verbose", "-", "b.qcx"}, false, true},
+        {{"show", "--quiet", "a.qcx"}, true, false},
+        {{"ports", "-q"}, true, false},
+        {{"get", "a.qcx"}, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.args[0]) + " " + std::string(row.args[1]));
+        const Invocation got = parse(row.args);
+        EXPECT_EQ(got.error, "");
+        EXPECT_EQ(got.quiet, row.quiet);
+        EXPECT_EQ(got.verbose, row.verbose);
+    }
+}
+
+TEST(ArgumentsTest, TheEnvironmentNamesThePortWhereNoOptionDoes) {
+    struct Row {
+        std::vector<std::string_view> args;
+        std::optional<std::string_view> variable;
+        std::optional<std::string> port;
+        std::string error;
+    };
+    const std::vector<Row> rows = {
+        {{"get", "a.qcx"}, "rfc2217://rack3:4001", "rfc2217://rack3:4001", ""},
+        {{"restore"}, "/dev/ttyUSB1", "/dev/ttyUSB1", ""},
+        {{"diff", "a.qcx", "-"}, "COM2", "COM2", ""},
+        // --port wins; unset or empty names nothing.
+        {{"send", "--port", "COM1", "b.qcx"}, "/dev/ttyUSB1", "COM1", ""},
+        {{"get", "a.qcx"}, std::nullopt, std::nullopt, ""},
+        {{"get", "a.qcx"}, "", std::nullopt, ""},
+        // Only a command that talks to a card takes it.
+        {{"diff", "a.qcx", "b.qcx"}, "COM2", std::nullopt, ""},
+        {{"show", "a.qcx"}, "COM2", std::nullopt, ""},
+        {{"ports"}, "COM2", std::nullopt, ""},
+        {{"get", "a.qcx"},
+         "rfc2217://rack3",
+         std::nullopt,
+         "PANELSMITH_PORT: rfc2217://rack3 is not a device server's address: it has no port number (write "
+         "rfc2217://HOST:PORT)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.args[0]) + " " + std::string(row.variable.value_or("(unset)")));
+        Invocation got = parse(row.args);
+        takePortFromEnvironment(got, row.variable);
+        EXPECT_EQ(got.error, row.error);
+        EXPECT_EQ(got.port, row.port);
+        EXPECT_TRUE(got.withoutWindow());
     }
 }
 
@@ -206,8 +272,24 @@ TEST(ArgumentsTest, UsageNamesEveryCommandAndTheExitStatuses) {
                                   "--keep-card-id", "--help", "--version", "130", "qrl-panelsmith/journal.log",
                                   "XDG_STATE_HOME"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
-    for (Verb verb : {Verb::Get, Verb::Send, Verb::Restore, Verb::Show, Verb::Diff, Verb::Ports})
-        EXPECT_EQ(usageText(verb).rfind("usage: qrl-panelsmith ", 0), 0u);
+    for (std::string_view word : {"PANELSMITH_PORT", "XDG_CONFIG_HOME", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
+                                  "rfc2217://HOST:PORT", "-q", "-v", "-p"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+    for (Verb verb : {Verb::Get, Verb::Send, Verb::Restore, Verb::Show, Verb::Diff, Verb::Ports}) {
+        const std::string text = usageText(verb);
+        EXPECT_EQ(text.rfind("usage: qrl-panelsmith ", 0), 0u);
+        // Each command says every status it ends with.
+        EXPECT_NE(text.find("Exit status: 0 "), std::string::npos) << text;
+        EXPECT_NE(text.find(" 2 a usage error"), std::string::npos) << text;
+    }
+    for (Verb verb : {Verb::Get, Verb::Send, Verb::Restore, Verb::Diff}) {
+        const std::string text = usageText(verb);
+        EXPECT_NE(text.find("rfc2217://HOST:PORT"), std::string::npos) << text;
+        EXPECT_NE(text.find("130, 143 or 129"), std::string::npos) << text;
+    }
+    EXPECT_NE(usageText(Verb::Diff).find("or trouble: a\nfile"), std::string::npos);
+    // No file is restored.
+    EXPECT_EQ(usageText(Verb::Restore).find("file"), std::string::npos) << usageText(Verb::Restore);
     EXPECT_EQ(versionText().rfind("qrl-panelsmith ", 0), 0u);
     EXPECT_EQ(versionText().back(), '\n');
 }

@@ -87,10 +87,14 @@ struct CommandLine {
         for (const std::string& opened : serial.opened) EXPECT_EQ(opened, kDevice) << "the run opened another device";
         return status;
     }
+    /// Whether a line said `text`, after the place it names where it names one
+    /// ("qrl-panelsmith: /dev/ttyUSB7: TEXT").
     bool said(std::string_view text) const {
-        const std::string line = "qrl-panelsmith: " + oneLine(text);
-        for (const std::string& shown : err)
-            if (shown == line) return true;
+        const std::string line = oneLine(text);
+        for (const std::string& shown : err) {
+            if (shown == "qrl-panelsmith: " + line) return true;
+            if (shown.starts_with("qrl-panelsmith: ") && shown.ends_with(": " + line)) return true;
+        }
         return false;
     }
     std::string errText() const {
@@ -335,7 +339,8 @@ TEST(CommandLineTest, EachFailureEndsWithItsStatusAndLeavesTheFileAlone) {
          {"get", "--port", "COM2", "/w/a.qcx"},
          1,
          std::string(app::text::kNoComPort),
-         "Com 2 (/dev/ttyUSB7): there is no such device"},
+         // The port as given, and its reason, lead.
+         "qrl-panelsmith: COM2 (/dev/ttyUSB7): there is no such device"},
         {"a damaged file",
          [](CommandLine& line) {
              line.plug(cardOf(CardModel::Z410, 11));
@@ -478,7 +483,7 @@ TEST(CommandLineTest, HelpAndVersionNeedNoPlatform) {
     out.clear();
     EXPECT_EQ(answer(parseArguments(std::vector<std::string_view>{"send", "--help"}), output), 0);
     ASSERT_FALSE(out.empty());
-    EXPECT_EQ(out.front(), "usage: qrl-panelsmith send [--port DEVICE] [--verify] [--keep-card-id] FILE");
+    EXPECT_EQ(out.front(), "usage: qrl-panelsmith send [-q|-v] [--port DEVICE] [--verify] [--keep-card-id] FILE");
 }
 
 // ---- Which card, show, diff, verify, keep-card-id, the journal, ports ----
@@ -714,7 +719,8 @@ TEST(CommandLineTest, SendVerifyComparesWhatTheCardKeptWithWhatWasSent) {
                 EXPECT_TRUE(line.said("verified: the card holds every setting as sent.")) << line.errText();
                 continue;
             }
-            EXPECT_NE(line.errText().find("qrl-panelsmith: verify failed: "), std::string::npos) << line.errText();
+            EXPECT_NE(line.errText().find("qrl-panelsmith: /dev/ttyUSB7: verify failed: "), std::string::npos)
+                << line.errText();
             EXPECT_NE(line.errText().find(" -> "), std::string::npos) << "the setting and both values";
             EXPECT_EQ(line.out.front(), "/w/rack.qcx") << "the send itself went through";
         }
@@ -785,21 +791,47 @@ TEST(CommandLineTest, EachTransferAddsOneJournalLine) {
              line.plug(cardOf(CardModel::Z411, 3));
          },
          {"restore", "--port", "COM2"},
-         {{"send", "COM2", device, "Z411QRL-PX", "5A3431002A", "3", "untitled", "done", "QRL card configuration sent."}}},
+         {{"restore", "COM2", device, "Z411QRL-PX", "5A3431002A", "3", "-", "done", "QRL card configuration sent."}}},
+        {"a file named as typed is recorded by its whole path",
+         [](CommandLine& line) { line.plug(cardOf(CardModel::Z410, 11)); },
+         {"get", "--port", kDevice, "a"},
+         {{"get", device, device, "Z410QRL", "5A3431002A", "11", (std::filesystem::current_path() / "a.qcx").string(),
+           "done", "QRL card configuration retrieved."}}},
         {"no card",
          [](CommandLine&) {},
          {"send", "--port", kDevice, "/w/b.qcx"},
          {{"send", device, device, "-", "-", "-", "/w/b.qcx", "failed", oneLine(app::text::kNotAnOmbrixCard)}}},
-        {"verify: the send and the retrieve",
+        {"verify: the send and its read-back are one outcome",
          [](CommandLine& line) {
              CardOptions options = cardOf(CardModel::Z410, 11);
              options.keepsReceived = true;
              line.plug(options);
          },
          {"send", "--verify", "--port", kDevice, "/w/b.qcx"},
-         {{"send", device, device, "Z410QRL", "5A3431002A", "11", "/w/b.qcx", "done", "QRL card configuration sent."},
-          {"get", device, device, "Z410QRL", "5A3431002A", "11", "/w/b.qcx", "done",
-           "QRL card configuration retrieved."}}},
+         {{"send", device, device, "Z410QRL", "5A3431002A", "11", "/w/b.qcx", "verified",
+           "QRL card configuration sent. | QRL card configuration retrieved."}}},
+        {"verify that finds a difference",
+         [](CommandLine& line) {
+             CardOptions options = cardOf(CardModel::Z410, 11);
+             options.keepsReceived = true;
+             // Byte 40 stands for a setting the window shows.
+             const std::uint8_t sent = imageOf(setup::CardType::SingleInput)[40];
+             options.storesAltered = CardOptions::AlteredByte{40, static_cast<std::uint8_t>(sent ^ 0x07)};
+             line.plug(options);
+         },
+         {"send", "--verify", "--port", kDevice, "/w/b.qcx"},
+         {{"send", device, device, "Z410QRL", "5A3431002A", "11", "/w/b.qcx", "failed",
+           "QRL card configuration sent. | QRL card configuration retrieved. | verify failed: 1 setting differs on "
+           "the card"}}},
+        {"the Card IDs kept are read back, not saved",
+         [](CommandLine& line) { line.plug(cardOf(CardModel::Z410, 11)); },
+         {"send", "--keep-card-id", "--port", kDevice, "/w/b.qcx"},
+         {{"read-back", device, device, "Z410QRL", "5A3431002A", "11", "-", "done", "QRL card configuration retrieved."},
+          {"send", device, device, "Z410QRL", "5A3431002A", "11", "/w/b.qcx", "done", "QRL card configuration sent."}}},
+        {"diff of the card reads it back",
+         [](CommandLine& line) { line.plug(cardOf(CardModel::Z410, 11)); },
+         {"diff", "--port", kDevice, "-", "/w/b.qcx"},
+         {{"read-back", device, device, "Z410QRL", "5A3431002A", "11", "-", "done", "QRL card configuration retrieved."}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -854,6 +886,18 @@ TEST(CommandLineTest, TheWindowsTransfersAreJournalledWithoutABox) {
     }
 }
 
+TEST(CommandLineTest, TheWindowsRestoreIsJournalledAsOne) {
+    Window window(cardOf(CardModel::Z410, 11));
+    window.fixture.platform.messageBox.answerNext(platform::MessageAnswer::Yes);
+    app::cmdCommandButton_Click(window.p(), window::names::RestoreDefaultsButton.index);
+    ASSERT_EQ(window.fixture.platform.journal.lines.size(), 1u);
+    const std::vector<std::string> fields = fieldsOf(window.fixture.platform.journal.lines[0]);
+    ASSERT_EQ(fields.size(), 9u);
+    EXPECT_EQ(fields[0], "restore");
+    EXPECT_EQ(fields[6], "-") << "the factory defaults come from no file";
+    EXPECT_EQ(fields[7], "done");
+}
+
 TEST(CommandLineTest, PortsListsTheDevicesAndTheComPortsWithoutOpeningAny) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "panelsmith-ports-test";
     std::filesystem::create_directories(folder);
@@ -888,6 +932,134 @@ TEST(CommandLineTest, PortsListsTheDevicesAndTheComPortsWithoutOpeningAny) {
     EXPECT_NE(line.out[0].find(R"({"port":"COM2","device":")" + plainFile + R"(","assigned":true,)"), std::string::npos);
     EXPECT_TRUE(line.serial.opened.empty()) << "ports opens no device";
     std::filesystem::remove_all(folder);
+}
+
+// The share of the setup crossed, as the progress line says it ("45% (280 of 620
+// bytes), 2.1 s left"), and the seconds left; nullopt for a line that tells none.
+struct Share {
+    int percent;
+    double left;
+};
+std::optional<Share> shareIn(const std::string& progress) {
+    const std::size_t percent = progress.find("% (");
+    const std::size_t left = progress.find(" s left");
+    if (percent == std::string::npos || left == std::string::npos) return std::nullopt;
+    const std::size_t digits = progress.find_last_not_of("0123456789", percent - 1) + 1;
+    const std::size_t leftStart = progress.rfind(", ", left) + 2;
+    return Share{std::stoi(progress.substr(digits, percent - digits)), std::stod(progress.substr(leftStart, left - leftStart))};
+}
+
+TEST(CommandLineTest, ProgressLineTellsTheShareOfTheSetupCrossedAndWhatIsLeft) {
+    for (const std::string_view verb : {"get", "send"}) {
+        SCOPED_TRACE(verb);
+        CommandLine line;
+        line.files.files["/w/a.qcx"] = fileOf(setup::CardType::SingleInput);
+        line.plug(cardOf(CardModel::Z410, 11));
+        std::vector<std::string> progress;
+        const RunOutput output{{}, {}, [&](std::string_view text) { progress.emplace_back(text); }};
+        const std::vector<std::string_view> args = {verb, "--port", kDevice, "/w/a.qcx"};
+        EXPECT_EQ(run(parseArguments(args), {line.clock, line.clock, line.clock, line.settings, line.serial, line.files},
+                      output),
+                  0);
+        std::vector<Share> shares;
+        for (const std::string& text : progress)
+            if (const std::optional<Share> share = shareIn(text)) shares.push_back(*share);
+        ASSERT_GE(shares.size(), 5u) << "the image takes seconds to cross at 1200 baud";
+        for (std::size_t n = 1; n < shares.size(); ++n) {
+            EXPECT_GE(shares[n].percent, shares[n - 1].percent);
+            EXPECT_LE(shares[n].left, shares[n - 1].left);
+        }
+        EXPECT_LT(shares.front().percent, 20);
+        EXPECT_GT(shares.back().percent, 80);
+        EXPECT_LE(shares.back().percent, 99) << "never all before the card has it";
+    }
+}
+
+TEST(CommandLineTest, QuietSaysOnlyFailuresAndVerboseEachStageWithItsTime) {
+    struct Row {
+        std::string name;
+        std::vector<std::string_view> args;
+        bool cardAnswers;
+        std::vector<std::string> said;  // the lines, the time of a stage left out
+    };
+    const std::string device(kDevice);
+    const std::vector<Row> rows = {
+        {"quiet get", {"get", "-q", "--port", kDevice, "/w/a.qcx"}, true, {}},
+        {"quiet, no card", {"get", "-q", "--port", kDevice, "/w/a.qcx"}, false,
+         {"qrl-panelsmith: " + device + ": " + oneLine(app::text::kNotAnOmbrixCard)}},
+        {"verbose get",
+         {"get", "-v", "--port", kDevice, "/w/a.qcx"},
+         true,
+         {device + ": connection opened on " + device + " at 9600 baud", device + ": the card names itself Z410QRL",
+          device + ": its serial number is 5A3431002A", device + ": the setup is coming in",
+          device + ": the setup has come in", device + ": connection closed",
+          "qrl-panelsmith: QRL card configuration retrieved."}},
+        {"verbose send",
+         {"send", "--verbose", "--port", kDevice, "/w/a.qcx"},
+         true,
+         {device + ": connection opened on " + device + " at 9600 baud", device + ": the card names itself Z410QRL",
+          device + ": its serial number is 5A3431002A", device + ": the card accepts the setup (version 11)",
+          device + ": the setup is going out", device + ": the card has the setup", device + ": connection closed",
+          "qrl-panelsmith: QRL card configuration sent."}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CommandLine line;
+        line.files.files["/w/a.qcx"] = fileOf(setup::CardType::SingleInput);
+        if (row.cardAnswers) line.plug(cardOf(CardModel::Z410, 11));
+        line.run(row.args);
+        std::vector<std::string> said;
+        for (const std::string& shown : line.err) {
+            // "qrl-panelsmith: 1.2 s DEVICE: STAGE"
+            const std::size_t seconds = shown.find(" s " + device + ": ");
+            said.push_back(seconds == std::string::npos ? shown : shown.substr(seconds + 3));
+        }
+        EXPECT_EQ(said, row.said) << line.errText();
+    }
+}
+
+TEST(CommandLineTest, ATextTheCardCannotShowNamesItsFileAndSettingAndStopsTheCommand) {
+    // Byte 309 of the dual-input image is the Card ID's first letter, a byte of its own
+    // (the single-input format packs its texts so that no control code fits).
+    constexpr std::size_t kCardIdByte = 309;
+    Bytes image = imageOf(setup::CardType::DualInput);
+    image[kCardIdByte] = 0x07;
+    const Bytes bell = files::encodeConfigFile(setup::CardType::DualInput, image);
+    const std::string said = "qrl-panelsmith: /w/bell.qcx: Card ID (Input A): " + std::string(app::text::kInvalidCharacter);
+    for (const std::vector<std::string_view>& args :
+         {std::vector<std::string_view>{"show", "/w/bell.qcx"}, {"diff", "/w/plain.qcx", "/w/bell.qcx"},
+          {"send", "--port", kDevice, "/w/bell.qcx"}}) {
+        SCOPED_TRACE(args[0]);
+        CommandLine line;
+        line.files.files["/w/bell.qcx"] = bell;
+        line.files.files["/w/plain.qcx"] = fileOf(setup::CardType::DualInput);
+        line.plug(cardOf(CardModel::Z411, 3));
+        EXPECT_EQ(line.run(args), 2) << line.errText();
+        EXPECT_EQ(line.err, std::vector<std::string>{said});
+        EXPECT_TRUE(line.out.empty());
+        EXPECT_FALSE(line.card->card.receivedImage()) << "nothing is sent";
+    }
+}
+
+TEST(CommandLineTest, AFileTheWindowRefusesIsNamedOnItsLine) {
+    CommandLine line;
+    line.files.files["/w/notes.txt"] = {'a', '\n'};
+    line.files.files["/w/plain.qcx"] = fileOf(setup::CardType::SingleInput);
+    EXPECT_EQ(line.run({"diff", "/w/plain.qcx", "/w/notes.txt"}), 2);
+    EXPECT_EQ(line.err, std::vector<std::string>{"qrl-panelsmith: /w/notes.txt: " + std::string(app::text::kLoadFailed) +
+                                                 " (it is not a QRL configuration file)"});
+}
+
+TEST(CommandLineTest, PortsShowsAComPortOnADeviceServerWithoutAskingIt) {
+    CommandLine line;
+    fakes::FakeSerialDeviceList devices;
+    line.devices = &devices;
+    line.settings.values["Ports/COM2"] = "rfc2217://rack3:4001";
+    EXPECT_EQ(line.run({"ports"}), 0) << line.errText();
+    ASSERT_FALSE(line.out.empty());
+    EXPECT_EQ(line.out.back(), "Com 2: rfc2217://rack3:4001 (assigned in the settings): a device server's port; not "
+                               "checked (nothing is opened to list it)");
+    EXPECT_TRUE(line.serial.opened.empty());
 }
 
 }  // namespace

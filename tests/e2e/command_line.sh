@@ -161,17 +161,38 @@ case_refusals() {
     expect_status version 0
     grep -q '^qrl-panelsmith [0-9]' "$work/version.out" || fail "version: no version on stdout"
 
-    # Files the window refuses: the card is never asked.
+    # Files the window refuses: the card is never asked. Each line names the file, and
+    # the system's reason where the system refused it.
     mkdir "$work/folder.qcx"
     mkfifo "$work/pipe.qcx"
     printf 'QCF damaged' >"$work/damaged.qcx"
-    local file
-    for file in folder.qcx pipe.qcx damaged.qcx; do
-        cli "send-$file" send --port "$work/no-such-port" "$work/$file"
-        expect_status "send-$file" 2
-        expect_said "send-$file" "File is corrupt.  Could not open $work/$file"
-        [[ $(wc -l <"$work/send-$file.err") -eq 1 ]] || fail "send-$file: more than one line on stderr"
+    printf 'a text\n' >"$work/notes.txt"
+    printf 'x' >"$work/locked.qcx"
+    chmod 000 "$work/locked.qcx"
+    local file said long_name run
+    long_name=$(printf 'n%.0s' $(seq 300)).qcx
+    for file in folder.qcx pipe.qcx damaged.qcx notes.txt locked.qcx "$long_name"; do
+        case $file in
+            folder.qcx) said="cannot open $work/$file: it is a folder, not a regular file" ;;
+            pipe.qcx) said="cannot open $work/$file: it is a named pipe (FIFO), not a regular file" ;;
+            damaged.qcx) said="File is corrupt.  Could not open $work/$file" ;;
+            notes.txt) said="$work/$file: Error during load, open aborted! (it is not a QRL configuration file)" ;;
+            # (root reads any file: then the file is only damaged)
+            locked.qcx) [[ $(id -u) -eq 0 ]] && said="File is corrupt.  Could not open $work/$file" ||
+                said="cannot open $work/$file: it cannot be read (Permission denied)" ;;
+            *) said="cannot open $work/$file: File name too long" ;;
+        esac
+        # (the run's own files are named by the first letters of the file's name alone)
+        run="send-${file:0:12}"
+        cli "$run" send --port "$work/no-such-port" "$work/$file"
+        expect_status "$run" 2
+        expect_said "$run" "$said"
+        [[ $(wc -l <"$work/$run.err") -eq 1 ]] || fail "$run: more than one line on stderr"
     done
+    # diff names the side that failed.
+    cli diff-sides diff "$work/damaged.qcx" "$work/notes.txt"
+    expect_status diff-sides 2
+    expect_said diff-sides "File is corrupt.  Could not open $work/damaged.qcx"
     cli send-missing send --port "$work/no-such-port" "$work/missing.qcx"
     expect_status send-missing 2
     [[ $(cat "$work/send-missing.err") == "qrl-panelsmith: cannot open $work/missing.qcx: no such file" ]] ||
@@ -182,13 +203,12 @@ case_refusals() {
     # A port that is not there, named as a path and as the Com port the settings map to it.
     cli no-port get --port "$work/no-such-port" "$kept"
     expect_status no-port 1
-    expect_said no-port "All Com ports are currently connected to other programs or are not available."
+    # The port and why it cannot be used lead the line.
+    expect_said no-port "$work/no-such-port: there is no such device; it may have been unplugged.  All Com ports are currently connected to other programs or are not available."
     [[ $(cat "$kept") == kept ]] || fail "no-port: the file was touched"
     cli no-com2 get --port COM2 "$kept"
     expect_status no-com2 1
-    expect_said no-com2 "All Com ports are currently connected to other programs or are not available."
-    grep -qF "Com 2 ($work/no-such-port): there is no such device" "$work/no-com2.err" ||
-        fail "no-com2: the port is not named Com 2 ($(cat "$work/no-com2.err"))"
+    expect_said no-com2 "COM2 ($work/no-such-port): there is no such device; it may have been unplugged.  All Com ports are currently connected to other programs or are not available."
     if grep -qF "Com 1 (" "$work/no-com2.err"; then fail "no-com2: the port is named Com 1"; fi
 
     # No card on the line: the link gives up within its limits.
@@ -196,7 +216,7 @@ case_refusals() {
     cli no-card get --port "$work/com1" "$kept"
     close_pty_pair
     expect_status no-card 1
-    expect_said no-card "Not an Ombrix QRL card, or card isn't responding."
+    expect_said no-card "$work/com1: Not an Ombrix QRL card, or card isn't responding."
     [[ $(cat "$kept") == kept ]] || fail "no-card: the file was touched"
     echo "e2e: refusals: no card given up after ${elapsed}s"
 
@@ -234,7 +254,7 @@ case_refusals() {
     wait "$card_pid" 2>/dev/null || true
     close_pty_pair
     expect_status held-second 1
-    expect_said held-second "All Com ports are currently connected to other programs or are not available."
+    expect_said held-second "$work/com1: another program is using this device: qrl-panelsmith (process "
     [[ $first_status -ne 124 && $first_status -ne 137 ]] || fail "held: the first run hung"
     echo "e2e: held: the first run went on: status $first_status ($(tr '\n' ' ' <"$work/held-first.err"))"
 
@@ -245,7 +265,7 @@ case_refusals() {
     configure 1 "$work/com1" "$work/no-such-port" 1
     cli_with_card other-type --card z410 -- send --port "$work/com1" "$work/dual.qcx"
     expect_status other-type 1
-    expect_said other-type "Configuration not sent.  Z411QRL-PX configuration must be sent to a Z411QRL-PX card."
+    expect_said other-type "$work/com1: Configuration not sent.  Z411QRL-PX configuration must be sent to a Z411QRL-PX card."
 }
 
 # ---- A configuration file under any name ----
@@ -326,7 +346,7 @@ case_unwritable() {
     cli_with_card long-name --card z410 -- get --port "$work/com1" "$long"
     expect_status long-name 2
     expect_said long-name "QRL card configuration retrieved."
-    [[ $(tail -2 "$work/long-name.err") == "qrl-panelsmith: Error during save, save aborted!
+    [[ $(tail -2 "$work/long-name.err") == "qrl-panelsmith: $long: Error during save, save aborted!
 qrl-panelsmith: cannot write $long: File name too long" ]] ||
         fail "long-name: stderr ends otherwise: $(cat "$work/long-name.err")"
     [[ ! -s $work/long-name.out ]] || fail "long-name: stdout names a file that was not written"
@@ -415,7 +435,8 @@ fault() {
     printf 'kept' >"$work/$name.qcx"
     cli_with_card "$name" --card z411 --fault "$fault" -- get --port "$work/com1" "$work/$name.qcx"
     expect_status "$name" 1
-    expect_said "$name" "$notice"
+    # The line names the port.
+    expect_said "$name" "$work/com1: $notice"
     [[ $(cat "$work/$name.qcx") == kept ]] || fail "$name: the file was touched"
     echo "e2e: $name: status 1 after ${elapsed}s"
 }
@@ -593,6 +614,59 @@ case_window_file() {
     "${own_env[@]}" PANELSMITH_SCRIPT="open $work/notes.qrl;exit" timeout -k 10 60 "$program" >"$work/window-text.log" 2>&1 ||
         fail "window_file: the window failed on a text file"
     expect_box window-text "Error during load, open aborted!"
+}
+
+# ---- How much a run says ----
+
+# -q: only failures; -v: each stage with its time; PANELSMITH_PORT names the port; on a
+# terminal, the progress line tells the share of the setup crossed and what is left.
+case_talk() {
+    cli_with_card quiet --card z410 -- get -q -p "$work/com1" "$work/quiet.qcx"
+    expect_status quiet 0
+    [[ ! -s $work/quiet.err ]] || fail "quiet: stderr says $(cat "$work/quiet.err")"
+    [[ $(head -n 1 "$work/quiet.out") == "$work/quiet.qcx" ]] || fail "quiet: no result on stdout"
+    expect_card quiet Z410QRL 11
+    cli quiet-none get --quiet --port "$work/no-such-port" "$work/none.qcx"
+    expect_status quiet-none 1
+    expect_said quiet-none "$work/no-such-port: there is no such device"
+
+    # The port from the environment; each stage once, in order, its time rising.
+    local saved_env=("${own_env[@]}")
+    own_env+=(PANELSMITH_PORT="$work/com1")
+    cli_with_card verbose --card z410 -- send --verbose "$work/quiet.qcx"
+    own_env=("${saved_env[@]}")
+    expect_status verbose 0
+    local stages
+    stages=$(sed -n "s|^qrl-panelsmith: [0-9]*\.[0-9] s $work/com1: ||p" "$work/verbose.err")
+    [[ $stages == "connection opened on $work/com1 at 9600 baud
+the card names itself Z410QRL
+its serial number is 5A3431002A
+the card accepts the setup (version 11)
+the setup is going out
+the card has the setup
+connection closed" ]] || fail "verbose: the stages were $(cat "$work/verbose.err")"
+    sed -n 's/^qrl-panelsmith: \([0-9]*\.[0-9]\) s .*/\1/p' "$work/verbose.err" | sort -c -g ||
+        fail "verbose: the times do not rise"
+    expect_said verbose "QRL card configuration sent."
+    own_env+=(PANELSMITH_PORT="rfc2217://nowhere")
+    cli bad-variable get "$work/x.qcx"
+    own_env=("${saved_env[@]}")
+    expect_status bad-variable 2
+    expect_said bad-variable "PANELSMITH_PORT: rfc2217://nowhere is not a device server's address"
+
+    # On a terminal (script(1) gives the run one).
+    open_pty_pair progress
+    start_card progress --program-line "$work/com1" --exit-after-closes 1 --card z410 2>"$work/progress.card.log"
+    local command
+    command=$(printf '%q ' "${own_env[@]}" "$program" get --port "$work/com1" "$work/progress.qcx")
+    timeout -k 10 120 script -qec "$command" /dev/null >"$work/progress.tty" </dev/null || fail "progress: status $?"
+    kill "$card_pid" 2>/dev/null || true
+    wait "$card_pid" 2>/dev/null || true
+    close_pty_pair
+    grep -aqE 'Retrieving card configuration\.\.\. [0-9]+% \([0-9]+ of [0-9]+ bytes\), [0-9]+\.[0-9] s left; ' "$work/progress.tty" ||
+        fail "progress: no share crossed on the terminal ($(tr '\r' '\n' <"$work/progress.tty" | tail -n 5))"
+    # Not on a file.
+    if grep -aq ' s left' "$work"/quiet.err "$work"/verbose.err; then fail "talk: a progress line in a file"; fi
 }
 
 e2e_cases "$@"

@@ -133,13 +133,13 @@ expect_line() {
     [[ $(cat "$work/$1.err") == "qrl-panelsmith: $2" ]] || fail "$1: stderr says \"$(cat "$work/$1.err")\", not \"$2\""
 }
 
-# expect_no_port NAME REASON: stderr is the one line of the no-port box, its Com 1 line
-# giving REASON.
+# expect_no_port NAME REASON: stderr is the one line of the no-port box, led by the
+# server's address and REASON (given as the window's Com 1 line says it).
 expect_no_port() {
-    local said
+    local said reason=${2#Com 1 (*): }
     said=$(cat "$work/$1.err")
-    [[ $(wc -l <"$work/$1.err") -eq 1 && $said == "qrl-panelsmith: All Com ports are currently connected to other programs or are not available."* &&
-        $said == *"  $2" ]] || fail "$1: stderr says \"$said\", not the no-port box with \"$2\""
+    [[ $(wc -l <"$work/$1.err") -eq 1 && $said == "qrl-panelsmith: rfc2217://"*": $reason  All Com ports are currently connected to other programs or are not available."* ]] ||
+        fail "$1: stderr says \"$said\", not the no-port box led by \"$reason\""
 }
 
 # within NAME SECONDS: the last command took at most SECONDS.

@@ -9,10 +9,12 @@
 #     keeps a setting otherwise (1, naming the setting), on both card types.
 #   keep_card_id: send --keep-card-id leaves the card its own Card ID, a plain send
 #     gives it the file's.
-#   ports: lists the Com ports' devices without opening any.
+#   ports: lists the Com ports' devices without opening any (one on a device server
+#     shown as such, the server not asked).
 #   journal: a transfer from the window and from the command line each add their line
-#     under the state folder; a journal that cannot be written stops neither, and the
-#     window shows no box for it.
+#     under the state folder (a restore as one, a file by its whole path, a send --verify
+#     as one line with its verdict); a full journal is set aside; a journal that cannot
+#     be written stops neither, and the window shows no box for it.
 #
 # usage: fleet.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim [CASE]   (default: every case)
 set -euo pipefail
@@ -142,13 +144,13 @@ case_verify() {
         card_up "$name-kept" --card "$card" --keep-sent
         cli "$name-kept" send --verify --port "$work/com1" "$work/$name.qcx"
         expect_status "$name-kept" 0
-        expect_said "$name-kept" "verified: the card holds every setting as sent."
+        expect_said "$name-kept" "$work/com1: verified: the card holds every setting as sent."
         card_down
         altered=$([[ $card == z410 ]] && echo "$single_card_id" || echo "$dual_card_id")
         card_up "$name-altered" --card "$card" --alter-stored "$altered"
         cli "$name-altered" send --verify --port "$work/com1" "$work/$name.qcx"
         expect_status "$name-altered" 1
-        expect_said "$name-altered" "verify failed: 1 setting differs on the card (sent -> on the card):"
+        expect_said "$name-altered" "$work/com1: verify failed: 1 setting differs on the card (sent -> on the card):"
         expect_said "$name-altered" "  [Utilities] Card ID"
         card_down
     done
@@ -182,17 +184,19 @@ case_keep_card_id() {
 
 case_ports() {
     open_pty_pair ports
-    configure 1 "$work/com1" "" 1
+    # Com 2 on a device server: shown as one, never asked (nothing listens there).
+    configure 1 "$work/com1" "rfc2217://127.0.0.1:9" 1
     # Traced, where strace is installed: no device is opened.
     if command -v strace >/dev/null; then
         # (LeakSanitizer cannot run under a tracer: the untraced run below looks for leaks)
         "${own_env[@]}" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout -k 10 60 \
-            strace -f -qq -e trace=open,openat -o "$work/ports.trace" "$program" ports \
+            strace -f -qq -e trace=open,openat,connect -o "$work/ports.trace" "$program" ports \
             >"$work/ports.out" 2>"$work/ports.err" || fail "ports: status $? ($(cat "$work/ports.err"))"
         # (a folder of links, such as /dev/serial/by-id, may be read)
         if grep -E '"/dev/(tty|pts/|serial/)[^"]*"|"'"$work"'/com1"' "$work/ports.trace" | grep -v -e ENOENT -e O_DIRECTORY; then
             fail "ports: opened a device"
         fi
+        if grep -E 'connect\(.*AF_INET' "$work/ports.trace"; then fail "ports: asked the device server"; fi
     else
         echo "e2e: ports: strace is not installed; what it opens is not traced"
     fi
@@ -200,6 +204,8 @@ case_ports() {
     expect_status ports 0
     grep -qxF "Com 1: $work/com1 (assigned in the settings): free to use" "$work/ports.out" ||
         fail "ports: Com 1 is not the pty ($(cat "$work/ports.out"))"
+    grep -qxF "Com 2: rfc2217://127.0.0.1:9 (assigned in the settings): a device server's port; not checked (nothing is opened to list it)" "$work/ports.out" ||
+        fail "ports: Com 2 is not shown as a device server's port ($(cat "$work/ports.out"))"
     cli ports-json ports --json
     expect_status ports-json 0
     [[ $(jq -r '.comPorts[0].device' "$work/ports-json.out") == "$work/com1" ]] || fail "ports-json: $(cat "$work/ports-json.out")"
@@ -216,9 +222,15 @@ case_journal() {
     [[ $(journal_lines) == "get	COM1	$work/com1	Z410QRL	$card_serial	11	-	done	QRL card configuration retrieved." ]] ||
         fail "journal-window: $(journal_lines)"
     files_of journal z410 "$single_card_id"
+    # A restore is the factory defaults, from no file.
+    journal_lines | grep -q "^restore	$work/com1	$work/com1	Z410QRL	$card_serial	11	-	done	" ||
+        fail "journal-restore: $(journal_lines)"
     : >"$journal"
     card_up journal-cli --card z410
-    cli journal-cli send --port "$work/com1" "$work/journal.qcx"
+    # A file named as typed is recorded by its whole path.
+    pushd "$work" >/dev/null
+    cli journal-cli send --port "$work/com1" journal.qcx
+    popd >/dev/null
     expect_status journal-cli 0
     cli journal-none send --port "$work/no-such-port" "$work/journal.qcx"
     expect_status journal-none 1
@@ -231,6 +243,26 @@ case_journal() {
         fail "journal-cli: $(journal_lines)"
     journal_lines | sed -n 2p | grep -q "^send	$work/no-such-port	$work/no-such-port	-	-	-	$work/journal.qcx	failed	All Com ports" ||
         fail "journal-none: $(journal_lines)"
+
+    # A send --verify that finds a setting changed is one line that says it failed, and
+    # its read-back saves nothing.
+    : >"$journal"
+    card_up journal-verify --card z410 --alter-stored "$single_card_id"
+    cli journal-verify send --verify --port "$work/com1" "$work/journal.qcx"
+    expect_status journal-verify 1
+    card_down
+    [[ $(journal_lines | wc -l) -eq 1 ]] && journal_lines | grep -q "^send	$work/com1	$work/com1	Z410QRL	$card_serial	11	$work/journal.qcx	failed	.*QRL card configuration retrieved. | verify failed: 1 setting differs on the card$" ||
+        fail "journal-verify: $(journal_lines)"
+
+    # Bounded: a journal past its size is set aside once a line is added, and that line
+    # is in it.
+    head -c 1048576 /dev/zero | tr '\0' 'x' >"$journal"
+    card_up journal-full --card z410
+    cli journal-full get --port "$work/com1" "$work/full.qcx"
+    expect_status journal-full 0
+    card_down
+    [[ ! -e $journal && $(tail -n 1 "$journal.1" | cut -f 2,8) == "get	$work/full.qcx" ]] ||
+        fail "journal-full: $(ls "$work/state/qrl-panelsmith")"
 
     # A state folder that is a file: the transfers go on; the command line says so once,
     # the window shows no box for it.

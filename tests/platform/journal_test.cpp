@@ -4,7 +4,10 @@
 #include "platform/journal.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -142,6 +145,46 @@ TEST_F(JournalTest, APathItCannotWriteIsReportedAtOnce) {
     FileJournal nowhere("");
     EXPECT_FALSE(nowhere.append("get"));
     EXPECT_NE(nowhere.lastError().find("no state folder"), std::string::npos);
+}
+
+// The entries of a journal file, without their times.
+std::vector<std::string> entriesOf(const fs::path& path) {
+    std::istringstream lines(contents(path));
+    std::vector<std::string> entries;
+    for (std::string line; std::getline(lines, line);) entries.push_back(line.substr(line.find('\t') + 1));
+    return entries;
+}
+
+TEST_F(JournalTest, IsSetAsideOnceALineBringsItToItsSize) {
+    const fs::path path = m_folder / "journal.log";
+    const fs::path old = m_folder / "journal.log.1";
+    // Each line is 25 + 5 bytes: the third reaches 90.
+    FileJournal journal(path.string(), 90);
+    for (const char* entry : {"one\t", "two\t", "thr\t"}) ASSERT_TRUE(journal.append(entry));
+    // The line that reached the size is written first, then the whole file set aside.
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(entriesOf(old), (std::vector<std::string>{"one\t", "two\t", "thr\t"}));
+    for (const char* entry : {"fou\t", "fiv\t", "six\t", "sev\t"}) ASSERT_TRUE(journal.append(entry));
+    // Only the last file set aside is kept.
+    EXPECT_EQ(entriesOf(old), (std::vector<std::string>{"fou\t", "fiv\t", "six\t"}));
+    EXPECT_EQ(entriesOf(path), (std::vector<std::string>{"sev\t"}));
+}
+
+TEST_F(JournalTest, ARotationAnotherProgramIsDoingIsNotWaitedFor) {
+    const fs::path path = m_folder / "journal.log";
+    FileJournal journal(path.string(), 60);
+    ASSERT_TRUE(journal.append("one\t"));
+    // Another program holds the file's lock, as it does while it sets the file aside.
+    const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    EXPECT_TRUE(journal.append("two\t"));
+    EXPECT_EQ(entriesOf(path), (std::vector<std::string>{"one\t", "two\t"}));
+    EXPECT_FALSE(fs::exists(m_folder / "journal.log.1"));
+    ::close(other);
+    // Once it is free, the next line sets the file aside.
+    EXPECT_TRUE(journal.append("thr\t"));
+    EXPECT_EQ(entriesOf(m_folder / "journal.log.1"), (std::vector<std::string>{"one\t", "two\t", "thr\t"}));
 }
 
 }  // namespace

@@ -69,6 +69,29 @@ TEST_F(QtFileStoreTest, ReadOutcomes) {
     EXPECT_FALSE(m_store.exists(path("folder")));
 }
 
+TEST_F(QtFileStoreTest, AFileThatCannotBeReadSaysWhyInTheSystemsWords) {
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder")));
+    ASSERT_TRUE(m_store.writeAtomically(path("locked.qcx"), Bytes{1}));
+    ASSERT_EQ(::chmod(path("locked.qcx").c_str(), 0), 0);
+    struct Row {
+        std::string path;
+        std::string why;
+    };
+    std::vector<Row> rows = {
+        {path("folder"), "it is a folder, not a regular file"},
+        {path(QString(300, QLatin1Char('n'))), "File name too long"},
+        {path("plain.qcx/inside.qcx"), "Not a directory"},
+    };
+    ASSERT_TRUE(m_store.writeAtomically(path("plain.qcx"), Bytes{1}));
+    // Root reads any file.
+    if (::geteuid() != 0) rows.push_back({path("locked.qcx"), "it cannot be read (Permission denied)"});
+    for (const Row& row : rows) {
+        const ReadResult read = m_store.readAll(row.path, 100);
+        EXPECT_EQ(read.status, ReadStatus::Failed) << row.why;
+        EXPECT_EQ(read.why, row.why);
+    }
+}
+
 // A named pipe must never hold the window: opened to read, it would wait for a writer,
 // and read, it would hand over another program's bytes. The open itself meets the pipe
 // when one takes a file's place after the path was looked at; it must not wait then

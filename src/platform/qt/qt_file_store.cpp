@@ -43,9 +43,14 @@ ReadResult QtFileStore::readAll(const std::string& path, std::size_t maxBytes) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) result.status = ReadStatus::NotFound;
+        result.why = std::strerror(errno);
         return result;
     }
-    if (!S_ISREG(info.st_mode)) return result;  // a folder, a device, a named pipe: Failed
+    // A folder, a device, a named pipe: Failed.
+    if (!S_ISREG(info.st_mode)) {
+        result.why = "it " + describeNonRegular(info.st_mode);
+        return result;
+    }
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
         result.status = ReadStatus::TooLarge;
         return result;
@@ -56,12 +61,15 @@ ReadResult QtFileStore::readAll(const std::string& path, std::size_t maxBytes) {
     const OpenedFile file = openRegularFile(path, LastLink::Follow);
     if (file.fd < 0) {
         if (file.absent) result.status = ReadStatus::NotFound;
+        result.why = "it " + file.why;
         return result;
     }
     // One byte past the bound, so a file that grew since it was looked at is caught.
     const bool read = readUpTo(file.fd, maxBytes + 1, result.bytes);
+    const int readError = errno;
     ::close(file.fd);
     if (!read) {
+        result.why = std::strerror(readError);
         result.bytes.clear();
         return result;
     }
