@@ -34,7 +34,9 @@ rm -rf "$packages"
 tree=$packages/qrl-panelsmith-$version
 mkdir -p "$tree"
 if git -C "$source_dir" rev-parse --show-toplevel >/dev/null 2>&1; then
-    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -) | tar -xf - -C "$tree"
+    # (A tracked file removed from the tree is left out.)
+    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+        tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$tree"
 else
     (cd "$source_dir" && tar --exclude='./build*' --exclude='./obj-*' -cf - .) | tar -xf - -C "$tree"
 fi
@@ -47,7 +49,7 @@ fi
 build() {
     (cd "$tree" && umask "$1" && shift &&
         env -u SOURCE_DATE_EPOCH DEB_BUILD_OPTIONS="nocheck parallel=4" dpkg-buildpackage -us -uc "$@") \
-        >"$work/build-$1.log" 2>&1 || { cat "$work/build-$1.log" >&2; fail "dpkg-buildpackage $* failed"; }
+        >"$work/build-$1.log" 2>&1 || { cat "$work/build-$1.log" >&2; fail "dpkg-buildpackage ${*:2} under umask $1 failed"; }
 }
 build 077
 deb=$packages/qrl-panelsmith_${full}_$architecture.deb
@@ -57,6 +59,7 @@ dsc=$packages/qrl-panelsmith_$full.dsc
 for file in "$deb" "$dbgsym" "$changes" "$dsc"; do
     [[ -f $file ]] || fail "dpkg-buildpackage made no ${file##*/}: $(cd "$packages" && echo *.*)"
 done
+
 # ----- lintian, on the source package and the binary ones -----
 # Tags that may stay, each with its reason; none today. (A tag the packages override, in
 # debian/qrl-panelsmith.lintian-overrides and debian/source/lintian-overrides, says its
