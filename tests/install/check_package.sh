@@ -68,10 +68,10 @@ allowed=()
 grep -qF " ${dsc##*/}" "$changes" || fail "${changes##*/} does not carry the source package"
 lintian --pedantic --display-info --fail-on error,warning --tag-display-limit 0 "$changes" >"$work/lintian.log" 2>&1 ||
     { cat "$work/lintian.log" >&2; fail "lintian found errors or warnings"; }
-while read -r severity _ tag _; do
-    [[ $severity == [A-Z]: ]] || continue
+# A tag's line: "W: PACKAGE: TAG ..." or, for the source package, "W: PACKAGE source: TAG ...".
+while read -r tag; do
     [[ " ${allowed[*]-} " == *" $tag "* ]] || { cat "$work/lintian.log" >&2; fail "lintian: $tag is not one of the tags let stand"; }
-done <"$work/lintian.log"
+done < <(sed -nE 's/^[A-Z]: [^:]+: ([^ ]+).*/\1/p' "$work/lintian.log")
 
 cp "$deb" "$work/first.deb"
 # Packed again from the same build, under the usual umask.
