@@ -10,10 +10,10 @@
 # test says why and is skipped (status 77); a root that is made but cannot take the
 # package is a failure.
 #
-# usage: check_fresh_root.sh CPACK BUILD-DIR VERSION
+# usage: check_fresh_root.sh PACKAGE-DIR VERSION   (PACKAGE-DIR: where the package test built it)
 set -euo pipefail
-cpack=${1:?usage: check_fresh_root.sh CPACK BUILD-DIR VERSION}
-build=${2:?} version=${3:?}
+packages=${1:?usage: check_fresh_root.sh PACKAGE-DIR VERSION}
+version=${2:?}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -29,9 +29,8 @@ command -v mmdebstrap >/dev/null || fail "mmdebstrap is not installed (scripts/i
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 [[ -n $codename ]] || skip "this machine names no Debian release"
 
-"$cpack" -G DEB -B "$work/deb" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-deb=$(ls "$work"/deb/*.deb)
+deb=$(ls "$packages"/qrl-panelsmith_"$version"-*_"$(dpkg --print-architecture)".deb 2>/dev/null) ||
+    fail "no package in $packages (the package test builds it)"
 
 # ----- the root, with the package and what it depends on -----
 # No mirror is named: mmdebstrap takes this machine's package sources for its own release.

@@ -177,12 +177,17 @@ done
 [[ -n $main ]] || fail "no main window showed on the X server within 30 s"
 classes=$(windows | cut -f3 | sort -u)
 [[ $classes == "$id" ]] || fail "the program's windows are of class '$(echo $classes)', the desktop entry's is $id"
-# The window's icon: the sizes of the installed PNGs (the drawn one has others).
+# The window's icon: the installed one carries every size of the installed PNGs, among
+# them some the drawn emblem has not. An icon engine for the scalable picture (Qt's SVG
+# engine, where it is installed) adds renderings of it, which may be of any size: the
+# sizes are looked at as a set, and more are let be.
 icon_sizes=$(DISPLAY=$display xprop -len 16000000 -id "$main" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON |
     sed 's/^[^=]*=//' | tr -d ' ' | tr , '\n' |
     awk 'NR == next_at { w = $1 } NR == next_at + 1 { print w "x" $1; next_at += 2 + w * $1 } BEGIN { next_at = 1 }' | sort -n | paste -sd' ')
-wanted_sizes=$(for size in "${sizes[@]}"; do echo "${size}x$size"; done | sort -n | paste -sd' ')
-[[ $icon_sizes == "$wanted_sizes" ]] || fail "the window's icon comes in $icon_sizes, the installed icon in $wanted_sizes"
+for size in "${sizes[@]}"; do
+    [[ " $icon_sizes " == *" ${size}x$size "* ]] ||
+        fail "the window's icon comes in $icon_sizes, without the installed icon's ${size}x$size"
+done
 kill "$x11_program" 2>/dev/null || true
 echo "install: on X11 the windows' class is $classes and the main window's icon the installed one ($icon_sizes)"
 

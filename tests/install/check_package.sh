@@ -1,45 +1,87 @@
 #!/usr/bin/env bash
-# The Debian package as a Debian maintainer checks it: packed twice from the build it is
-# the same bytes; lintian (pedantic) finds no error and no warning, and no other tag
-# than the ones named below with their reason; the program in it is hardened; and the
-# version stands alike everywhere it is shown or written, as the changelog's top entry,
-# the one place it is kept, gives it.
+# The Debian packages as a Debian maintainer checks them, built the Debian way from a copy
+# of the source tree: dpkg-buildpackage makes the source package, the program's package
+# and its debug symbols under a strict umask, and packs the same bytes again under
+# another; every folder in the package is 0755; the debug symbols are the program's;
+# lintian (pedantic) finds no tag on the .deb, the .dsc and the .changes but the ones
+# named below with their reason; the program is hardened; and the version stands alike
+# everywhere it is shown or written, as the changelog's top entry, the one place it is
+# kept, gives it. The packages stay in PACKAGE-DIR for the tests that install them.
 #
-# usage: check_package.sh CPACK BUILD-DIR CHANGELOG
+# usage: check_package.sh SOURCE-DIR PACKAGE-DIR
 set -euo pipefail
-cpack=${1:?usage: check_package.sh CPACK BUILD-DIR CHANGELOG}
-build=${2:?} changelog=${3:?}
+source_dir=${1:?usage: check_package.sh SOURCE-DIR PACKAGE-DIR}
+packages=${2:?}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
     echo "package: $*" >&2
     exit 1
 }
-for tool in lintian hardening-check dpkg-deb dpkg-parsechangelog; do
+for tool in dpkg-buildpackage dpkg-source dpkg-deb dpkg-parsechangelog lintian hardening-check readelf; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps installs it)"
 done
+changelog=$source_dir/debian/changelog
+full=$(dpkg-parsechangelog -l "$changelog" -S Version)
+version=${full%-*}
+architecture=$(dpkg --print-architecture)
 
-# ----- two packs, one package -----
-pack() {
-    "$cpack" -G DEB -B "$work/$1" --config "$build/CPackConfig.cmake" >"$work/$1.log" 2>&1 ||
-        { cat "$work/$1.log" >&2; fail "cpack failed"; }
-    ls "$work/$1"/*.deb
+# ----- the tree, its source package and its binary packages -----
+# The copy keeps a path of its own in the build folder from run to run, so that a
+# compiler cache finds the last run's objects. It is the tree as it stands: what git
+# tracks and what it would (a tree without git: all of it but the build folders).
+rm -rf "$packages"
+tree=$packages/qrl-panelsmith-$version
+mkdir -p "$tree"
+if git -C "$source_dir" rev-parse --show-toplevel >/dev/null 2>&1; then
+    # (A tracked file removed from the tree is left out.)
+    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+        tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$tree"
+else
+    (cd "$source_dir" && tar --exclude='./build*' --exclude='./obj-*' -cf - .) | tar -xf - -C "$tree"
+fi
+# The upstream tarball beside it, as the source package's format wants it.
+(cd "$packages" && tar --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 --exclude="${tree##*/}/debian" \
+    -czf "qrl-panelsmith_$version.orig.tar.gz" "${tree##*/}")
+
+# No test suite: the tests run where this check does. The time stamps are the changelog
+# entry's, not the caller's.
+build() {
+    (cd "$tree" && umask "$1" && shift &&
+        env -u SOURCE_DATE_EPOCH DEB_BUILD_OPTIONS="nocheck parallel=4" dpkg-buildpackage -us -uc "$@") \
+        >"$work/build-$1.log" 2>&1 || { cat "$work/build-$1.log" >&2; fail "dpkg-buildpackage ${*:2} under umask $1 failed"; }
 }
-deb=$(pack first)
-again=$(pack second)
-[[ ${deb##*/} == "${again##*/}" ]] || fail "two packs are named ${deb##*/} and ${again##*/}"
-cmp "$deb" "$again" || fail "two packs of one build differ"
+build 077
+deb=$packages/qrl-panelsmith_${full}_$architecture.deb
+dbgsym=$packages/qrl-panelsmith-dbgsym_${full}_$architecture.deb
+changes=$packages/qrl-panelsmith_${full}_$architecture.changes
+dsc=$packages/qrl-panelsmith_$full.dsc
+for file in "$deb" "$dbgsym" "$changes" "$dsc"; do
+    [[ -f $file ]] || fail "dpkg-buildpackage made no ${file##*/}: $(cd "$packages" && echo *.*)"
+done
 
-# ----- lintian -----
-# Tags that may stay, each with its reason; none today. (A tag the package overrides, in
-# /usr/share/lintian/overrides/qrl-panelsmith, says its reason there.)
+# ----- lintian, on the source package and the binary ones -----
+# Tags that may stay, each with its reason; none today. (A tag the packages override, in
+# debian/qrl-panelsmith.lintian-overrides and debian/source/lintian-overrides, says its
+# reason there.)
 allowed=()
-lintian --pedantic --display-info --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+grep -qF " ${dsc##*/}" "$changes" || fail "${changes##*/} does not carry the source package"
+lintian --pedantic --display-info --fail-on error,warning --tag-display-limit 0 "$changes" >"$work/lintian.log" 2>&1 ||
     { cat "$work/lintian.log" >&2; fail "lintian found errors or warnings"; }
-while read -r severity _ tag _; do
-    [[ $severity == [A-Z]: ]] || continue
+# A tag's line: "W: PACKAGE: TAG ..." or, for the source package, "W: PACKAGE source: TAG ...".
+while read -r tag; do
     [[ " ${allowed[*]-} " == *" $tag "* ]] || { cat "$work/lintian.log" >&2; fail "lintian: $tag is not one of the tags let stand"; }
-done <"$work/lintian.log"
+done < <(sed -nE 's/^[A-Z]: [^:]+: ([^ ]+).*/\1/p' "$work/lintian.log")
+
+cp "$deb" "$work/first.deb"
+# Packed again from the same build, under the usual umask.
+build 022 -b -nc
+cmp "$work/first.deb" "$deb" || fail "two packs of one build differ"
+
+# ----- modes -----
+modes=$(dpkg-deb -c "$deb" | awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" || $1 ~ /^-/ && $1 != "-rw-r--r--" && $1 != "-rwxr-xr-x" { print $1, $6 }')
+[[ -z $modes ]] || fail "the package holds files of the builder's umask:
+$modes"
 
 # ----- what is in it -----
 root=$work/root
@@ -52,15 +94,20 @@ for feature in "Position Independent Executable: yes" "Stack protected: yes" "Fo
     "Read-only relocations: yes" "Immediate binding: yes"; do
     grep -qF "$feature" "$work/hardening.log" || { cat "$work/hardening.log" >&2; fail "hardening-check: not '$feature'"; }
 done
+# The program carries no debug information; the debug package holds it under its build id.
+readelf -S "$program" | grep -q '\.debug_info' && fail "the packaged program is not stripped"
+build_id=$(readelf -n "$program" | sed -n 's/^ *Build ID: //p')
+[[ -n $build_id ]] || fail "the packaged program has no build id"
+dpkg-deb -x "$dbgsym" "$work/dbgsym"
+debug=$work/dbgsym/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
+[[ -f $debug ]] || fail "the debug package holds no symbols for build id $build_id"
+readelf -S "$debug" | grep -q '\.debug_info' || fail "the debug package's file holds no debug information"
 
 # ----- one version -----
-full=$(dpkg-parsechangelog -l "$changelog" -S Version)
-version=${full%-*}
 day=$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F)
 IFS=. read -r major minor revision <<<"$version"
 same() { [[ $2 == "$3" ]] || fail "$1 says '$2', the changelog '$3'"; }
 same "the package's Version" "$(dpkg-deb -f "$deb" Version)" "$full"
-same "the package's file name" "${deb##*/}" "qrl-panelsmith_${full}_$(dpkg-deb -f "$deb" Architecture).deb"
 same "the program's --version" "$("$program" --version)" "qrl-panelsmith $version"
 metainfo=$root/usr/share/metainfo/com.ombrix.Panelsmith.metainfo.xml
 same "the AppStream release" "$(sed -n 's/.*<release version="\([^"]*\)" date="\([^"]*\)".*/\1 \2/p' "$metainfo")" "$version $day"
@@ -68,6 +115,10 @@ same "the manual page" "$(zcat "$root/usr/share/man/man1/qrl-panelsmith.1.gz" | 
     "$day QRL Panelsmith $version"
 zcat "$root/usr/share/doc/qrl-panelsmith/changelog.Debian.gz" | cmp -s - "$changelog" ||
     fail "the package's changelog is not the repository's"
+# Every time stamp is the changelog entry's.
+epoch=$(dpkg-parsechangelog -l "$changelog" -S Timestamp)
+stamps=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time | awk '{ print $4 "T" $5 }' | sort -u)
+same "the packaged files' time" "$stamps" "$(date -u -d "@$epoch" +%FT%T)"
 
 # The window's About box and the version record of a file it writes, from the program
 # in the package, in a home of its own whose Com ports name paths that are not there.
@@ -95,4 +146,4 @@ for ((length = 1; length <= 32; length++)); do
 done
 same "the written file's version record" "$record_text" "$major.$minor$revision"
 
-echo "package: ${deb##*/}, the same bytes twice, lintian and hardening-check content, version $full everywhere"
+echo "package: ${deb##*/} with its debug symbols and source package, folders 0755 under umask 077, the same bytes packed twice, lintian and hardening-check content, version $full everywhere"

@@ -70,9 +70,11 @@ protected:
         for (const SingleText& t : kSingleTexts) ASSERT_EQ(p.form.txt(t.box).text(), t.text);
         platform.messageBox.shown.clear();
     }
-    /// The image of the configuration file at kFilePath.
+    /// The image of the configuration file at kFilePath. The program's files carry their
+    /// card type, so the one taken for a file without it is never used; it must be a card's.
     Bytes savedImage() {
-        const files::DecodedFile file = files::decodeConfigFile(platform.files.files.at(kFilePath), setup::CardType::None);
+        const files::DecodedFile file =
+            files::decodeConfigFile(platform.files.files.at(kFilePath), setup::CardType::SingleInput);
         EXPECT_EQ(file.result, files::ImportResult::Loaded);
         return file.image;
     }
