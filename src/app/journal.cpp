@@ -30,6 +30,7 @@ std::string_view outcomeWord(JournalOutcome outcome) {
         case JournalOutcome::Done: return "done";
         case JournalOutcome::Failed: return "failed";
         case JournalOutcome::Stopped: return "stopped";
+        case JournalOutcome::Unconfirmed: return "unconfirmed";
     }
     return kEmptyField;
 }
@@ -111,9 +112,10 @@ void journalTransfer(Program& program, const link::TransferState& transfer) {
         entry.file = program.state.journalFile;
     else if (transfer.kind == link::TransferKind::Send)
         entry.file = program.state.fileName;
-    entry.outcome = program.svc.events.shuttingDown() ? JournalOutcome::Stopped
-                    : transferSucceeded(transfer)     ? JournalOutcome::Done
-                                                      : JournalOutcome::Failed;
+    entry.outcome = transfer.stoppedImage == link::StoppedImage::MayBeTaken ? JournalOutcome::Unconfirmed
+                    : program.svc.events.shuttingDown()                      ? JournalOutcome::Stopped
+                    : transferSucceeded(transfer)                            ? JournalOutcome::Done
+                                                                             : JournalOutcome::Failed;
     entry.boxes = std::move(boxes);
     // A journal that cannot be written never stops a transfer; the window says nothing
     // of it (the command line reads the journal's reason itself).

@@ -20,8 +20,9 @@ std::string modelNameText(std::span<const std::uint8_t> modelName);
 /// as the card's message gives no other form; empty when none came.
 std::string serialNumberText(std::span<const std::uint8_t> serialNumber);
 
-/// How a transfer ended, as the journal says it.
-enum class JournalOutcome : std::uint8_t { Done, Failed, Stopped };
+/// How a transfer ended, as the journal says it. Unconfirmed: a send stopped once its
+/// image had left whole, so the card may have taken the setup.
+enum class JournalOutcome : std::uint8_t { Done, Failed, Stopped, Unconfirmed };
 
 /// One transfer as the journal records it.
 struct JournalEntry {

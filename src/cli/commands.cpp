@@ -54,6 +54,10 @@ constexpr std::array kStops = {Stop{SIGINT, ExitStatus::Interrupted, "interrupte
                                Stop{SIGTERM, ExitStatus::Terminated, "terminated"},
                                Stop{SIGHUP, ExitStatus::HungUp, "hung up"}};
 
+/// What a send stopped on its way says of the card's setup.
+constexpr std::string_view kLeftWhole = "the setup had left for the card whole, and the card may have taken it";
+constexpr std::string_view kCutShort = "the setup was cut short on the line, and the card keeps its own";
+
 // A run has no window to ask the operator anything in: every dialog is cancelled.
 class NoDialogs final : public platform::FileDialogs, public platform::ColourDialog, public platform::ProgramLauncher {
 public:
@@ -347,7 +351,18 @@ private:
 
     int transferStatus() {
         if (interrupted()) return interruptedStatus();
-        return m_console.succeeded() ? statusOf(ExitStatus::Done) : failedTransfer();
+        if (m_console.succeeded()) return statusOf(ExitStatus::Done);
+        // A lost port once the image had left whole: the box said so much, not this.
+        if (mayHaveSent()) {
+            message("qrl-panelsmith: " + std::string(kLeftWhole));
+            return statusOf(ExitStatus::MayHaveSent);
+        }
+        return failedTransfer();
+    }
+
+    /// The send stopped once its image had left for the card whole.
+    bool mayHaveSent() const {
+        return m_program.link.session.transfer.stoppedImage == link::StoppedImage::MayBeTaken;
     }
 
     int failedTransfer() const {
@@ -362,8 +377,13 @@ private:
         const int signal = m_stoppedBy != 0 ? m_stoppedBy : static_cast<int>(g_interrupted);
         const auto* stop = std::ranges::find(kStops, signal, &Stop::signal);
         if (stop == kStops.end()) stop = kStops.begin();
-        message("qrl-panelsmith: " + std::string(stop->word) + "; the connection to the card was closed");
-        return statusOf(stop->status);
+        const link::StoppedImage image = m_program.link.session.transfer.stoppedImage;
+        const std::string_view what = image == link::StoppedImage::MayBeTaken ? kLeftWhole
+                                      : image == link::StoppedImage::Cut      ? kCutShort
+                                                                              : std::string_view{};
+        message("qrl-panelsmith: " + std::string(stop->word) + (what.empty() ? "" : "; ") + std::string(what) +
+                "; the connection to the card was closed");
+        return statusOf(mayHaveSent() ? ExitStatus::MayHaveSent : stop->status);
     }
 
     void watch() {
