@@ -351,18 +351,7 @@ private:
 
     int transferStatus() {
         if (interrupted()) return interruptedStatus();
-        if (m_console.succeeded()) return statusOf(ExitStatus::Done);
-        // A lost port once the image had left whole: the box said so much, not this.
-        if (mayHaveSent()) {
-            message("qrl-panelsmith: " + std::string(kLeftWhole));
-            return statusOf(ExitStatus::MayHaveSent);
-        }
-        return failedTransfer();
-    }
-
-    /// The send stopped once its image had left for the card whole.
-    bool mayHaveSent() const {
-        return m_program.link.session.transfer.stoppedImage == link::StoppedImage::MayBeTaken;
+        return m_console.succeeded() ? statusOf(ExitStatus::Done) : failedTransfer();
     }
 
     int failedTransfer() const {
@@ -383,7 +372,7 @@ private:
                                                                               : std::string_view{};
         message("qrl-panelsmith: " + std::string(stop->word) + (what.empty() ? "" : "; ") + std::string(what) +
                 "; the connection to the card was closed");
-        return statusOf(mayHaveSent() ? ExitStatus::MayHaveSent : stop->status);
+        return statusOf(image == link::StoppedImage::MayBeTaken ? ExitStatus::MayHaveSent : stop->status);
     }
 
     void watch() {

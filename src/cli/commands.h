@@ -55,8 +55,8 @@ int answer(const Invocation& invocation, const RunOutput& output);
 /// Runs `invocation` (a verb, help, version or a usage error) and returns the exit
 /// status: 0 done; 1 the card or the line failed (a send --verify that found a
 /// difference included); 2 a usage error, a file that cannot be read or written, or a
-/// setup the window would refuse; 3 a send stopped (a signal, a lost port) once its image
-/// had left whole, so the card may have taken it; 130, 143 or 129 stopped by SIGINT,
+/// setup the window would refuse; 3 a send stopped by a signal once its image had left
+/// whole, so the card may have taken it; 130, 143 or 129 stopped by SIGINT,
 /// SIGTERM or SIGHUP (interrupt()). diff: 0 none differ, 1 some differ, 2 for any trouble.
 int run(const Invocation& invocation, RunPlatform platform, const RunOutput& output);
 

@@ -22,8 +22,8 @@ enum class ExitStatus : int {
     /// A usage error, a file that cannot be read or written, or a setup the window
     /// would refuse.
     Refused = 2,
-    /// A send stopped (a signal, a lost port) once its image had left whole: the card
-    /// may have taken the setup.
+    /// A send stopped by a signal once its image had left whole: the card may have taken
+    /// the setup.
     MayHaveSent = 3,
     /// Ctrl+C (128 + SIGINT).
     Interrupted = 130,

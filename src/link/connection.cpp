@@ -18,7 +18,7 @@ constexpr int kWatchdogStart = 2;
 
 using Micros = std::chrono::microseconds;
 
-/// A send stopped (shut-down, a lost port) with its image on the way: what has not left
+/// A send stopped (File > Exit, shut-down) with its image on the way: what has not left
 /// is thrown away, so that the card hears a frame cut short, whose check fails, and keeps
 /// its setup. The transfer notes which it was: cut, or left whole (or acknowledged, or
 /// an earlier copy may have crossed whole), when the card may have taken the setup. Where
@@ -53,7 +53,6 @@ bool notePortLoss(Link& link) {
     session.portInUse = false;
     if (session.transfer.kind != TransferKind::None) {
         session.transfer.portLost = true;
-        stopImageOnItsWay(link);
         // A port that knows why it closed (a device server that dropped the connection)
         // says so, and is not opened again to find out; otherwise the operator is told
         // why with the box, where the system can say it.
@@ -154,8 +153,9 @@ void CloseConnection(Link& link, CloseReason reason) {
         link.session.portInUse = false;
         timers.timeComCon->setEnabled(false);
         timers.RetranTimer->setEnabled(false);
-        // A way out during a send does not let the image cross the line before the SYN.
-        if (shuttingDown(link)) stopImageOnItsWay(link);
+        // A way out during a send (File > Exit, the window closed, a signal: a plain close
+        // while the image waits for its answer) does not let the image cross before the SYN.
+        if (shuttingDown(link) || reason == CloseReason::Normal) stopImageOnItsWay(link);
         const std::uint8_t syn[] = {kSyn};
         if (writeToLine(link, syn)) letLineDrain(link);
         serial.close();

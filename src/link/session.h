@@ -66,7 +66,7 @@ struct CardIdentity {
     friend bool operator==(const CardIdentity&, const CardIdentity&) = default;
 };
 
-/// What a send that was stopped (shut-down, a lost port) left the card with.
+/// What a send that was stopped on its way out (File > Exit, shut-down) left the card with.
 enum class StoppedImage : std::uint8_t {
     None,        ///< no image of the send was on its way when it stopped
     Cut,         ///< the image's frame was cut short on the line: the card keeps its setup

@@ -507,60 +507,17 @@ case_window_signals() {
         ! grep -q "noise" "$work/$name.transcript" || fail "$name: the card heard noise"
     done
 }
-# A program held up past the image's end (a loaded machine) must instead say that the
-# card may have taken the setup (status 3, the journal's unconfirmed): the card's own
-# view (did it take a whole image?) decides which the run must have said.
 case_send_stopped() {
-    local name=send_stopped stopped=0 pid
+    local name=send_stopped
     [[ -e $work/served ]] ||
         run_with_card defaults 2 "send;exit" --card z411 --save-image "$work/served" --exit-after-closes 1
     configure 2 "$work/com1" "$work/no-such-port" 1
     run_files edited "slider VideoInvalidDuration 45;save $work/edited.qcx;exit"
-    # The card ends by itself after the third close: a get, the stopped send, a get.
     start_card "$name" --exit-after-closes 3 --card z411 --image "$work/served" --keep-sent \
         2>"$work/$name.card.log"
-    cli "$name-before" get --port "$work/com1" "$work/before.qcx"
-    expect_status "$name-before" 0
-    cmp -s "$work/before.qcx" "$work/edited.qcx" && fail "$name: the edited file is the card's own"
-    "${own_env[@]}" "$program" send --port "$work/com1" "$work/edited.qcx" \
-        >"$work/$name.out" 2>"$work/$name.err" </dev/null &
-    pid=$!
-    pids+=("$pid")
-    # The image takes 3.2 s to cross at 1200 baud: the signal comes at its start.
-    local _
-    for _ in $(seq 400); do
-        grep -q "the program's image begins to arrive" "$work/$name.transcript" 2>/dev/null && break
-        sleep 0.05
-    done
-    grep -q "the program's image begins to arrive" "$work/$name.transcript" || fail "$name: no image came"
-    kill -INT "$pid"
-    bounded "$name" 60 "$pid" || stopped=$?
-    cli "$name-after" get --port "$work/com1" "$work/after.qcx"
-    expect_status "$name-after" 0
+    stop_send "$name" "$work/com1"
     wait_card "$name"
-    grep -q "the program flushed its output" "$work/$name.transcript" ||
-        fail "$name: the program did not throw away what it had not sent"
-    local said outcome
-    said=$(cat "$work/$name.err")
-    outcome=$(grep -P '\tsend\t' "$work/state/qrl-panelsmith/journal.log" | tail -1 | cut -f 9)
-    if grep -q 'program>card .*; data .* \[24 ' "$work/$name.transcript"; then
-        # The program came too late: the image had crossed whole, and the card took it.
-        [[ $stopped -eq 3 ]] || fail "$name: the card took the image, and the status is $stopped, not 3"
-        [[ $said == "qrl-panelsmith: interrupted; the setup had left for the card whole, and the card may have taken it; the connection to the card was closed" ]] ||
-            fail "$name: the card took the image, and stderr says \"$said\""
-        [[ $outcome == unconfirmed ]] || fail "$name: the journal says $outcome, not unconfirmed"
-        ! cmp -s "$work/before.qcx" "$work/after.qcx" || fail "$name: the card took the image, yet serves its old setup"
-        echo "e2e: $name: the program was late, and the image crossed whole"
-    else
-        [[ $stopped -eq 130 ]] || fail "$name: status $stopped, not 130 ($said)"
-        [[ $said == "qrl-panelsmith: interrupted; the setup was cut short on the line, and the card keeps its own; the connection to the card was closed" ]] ||
-            fail "$name: stderr says \"$said\""
-        [[ $outcome == stopped ]] || fail "$name: the journal says $outcome, not stopped"
-        cmp -s "$work/before.qcx" "$work/after.qcx" || fail "$name: the card does not serve the setup it had"
-    fi
-    local heard
-    heard=$(grep -c "SYN: the program closes the connection" "$work/$name.transcript" || true)
-    [[ $heard -eq 3 ]] || fail "$name: the card heard $heard closes whole, not 3"
+    expect_stopped_send "$name"
     [[ -z $(ls -A "$work/lock") ]] || fail "$name: left the lock $(ls -A "$work/lock")"
 }
 case_terminate() { stop_mid_image terminate TERM 143 terminated; }

@@ -268,7 +268,8 @@ void Card::fromProgram(std::span<const std::uint8_t> bytes, int programBaud) {
 void Card::noteImageBegins() {
     // The type, both sequence bytes and the message's type, each perhaps escaped.
     constexpr std::size_t kLongestHead = 1 + 2 * 4;
-    if (m_imageBeganNoted || !m_assembler.inFrame() || m_wire.size() > kLongestHead) return;
+    // Only a line that takes the frame's time tells anything by it.
+    if (!m_options.pacedLine || m_imageBeganNoted || !m_assembler.inFrame() || m_wire.size() > kLongestHead) return;
     const std::optional<Bytes> head = link::unstuffBytes(std::span(m_wire).subspan(1));
     if (!head || head->size() != 4 || (*head)[0] != link::kTypeSeqCrc16 || (*head)[3] != kSetupImage) return;
     m_imageBeganNoted = true;
