@@ -241,7 +241,9 @@ std::optional<std::size_t> TermiosSerialPort::discardOutput() {
     // What a USB adapter already took stays counted until it has sent it.
     if (!counted || ::ioctl(m_fd, TIOCOUTQ, &after) != 0) after = before;
     const std::size_t lost = unwritten + static_cast<std::size_t>(std::max(0, before - after));
-    m_lineFreeAt = std::min(m_lineFreeAt, std::chrono::steady_clock::now() + wireTime(static_cast<std::size_t>(std::max(0, after)) + 1, m_baud));
+    // What is left (and the byte the transmitter sends) still takes its time.
+    const std::size_t left = static_cast<std::size_t>(std::max(0, after)) + 1;
+    m_lineFreeAt = std::min(m_lineFreeAt, std::chrono::steady_clock::now() + wireTime(left, m_baud));
     if (lost > 0 || m_queueCounted) return lost;
     return std::nullopt;
 }
