@@ -38,6 +38,7 @@ std::string_view outcomeWord(JournalOutcome outcome) {
         case JournalOutcome::Failed: return "failed";
         case JournalOutcome::Stopped: return "stopped";
         case JournalOutcome::Verified: return "verified";
+        case JournalOutcome::Unconfirmed: return "unconfirmed";
     }
     return kEmptyField;
 }
@@ -149,9 +150,10 @@ void journalTransfer(Program& program, const link::TransferState& transfer) {
         entry.file = absoluteFile(program.state.journalFile);
     else if (transfer.kind == link::TransferKind::Send && program.state.fileName != kUntitledName)
         entry.file = absoluteFile(program.state.fileName);
-    entry.outcome = program.svc.events.shuttingDown() ? JournalOutcome::Stopped
-                    : transferSucceeded(transfer)     ? JournalOutcome::Done
-                                                      : JournalOutcome::Failed;
+    entry.outcome = transfer.stoppedImage == link::StoppedImage::MayBeTaken ? JournalOutcome::Unconfirmed
+                    : program.svc.events.shuttingDown()                      ? JournalOutcome::Stopped
+                    : transferSucceeded(transfer)                            ? JournalOutcome::Done
+                                                                             : JournalOutcome::Failed;
     entry.boxes = std::move(boxes);
     if (!program.state.holdJournal) {
         append(program, entry);

@@ -12,8 +12,9 @@
 namespace panelsmith::app {
 
 /// How a transfer ended, as the journal says it.
-/// Verified: a send whose read-back held every setting as sent.
-enum class JournalOutcome : std::uint8_t { Done, Failed, Stopped, Verified };
+/// Verified: a send whose read-back held every setting as sent. Unconfirmed: a send
+/// stopped once its image had left whole, so the card may have taken the setup.
+enum class JournalOutcome : std::uint8_t { Done, Failed, Stopped, Verified, Unconfirmed };
 
 /// One transfer as the journal records it.
 struct JournalEntry {

@@ -327,7 +327,9 @@ std::string usageText(Verb verb) {
                    "Exit status: 0 sent (and, with --verify, every setting as sent); 1 no port,\n"
                    "no card or no answer, refused by the card (a file of the other card type),\n"
                    "or --verify found a difference; 2 a usage error, or FILE cannot be read, is\n"
-                   "damaged, or holds a setup or text the window would refuse; " +
+                   "damaged, or holds a setup or text the window would refuse; 3 stopped by a\n"
+                   "signal once the setup had left for the card whole: the card may have taken\n"
+                   "it; " +
                    std::string(kStopped);
         case Verb::Restore:
             return "usage: qrl-panelsmith restore [-q|-v] [--port DEVICE]\n"
@@ -409,7 +411,9 @@ std::string usageText(Verb verb) {
            "difference), or diff found settings that differ; 2 a usage error, a file\n"
            "that cannot be read or written, a setup the window would refuse, diff's\n"
            "trouble (a card that could not be read, configurations of two card types);\n"
-           "130 interrupted (Ctrl+C), 143 terminated (SIGTERM), 129 hung up (SIGHUP).\n"
+           "3 a send stopped by a signal once the setup had left for the card whole: the\n"
+           "card may have taken it; 130 interrupted (Ctrl+C), 143 terminated (SIGTERM),\n"
+           "129 hung up (SIGHUP).\n"
            "\n"
            "Environment: PANELSMITH_PORT the default DEVICE; XDG_CONFIG_HOME the settings'\n"
            "folder; XDG_STATE_HOME the journal's; QT_QPA_PLATFORM, DISPLAY and\n"

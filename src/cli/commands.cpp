@@ -60,6 +60,10 @@ constexpr std::array kStops = {Stop{SIGINT, ExitStatus::Interrupted, "interrupte
                                Stop{SIGTERM, ExitStatus::Terminated, "terminated"},
                                Stop{SIGHUP, ExitStatus::HungUp, "hung up"}};
 
+/// What a send stopped on its way says of the card's setup.
+constexpr std::string_view kLeftWhole = "the setup had left for the card whole, and the card may have taken it";
+constexpr std::string_view kCutShort = "the setup was cut short on the line, and the card keeps its own";
+
 // A run has no window to ask the operator anything in: every dialog is cancelled.
 class NoDialogs final : public platform::FileDialogs, public platform::ColourDialog, public platform::ProgramLauncher {
 public:
@@ -423,8 +427,13 @@ private:
         const int signal = m_stoppedBy != 0 ? m_stoppedBy : static_cast<int>(g_interrupted);
         const auto* stop = std::ranges::find(kStops, signal, &Stop::signal);
         if (stop == kStops.end()) stop = kStops.begin();
-        message("qrl-panelsmith: " + std::string(stop->word) + "; the connection to the card was closed");
-        return statusOf(stop->status);
+        const link::StoppedImage image = m_program.link.session.transfer.stoppedImage;
+        const std::string_view what = image == link::StoppedImage::MayBeTaken ? kLeftWhole
+                                      : image == link::StoppedImage::Cut      ? kCutShort
+                                                                              : std::string_view{};
+        message("qrl-panelsmith: " + std::string(stop->word) + (what.empty() ? "" : "; ") + std::string(what) +
+                "; the connection to the card was closed");
+        return statusOf(image == link::StoppedImage::MayBeTaken ? ExitStatus::MayHaveSent : stop->status);
     }
 
     void watch() {

@@ -55,8 +55,9 @@ int answer(const Invocation& invocation, const RunOutput& output);
 /// Runs `invocation` (a verb, help, version or a usage error) and returns the exit
 /// status: 0 done; 1 the card or the line failed (a send --verify that found a
 /// difference included); 2 a usage error, a file that cannot be read or written, or a
-/// setup the window would refuse; 130, 143 or 129 stopped by SIGINT, SIGTERM or SIGHUP
-/// (interrupt()). diff: 0 none differ, 1 some differ, 2 for any trouble.
+/// setup the window would refuse; 3 a send stopped by a signal once its image had left
+/// whole, so the card may have taken it; 130, 143 or 129 stopped by SIGINT,
+/// SIGTERM or SIGHUP (interrupt()). diff: 0 none differ, 1 some differ, 2 for any trouble.
 int run(const Invocation& invocation, RunPlatform platform, const RunOutput& output);
 
 /// Whether a run of `invocation` that ended with `status` gave its result on stdout:
@@ -64,8 +65,9 @@ int run(const Invocation& invocation, RunPlatform platform, const RunOutput& out
 bool gaveResult(const Invocation& invocation, int status);
 
 /// Asks the running command to stop, as `signal` (SIGINT for Ctrl+C, SIGTERM or SIGHUP)
-/// does: the line is closed as the window's exit closes it (its last bytes let cross),
-/// nothing more is written, one line says so, and the run returns 128 + `signal`. Safe to
+/// does: the line is closed as the window's exit closes it (a send's image still on its
+/// way is cut short, the SYN let cross), nothing more is written, one line says so, and
+/// the run returns 128 + `signal` (3 where the image had left whole). Safe to
 /// call from a signal handler; the run notices it within kInterruptPollInterval.
 void interrupt(int signal);
 

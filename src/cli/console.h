@@ -22,6 +22,9 @@ enum class ExitStatus : int {
     /// A usage error, a file that cannot be read or written, or a setup the window
     /// would refuse.
     Refused = 2,
+    /// A send stopped by a signal once its image had left whole: the card may have taken
+    /// the setup.
+    MayHaveSent = 3,
     /// Ctrl+C (128 + SIGINT).
     Interrupted = 130,
     /// Ended by SIGTERM (a logout, timeout, systemd): 128 + SIGTERM.

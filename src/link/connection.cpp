@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "link/framer.h"
 #include "link/link.h"
@@ -14,6 +15,34 @@ namespace {
 
 /// The watchdog count starts here and gives up above kWatchdogGiveUp.
 constexpr int kWatchdogStart = 2;
+
+using Micros = std::chrono::microseconds;
+
+/// A send stopped (File > Exit, shut-down) with its image on the way: what has not left
+/// is thrown away, so that the card hears a frame cut short, whose check fails, and keeps
+/// its setup. The transfer notes which it was: cut, or left whole (or acknowledged, or
+/// an earlier copy may have crossed whole), when the card may have taken the setup. Where
+/// the port cannot tell what it threw away, the line's time says whether the image's
+/// last byte had begun to cross.
+void stopImageOnItsWay(Link& link) {
+    TransferState& transfer = link.session.transfer;
+    if (transfer.kind != TransferKind::Send || transfer.imageCopies == 0 ||
+        transfer.stoppedImage != StoppedImage::None || !transfer.imageDelivered.empty() || transfer.flashResultReported)
+        return;
+    platform::SerialPort& serial = link.svc.serial;
+    std::optional<std::size_t> thrown;
+    if (serial.isOpen()) thrown = serial.discardOutput();
+    const Micros now = std::chrono::duration_cast<Micros>(link.svc.clock.now());
+    const Micros byteTime = platform::wireTime(1, serial.baudRate());
+    const bool lastByteWaited = now + byteTime < transfer.imageCrossedAt;
+    const bool cut =
+        transfer.imageCopies == 1 && !transfer.imageAcknowledged && (thrown ? *thrown > 0 : lastByteWaited);
+    transfer.stoppedImage = cut ? StoppedImage::Cut : StoppedImage::MayBeTaken;
+    // What was thrown away takes no time on the line: the close waits for the byte that
+    // was crossing, and its own.
+    if (thrown.value_or(1) > 0) link.state.lineFreeAt = std::min(link.state.lineFreeAt, now + byteTime);
+}
+
 }  // namespace
 
 void setStatus(Link& link, Status status) { link.operatorSide.showStatus(status); }
@@ -125,6 +154,9 @@ void CloseConnection(Link& link, CloseReason reason) {
         link.session.portInUse = false;
         timers.timeComCon->setEnabled(false);
         timers.RetranTimer->setEnabled(false);
+        // A way out during a send (File > Exit, the window closed, a signal: a plain close
+        // while the image waits for its answer) does not let the image cross before the SYN.
+        if (shuttingDown(link) || reason == CloseReason::Normal) stopImageOnItsWay(link);
         const std::uint8_t syn[] = {kSyn};
         if (writeToLine(link, syn)) letLineDrain(link);
         serial.close();

@@ -14,7 +14,7 @@ namespace {
 /// system to let them go, at most: a line held by flow control or a stuck driver is
 /// closed after about a second.
 constexpr platform::Millis kCloseDrainLimit{1000};
-/// How often the close looks at the system's output queue once the line's time is over.
+/// How often, at most, the close looks at the port's output queue.
 constexpr platform::Millis kDrainPollInterval{5};
 
 using Micros = std::chrono::microseconds;
@@ -88,10 +88,13 @@ void letLineDrain(Link& link) {
     // margin from when it let them go.
     bool heldPastLineTime = false;
     std::optional<Micros> letGoAt;
+    // What the port held at the last look: it takes at least its line time to go.
+    std::size_t held = 0;
     const auto drained = [&] {
         if (!serial.isOpen()) return true;
         const Micros now = nowMicros(link);
-        if (serial.bytesToWrite() != 0 || serial.bytesQueuedBySystem() != 0) {
+        held = serial.bytesToWrite() + serial.bytesQueuedBySystem();
+        if (held != 0) {
             if (now > state.lineFreeAt) heldPastLineTime = true;
             letGoAt.reset();
             return false;
@@ -99,24 +102,29 @@ void letLineDrain(Link& link) {
         if (heldPastLineTime && !letGoAt) letGoAt = now;
         return now >= settledAt && (confirmed || !letGoAt || now >= *letGoAt + kLineSettleMargin);
     };
+    // The port is looked at once a slice and the thread sleeps between: until the line's
+    // time and margin are over, or for the line time of what the port still holds.
+    const auto closed = [&] { return !serial.isOpen(); };
     state.closing = true;
     while (!drained()) {
         const platform::Millis now = link.svc.clock.now();
         if (now >= deadline) break;
-        const Micros until = letGoAt && !confirmed ? std::max(settledAt, *letGoAt + kLineSettleMargin) : settledAt;
-        const Micros left = until - nowMicros(link);
-        platform::Millis slice = left > Micros{0} ? std::chrono::ceil<platform::Millis>(left) : kDrainPollInterval;
-        // A port that holds the bytes past their time is looked at often: the margin runs
-        // from when it lets them go.
-        if (heldPastLineTime && !letGoAt) slice = std::min(slice, kDrainPollInterval);
+        platform::Millis slice = kDrainPollInterval;
+        if (held != 0) {
+            slice = std::max(slice, std::chrono::ceil<platform::Millis>(platform::wireTime(held, serial.baudRate())));
+        } else {
+            const Micros until = letGoAt && !confirmed ? std::max(settledAt, *letGoAt + kLineSettleMargin) : settledAt;
+            const Micros left = until - nowMicros(link);
+            if (left > Micros{0}) slice = std::chrono::ceil<platform::Millis>(left);
+        }
         const platform::Millis wait = std::min(slice, deadline - now);
         // As the program ends no event may run any more, yet the last bytes must still
         // cross the line (the card hears a SYN cut short as noise and keeps its speed):
         // the wait then holds the thread, bounded as ever.
         if (shuttingDown(link))
-            events.holdUntil(drained, wait);
+            events.holdUntil(closed, wait);
         else
-            events.waitUntil(drained, wait);
+            events.waitUntil(closed, wait);
     }
     state.closing = false;
 }

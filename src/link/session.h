@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,6 +70,13 @@ struct CardIdentity {
     friend bool operator==(const CardIdentity&, const CardIdentity&) = default;
 };
 
+/// What a send that was stopped on its way out (File > Exit, shut-down) left the card with.
+enum class StoppedImage : std::uint8_t {
+    None,        ///< no image of the send was on its way when it stopped
+    Cut,         ///< the image's frame was cut short on the line: the card keeps its setup
+    MayBeTaken,  ///< the frame had left whole (or the card acknowledged it): the card may have taken the setup
+};
+
 /// The transfer being run (at most one at a time) and the dialogue flags around it.
 struct TransferState {
     /// The retrieve or send being run; while one runs a second one does nothing.
@@ -104,6 +112,13 @@ struct TransferState {
     std::vector<std::uint8_t> imageDelivered;
     /// The card's flash-write result for this send, when it reported one.
     std::optional<std::uint8_t> flashResult;
+    /// Copies of this send's image written (the first and its repeats), when the first
+    /// will have crossed the line (clock time), and whether the card acknowledged one.
+    int imageCopies = 0;
+    std::chrono::microseconds imageCrossedAt{0};
+    bool imageAcknowledged = false;
+    /// What the send left the card with when it was stopped with its image on the way.
+    StoppedImage stoppedImage = StoppedImage::None;
 };
 
 /// The link's dialogue state beside LinkState: port choice and transfer.

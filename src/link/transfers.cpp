@@ -44,6 +44,10 @@ public:
         transfer.card = {};
         transfer.imageDelivered.clear();
         transfer.flashResult.reset();
+        transfer.imageCopies = 0;
+        transfer.imageCrossedAt = {};
+        transfer.imageAcknowledged = false;
+        transfer.stoppedImage = StoppedImage::None;
     }
     ~TransferRun() {
         Link& link = m_link;

@@ -25,11 +25,19 @@
 
 #include "link/framer.h"
 #include "link/link.h"
+#include "link/message_types.h"
 #include "link/pump.h"
 
 namespace panelsmith::link {
 
 namespace {
+
+/// `message` is the image of the send under way.
+bool isSendsImage(const Link& link, std::span<const std::uint8_t> message) {
+    const TransferState& transfer = link.session.transfer;
+    return transfer.kind == TransferKind::Send && transfer.imageOut && !message.empty() &&
+           message[0] == static_cast<std::uint8_t>(MessageType::SetupImage);
+}
 
 /// Writes one frame of the program in the current mode, whole, without letting events
 /// run in between. False when the port failed (it is then closed).
@@ -47,6 +55,10 @@ bool writeFrame(Link& link, FrameKind kind, std::span<const std::uint8_t> messag
     if (written && kind == FrameKind::Data && state.awaitedAnswer && !message.empty() &&
         message[0] == state.answerRequest)
         state.answerAskedAt = link.svc.clock.now();
+    if (written && kind == FrameKind::Data && isSendsImage(link, message)) {
+        TransferState& transfer = link.session.transfer;
+        if (transfer.imageCopies++ == 0) transfer.imageCrossedAt = state.lineFreeAt;
+    }
     return written;
 }
 
@@ -282,6 +294,7 @@ void lineFreedByCard(Link& link) {
 void acknowledgeOutstanding(Link& link) {
     LinkState& state = link.state;
     lineFreedByCard(link);
+    if (isSendsImage(link, state.lastTxData)) link.session.transfer.imageAcknowledged = true;
     // The request acknowledged moves the transfer forward; a keep-alive's acknowledgement
     // shows the card alive, not answering.
     if (state.awaitedAnswer && !state.lastTxData.empty() && state.lastTxData[0] == state.answerRequest)

@@ -43,7 +43,10 @@ public:
             fromProgram(bytes, baud);
             reschedule();
         };
-        if (m_line == Line::Paced) m_port.systemQueue = [this] { return m_toCard.size(); };
+        if (m_line == Line::Paced) {
+            m_port.systemQueue = [this] { return m_toCard.size(); };
+            m_port.discard = [this] { return discardQueued(); };
+        }
         card.output = [this](std::span<const std::uint8_t> bytes) { fromCard(bytes); };
         card.onVanish = [this] { m_port.vanish(); };
         m_timer = m_clock.create(Millis{0}, [this] {
@@ -58,6 +61,7 @@ public:
     ~CardOnFakePort() {
         m_port.peer = nullptr;
         m_port.systemQueue = nullptr;
+        m_port.discard = nullptr;
     }
     CardOnFakePort(const CardOnFakePort&) = delete;
     CardOnFakePort& operator=(const CardOnFakePort&) = delete;
@@ -75,6 +79,12 @@ public:
         m_stallUntil = std::chrono::duration_cast<Micros>(until);
         reschedule();
     }
+    /// The program's port says how many bytes its discard threw away (a UART's queue);
+    /// false: it cannot tell, as a pty cannot.
+    bool discardCounted = true;
+    /// Bytes of the program's its discards threw away.
+    std::size_t discarded() const { return m_discarded; }
+
     /// Breaks the paced line `how` once `bytes` bytes have crossed.
     void breakAfter(std::size_t bytes, Break how) {
         m_breakAt = bytes;
@@ -114,6 +124,20 @@ private:
     }
 
     bool stalled() const { return now() >= m_stallFrom && now() < m_stallUntil; }
+
+    /// The program's discard: what has not begun to cross is thrown away; the byte on the
+    /// line goes on.
+    std::optional<std::size_t> discardQueued() {
+        std::size_t thrown = 0;
+        while (!m_toCard.empty() && m_toCard.back().arrives - platform::wireTime(1, m_toCard.back().baud) > now()) {
+            m_toCard.pop_back();
+            ++thrown;
+        }
+        m_toCardFree = m_toCard.empty() ? std::min(m_toCardFree, now()) : m_toCard.back().arrives;
+        m_discarded += thrown;
+        reschedule();
+        return discardCounted ? std::optional<std::size_t>(thrown) : std::nullopt;
+    }
 
     void fromCard(std::span<const std::uint8_t> bytes) {
         if (m_line == Line::Instant) {
@@ -208,6 +232,7 @@ private:
     Micros m_toCardFree{0};
     Micros m_toProgramFree{0};
     std::size_t m_crossed = 0;
+    std::size_t m_discarded = 0;
     Micros m_stallFrom{0};
     Micros m_stallUntil{0};
     std::size_t m_breakAt = 0;

@@ -852,6 +852,72 @@ TEST(CommandLineTest, EachTransferAddsOneJournalLine) {
     EXPECT_EQ(line.journal.appends, 0);
 }
 
+// Ctrl+C while a send's image is on its way: what has not left is thrown away before the
+// SYN, so the card hears a frame cut short and keeps its setup, and the line says so;
+// once the image had left whole (the card's ACK lost), the card may have taken the setup,
+// and the line, the status and the journal say that. A port that cannot say what it
+// threw away (a pty) is judged by the line's time.
+TEST(CommandLineTest, ASignalDuringASendCutsTheImageOrSaysTheCardMayHaveIt) {
+    // Z410 version 11 at 1200 baud: the image's frame takes about 1.5 s, and its repeat
+    // would follow a second after that.
+    constexpr platform::Millis kMidImage{400};
+    constexpr platform::Millis kAfterImage{1900};
+    struct Case {
+        const char* name;
+        platform::Millis after;  ///< from the image's write to the signal
+        bool ackLost;
+        bool counted;
+        int status;
+        std::string said;
+        bool stored;
+        const char* journalled;
+    };
+    const std::string cut = "qrl-panelsmith: interrupted; the setup was cut short on the line, and the card keeps "
+                            "its own; the connection to the card was closed";
+    const std::string whole = "qrl-panelsmith: interrupted; the setup had left for the card whole, and the card may "
+                              "have taken it; the connection to the card was closed";
+    for (const Case& c : {Case{"mid-image", kMidImage, false, true, 130, cut, false, "stopped"},
+                          Case{"mid-image on a pty", kMidImage, false, false, 130, cut, false, "stopped"},
+                          Case{"left whole", kAfterImage, true, true, 3, whole, true, "unconfirmed"},
+                          Case{"left whole on a pty", kAfterImage, true, false, 3, whole, true, "unconfirmed"}}) {
+        SCOPED_TRACE(c.name);
+        CommandLine line;
+        line.files.files["/w/b.qcx"] = fileOf(setup::CardType::SingleInput);
+        CardOptions options = cardOf(CardModel::Z410, 11);
+        if (c.ackLost) {
+            // The card stores the image, but its ACK is lost and its flash takes long.
+            options.faults.push_back({cardsim::FaultKind::DropAck, 24});
+            options.flashResultDelay = platform::Millis{5000};
+        }
+        line.plug(options);
+        line.card->discardCounted = c.counted;
+        std::optional<platform::Millis> imageWritten;
+        bool pressed = false;
+        const int poller = line.clock.addPoller([&] {
+            if (!imageWritten && line.serial.written.size() > 100 && line.card->card.closes() == 0) {
+                // The image is the only frame that long.
+                imageWritten = line.clock.now();
+            }
+            if (!pressed && imageWritten && line.clock.now() >= *imageWritten + c.after) {
+                pressed = true;
+                interrupt(SIGINT);
+            }
+        });
+        EXPECT_EQ(line.run({"send", "--port", kDevice, "/w/b.qcx"}), c.status) << line.errText();
+        line.clock.removePoller(poller);
+        ASSERT_TRUE(pressed);
+        ASSERT_FALSE(line.err.empty());
+        EXPECT_EQ(line.err.back(), c.said);
+        EXPECT_EQ(line.card->card.receivedImage().has_value(), c.stored);
+        EXPECT_EQ(line.card->discarded() > 0, !c.stored);
+        EXPECT_EQ(line.serial.discards, 1);
+        EXPECT_EQ(line.card->card.closes(), 1) << "the card did not hear the SYN whole";
+        EXPECT_EQ(std::count(line.out.begin(), line.out.end(), "/w/b.qcx"), 0);
+        ASSERT_EQ(line.journal.lines.size(), 1u);
+        EXPECT_EQ(fieldsOf(line.journal.lines[0])[7], c.journalled);
+    }
+}
+
 TEST(CommandLineTest, AJournalThatCannotBeWrittenStopsNoTransferAndIsSaidOnce) {
     CommandLine line;
     line.journal.fails = true;

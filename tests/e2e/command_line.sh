@@ -19,6 +19,12 @@
 #     get succeeds at once.
 #   window_signals: the same signals to the window in the middle of a Get end it as File >
 #     Exit does, with the same close.
+#   send_stopped: Ctrl+C while the program's image crosses to a card that serves what it
+#     stored: the program throws away what it had not sent before its SYN, the card hears
+#     the frame cut short and keeps its setup (the next get brings it back), and status
+#     130 and the line say so; the journal says stopped.
+#   window_send_stopped: the same for the window's send, ended by SIGTERM as File > Exit
+#     ends it.
 #   side_by_side: four gets at once, each on its own pty pair and card, take about as
 #     long as one (the times are printed).
 #   window_file: `qrl-panelsmith FILE` opens FILE after start-up (a scripted save shows
@@ -524,6 +530,22 @@ case_window_signals() {
         ! grep -q "noise" "$work/$name.transcript" || fail "$name: the card heard noise"
     done
 }
+# send_stopped NAME [window]: stop_send over the pty, by the command line or the window.
+send_stopped() {
+    local name=$1 how=${2:-}
+    [[ -e $work/served ]] ||
+        run_with_card defaults 2 "send;exit" --card z411 --save-image "$work/served" --exit-after-closes 1
+    configure 2 "$work/com1" "$work/no-such-port" 1
+    run_files edited "slider VideoInvalidDuration 45;save $work/edited.qcx;exit"
+    start_card "$name" --exit-after-closes 3 --card z411 --image "$work/served" --keep-sent \
+        2>"$work/$name.card.log"
+    stop_send "$name" "$work/com1" "$how"
+    wait_card "$name"
+    expect_stopped_send "$name" "$how"
+    [[ -z $(ls -A "$work/lock") ]] || fail "$name: left the lock $(ls -A "$work/lock")"
+}
+case_send_stopped() { send_stopped send_stopped; }
+case_window_send_stopped() { send_stopped window_send_stopped window; }
 case_terminate() { stop_mid_image terminate TERM 143 terminated; }
 case_hang_up() { stop_mid_image hang_up HUP 129 "hung up"; }
 

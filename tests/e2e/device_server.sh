@@ -25,6 +25,11 @@
 #     that never answers ends the open within its limit, and an interrupt at once, an
 #     unknown name is said to be one, each in one line naming the host; a fully
 #     qualified name with its trailing dot is looked up.
+#   send_stopped: Ctrl+C while the program's image crosses through the server to a card
+#     that serves what it stored: the program drops what it had not handed on and asks
+#     the server to purge its output before the SYN, the card hears the frame cut short
+#     and keeps its setup (the next get brings it back); status 130, the line and the
+#     journal say so.
 #   unread_kept: the bench itself: what the server wrote to a pty whose far end has not
 #     read it is still there after the server closed the device (see below).
 #
@@ -530,6 +535,23 @@ case_server_still_closing() {
 # once the server has closed the device. The line's far end here reads nothing until the
 # server has closed it: what the kernel cannot take in (more than its 4 KB) waits on the
 # way, where the server's flush would throw it away.
+case_send_stopped() {
+    local name=send_stopped url
+    start_server 1
+    url=rfc2217://127.0.0.1:${ports[1]}
+    configure 2 "$url" "$work/no-such-port" 1
+    # The card serves the window's defaults; the send is of an edited setup.
+    card "$name-defaults" 1 --card z411 --save-image "$work/served" --exit-after-closes 1
+    run_program "$name-defaults" "send;exit"
+    wait_card "$name-defaults"
+    run_files "$name-edited" "slider VideoInvalidDuration 45;save $work/edited.qcx;exit"
+    card "$name" 1 --card z411 --image "$work/served" --keep-sent --exit-after-closes 3
+    stop_send "$name" "$url"
+    wait_card "$name"
+    stop_server
+    expect_stopped_send "$name"
+}
+
 case_unread_kept() {
     local length=9000 holder pts _
     rm -f "$work/com1"

@@ -217,6 +217,12 @@ public:
     }
     std::size_t bytesToWrite() override { return 0; }
     std::size_t bytesQueuedBySystem() override { return m_open && systemQueue ? systemQueue() : 0; }
+    std::optional<std::size_t> discardOutput() override {
+        if (!m_open) return 0;
+        ++discards;
+        if (onPortEvent) onPortEvent("discard output");
+        return discard ? discard() : 0;
+    }
     std::optional<std::uint8_t> readByte() override;
     bool write(std::span<const std::uint8_t> bytes) override;
 
@@ -227,6 +233,11 @@ public:
     /// The system's output queue as whoever models the line reports it (bytes written
     /// that have not yet left); none when unset.
     std::function<std::size_t()> systemQueue;
+    /// Throws away what has not yet left, as whoever models the line does it; returns
+    /// what the system would say it threw away. Nothing is queued when unset.
+    std::function<std::optional<std::size_t>()> discard;
+    /// Calls of discardOutput on the open port.
+    int discards = 0;
     /// Called as bytesAvailable() is asked, with what waits; may deliver more, as a real
     /// port reads in what has come when asked.
     std::function<void(std::size_t waiting)> onBytesAvailable;

@@ -160,6 +160,50 @@ TEST_F(TermiosSerialPortTest, WhatLeftThePortBeforeTheCloseArrives) {
     EXPECT_TRUE(got == block);
 }
 
+// A send stopped on its way: what the port and the system still held is thrown away at
+// once, the far end is told of the flush, and what is written after it goes as ever. A
+// pty counts no queue, so with nothing held in the port the discard cannot say what the
+// flush found.
+TEST_F(TermiosSerialPortTest, DiscardThrowsAwayWhatHasNotLeft) {
+    int on = 1;
+    ASSERT_EQ(::ioctl(m_pty.master(), TIOCPKT, &on), 0);
+    ASSERT_TRUE(m_program.open(m_programEnd, 1200));
+    // Far more than the pty holds, with nobody reading at the card's end.
+    const Bytes block = frame(1 << 18, 7);
+    ASSERT_TRUE(m_program.write(block));
+    const std::size_t held = m_program.bytesToWrite();
+    ASSERT_GT(held, 0u);
+    const auto start = std::chrono::steady_clock::now();
+    const std::optional<std::size_t> thrown = m_program.discardOutput();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(500));
+    ASSERT_TRUE(thrown.has_value());
+    EXPECT_GE(*thrown, held);
+    EXPECT_EQ(m_program.bytesToWrite(), 0u);
+    EXPECT_EQ(m_program.discardOutput(), std::nullopt);
+
+    // The card's end hears of the flush before anything else that is waiting.
+    std::uint8_t status = 0;
+    ASSERT_EQ(::read(m_pty.master(), &status, 1), 1);
+    EXPECT_NE(status & TIOCPKT_FLUSHWRITE, 0);
+    const Bytes syn = {0x16};
+    ASSERT_TRUE(m_program.write(syn));
+    Bytes got;
+    std::uint8_t buffer[4096];
+    const auto deadline = std::chrono::steady_clock::now() + kArrival;
+    while ((got.empty() || got.back() != 0x16) && std::chrono::steady_clock::now() < deadline) {
+        m_pump.processEvents();
+        const ssize_t n = ::read(m_pty.master(), buffer, sizeof buffer);
+        // Data comes after a zero status byte.
+        if (n > 1 && buffer[0] == TIOCPKT_DATA) got.insert(got.end(), buffer + 1, buffer + n);
+        else ::poll(nullptr, 0, 1);
+    }
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), 0x16);
+    EXPECT_LT(got.size(), block.size()) << "the flush threw nothing away";
+    m_program.close();
+    EXPECT_EQ(m_program.discardOutput(), std::optional<std::size_t>(0));
+}
+
 TEST_F(TermiosSerialPortTest, OpenClearsStaleInput) {
     ASSERT_TRUE(m_program.open(m_programEnd, 9600));
     cardSends(Bytes{1, 2, 3});

@@ -229,8 +229,12 @@ void Card::fromProgram(std::span<const std::uint8_t> bytes, int programBaud) {
             record(Direction::ToProgram, {}, "the image starts as the program's frame comes in (option)");
             queue(std::move(image));
         }
-        if (byte == link::kStx) m_wire.clear();
+        if (byte == link::kStx) {
+            m_wire.clear();
+            m_imageBeganNoted = false;
+        }
         m_wire.push_back(byte);
+        noteImageBegins();
         link::FrameAssembler::Result result = m_assembler.feed(byte);
         switch (result.event) {
             case link::FrameAssembler::Event::Frame: {
@@ -259,6 +263,17 @@ void Card::fromProgram(std::span<const std::uint8_t> bytes, int programBaud) {
                 break;
         }
     }
+}
+
+void Card::noteImageBegins() {
+    // The type, both sequence bytes and the message's type, each perhaps escaped.
+    constexpr std::size_t kLongestHead = 1 + 2 * 4;
+    // Only a line that takes the frame's time tells anything by it.
+    if (!m_options.pacedLine || m_imageBeganNoted || !m_assembler.inFrame() || m_wire.size() > kLongestHead) return;
+    const std::optional<Bytes> head = link::unstuffBytes(std::span(m_wire).subspan(1));
+    if (!head || head->size() != 4 || (*head)[0] != link::kTypeSeqCrc16 || (*head)[3] != kSetupImage) return;
+    m_imageBeganNoted = true;
+    record(Direction::ToCard, {}, "the program's image begins to arrive");
 }
 
 void Card::garbled(std::span<const std::uint8_t> bytes, std::string why) {

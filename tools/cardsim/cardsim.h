@@ -233,6 +233,8 @@ private:
 
     void reset(const char* why);
     void record(Direction direction, std::span<const std::uint8_t> bytes, std::string note);
+    /// Notes in the transcript when a frame of the program's shows itself an image.
+    void noteImageBegins();
     void send(std::span<const std::uint8_t> bytes, std::string note);
     void handleFrame(const Bytes& raw);
     void handleProgramData(const Bytes& unstuffed, bool sequenced, std::size_t checkBytes);
@@ -253,6 +255,8 @@ private:
     link::CrcTable m_table;
     link::FrameAssembler m_assembler;
     Bytes m_wire;         ///< the program's frame being received, as on the line
+    /// The frame being received is an image, and the transcript says it began.
+    bool m_imageBeganNoted = false;
     Bytes m_wireOfFrame;  ///< the frame being handled, as on the line (for the transcript)
     Stage m_stage = Stage::Offering;
     int m_baud = 9600;

@@ -10,9 +10,13 @@
 // up, and holds back what the card's end has no room for). The card would then lose
 // bytes that a UART would long have sent, and with them the program's close.
 //
-// Here the output half of any flush of a pty's far end is dropped: what the server
-// wrote stays on its way to the card, as on a line that has drained. The input half,
-// and every other device, are left as they are.
+// Here the output half of the close's flush of a pty's far end is dropped: what the
+// server wrote stays on its way to the card, as on a line that has drained. The close
+// asks for the queue (TIOCOUTQ) right before it flushes; a flush without that question
+// is a purge the server's client asked for (RFC 2217 PURGE-DATA, which ser2net makes a
+// flush of both halves), and goes through whole: it throws away what the card has not
+// yet taken, as a UART's flush throws away its queue. The input half, and every other
+// device, are left as they are.
 
 #include <dlfcn.h>
 #include <sys/ioctl.h>
@@ -36,9 +40,14 @@ bool isPtyFarEnd(int fd) {
     return major >= kFirstPtyMajor && major <= kLastPtyMajor;
 }
 
+// The descriptor whose output queue the server asked for last, if nothing came since.
+thread_local int g_queueAskedOn = -1;
+
 // The flush to make instead of `queue` on `fd`; -1: none at all.
 int keptFlush(int fd, int queue) {
-    if ((queue != TCOFLUSH && queue != TCIOFLUSH) || !isPtyFarEnd(fd)) return queue;
+    const bool draining = g_queueAskedOn == fd;
+    g_queueAskedOn = -1;
+    if ((queue != TCOFLUSH && queue != TCIOFLUSH) || !draining || !isPtyFarEnd(fd)) return queue;
     return queue == TCIOFLUSH ? TCIFLUSH : -1;
 }
 
@@ -66,6 +75,8 @@ extern "C" int ioctl(int fd, unsigned long request, ...) noexcept {
         const int kept = keptFlush(fd, static_cast<int>(reinterpret_cast<std::intptr_t>(argument)));
         if (kept < 0) return 0;
         argument = reinterpret_cast<void*>(static_cast<std::intptr_t>(kept));
+    } else {
+        g_queueAskedOn = request == TIOCOUTQ ? fd : -1;
     }
     return real(fd, request, argument);
 }

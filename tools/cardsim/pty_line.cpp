@@ -190,8 +190,13 @@ void PtyLine::read() {
     for (;;) {
         // What was written since nothing was waiting; then what the settings are now.
         const Look before = m_emptySince;
+        const Clock::time_point asked = Clock::now();
         const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-        if (n <= 0) return;
+        if (n <= 0) {
+            // Nothing was waiting then, news of the program's end included.
+            m_nothingWaitingAt = asked;
+            return;
+        }
         std::span<const std::uint8_t> bytes(buffer, static_cast<std::size_t>(n));
         if (m_packets) {
             // The program's bytes come after a zero status; any other status is news
@@ -202,6 +207,7 @@ void PtyLine::read() {
                 m_programFlushedInput = true;
                 if (m_toldOpen && !m_heardSinceToldOpen) m_flushedAfterToldOpen = true;
             }
+            if (status != TIOCPKT_DATA && (status & TIOCPKT_FLUSHWRITE) != 0) programFlushedOutput();
             if (bytes.empty()) continue;
         }
         m_heardSinceToldOpen = true;
@@ -229,6 +235,21 @@ void PtyLine::read() {
             m_toCard.push_back(sent);
         }
     }
+}
+
+void PtyLine::programFlushedOutput() {
+    // The flush came after the last read that found nothing waiting: a byte that began
+    // to cross by then goes on, what would only have begun later was still in the
+    // program's output queue, and is gone.
+    std::size_t thrown = 0;
+    while (!m_toCard.empty() &&
+           m_toCard.back().arrives - platform::wireTime(1, m_toCard.back().baud) > m_nothingWaitingAt) {
+        m_toCard.pop_back();
+        ++thrown;
+    }
+    m_toCardFree = m_toCard.empty() ? std::min(m_toCardFree, Clock::now()) : m_toCard.back().arrives;
+    m_earliestFree = m_toCard.empty() ? std::min(m_earliestFree, Clock::now()) : m_toCard.back().earliestEnd;
+    m_card.noteLine("the program flushed its output: " + std::to_string(thrown) + " bytes not yet sent are lost");
 }
 
 bool PtyLine::changedWhileCrossing(const OnWire& sent) const {

@@ -40,6 +40,11 @@
 // program has said anything, therefore tells the card again (programInputFlushed), and
 // it says again what the flush threw away.
 //
+// The program's flush of its output (packet mode tells of it) throws away what it had
+// written that had not yet begun to cross, as a UART's would; the byte on the line goes
+// on. The card cannot tell when between two reads the flush came, so it counts from the
+// last read that found nothing waiting: a frame cut then is cut here.
+//
 // A card stopped by a signal first lets cross what the program had already written
 // (finish): a program that closed its line and ended just before the card was stopped
 // was heard closing, however late the card got round to it.
@@ -96,6 +101,7 @@ private:
 
     Look look();
     bool changedWhileCrossing(const OnWire& sent) const;
+    void programFlushedOutput();
 
     int programBaud() const;
     void noteProgramLine();
@@ -129,6 +135,8 @@ private:
     Look m_emptySince;
     std::deque<Look> m_changes;
     Clock::time_point m_earliestFree{};
+    /// When a read last found nothing waiting (no news of the program's end either).
+    Clock::time_point m_nothingWaitingAt{};
     bool m_failed = false;
     bool m_vanished = false;
     /// Since when the program's settings say its port is open; unset while they say closed.

@@ -70,6 +70,7 @@ struct Rfc2217Port::Connection {
     std::size_t outBytes = 0;      ///< bytes in `out`
     std::uint64_t handedOn = 0;    ///< bytes gensio has taken, since the open
     std::uint64_t serverHas = 0;   ///< of those, the bytes the server said it read
+    std::uint64_t purgedUpTo = 0;  ///< bytes handed on before the last purge: never put on the line
     SteadyClock::time_point lineFreeAt{};  ///< when the server's line has sent those, at the latest
     int lineBaud = kConnectionBaud;           ///< the speed the server last confirmed
     bool settingsAsked = false;    ///< the open's settings went to the server
@@ -335,7 +336,9 @@ void baudAnswered(sergensio*, int err, unsigned int baud, void* data) {
         if (asked.marks > connection.serverHas) {
             // Everything handed on before the question has reached the server; from now
             // on it takes at most its line time (at the speed it goes out at) to leave.
-            const std::uint64_t arrived = asked.marks - connection.serverHas;
+            // What a purge behind it threw away takes none.
+            const std::uint64_t from = std::max(connection.serverHas, connection.purgedUpTo);
+            const std::uint64_t arrived = asked.marks > from ? asked.marks - from : 0;
             connection.lineFreeAt = std::max(connection.lineFreeAt, SteadyClock::now()) +
                                     wireTime(static_cast<std::size_t>(arrived), connection.lineBaud);
             connection.serverHas = asked.marks;
@@ -457,6 +460,19 @@ void pump(Connection& connection) {
         }
     }
     askMark(connection);
+}
+
+/// Asks the server to throw away what it holds for its line (RFC 2217 PURGE-DATA): it
+/// reads the request after every byte handed on before it, and before any handed on after.
+void purgeOutput(Connection& connection) {
+    if (connection.closing || !connection.sio) return;
+    {
+        const std::lock_guard lock(connection.mutex);
+        connection.purgedUpTo = connection.handedOn;
+        connection.lineFreeAt = std::min(connection.lineFreeAt, SteadyClock::now());
+    }
+    if (sergensio_flush(connection.sio, SERGENSIO_FLUSH_XMIT_BUFFER) != 0)
+        fail(connection, faultOf(PortFaultKind::ConnectionLost, "the server takes no purge"));
 }
 
 int ioEvent(gensio* io, void* data, int event, int err, unsigned char* buf, gensiods* buflen, const char* const*) {
@@ -898,6 +914,25 @@ std::size_t Rfc2217Port::bytesQueuedBySystem() {
     const std::chrono::microseconds perByte = wireTime(1, m_connection->lineBaud);
     const auto onLine = static_cast<std::size_t>((left.count() + perByte.count() - 1) / std::max<long long>(1, perByte.count()));
     return unread + onLine;
+}
+
+std::optional<std::size_t> Rfc2217Port::discardOutput() {
+    if (!m_connection) return 0;
+    std::size_t dropped = 0;
+    {
+        const std::lock_guard lock(m_connection->mutex);
+        // A speed change still queued stays: the bytes after it are spoken at that speed.
+        for (Connection::Out& out : m_connection->out) {
+            dropped += out.bytes.size();
+            out.bytes.clear();
+        }
+        std::erase_if(m_connection->out, [](const Connection::Out& out) { return out.baud == 0; });
+        m_connection->outBytes = 0;
+    }
+    std::string error;
+    GensioThread::instance(error)->submit([connection = m_connection] { purgeOutput(*connection); });
+    if (dropped > 0) return dropped;
+    return std::nullopt;
 }
 
 std::optional<std::uint8_t> Rfc2217Port::readByte() {

@@ -1,14 +1,17 @@
 #include "platform/qt/termios_serial_port.h"
 
 #include <fcntl.h>
+#include <linux/major.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -57,6 +60,13 @@ bool applyLineSettings(int fd, termios tio, speed_t speed) {
 bool applyLineSettings(int fd, speed_t speed) {
     termios tio{};
     return ::tcgetattr(fd, &tio) == 0 && applyLineSettings(fd, tio, speed);
+}
+
+// A pty's end (the Unix98 kind): it moves what is written to its other end at once and
+// keeps no output queue it could count.
+bool isPty(dev_t device) {
+    const unsigned int kind = major(device);
+    return kind >= UNIX98_PTY_SLAVE_MAJOR && kind < UNIX98_PTY_SLAVE_MAJOR + UNIX98_PTY_MAJOR_COUNT;
 }
 
 }  // namespace
@@ -129,6 +139,8 @@ bool TermiosSerialPort::open(const std::string& device, int baud) {
     // Whatever the line carried before this connection is no part of it.
     ::tcflush(m_fd, TCIFLUSH);
     m_baud = baud;
+    m_queueCounted = !isPty(info.st_rdev);
+    m_lineFreeAt = {};
     m_in.clear();
     m_out.clear();
 
@@ -225,11 +237,33 @@ std::size_t TermiosSerialPort::bytesQueuedBySystem() {
     int count = 0;
     if (::ioctl(m_fd, TIOCOUTQ, &count) == 0 && count > 0) queued = static_cast<std::size_t>(count);
 #if defined(TIOCSERGETLSR)
-    // A UART's shift register and FIFO hold bytes the queue no longer counts.
+    // A UART's shift register and FIFO hold bytes the queue no longer counts; once their
+    // line time is over they have gone, whatever a driver that never sets the bit says.
     unsigned int status = 0;
-    if (queued == 0 && ::ioctl(m_fd, TIOCSERGETLSR, &status) == 0 && (status & TIOCSER_TEMT) == 0) queued = 1;
+    if (queued == 0 && std::chrono::steady_clock::now() < m_lineFreeAt &&
+        ::ioctl(m_fd, TIOCSERGETLSR, &status) == 0 && (status & TIOCSER_TEMT) == 0)
+        queued = 1;
 #endif
     return queued;
+}
+
+std::optional<std::size_t> TermiosSerialPort::discardOutput() {
+    if (!isOpen()) return 0;
+    const std::size_t unwritten = m_out.size();
+    m_out.clear();
+    if (m_writable) m_writable->setEnabled(false);
+    int before = 0;
+    int after = 0;
+    const bool counted = ::ioctl(m_fd, TIOCOUTQ, &before) == 0;
+    ::tcflush(m_fd, TCOFLUSH);
+    // What a USB adapter already took stays counted until it has sent it.
+    if (!counted || ::ioctl(m_fd, TIOCOUTQ, &after) != 0) after = before;
+    const std::size_t lost = unwritten + static_cast<std::size_t>(std::max(0, before - after));
+    // What is left (and the byte the transmitter sends) still takes its time.
+    const std::size_t left = static_cast<std::size_t>(std::max(0, after)) + 1;
+    m_lineFreeAt = std::min(m_lineFreeAt, std::chrono::steady_clock::now() + wireTime(left, m_baud));
+    if (lost > 0 || m_queueCounted) return lost;
+    return std::nullopt;
 }
 
 std::optional<std::uint8_t> TermiosSerialPort::readByte() {
@@ -245,6 +279,8 @@ void TermiosSerialPort::push() {
         const ssize_t n = ::write(m_fd, m_out.data(), m_out.size());
         if (n > 0) {
             m_out.erase(m_out.begin(), m_out.begin() + n);
+            m_lineFreeAt = std::max(m_lineFreeAt, std::chrono::steady_clock::now()) +
+                           wireTime(static_cast<std::size_t>(n), m_baud);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;

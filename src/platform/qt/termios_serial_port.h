@@ -2,6 +2,7 @@
 
 #include <termios.h>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -42,8 +43,13 @@ public:
     std::size_t bytesAvailable() override;
     std::size_t bytesToWrite() override { return m_out.size(); }
     /// The system's output queue (TIOCOUTQ), and one byte more while a UART says its
-    /// transmitter still sends (TIOCSERGETLSR, where the driver tells).
+    /// transmitter still sends (TIOCSERGETLSR, where the driver tells) and the line's time
+    /// for what was written is not yet over: a driver whose transmitter-empty bit never
+    /// comes (ftdi_sio on some adapters) holds no close beyond that time.
     std::size_t bytesQueuedBySystem() override;
+    /// TCOFLUSH, and what the port held unwritten; the count is what the system's queue
+    /// lost, which a pty cannot tell (it keeps none).
+    std::optional<std::size_t> discardOutput() override;
     std::optional<std::uint8_t> readByte() override;
     bool write(std::span<const std::uint8_t> bytes) override;
 
@@ -68,6 +74,10 @@ private:
     std::unique_ptr<QSocketNotifier> m_writable;
     bool m_inHandler = false;
     bool m_exclusive = false;
+    /// The system counts the device's output queue (not so on a pty).
+    bool m_queueCounted = true;
+    /// When the bytes handed to the system will have crossed the line at the earliest.
+    std::chrono::steady_clock::time_point m_lineFreeAt{};
 };
 
 }  // namespace panelsmith::platform::qt

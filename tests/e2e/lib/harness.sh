@@ -166,6 +166,77 @@ await_card_image() {
     fail "$1: the card sent no image"
 }
 
+# stop_send NAME PORT [window]: through PORT, with the card of NAME serving what it stores
+# (--keep-sent, ending by itself after its third close): a get (before.qcx), a send of
+# $work/edited.qcx that a signal stops as soon as its image begins to reach the card (it
+# takes 3.2 s at 1200 baud), and a get again (after.qcx). The send is the command line's,
+# stopped by Ctrl+C (`stopped` is its status), or with `window` the window's (Com 1 the
+# card's line), ended by SIGTERM as a logout ends it (it must end at once, with status 0).
+stop_send() {
+    local name=$1 port=$2 how=${3:-} pid _
+    cli "$name-before" get --port "$port" "$work/before.qcx"
+    expect_status "$name-before" 0
+    ! cmp -s "$work/before.qcx" "$work/edited.qcx" || fail "$name: the edited file is the card's own"
+    if [[ $how == window ]]; then
+        "${own_env[@]}" PANELSMITH_SCRIPT="open $work/edited.qcx;send" "$program" >"$work/$name.log" 2>&1 </dev/null &
+    else
+        "${own_env[@]}" "$program" send --port "$port" "$work/edited.qcx" >"$work/$name.out" 2>"$work/$name.err" </dev/null &
+    fi
+    pid=$!
+    pids+=("$pid")
+    for _ in $(seq 400); do
+        grep -q "the program's image begins to arrive" "$work/$name.transcript" 2>/dev/null && break
+        sleep 0.05
+    done
+    grep -q "the program's image begins to arrive" "$work/$name.transcript" || fail "$name: no image came"
+    stopped=0
+    if [[ $how == window ]]; then
+        kill -TERM "$pid"
+        bounded "$name" 10 "$pid" || stopped=$?
+        [[ $stopped -eq 0 ]] || fail "$name: the window ended with $stopped"
+    else
+        kill -INT "$pid"
+        bounded "$name" 60 "$pid" || stopped=$?
+    fi
+    cli "$name-after" get --port "$port" "$work/after.qcx"
+    expect_status "$name-after" 0
+}
+
+# expect_stopped_send NAME [window]: after stop_send, once the card has ended: the program
+# threw away what it had not sent, and the card heard its three closes whole. The card's
+# own view decides what the stopped send must have said: a card that heard the frame cut
+# short keeps its setup (after.qcx is before.qcx), and the command line says so with
+# status 130, the journal with stopped; a program held up past the image's end (a loaded
+# machine) let the card take it whole, and must say that the card may have taken it, with
+# status 3 and the journal's unconfirmed.
+expect_stopped_send() {
+    local name=$1 how=${2:-} said outcome heard
+    grep -q "the program flushed its output" "$work/$name.transcript" ||
+        fail "$name: the program did not throw away what it had not sent"
+    [[ $how == window ]] || said=$(cat "$work/$name.err")
+    outcome=$(grep -P '\tsend\t' "$work/state/qrl-panelsmith/journal.log" | tail -1 | cut -f 9)
+    if grep -q 'program>card .*; data .* \[24 ' "$work/$name.transcript"; then
+        if [[ $how != window ]]; then
+            [[ $stopped -eq 3 ]] || fail "$name: the card took the image, and the status is $stopped, not 3"
+            [[ $said == "qrl-panelsmith: interrupted; the setup had left for the card whole, and the card may have taken it; the connection to the card was closed" ]] ||
+                fail "$name: the card took the image, and stderr says \"$said\""
+        fi
+        [[ $outcome == unconfirmed ]] || fail "$name: the journal says $outcome, not unconfirmed"
+        ! cmp -s "$work/before.qcx" "$work/after.qcx" || fail "$name: the card took the image, yet serves its old setup"
+        echo "e2e: $name: the program was late, and the image crossed whole"
+    else
+        if [[ $how != window ]]; then
+            [[ $stopped -eq 130 ]] || fail "$name: status $stopped, not 130 ($said)"
+            [[ $said == "qrl-panelsmith: interrupted; the setup was cut short on the line, and the card keeps its own; the connection to the card was closed" ]] ||
+                fail "$name: stderr says \"$said\""
+        fi
+        [[ $outcome == stopped ]] || fail "$name: the journal says $outcome, not stopped"
+        cmp -s "$work/before.qcx" "$work/after.qcx" || fail "$name: the card does not serve the setup it had"
+    fi
+    heard=$(grep -c "SYN: the program closes the connection" "$work/$name.transcript" || true)
+    [[ $heard -eq 3 ]] || fail "$name: the card heard $heard closes whole, not 3"
+}
+
 # fail MESSAGE: says what went wrong, shows every log and transcript, and ends the test.
 fail() {
     echo "e2e: $*" >&2

@@ -252,10 +252,77 @@ TEST_P(WayOutTest, LetsTheClosingSynCross) {
     EXPECT_TRUE(p.ended());
 }
 
+// The same ways out while a send's image crosses: what has not left is thrown away
+// before the SYN, so the card hears the frame cut short, refuses it and keeps its setup;
+// the SYN still crosses whole, and the transfer knows the image was cut.
+TEST_P(WayOutTest, CutsASendsImageShort) {
+    plug();
+    std::optional<Millis> imageAt;
+    platform.serial.peer = [&, before = platform.serial.peer](std::span<const std::uint8_t> bytes, int baud) {
+        // The image is the only frame that long.
+        if (bytes.size() > 100 && !imageAt) imageAt = now();
+        before(bytes, baud);
+    };
+    std::unique_ptr<platform::Timer> leaver;
+    leaver = platform.clock.create(Millis{1}, [&] {
+        if (!imageAt || now() < *imageAt + Millis{300}) return;
+        leaver->setEnabled(false);
+        GetParam().second(p);
+    });
+    leaver->setEnabled(true);
+    SendConfiguration(p.link);
+    ASSERT_TRUE(imageAt.has_value()) << transcript();
+    EXPECT_FALSE(card().receivedImage().has_value()) << transcript();
+    EXPECT_GT(line().discarded(), 0u);
+    EXPECT_EQ(card().closes(), 1) << transcript();
+    EXPECT_EQ(p.link.session.transfer.stoppedImage, StoppedImage::Cut);
+    EXPECT_FALSE(platform.serial.isOpen());
+    EXPECT_TRUE(p.ended());
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, WayOutTest,
                          ::testing::Values(std::make_pair("Unload", +[](app::Program& program) { app::Form_Unload(program); }),
                                            std::make_pair("Exit", +[](app::Program& program) { app::ExitProgram(program); })),
                          [](const auto& info) { return std::string(info.param.first); });
+
+// A way out on a line whose queue never empties (a driver that never says its
+// transmitter is done, a line held by flow control): the close ends a second after the
+// line's time, and looks at the port now and then, sleeping between, never every
+// millisecond.
+TEST_F(DialogueTest, AWayOutOnALineThatNeverDrainsSleepsBetweenItsLooks) {
+    plug();
+    std::optional<Millis> synAt;
+    std::optional<Millis> closedAt;
+    int looks = 0;
+    platform.serial.onPortEvent = [&](const std::string& event) {
+        if (event == "close" && synAt && !closedAt) closedAt = now();
+    };
+    platform.serial.peer = [&, before = platform.serial.peer](std::span<const std::uint8_t> bytes, int baud) {
+        if (bytes.size() == 1 && bytes[0] == kSyn) synAt = now();
+        before(bytes, baud);
+    };
+    platform.serial.systemQueue = [&, before = platform.serial.systemQueue]() -> std::size_t {
+        if (!synAt) return before ? before() : 0;
+        ++looks;
+        return 1;
+    };
+    std::unique_ptr<platform::Timer> leaver;
+    leaver = platform.clock.create(Millis{1}, [&] {
+        if (line().crossed() < 150) return;
+        leaver->setEnabled(false);
+        app::Form_Unload(p);
+    });
+    leaver->setEnabled(true);
+    GetClicked(p.link);
+    platform.serial.onPortEvent = nullptr;
+    ASSERT_TRUE(synAt.has_value()) << transcript();
+    ASSERT_TRUE(closedAt.has_value());
+    EXPECT_GE(*closedAt - *synAt, Millis{1000});
+    EXPECT_LE(*closedAt - *synAt, Millis{1020});
+    // At most one look every few milliseconds.
+    EXPECT_LE(looks, 1020 / 5 + 2);
+    EXPECT_FALSE(platform.serial.isOpen());
+}
 
 // A port that holds the closing SYN past its line time (a device server confirms what it
 // has read only once it has, under load long after the byte's own time): the margin runs
