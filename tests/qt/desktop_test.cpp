@@ -7,7 +7,9 @@
 // naming a folder, each check also saves the screen there, for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -38,6 +40,10 @@ using window::MenuItem;
 // How long the window manager may take to frame a window on a loaded machine: a bound on
 // a wait for something that comes, not a measure of anything.
 constexpr int kWindowManagerWaitMs = 60'000;
+// How far a dialog's centre may lie from the main window's, in the screen's pixels: Qt
+// guesses the frame of a window not yet framed, and a window manager that places a
+// transient itself allows for its own. A dialog in the screen's corner is hundreds off.
+constexpr int kCentreSlack = 40;
 
 std::string str(const QString& text) { return text.toStdString(); }
 
@@ -60,6 +66,17 @@ QRect clientArea(WId window) {
         return line.match(said).captured(1).toInt();
     };
     return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
+}
+
+// Where an X window lies on the screen with the frame the window manager drew round it
+// (its _NET_FRAME_EXTENTS), in the screen's pixels; none before it is framed.
+QRect frameOf(WId window) {
+    const QString said = xprop(window, "_NET_FRAME_EXTENTS");
+    QList<int> extents;
+    for (const QString& part : said.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        extents.append(part.trimmed().toInt());
+    if (extents.size() != 4) return {};
+    return clientArea(window).adjusted(-extents[0], -extents[2], extents[1], extents[3]);
 }
 
 class DesktopTest : public ::testing::Test, public QtProgramFixture {
@@ -88,16 +105,8 @@ protected:
         ASSERT_NE(handle, nullptr);
         // The frame as the window manager drew it (left, right, top, bottom, in the
         // screen's pixels), which Qt may learn late or not at all.
-        QList<int> extents;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const QString said = xprop(handle->winId(), "_NET_FRAME_EXTENTS");
-                extents.clear();
-                for (const QString& part : said.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
-                    extents.append(part.trimmed().toInt());
-                return extents.size() == 4;
-            },
-            kWindowManagerWaitMs))
+        QRect frame;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (frame = frameOf(handle->winId())).isValid(); }, kWindowManagerWaitMs))
             << "never framed by the window manager";
         // What the dialog does once it shows (its size and place) has been done.
         QCoreApplication::processEvents();
@@ -111,13 +120,22 @@ protected:
         const QRect available = dialog->screen()->availableGeometry();
         const QRect free(QPoint(qRound(available.x() * ratio), qRound(available.y() * ratio)),
                          QSize(qRound(available.width() * ratio), qRound(available.height() * ratio)));
-        const QRect frame = clientArea(handle->winId()).adjusted(-extents[0], -extents[2], extents[1], extents[3]);
         EXPECT_TRUE(free.contains(frame)) << "frame (device pixels) " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                           << frame.height() << " on " << free.width() << "x" << free.height()
                                           << " (client " << dialog->width() << "x" << dialog->height() << ", least "
                                           << dialog->minimumHeight() << ", most " << dialog->maximumHeight() << ")";
-        const QRect main = clientArea(window->winId());
-        EXPECT_TRUE(main.contains(frame.center())) << "not over the main window";
+        // Centred over the main window, as far as the screen's free area lets it be.
+        const QRect main = frameOf(window->winId());
+        const auto centredAlong = [](int centre, int size, int from, int to) {
+            return std::clamp(centre, from + size / 2, std::max(from + size / 2, to - size / 2));
+        };
+        const QPoint wanted(centredAlong(main.center().x(), frame.width(), free.left(), free.right()),
+                            centredAlong(main.center().y(), frame.height(), free.top(), free.bottom()));
+        const QPoint off = frame.center() - wanted;
+        EXPECT_LE(std::max(std::abs(off.x()), std::abs(off.y())), kCentreSlack)
+            << "frame (device pixels) at " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+            << frame.height() << ", its centre " << off.x() << "," << off.y() << " from the main window's ("
+            << main.center().x() << "," << main.center().y() << ")";
         if (const QString shots = qEnvironmentVariable("PANELSMITH_SHOTS"); !shots.isEmpty()) {
             QString name = QString::fromStdString(what);
             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));

@@ -38,27 +38,42 @@ Frame frameOf(const QWidget& window) {
     return {window.geometry().topLeft() - window.frameGeometry().topLeft(), window.frameGeometry().size() - window.size()};
 }
 
-void bringOnScreen(QWidget& dialog) {
+// Where bringOnScreen leaves a dialog, sized to fit the screen's free area.
+enum class Place : unsigned char {
+    Unset,   ///< not placed yet: only sized
+    Kept,    ///< where it is, moved only as far as the screen's edge asks
+    Centred, ///< centred over its owner (the screen, without one)
+};
+
+void bringOnScreen(QWidget& dialog, Place place) {
     const QScreen* screen = dialog.screen();
     if (!screen) return;
     const QRect free = screen->availableGeometry().adjusted(0, 0, -slackOf(*screen), -slackOf(*screen));
     // Qt may learn a dialog's frame late, or miss it; the main window's, long known, is as
     // large (the same window manager frames both).
     Frame frame = frameOf(dialog);
-    if (const QWidget* owner = dialog.parentWidget(); owner && owner->window()->isVisible()) {
-        const Frame around = frameOf(*owner->window());
+    const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    if (owner && !owner->isVisible()) owner = nullptr;
+    if (owner) {
+        const Frame around = frameOf(*owner);
         frame = {QPoint(std::max(frame.topLeft.x(), around.topLeft.x()), std::max(frame.topLeft.y(), around.topLeft.y())),
                  frame.all.expandedTo(around.all)};
     }
     const QSize room = (free.size() - frame.all).expandedTo(QSize(1, 1));
     if (dialog.maximumSize() != dialog.maximumSize().boundedTo(room)) dialog.setMaximumSize(dialog.maximumSize().boundedTo(room));
     if (dialog.size() != dialog.size().boundedTo(room)) dialog.resize(dialog.size().boundedTo(room));
-    const QRect whole(dialog.geometry().topLeft() - frame.topLeft, dialog.size() + frame.all);
-    if (free.contains(whole)) return;
+    if (place == Place::Unset) return;
+    QRect whole(dialog.geometry().topLeft() - frame.topLeft, dialog.size() + frame.all);
+    if (place == Place::Centred)
+        whole.moveCenter(owner ? owner->frameGeometry().center() : free.center());
+    else if (free.contains(whole))
+        return;
     const int x = std::clamp(whole.x(), free.left(), std::max(free.left(), free.right() + 1 - whole.width()));
     const int y = std::clamp(whole.y(), free.top(), std::max(free.top(), free.bottom() + 1 - whole.height()));
-    // A window's place is its frame's.
-    dialog.move(x, y);
+    // Placed by its client area: where a window's place stands for its frame's depends on
+    // whether Qt knows the frame yet, and a window not yet framed would be placed as if it
+    // had none, its title bar above where it was put.
+    dialog.setGeometry(QRect(QPoint(x, y) + frame.topLeft, dialog.size()));
 }
 
 // Watches one dialog (its parent) for what may take it off the screen.
@@ -68,9 +83,29 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if (watched == parent() && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize))
-            bringOnScreen(*static_cast<QWidget*>(watched));
+        if (watched != parent()) return false;
+        auto& dialog = *static_cast<QWidget*>(watched);
+        switch (event->type()) {
+            case QEvent::Show:
+                // Each time it shows, a dialog comes up centred over its owner, as Qt
+                // itself would centre it, but with the frame the window manager puts
+                // round the owner rather than Qt's guess at one (far off where a frame
+                // has no sides). Placed here, Qt leaves it there.
+                bringOnScreen(dialog, dialog.testAttribute(Qt::WA_Moved) ? Place::Kept : Place::Centred);
+                break;
+            case QEvent::Hide: dialog.setAttribute(Qt::WA_Moved, false); break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                // What the program does to a dialog. The window system's reports are
+                // left alone: the operator may drag a dialog partly off the screen, and
+                // a report can come late, of a place the dialog has since left. The size
+                // and place a dialog was made with arrive just before its Show event
+                // (the place being the screen's corner): it is only sized until it is
+                // placed.
+                if (!event->spontaneous()) bringOnScreen(dialog, dialog.isVisible() ? Place::Kept : Place::Unset);
+                break;
+            default: break;
+        }
         return false;
     }
 };
@@ -111,6 +146,8 @@ void fitDialog(QWidget& dialog, QSize wanted, const QWidget* owner) {
     dialog.resize(wanted.boundedTo(room));
     keepOnScreen(dialog);
 }
+
+void centreOverOwner(QWidget& dialog) { bringOnScreen(dialog, Place::Centred); }
 
 void keepOnScreen(QWidget& dialog) {
     // Found by name: the keeper declares no meta-object of its own, so a search by type
