@@ -199,6 +199,10 @@ MainWindow::MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash
     m_portAssignment = new PortAssignmentForm(m_program, this);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The window has one size: no maximise button, which would do nothing (window managers
+    // that read the size hints leave it out themselves; others need telling).
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
 
     form.onControlChanged = [this](const window::Control& control) { onControlChanged(control); };
     form.onFormChanged = [this](FormPart part) { onFormChanged(part); };

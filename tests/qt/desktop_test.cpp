@@ -210,5 +210,17 @@ TEST_F(DesktopTest, EveryDialogBelongsToTheMainWindowAndFitsTheScreen) {
     EXPECT_EQ(m_checked, 6);
 }
 
+// The main window has one size, which the window manager is told: it offers no way to
+// maximise the window (a button that would do nothing).
+TEST_F(DesktopTest, TheFixedSizeWindowOffersNoMaximising) {
+    QString allowed;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (allowed = xprop(window->winId(), "_NET_WM_ALLOWED_ACTIONS")).contains(QStringLiteral("_NET_WM_ACTION_CLOSE")); },
+        kWindowManagerWaitMs))
+        << str(allowed);
+    EXPECT_FALSE(allowed.contains(QStringLiteral("MAXIMIZE"))) << str(allowed);
+    EXPECT_TRUE(allowed.contains(QStringLiteral("_NET_WM_ACTION_MINIMIZE"))) << str(allowed);
+}
+
 }  // namespace
 }  // namespace panelsmith::ui
