@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
@@ -44,6 +45,10 @@ constexpr int kWindowManagerWaitMs = 60'000;
 // guesses the frame of a window not yet framed, and a window manager that places a
 // transient itself allows for its own. A dialog in the screen's corner is hundreds off.
 constexpr int kCentreSlack = 40;
+// How long a framed dialog may take to settle, in rounds of the time its framing took,
+// and at least.
+constexpr qint64 kSettleRounds = 5;
+constexpr qint64 kLeastSettleMs = 1000;
 
 std::string str(const QString& text) { return text.toStdString(); }
 
@@ -100,6 +105,8 @@ protected:
     void expectOwnedAndFitting(QWidget* dialog, const std::string& what) {
         SCOPED_TRACE(what);
         ++m_checked;
+        QElapsedTimer framing;
+        framing.start();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, kWindowManagerWaitMs));
         QWindow* handle = dialog->windowHandle();
         ASSERT_NE(handle, nullptr);
@@ -120,6 +127,11 @@ protected:
         const QRect available = dialog->screen()->availableGeometry();
         const QRect free(QPoint(qRound(available.x() * ratio), qRound(available.y() * ratio)),
                          QSize(qRound(available.width() * ratio), qRound(available.height() * ratio)));
+        // A dialog framed more heavily than the program allowed for is fitted again once
+        // Qt hears of its frame: one more exchange with the window manager, as long as the
+        // framing took at most several times over.
+        QTest::qWaitFor([&] { return free.contains(frame = frameOf(handle->winId())); },
+                        static_cast<int>(std::max<qint64>(kLeastSettleMs, kSettleRounds * framing.elapsed())));
         EXPECT_TRUE(free.contains(frame)) << "frame (device pixels) " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                           << frame.height() << " on " << free.width() << "x" << free.height()
                                           << " (client " << dialog->width() << "x" << dialog->height() << ", least "
