@@ -23,6 +23,9 @@
 #include <QStyle>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QScopeGuard>
+#include <QMenuBar>
+#include <QToolBar>
 
 #include "app/startup.h"
 #include "qt_program_fixture.h"
@@ -331,6 +334,35 @@ TEST_F(MainWindowTest, SliderTickMarksStandOutOnLightAndDarkPalettes) {
         EXPECT_GE(least, 3.0) << "a mark against " << nameOf(background);
     }
     window->setPalette(QPalette());
+}
+
+// Right to left (-reverse), the window's menus and status bar are mirrored, and the client
+// area (the toolbar, the tab strip and the pages, laid out as the card's panel is) is kept
+// left to right as a whole: no toolbar button lies under the model's name, and the tabs
+// run the way the pages do.
+TEST_F(MainWindowTest, RightToLeftKeepsTheClientAreaWholeAndEveryToolbarButtonReachable) {
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+    start();
+    auto* toolbar = window->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    auto* strip = window->findChild<TabStrip*>(QStringLiteral("SSTab1Tabs"));
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_NE(strip, nullptr);
+    QWidget* client = strip->parentWidget()->parentWidget();
+    int buttons = 0;
+    for (QAction* action : toolbar->actions()) {
+        QWidget* button = toolbar->widgetForAction(action);
+        if (action->isSeparator() || !button || !button->isVisible()) continue;
+        ++buttons;
+        QWidget* hit = client->childAt(button->mapTo(client, button->rect().center()));
+        EXPECT_TRUE(hit == button || button->isAncestorOf(hit))
+            << action->toolTip().toStdString() << " lies under " << (hit ? hit->objectName().toStdString() : "nothing");
+    }
+    EXPECT_GE(buttons, 5);
+    for (QWidget* inside : client->findChildren<QWidget*>())
+        EXPECT_EQ(inside->layoutDirection(), Qt::LeftToRight) << inside->objectName().toStdString();
+    EXPECT_LT(strip->tabRect(0).x(), strip->tabRect(1).x());
+    EXPECT_EQ(window->menuBar()->layoutDirection(), Qt::RightToLeft);
 }
 
 TEST_F(MainWindowTest, ALayoutSwitchFitsEachHolderOnceAndShapesNoTextTwice) {
