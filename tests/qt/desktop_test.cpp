@@ -17,6 +17,10 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QProcessEnvironment>
+#include <QImage>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
@@ -232,6 +236,55 @@ TEST_F(DesktopTest, TheFixedSizeWindowOffersNoMaximising) {
         << str(allowed);
     EXPECT_FALSE(allowed.contains(QStringLiteral("MAXIMIZE"))) << str(allowed);
     EXPECT_TRUE(allowed.contains(QStringLiteral("_NET_WM_ACTION_MINIMIZE"))) << str(allowed);
+    // What the window says of itself, which window managers that do not read a fixed size
+    // from the size hints go by: functions and decorations given, neither all of them nor
+    // the maximising ones.
+    constexpr unsigned kFunctionsGiven = 0x1, kDecorationsGiven = 0x2, kAll = 0x1, kMaximiseFunction = 0x10,
+                       kMaximiseButton = 0x40;
+    const QString motif = xprop(window->winId(), "_MOTIF_WM_HINTS");
+    QList<unsigned> hints;
+    for (const QString& part : motif.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        hints.append(part.trimmed().toUInt(nullptr, 16));
+    ASSERT_GE(hints.size(), 3) << str(motif);
+    EXPECT_EQ(hints[0] & (kFunctionsGiven | kDecorationsGiven), kFunctionsGiven | kDecorationsGiven) << str(motif);
+    EXPECT_EQ(hints[1] & (kAll | kMaximiseFunction), 0u) << str(motif);
+    EXPECT_EQ(hints[2] & (kAll | kMaximiseButton), 0u) << str(motif);
+}
+
+// The script runner's shot of a window that has just come up on a real display shows the
+// window drawn, not the black of a window the display has not yet been given a picture of.
+TEST_F(DesktopTest, AScriptedShotShowsTheWindowDrawn) {
+    // Nothing of this test's own on the screen, whose empty parts are black.
+    window->hide();
+    m_other.hide();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->windowHandle()->isExposed() && !m_other.windowHandle()->isExposed(); },
+                                kWindowManagerWaitMs));
+    QTemporaryDir run;
+    ASSERT_TRUE(run.isValid());
+    const QString shot = run.filePath(QStringLiteral("shot.png"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* folder : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                               "PANELSMITH_LOCK_DIRS"}) {
+        const QString path = run.filePath(QString::fromLatin1(folder));
+        ASSERT_TRUE(QDir().mkpath(path));
+        environment.insert(QString::fromLatin1(folder), path);
+    }
+    environment.insert(QStringLiteral("PANELSMITH_SCRIPT"), QStringLiteral("shot ") + shot + QStringLiteral(";exit"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(PANELSMITH_PROGRAM), {});
+    ASSERT_TRUE(program.waitForFinished(kWindowManagerWaitMs)) << "the scripted run did not end";
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const QImage taken(shot);
+    ASSERT_FALSE(taken.isNull()) << program.readAllStandardOutput().toStdString();
+    // The window covers a fifth of the largest screen or more; unpainted, only its title
+    // bar (and a task bar) shows, a few hundredths.
+    constexpr qint64 kLeastDrawnShare = 10;  // one part in this many
+    qint64 drawn = 0;
+    for (int y = 0; y < taken.height(); ++y)
+        for (int x = 0; x < taken.width(); ++x) drawn += taken.pixelColor(x, y) != Qt::black ? 1 : 0;
+    EXPECT_GT(drawn * kLeastDrawnShare, qint64{taken.width()} * taken.height())
+        << drawn << " of the screen's " << taken.width() * taken.height() << " pixels drawn";
 }
 
 }  // namespace
