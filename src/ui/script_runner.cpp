@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QString>
@@ -84,7 +85,7 @@ void answerBox() {
 bool saveShot(app::Program& program, const QString& path) {
     // The window's own tidying (captions, tab chain) comes first.
     QCoreApplication::sendPostedEvents();
-    QWidget* main = nullptr;
+    QPointer<QWidget> main;  // (the wait below runs events)
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->objectName() == QLatin1String("Form1") && widget->isVisible()) main = widget;
     QPixmap picture;
@@ -95,9 +96,9 @@ bool saveShot(app::Program& program, const QString& path) {
         // A window just shown is on the display only once the window manager has mapped
         // it, and shows black there until it has drawn itself: the shot waits for the
         // one (events running) and has the other done at once.
-        program.svc.events.waitUntil([main] { return main->windowHandle() && main->windowHandle()->isExposed(); },
-                                     kShotWaitLimit);
-        main->repaint();
+        program.svc.events.waitUntil(
+            [&main] { return !main || (main->windowHandle() && main->windowHandle()->isExposed()); }, kShotWaitLimit);
+        if (main) main->repaint();
     }
     if (QScreen* screen = QGuiApplication::primaryScreen(); screen && realScreen) picture = screen->grabWindow(0);
     if ((picture.isNull() || picture.toImage().allGray()) && main) picture = main->grab();
