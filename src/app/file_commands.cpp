@@ -147,7 +147,7 @@ bool SaveConfigurationFile(Program& program, const std::string& path) {
 
 void OpenFileFromDisk(Program& program) {
     if (!PromptUserFileNotSaved(program)) return;
-    const auto path = program.svc.fileDialogs.openFile(text::kConfigFileFilter, lastFolder(program));
+    const auto path = program.svc.fileDialogs.openFile(text::kOpenFileFilter, lastFolder(program));
     if (!path) return;
     OpenConfigurationFile(program, *path);
 }

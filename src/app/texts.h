@@ -131,6 +131,8 @@ inline constexpr const char* kCorruptFileTitle = "Error Opening File";
 inline constexpr const char* kOldFirmwareImage = kIncompatibleImage;
 /// The file dialogs' filter, and the extension a name typed without one gets.
 inline constexpr const char* kConfigFileFilter = "Ombrix Z41XQRL Card Configuration (*.qcx)";
+/// Open's filters: a configuration file is known by its content, whatever its name.
+inline constexpr const char* kOpenFileFilter = "Ombrix Z41XQRL Card Configuration (*.qcx);;All files (*)";
 inline constexpr const char* kConfigFileSuffix = "qcx";
 
 // The window: commands, control events and the card type.

@@ -233,22 +233,24 @@ void takeToolkitOptions(std::span<const std::string_view> args, Invocation& invo
 Invocation parseOwnArguments(std::span<const std::string_view> args) {
     if (args.empty()) return {};
     const std::string_view first = args.front();
-    const bool help = isHelp(first);
-    if (help || first == "--version" || first == "-V") {
-        // Nothing follows them: a word after one is a mistake, not something to ignore.
-        if (args.size() > 1) return usageError("unexpected argument '" + std::string(args[1]) + "'");
-        return asking(help ? Verb::Help : Verb::Version);
-    }
     if (const VerbName* verb = verbNamed(first)) return parseVerb(*verb, args.subspan(1));
-    // The window takes one file, as a file manager passes it.
-    std::size_t fileAt = 0;
-    if (first == "--") fileAt = 1;
-    if (fileAt < args.size() && args[fileAt].starts_with("-") && fileAt == 0)
-        return usageError("unknown option '" + std::string(first) + "'");
-    if (args.size() > fileAt + 1) return usageError("unknown command '" + std::string(first) + "'");
-    // A word that names no folder and has no extension is a mistyped command, not a file.
-    if (fileAt == 0 && first.find_first_of("./") == std::string_view::npos)
+    const auto optionsEnd = std::find(args.begin(), args.end(), std::string_view{"--"});
+    // Help and the version stand alone, wherever they are: a word beside one is a mistake,
+    // not something to ignore.
+    const auto asked = std::find_if(args.begin(), optionsEnd,
+                                    [](std::string_view arg) { return isHelp(arg) || arg == "--version" || arg == "-V"; });
+    if (asked != optionsEnd) {
+        if (args.size() > 1) return usageError("unexpected argument '" + std::string(args[asked == args.begin() ? 1 : 0]) + "'");
+        return asking(isHelp(*asked) ? Verb::Help : Verb::Version);
+    }
+    // A first word that names no folder and has no extension is a mistyped command, not a
+    // file. The window takes one file, as a file manager passes it, and no option of its own.
+    if (!first.starts_with("-") && first.find_first_of("./") == std::string_view::npos)
         return usageError("unknown command '" + std::string(first) + "'");
+    const auto option = std::find_if(args.begin(), optionsEnd, [](std::string_view arg) { return arg.starts_with("-"); });
+    if (option != optionsEnd) return usageError("unknown option '" + std::string(*option) + "'");
+    const std::size_t fileAt = first == "--" ? 1 : 0;
+    if (args.size() > fileAt + 1) return usageError("unknown command '" + std::string(first) + "'");
     Invocation invocation;
     if (fileAt < args.size()) invocation.file = std::string(args[fileAt]);
     return invocation;
@@ -257,8 +259,9 @@ Invocation parseOwnArguments(std::span<const std::string_view> args) {
 }  // namespace
 
 Invocation parseArguments(std::span<const std::string_view> args) {
-    // A command's options are its own: the toolkit's belong to the window alone.
-    if (!args.empty() && (isHelp(args.front()) || verbNamed(args.front()))) return parseOwnArguments(args);
+    // A command's options are its own: the toolkit's belong to the window alone, and help
+    // and the version, which need no window, take them wherever they stand, as the window does.
+    if (!args.empty() && verbNamed(args.front())) return parseOwnArguments(args);
     Invocation toolkit;
     std::vector<std::string_view> rest;
     takeToolkitOptions(args, toolkit, rest);

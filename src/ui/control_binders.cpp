@@ -289,7 +289,7 @@ public:
 protected:
     QWidget* make(QWidget* parent) override {
         const bool vertical = form().sld(index()).orientation() == window::Orientation::Vertical;
-        m_slider = new QSlider(vertical ? Qt::Vertical : Qt::Horizontal, parent);
+        m_slider = new TickedSlider(vertical ? Qt::Vertical : Qt::Horizontal, parent);
         if (vertical) {
             // Min at the top, and the arrow keys move the thumb the way they point.
             m_slider->setInvertedAppearance(true);

@@ -156,6 +156,11 @@ MainWindow::MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash
     m_scroller->setObjectName(QStringLiteral("Form1Client"));
     m_scroller->setFrameShape(QFrame::NoFrame);
     m_scroller->setFocusPolicy(Qt::NoFocus);  // a holder, not a stop of the tab chain
+    // The client area is the card's panel, placed control by control: right to left it
+    // stays as it is, whole (a mirrored toolbar ran under the model's name, and the pages'
+    // controls would mirror inside places that do not), while the menus and the status
+    // bar around it mirror.
+    m_scroller->setLayoutDirection(Qt::LeftToRight);
     m_scroller->setWidget(m_client);
     m_scroller->setFixedSize(m_client->size());
     setCentralWidget(m_scroller);
@@ -199,6 +204,10 @@ MainWindow::MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash
     m_portAssignment = new PortAssignmentForm(m_program, this);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The window has one size: no maximise button, which would do nothing (window managers
+    // that read the size hints leave it out themselves; others need telling).
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
 
     form.onControlChanged = [this](const window::Control& control) { onControlChanged(control); };
     form.onFormChanged = [this](FormPart part) { onFormChanged(part); };

@@ -1,5 +1,6 @@
 #include "ui/script_runner.h"
 
+#include <chrono>
 #include <functional>
 
 #include <QApplication>
@@ -8,11 +9,13 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -29,6 +32,9 @@ namespace panelsmith::ui {
 namespace {
 
 constexpr int kBoxPollMs = 50;
+// How long a shot waits for the window to be on the display: far beyond a loaded
+// machine's worst, reached only when something is broken (the shot is then taken as it is).
+constexpr std::chrono::milliseconds kShotWaitLimit{30'000};
 /// The latency probe's period: short against the 100 ms an operator notices.
 constexpr int kProbeMs = 10;
 
@@ -76,18 +82,26 @@ void answerBox() {
 
 /// The screen as it is now (the main window alone where the platform has no screen
 /// to grab), as a PNG file at `path`.
-bool saveShot(const QString& path) {
+bool saveShot(app::Program& program, const QString& path) {
     // The window's own tidying (captions, tab chain) comes first.
     QCoreApplication::sendPostedEvents();
+    QPointer<QWidget> main;  // (the wait below runs events)
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("Form1") && widget->isVisible()) main = widget;
     QPixmap picture;
     // The offscreen platform's screen is no screen: its grab gives one window's last
     // drawing, the splash's long after it has closed.
     const bool realScreen = QGuiApplication::platformName() != QLatin1String("offscreen");
-    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && realScreen) picture = screen->grabWindow(0);
-    if (picture.isNull() || picture.toImage().allGray()) {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->objectName() == QLatin1String("Form1") && widget->isVisible()) picture = widget->grab();
+    if (main && realScreen) {
+        // A window just shown is on the display only once the window manager has mapped
+        // it, and shows black there until it has drawn itself: the shot waits for the
+        // one (events running) and has the other done at once.
+        program.svc.events.waitUntil(
+            [&main] { return !main || (main->windowHandle() && main->windowHandle()->isExposed()); }, kShotWaitLimit);
+        if (main) main->repaint();
     }
+    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && realScreen) picture = screen->grabWindow(0);
+    if ((picture.isNull() || picture.toImage().allGray()) && main) picture = main->grab();
     const bool saved = !picture.isNull() && picture.save(path, "PNG");
     say(QStringLiteral("shot: ") + (saved ? path : QStringLiteral("not saved")));
     return saved;
@@ -145,7 +159,7 @@ bool runCommand(app::Program& program, const QString& line) {
         }
         program.form.operatorSelectPage(*page);
     } else if (command == QLatin1String("shot") && words.size() == 2) {
-        return saveShot(words[1]);
+        return saveShot(program, words[1]);
     } else if (command == QLatin1String("get")) {
         program.form.operatorClickMenu(window::MenuItem::TransferGet);
     } else if (command == QLatin1String("send")) {

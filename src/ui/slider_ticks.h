@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QSlider>
+
+class QColor;
+class QPalette;
+
 namespace panelsmith::ui {
 
 /// Tick marks closer together than this many pixels run into one another.
@@ -10,5 +15,20 @@ inline constexpr int kLeastTickGap = 8;
 /// would stand closer than `kLeastTickGap`, the least multiple of it whose marks do
 /// not. Without travel or range, the whole range (a mark at each end). At least 1.
 int tickInterval(int travel, int range, int step);
+
+/// A slider whose tick marks stand out from the window's background whatever the palette:
+/// Fusion draws them a shade darker than the background, which on a dark palette hardly
+/// shows. The style draws the groove and the handle; the marks are drawn here, where
+/// Fusion draws them, in `tickColour`.
+class TickedSlider final : public QSlider {
+public:
+    using QSlider::QSlider;
+
+    /// The marks' colour on `palette`: halfway between the window's text and background.
+    static QColor tickColour(const QPalette& palette);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 }  // namespace panelsmith::ui

@@ -189,6 +189,8 @@ TEST_F(FileCommandsTest, CancelledOpenChangesNothing) {
     const auto image = p().state.transSetup;
     open(std::nullopt);
     EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Any unsaved changes will be lost.  Proceed?"});
+    // Files are known by their content: any name may be chosen.
+    EXPECT_EQ(platform().fileDialogs.lastFilter, "Ombrix Z41XQRL Card Configuration (*.qcx);;All files (*)");
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(p().state.transSetup, image);
     EXPECT_EQ(p().state.fileName, "untitled");

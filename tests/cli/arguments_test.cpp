@@ -229,8 +229,12 @@ TEST(ArgumentsTest, TheWindowTakesQtsOwnOptionsBesideItsFile) {
         {{"-session", "1234abc", "-title", "Rack.2", "c.qcx"}, "c.qcx", {"-session", "1234abc", "-title", "Rack.2"}, {}, {}, {}},
         // After "--" nothing is an option.
         {{"-reverse", "--", "-style"}, "-style", {"-reverse"}, {}, {}, {}},
-        // Help and the version need no window and mind no option of its.
+        // Help and the version need no window and mind no option of its, on either side.
         {{"-platform", "offscreen", "--version"}, "", {"-platform", "offscreen"}, "offscreen", {}, {}, Verb::Version},
+        {{"--version", "-reverse"}, "", {"-reverse"}, {}, {}, {}, Verb::Version},
+        {{"-reverse", "--help"}, "", {"-reverse"}, {}, {}, {}, Verb::Help},
+        {{"--help", "-reverse"}, "", {"-reverse"}, {}, {}, {}, Verb::Help},
+        {{"-h", "-style", "Fusion"}, "", {"-style", "Fusion"}, {}, {}, "Fusion", Verb::Help},
     };
     for (const Row& row : rows) {
         std::string shown;
@@ -253,7 +257,11 @@ TEST(ArgumentsTest, TheWindowTakesQtsOwnOptionsBesideItsFile) {
         {{"-platform", "offscreen", "get", "a.qcx"}, "get: option '-platform' is for the window, which get does not open"},
         {{"-reverse", "restore"}, "restore: option '-reverse' is for the window, which restore does not open"},
         {{"-platforms", "offscreen"}, "unknown option '-platforms'"},
-        {{"a.qcx", "-style"}, "unknown command 'a.qcx'"},
+        {{"a.qcx", "-style"}, "unknown option '-style'"},
+        {{"a.qcx", "-stylee", "x"}, "unknown option '-stylee'"},
+        {{"a.qcx", "-reverse", "--verbose"}, "unknown option '--verbose'"},
+        {{"a.qcx", "--version"}, "unexpected argument 'a.qcx'"},
+        {{"--help", "-reverse", "get"}, "unexpected argument 'get'"},
         {{"-display"}, "unknown option '-display'"},
         {{"-reverse=yes"}, "unknown option '-reverse=yes'"},
         {{"-style", "Fusion", "one.qcx", "two.qcx"}, "unknown command 'one.qcx'"},

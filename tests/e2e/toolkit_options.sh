@@ -3,8 +3,9 @@
 #   run 1: no display but -platform offscreen, a style, right-to-left, a geometry and a
 #          name, with a configuration file to open: it starts, opens the file and saves it
 #   run 2: no display and no -platform: it says so and stops
-#   runs 3-5: the commands open no window and refuse the window's options; an option Qt
-#          lacks, or one without its value, is an unknown option, as before
+#   runs 3-6: the commands open no window and refuse the window's options; an option Qt
+#          lacks, or one without its value, is an unknown option, named as such beside a file
+#   runs 7-10: help and the version take the window's options before or after them
 #
 # usage: toolkit_options.sh PATH-OF-qrl-panelsmith [PATH-OF-cardsim, unused]
 set -euo pipefail
@@ -44,5 +45,14 @@ refused before-command "send: option '-style' is for the window, which send does
     -style Windows send "$work/made.qcx"
 refused missing-value "unknown option '-display'" -display
 refused not-qt "unknown option '-platforms'" -platforms offscreen
+refused beside-file "unknown option '-stylee'" "$work/made.qcx" -stylee x
+# Help and the version open no window and take its options on either side.
+for order in "--help -reverse" "-reverse --help" "--version -reverse" "-reverse --version"; do
+    status=0
+    # shellcheck disable=SC2086 # the words of each order, as typed
+    "${own_env[@]}" timeout -k 10 60 "$program" $order >"$work/asked.log" 2>&1 || status=$?
+    [[ $status -eq 0 ]] || fail "$order: status $status, not 0"
+    grep -q 'qrl-panelsmith' "$work/asked.log" || fail "$order: printed neither the usage nor the version"
+done
 [[ ! -e $work/got.qcx ]] || fail "a refused command wrote a file"
 echo "e2e: Qt's options reach the window beside its file; the commands refuse them"

@@ -7,13 +7,20 @@
 // naming a folder, each check also saves the screen there, for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QProcessEnvironment>
+#include <QImage>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
@@ -38,6 +45,14 @@ using window::MenuItem;
 // How long the window manager may take to frame a window on a loaded machine: a bound on
 // a wait for something that comes, not a measure of anything.
 constexpr int kWindowManagerWaitMs = 60'000;
+// How far a dialog's centre may lie from the main window's, in the screen's pixels: Qt
+// guesses the frame of a window not yet framed, and a window manager that places a
+// transient itself allows for its own. A dialog in the screen's corner is hundreds off.
+constexpr int kCentreSlack = 40;
+// How long a framed dialog may take to settle, in rounds of the time its framing took,
+// and at least.
+constexpr qint64 kSettleRounds = 5;
+constexpr qint64 kLeastSettleMs = 1000;
 
 std::string str(const QString& text) { return text.toStdString(); }
 
@@ -62,6 +77,17 @@ QRect clientArea(WId window) {
     return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
 }
 
+// Where an X window lies on the screen with the frame the window manager drew round it
+// (its _NET_FRAME_EXTENTS), in the screen's pixels; none before it is framed.
+QRect frameOf(WId window) {
+    const QString said = xprop(window, "_NET_FRAME_EXTENTS");
+    QList<int> extents;
+    for (const QString& part : said.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        extents.append(part.trimmed().toInt());
+    if (extents.size() != 4) return {};
+    return clientArea(window).adjusted(-extents[0], -extents[2], extents[1], extents[3]);
+}
+
 class DesktopTest : public ::testing::Test, public QtProgramFixture {
 protected:
     void SetUp() override {
@@ -83,21 +109,15 @@ protected:
     void expectOwnedAndFitting(QWidget* dialog, const std::string& what) {
         SCOPED_TRACE(what);
         ++m_checked;
+        QElapsedTimer framing;
+        framing.start();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, kWindowManagerWaitMs));
         QWindow* handle = dialog->windowHandle();
         ASSERT_NE(handle, nullptr);
         // The frame as the window manager drew it (left, right, top, bottom, in the
         // screen's pixels), which Qt may learn late or not at all.
-        QList<int> extents;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const QString said = xprop(handle->winId(), "_NET_FRAME_EXTENTS");
-                extents.clear();
-                for (const QString& part : said.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
-                    extents.append(part.trimmed().toInt());
-                return extents.size() == 4;
-            },
-            kWindowManagerWaitMs))
+        QRect frame;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (frame = frameOf(handle->winId())).isValid(); }, kWindowManagerWaitMs))
             << "never framed by the window manager";
         // What the dialog does once it shows (its size and place) has been done.
         QCoreApplication::processEvents();
@@ -111,13 +131,27 @@ protected:
         const QRect available = dialog->screen()->availableGeometry();
         const QRect free(QPoint(qRound(available.x() * ratio), qRound(available.y() * ratio)),
                          QSize(qRound(available.width() * ratio), qRound(available.height() * ratio)));
-        const QRect frame = clientArea(handle->winId()).adjusted(-extents[0], -extents[2], extents[1], extents[3]);
+        // A dialog framed more heavily than the program allowed for is fitted again once
+        // Qt hears of its frame: one more exchange with the window manager, as long as the
+        // framing took at most several times over.
+        QTest::qWaitFor([&] { return free.contains(frame = frameOf(handle->winId())); },
+                        static_cast<int>(std::max<qint64>(kLeastSettleMs, kSettleRounds * framing.elapsed())));
         EXPECT_TRUE(free.contains(frame)) << "frame (device pixels) " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                           << frame.height() << " on " << free.width() << "x" << free.height()
                                           << " (client " << dialog->width() << "x" << dialog->height() << ", least "
                                           << dialog->minimumHeight() << ", most " << dialog->maximumHeight() << ")";
-        const QRect main = clientArea(window->winId());
-        EXPECT_TRUE(main.contains(frame.center())) << "not over the main window";
+        // Centred over the main window, as far as the screen's free area lets it be.
+        const QRect main = frameOf(window->winId());
+        const auto centredAlong = [](int centre, int size, int from, int to) {
+            return std::clamp(centre, from + size / 2, std::max(from + size / 2, to - size / 2));
+        };
+        const QPoint wanted(centredAlong(main.center().x(), frame.width(), free.left(), free.right()),
+                            centredAlong(main.center().y(), frame.height(), free.top(), free.bottom()));
+        const QPoint off = frame.center() - wanted;
+        EXPECT_LE(std::max(std::abs(off.x()), std::abs(off.y())), kCentreSlack)
+            << "frame (device pixels) at " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+            << frame.height() << ", its centre " << off.x() << "," << off.y() << " from the main window's ("
+            << main.center().x() << "," << main.center().y() << ")";
         if (const QString shots = qEnvironmentVariable("PANELSMITH_SHOTS"); !shots.isEmpty()) {
             QString name = QString::fromStdString(what);
             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
@@ -190,6 +224,67 @@ TEST_F(DesktopTest, EveryDialogBelongsToTheMainWindowAndFitsTheScreen) {
     expectOwnedAndFitting(window->portAssignmentForm(), "Assign Devices");
     window->portAssignmentForm()->reject();
     EXPECT_EQ(m_checked, 6);
+}
+
+// The main window has one size, which the window manager is told: it offers no way to
+// maximise the window (a button that would do nothing).
+TEST_F(DesktopTest, TheFixedSizeWindowOffersNoMaximising) {
+    QString allowed;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (allowed = xprop(window->winId(), "_NET_WM_ALLOWED_ACTIONS")).contains(QStringLiteral("_NET_WM_ACTION_CLOSE")); },
+        kWindowManagerWaitMs))
+        << str(allowed);
+    EXPECT_FALSE(allowed.contains(QStringLiteral("MAXIMIZE"))) << str(allowed);
+    EXPECT_TRUE(allowed.contains(QStringLiteral("_NET_WM_ACTION_MINIMIZE"))) << str(allowed);
+    // What the window says of itself, which window managers that do not read a fixed size
+    // from the size hints go by: functions and decorations given, neither all of them nor
+    // the maximising ones.
+    constexpr unsigned kFunctionsGiven = 0x1, kDecorationsGiven = 0x2, kAll = 0x1, kMaximiseFunction = 0x10,
+                       kMaximiseButton = 0x40;
+    const QString motif = xprop(window->winId(), "_MOTIF_WM_HINTS");
+    QList<unsigned> hints;
+    for (const QString& part : motif.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        hints.append(part.trimmed().toUInt(nullptr, 16));
+    ASSERT_GE(hints.size(), 3) << str(motif);
+    EXPECT_EQ(hints[0] & (kFunctionsGiven | kDecorationsGiven), kFunctionsGiven | kDecorationsGiven) << str(motif);
+    EXPECT_EQ(hints[1] & (kAll | kMaximiseFunction), 0u) << str(motif);
+    EXPECT_EQ(hints[2] & (kAll | kMaximiseButton), 0u) << str(motif);
+}
+
+// The script runner's shot of a window that has just come up on a real display shows the
+// window drawn, not the black of a window the display has not yet been given a picture of.
+TEST_F(DesktopTest, AScriptedShotShowsTheWindowDrawn) {
+    // Nothing of this test's own on the screen, whose empty parts are black.
+    window->hide();
+    m_other.hide();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->windowHandle()->isExposed() && !m_other.windowHandle()->isExposed(); },
+                                kWindowManagerWaitMs));
+    QTemporaryDir run;
+    ASSERT_TRUE(run.isValid());
+    const QString shot = run.filePath(QStringLiteral("shot.png"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* folder : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                               "PANELSMITH_LOCK_DIRS"}) {
+        const QString path = run.filePath(QString::fromLatin1(folder));
+        ASSERT_TRUE(QDir().mkpath(path));
+        environment.insert(QString::fromLatin1(folder), path);
+    }
+    environment.insert(QStringLiteral("PANELSMITH_SCRIPT"), QStringLiteral("shot ") + shot + QStringLiteral(";exit"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(PANELSMITH_PROGRAM), {});
+    ASSERT_TRUE(program.waitForFinished(kWindowManagerWaitMs)) << "the scripted run did not end";
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const QImage taken(shot);
+    ASSERT_FALSE(taken.isNull()) << program.readAllStandardOutput().toStdString();
+    // The window covers a fifth of the largest screen or more; unpainted, only its title
+    // bar (and a task bar) shows, a few hundredths.
+    constexpr qint64 kLeastDrawnShare = 10;  // one part in this many
+    qint64 drawn = 0;
+    for (int y = 0; y < taken.height(); ++y)
+        for (int x = 0; x < taken.width(); ++x) drawn += taken.pixelColor(x, y) != Qt::black ? 1 : 0;
+    EXPECT_GT(drawn * kLeastDrawnShare, qint64{taken.width()} * taken.height())
+        << drawn << " of the screen's " << taken.width() * taken.height() << " pixels drawn";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,8 +20,12 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QScopeGuard>
+#include <QMenuBar>
+#include <QToolBar>
 
 #include "app/startup.h"
 #include "qt_program_fixture.h"
@@ -279,6 +286,83 @@ TEST_F(MainWindowTest, TheInputMarksFollowThePaletteLightOrDark) {
     EXPECT_EQ(nameOf(QApplication::palette().color(QPalette::WindowText)), "#000000")
         << "on the light desktop the chosen mark stays black";
     window->setPalette(QPalette());
+}
+
+// The contrast of two colours as the web's accessibility guidelines reckon it (1 to 21).
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& colour) {
+        const auto channel = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A slider's tick marks read on the light and the dark palette alike: each mark stands out
+// from the background by at least 3:1 (as the guidelines ask of what a control shows).
+TEST_F(MainWindowTest, SliderTickMarksStandOutOnLightAndDarkPalettes) {
+    start();
+    QSlider* ticked = nullptr;
+    for (QSlider* slider : window->findChildren<QSlider*>())
+        if (slider->tickPosition() != QSlider::NoTicks && slider->orientation() == Qt::Horizontal) ticked = slider;
+    ASSERT_NE(ticked, nullptr);
+    const struct {
+        const char* name;
+        QPalette palette;
+    } kPalettes[] = {{"light", QApplication::palette()}, {"dark", darkPalette()}};
+    for (const auto& p : kPalettes) {
+        SCOPED_TRACE(p.name);
+        window->setPalette(p.palette);
+        const QColor background = ticked->palette().color(QPalette::Window);
+        const QImage shown = ticked->grab().toImage();
+        // The marks below the groove: the band under it, clear of the handle's ends.
+        const int tickBand = ticked->style()->pixelMetric(QStyle::PM_SliderTickmarkOffset, nullptr, ticked);
+        int marks = 0;
+        double least = 21;
+        for (int y = shown.height() - tickBand; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor pixel = shown.pixelColor(x, y);
+                if (pixel == background) continue;
+                ++marks;
+                least = std::min(least, contrast(pixel, background));
+            }
+        }
+        EXPECT_GT(marks, 0) << "no tick mark drawn";
+        EXPECT_GE(least, 3.0) << "a mark against " << nameOf(background);
+    }
+    window->setPalette(QPalette());
+}
+
+// Right to left (-reverse), the window's menus and status bar are mirrored, and the client
+// area (the toolbar, the tab strip and the pages, laid out as the card's panel is) is kept
+// left to right as a whole: no toolbar button lies under the model's name, and the tabs
+// run the way the pages do.
+TEST_F(MainWindowTest, RightToLeftKeepsTheClientAreaWholeAndEveryToolbarButtonReachable) {
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+    start();
+    auto* toolbar = window->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    auto* strip = window->findChild<TabStrip*>(QStringLiteral("SSTab1Tabs"));
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_NE(strip, nullptr);
+    QWidget* client = strip->parentWidget()->parentWidget();
+    int buttons = 0;
+    for (QAction* action : toolbar->actions()) {
+        QWidget* button = toolbar->widgetForAction(action);
+        if (action->isSeparator() || !button || !button->isVisible()) continue;
+        ++buttons;
+        QWidget* hit = client->childAt(button->mapTo(client, button->rect().center()));
+        EXPECT_TRUE(hit == button || button->isAncestorOf(hit))
+            << action->toolTip().toStdString() << " lies under " << (hit ? hit->objectName().toStdString() : "nothing");
+    }
+    EXPECT_GE(buttons, 5);
+    for (QWidget* inside : client->findChildren<QWidget*>())
+        EXPECT_EQ(inside->layoutDirection(), Qt::LeftToRight) << inside->objectName().toStdString();
+    EXPECT_LT(strip->tabRect(0).x(), strip->tabRect(1).x());
+    EXPECT_EQ(window->menuBar()->layoutDirection(), Qt::RightToLeft);
 }
 
 TEST_F(MainWindowTest, ALayoutSwitchFitsEachHolderOnceAndShapesNoTextTwice) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QScopeGuard>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -117,10 +118,17 @@ TEST(QtFileDialogsTest, SaveAddsTheDefaultSuffixAndCancelGivesNothing) {
     EXPECT_TRUE(cancel.seen);
 }
 
-TEST(QtFileDialogsTest, StartInTheFolderGivenWhereItExistsElseTheWorkingFolder) {
+TEST(QtFileDialogsTest, StartInTheFolderGivenWhereItExistsElseTheHomeFolder) {
     QTemporaryDir dir;
     const QString cards = dir.filePath(QStringLiteral("cards"));
     ASSERT_TRUE(QDir().mkpath(cards));
+    // A home of the test's own, which is not the working folder.
+    const QString home = dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.toLocal8Bit());
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", savedHome); });
+    ASSERT_NE(QDir::currentPath(), home);
     QtFileDialogs dialogs;
     const struct {
         std::string folder;
@@ -128,9 +136,9 @@ TEST(QtFileDialogsTest, StartInTheFolderGivenWhereItExistsElseTheWorkingFolder) 
     } kCases[] = {
         {cards.toStdString() + "/", cards},
         {cards.toStdString(), cards},
-        {"", QDir::currentPath()},
-        {dir.filePath(QStringLiteral("gone/")).toStdString(), QDir::currentPath()},
-        {"C:\\Cards\\", QDir::currentPath()},
+        {"", home},
+        {dir.filePath(QStringLiteral("gone/")).toStdString(), home},
+        {"C:\\Cards\\", home},
     };
     for (const auto& c : kCases) {
         QString openIn;

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_dialog_place.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QApplication>
 #include <QDialog>
@@ -38,27 +39,62 @@ Frame frameOf(const QWidget& window) {
     return {window.geometry().topLeft() - window.frameGeometry().topLeft(), window.frameGeometry().size() - window.size()};
 }
 
-void bringOnScreen(QWidget& dialog) {
+// Where bringOnScreen leaves a dialog, sized to fit the screen's free area.
+enum class Place : unsigned char {
+    Unset,   ///< not placed yet: only sized
+    Kept,    ///< where it is, moved only as far as the screen's edge asks
+    Centred, ///< centred over its owner (the screen, without one)
+};
+
+// Returns what it took the window manager's frame round the dialog to be (in all).
+QSize bringOnScreen(QWidget& dialog, Place place) {
     const QScreen* screen = dialog.screen();
-    if (!screen) return;
+    if (!screen) return {};
     const QRect free = screen->availableGeometry().adjusted(0, 0, -slackOf(*screen), -slackOf(*screen));
     // Qt may learn a dialog's frame late, or miss it; the main window's, long known, is as
     // large (the same window manager frames both).
     Frame frame = frameOf(dialog);
-    if (const QWidget* owner = dialog.parentWidget(); owner && owner->window()->isVisible()) {
-        const Frame around = frameOf(*owner->window());
+    const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    if (owner && !owner->isVisible()) owner = nullptr;
+    if (owner) {
+        const Frame around = frameOf(*owner);
         frame = {QPoint(std::max(frame.topLeft.x(), around.topLeft.x()), std::max(frame.topLeft.y(), around.topLeft.y())),
                  frame.all.expandedTo(around.all)};
     }
     const QSize room = (free.size() - frame.all).expandedTo(QSize(1, 1));
+    // (A dialog of one size, as Qt's message box makes itself, gives up some of it.)
+    if (dialog.minimumSize() != dialog.minimumSize().boundedTo(room)) dialog.setMinimumSize(dialog.minimumSize().boundedTo(room));
     if (dialog.maximumSize() != dialog.maximumSize().boundedTo(room)) dialog.setMaximumSize(dialog.maximumSize().boundedTo(room));
     if (dialog.size() != dialog.size().boundedTo(room)) dialog.resize(dialog.size().boundedTo(room));
-    const QRect whole(dialog.geometry().topLeft() - frame.topLeft, dialog.size() + frame.all);
-    if (free.contains(whole)) return;
+    if (place == Place::Unset) return frame.all;
+    QRect whole(dialog.geometry().topLeft() - frame.topLeft, dialog.size() + frame.all);
+    if (place == Place::Centred)
+        whole.moveCenter(owner ? owner->frameGeometry().center() : free.center());
+    else if (free.contains(whole))
+        return frame.all;
     const int x = std::clamp(whole.x(), free.left(), std::max(free.left(), free.right() + 1 - whole.width()));
     const int y = std::clamp(whole.y(), free.top(), std::max(free.top(), free.bottom() + 1 - whole.height()));
-    // A window's place is its frame's.
-    dialog.move(x, y);
+    // Placed by its client area: where a window's place stands for its frame's depends on
+    // whether Qt knows the frame yet, and a window not yet framed would be placed as if it
+    // had none, its title bar above where it was put.
+    dialog.setGeometry(QRect(QPoint(x, y) + frame.topLeft, dialog.size()));
+    return frame.all;
+}
+
+// Whether the window system's report of a dialog's place is of the one it was last given,
+// with a frame larger by `grown` than it was placed with: at a fractional scale the report
+// comes back rounded to the screen's pixels, and a window manager may move a dialog by as
+// much as its frame grew (to keep its title bar on the screen).
+bool samePlace(const QRect& reported, const QRect& given, QSize grown) {
+    constexpr int kRounding = 2;
+    const int moved = std::max(grown.width(), grown.height()) + kRounding;
+    return std::abs(reported.x() - given.x()) <= moved && std::abs(reported.y() - given.y()) <= moved &&
+           std::abs(reported.width() - given.width()) <= kRounding && std::abs(reported.height() - given.height()) <= kRounding;
+}
+
+const QString& keeperName() {
+    static const QString name = QStringLiteral("panelsmith-screen-keeper");
+    return name;
 }
 
 // Watches one dialog (its parent) for what may take it off the screen.
@@ -66,13 +102,50 @@ class ScreenKeeper final : public QObject {
 public:
     using QObject::QObject;
 
+    void place(QWidget& dialog, Place place) {
+        m_frame = bringOnScreen(dialog, place);
+        m_given = dialog.geometry();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if (watched == parent() && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize))
-            bringOnScreen(*static_cast<QWidget*>(watched));
+        if (watched != parent()) return false;
+        auto& dialog = *static_cast<QWidget*>(watched);
+        switch (event->type()) {
+            case QEvent::Show:
+                // Each time it shows, a dialog comes up centred over its owner, as Qt
+                // itself would centre it, but with the frame the window manager puts
+                // round the owner rather than Qt's guess at one (far off where a frame
+                // has no sides). Placed here, Qt leaves it there.
+                place(dialog, dialog.testAttribute(Qt::WA_Moved) ? Place::Kept : Place::Centred);
+                break;
+            case QEvent::Hide: dialog.setAttribute(Qt::WA_Moved, false); break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (!event->spontaneous()) {
+                    // What the program does to a dialog. The size and place a dialog was
+                    // made with arrive just before its Show event (the place being the
+                    // screen's corner): it is only sized until it is placed.
+                    place(dialog, dialog.isVisible() ? Place::Kept : Place::Unset);
+                } else if (const QSize frame = frameOf(dialog).all;
+                           dialog.isVisible() && frame != frame.boundedTo(m_frame) &&
+                           samePlace(dialog.geometry(), m_given, frame - m_frame)) {
+                    // The window system's reports are otherwise left alone: the operator
+                    // may drag a dialog partly off the screen, and a report can come late,
+                    // of a place the dialog has since left. But where the window manager
+                    // framed the dialog more heavily than the main window it was fitted
+                    // by, it may reach past the screen's edge: fitted again.
+                    place(dialog, Place::Kept);
+                }
+                break;
+            default: break;
+        }
         return false;
     }
+
+private:
+    QSize m_frame;  // the frame round the dialog (in all) it was last fitted with
+    QRect m_given;  // the client area it was last given
 };
 
 }  // namespace
@@ -112,13 +185,27 @@ void fitDialog(QWidget& dialog, QSize wanted, const QWidget* owner) {
     keepOnScreen(dialog);
 }
 
+namespace {
+
+// Found by name: the keeper declares no meta-object of its own, so a search by type
+// would take any other child for it.
+ScreenKeeper* keeperOf(QWidget& dialog) {
+    return static_cast<ScreenKeeper*>(dialog.findChild<QObject*>(keeperName(), Qt::FindDirectChildrenOnly));
+}
+
+}  // namespace
+
+void centreOverOwner(QWidget& dialog) {
+    if (ScreenKeeper* keeper = keeperOf(dialog))
+        keeper->place(dialog, Place::Centred);
+    else
+        bringOnScreen(dialog, Place::Centred);
+}
+
 void keepOnScreen(QWidget& dialog) {
-    // Found by name: the keeper declares no meta-object of its own, so a search by type
-    // would take any other child for it.
-    const QString keeperName = QStringLiteral("panelsmith-screen-keeper");
-    if (dialog.findChild<QObject*>(keeperName, Qt::FindDirectChildrenOnly)) return;
+    if (keeperOf(dialog)) return;
     auto* keeper = new ScreenKeeper(&dialog);
-    keeper->setObjectName(keeperName);
+    keeper->setObjectName(keeperName());
     dialog.installEventFilter(keeper);
 }
 

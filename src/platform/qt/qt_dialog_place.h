@@ -35,9 +35,15 @@ void fitDialog(QWidget& dialog, QSize wanted, const QWidget* owner);
 
 /// From now on, whenever `dialog` shows, moves or changes size, keeps it, frame and all,
 /// inside the free area of its screen: smaller where it is larger than that area (as far as
-/// its minimum size lets it), and moved in where it reaches past an edge. What the window
-/// manager puts round it is known only once it shows, so the first fit may be a little off.
+/// its minimum size lets it), and moved in where it reaches past an edge. Each time it
+/// shows it comes up centred over its owner (its parent's window), as far as the free
+/// area lets it. What the window manager puts round it is known only once it shows, so
+/// the first fit may be a little off.
 void keepOnScreen(QWidget& dialog);
+
+/// Centres `dialog`, frame and all, over its owner now, inside the free area of its
+/// screen: for a dialog that takes its size only inside its own Show event, after it.
+void centreOverOwner(QWidget& dialog);
 
 /// Lays `body` into `dialog` inside a frameless scroll area that shows its bars only where
 /// the dialog is smaller than `body`'s size hint, so that every control, the buttons

@@ -36,11 +36,12 @@ constexpr std::array<std::string_view, 6> kSystemInformationPrograms = {
     "hardinfo2", "hardinfo", "kinfocenter", "gnome-system-monitor", "lshw-gtk", "xfce4-taskmanager",
 };
 
-// The folder a file dialog starts in: the one given where it exists, else the working
-// folder (a folder recorded on another machine, or since removed, is no place to start).
+// The folder a file dialog starts in: the one given where it exists, else the home folder
+// (a folder recorded on another machine, or since removed, is no place to start, nor is
+// whatever folder the program happened to be started from).
 QString startFolder(const std::string& folder) {
     const QString given = text(folder);
-    return !given.isEmpty() && QDir(given).exists() ? given : QDir::currentPath();
+    return !given.isEmpty() && QDir(given).exists() ? given : QDir::homePath();
 }
 
 std::optional<std::string> runFileDialog(QFileDialog& dialog, const std::string& filter, const std::string& folder,
