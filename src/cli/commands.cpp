@@ -431,8 +431,12 @@ private:
         const std::string_view what = image == link::StoppedImage::MayBeTaken ? kLeftWhole
                                       : image == link::StoppedImage::Cut      ? kCutShort
                                                                               : std::string_view{};
-        message("qrl-panelsmith: " + std::string(stop->word) + (what.empty() ? "" : "; ") + std::string(what) +
-                "; the connection to the card was closed");
+        // A stop while the port was still being opened (a device server's name being
+        // looked up, its connection being made) had no connection to close.
+        const std::string_view closed = m_connectedAtStop ? "; the connection to the card was closed" : "";
+        const std::string place = m_place.empty() ? std::string{} : m_place + ": ";
+        message("qrl-panelsmith: " + place + std::string(stop->word) + (what.empty() ? "" : "; ") + std::string(what) +
+                std::string(closed));
         return statusOf(image == link::StoppedImage::MayBeTaken ? ExitStatus::MayHaveSent : stop->status);
     }
 
@@ -440,6 +444,7 @@ private:
         if (g_interrupted != 0 && !m_stopped) {
             m_stopped = true;
             m_stoppedBy = g_interrupted;
+            m_connectedAtStop = m_program.link.svc.serial.isOpen();
             clearProgress();
             // As the window's exit: every wait ends, the link's timers stop, the line closes.
             app::Form_Unload(m_program);
@@ -551,6 +556,8 @@ private:
     std::string m_device;
     bool m_stopped = false;
     int m_stoppedBy = 0;
+    /// The port was open when the signal came: the stop closed a connection.
+    bool m_connectedAtStop = false;
     bool m_progressShown = false;
     std::optional<platform::Millis> m_progressSince;
 };

@@ -416,9 +416,9 @@ TEST(CommandLineTest, ASignalClosesTheLineAndWritesNoFile) {
         int status;
         const char* said;
     };
-    for (const Case& c : {Case{SIGINT, 130, "qrl-panelsmith: interrupted; the connection to the card was closed"},
-                          Case{SIGTERM, 143, "qrl-panelsmith: terminated; the connection to the card was closed"},
-                          Case{SIGHUP, 129, "qrl-panelsmith: hung up; the connection to the card was closed"}}) {
+    for (const Case& c : {Case{SIGINT, 130, "qrl-panelsmith: /dev/ttyUSB7: interrupted; the connection to the card was closed"},
+                          Case{SIGTERM, 143, "qrl-panelsmith: /dev/ttyUSB7: terminated; the connection to the card was closed"},
+                          Case{SIGHUP, 129, "qrl-panelsmith: /dev/ttyUSB7: hung up; the connection to the card was closed"}}) {
         for (const std::string_view verb : {"get", "restore"}) {
             SCOPED_TRACE(std::string(verb) + " " + c.said);
             CommandLine line;
@@ -872,9 +872,9 @@ TEST(CommandLineTest, ASignalDuringASendCutsTheImageOrSaysTheCardMayHaveIt) {
         bool stored;
         const char* journalled;
     };
-    const std::string cut = "qrl-panelsmith: interrupted; the setup was cut short on the line, and the card keeps "
+    const std::string cut = "qrl-panelsmith: " + std::string(kDevice) + ": interrupted; the setup was cut short on the line, and the card keeps "
                             "its own; the connection to the card was closed";
-    const std::string whole = "qrl-panelsmith: interrupted; the setup had left for the card whole, and the card may "
+    const std::string whole = "qrl-panelsmith: " + std::string(kDevice) + ": interrupted; the setup had left for the card whole, and the card may "
                               "have taken it; the connection to the card was closed";
     for (const Case& c : {Case{"mid-image", kMidImage, false, true, 130, cut, false, "stopped"},
                           Case{"mid-image on a pty", kMidImage, false, false, 130, cut, false, "stopped"},

@@ -480,7 +480,7 @@ stop_mid_image() {
     kill -"$signal" "$pid"
     wait "$pid" || status=$?
     [[ $status -eq $expected ]] || fail "$name: status $status, not $expected ($(cat "$work/$name.err"))"
-    [[ $(cat "$work/$name.err") == "qrl-panelsmith: $word; the connection to the card was closed" ]] ||
+    [[ $(cat "$work/$name.err") == "qrl-panelsmith: $work/com1: $word; the connection to the card was closed" ]] ||
         fail "$name: stderr says \"$(cat "$work/$name.err")\""
     [[ -z $(ls -A "$work/out") ]] || fail "$name: left $(ls -A "$work/out")"
     [[ -z $(ls -A "$work/lock") ]] || fail "$name: left the lock $(ls -A "$work/lock")"

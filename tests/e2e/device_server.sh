@@ -414,8 +414,11 @@ case_names() {
         named_get "resolver_$signal" silent -- "rfc2217://$host:2001" "$signal"
         code=$((128 + $(kill -l "$signal")))
         expect_status "resolver_$signal" "$code"
-        [[ $(wc -l <"$work/resolver_$signal.err") -eq 1 ]] ||
-            fail "resolver_$signal: stderr says \"$(cat "$work/resolver_$signal.err")\", not one line"
+        # The line names the port, and speaks of no connection: none had been made.
+        local word=interrupted
+        [[ $signal == TERM ]] && word=terminated
+        [[ $(cat "$work/resolver_$signal.err") == "qrl-panelsmith: rfc2217://$host:2001: $word" ]] ||
+            fail "resolver_$signal: stderr says \"$(cat "$work/resolver_$signal.err")\""
         within "resolver_$signal" "$start_margin"
     done
 

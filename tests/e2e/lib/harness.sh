@@ -218,7 +218,7 @@ expect_stopped_send() {
     if grep -q 'program>card .*; data .* \[24 ' "$work/$name.transcript"; then
         if [[ $how != window ]]; then
             [[ $stopped -eq 3 ]] || fail "$name: the card took the image, and the status is $stopped, not 3"
-            [[ $said == "qrl-panelsmith: interrupted; the setup had left for the card whole, and the card may have taken it; the connection to the card was closed" ]] ||
+            [[ $said == "qrl-panelsmith: "*": interrupted; the setup had left for the card whole, and the card may have taken it; the connection to the card was closed" ]] ||
                 fail "$name: the card took the image, and stderr says \"$said\""
         fi
         [[ $outcome == unconfirmed ]] || fail "$name: the journal says $outcome, not unconfirmed"
@@ -227,7 +227,7 @@ expect_stopped_send() {
     else
         if [[ $how != window ]]; then
             [[ $stopped -eq 130 ]] || fail "$name: status $stopped, not 130 ($said)"
-            [[ $said == "qrl-panelsmith: interrupted; the setup was cut short on the line, and the card keeps its own; the connection to the card was closed" ]] ||
+            [[ $said == "qrl-panelsmith: "*": interrupted; the setup was cut short on the line, and the card keeps its own; the connection to the card was closed" ]] ||
                 fail "$name: stderr says \"$said\""
         fi
         [[ $outcome == stopped ]] || fail "$name: the journal says $outcome, not stopped"
