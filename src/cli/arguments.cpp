@@ -341,7 +341,8 @@ std::string usageText(Verb verb) {
                    "Prints " +
                    std::string(kCardText) + std::string(kPortHelp) +
                    "Exit status: 0 restored; 1 no port, no card or no answer, or refused by the\n"
-                   "card; 2 a usage error; " +
+                   "card; 2 a usage error; 3 stopped by a signal once the factory defaults had\n"
+                   "left for the card whole: the card may have taken them; " +
                    std::string(kStopped);
         case Verb::Show:
             return "usage: qrl-panelsmith show [-q] [--json] FILE\n"

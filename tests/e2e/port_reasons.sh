@@ -80,6 +80,24 @@ lock_name() {
     echo "LCK..${device//\//_}"
 }
 
+# lock_held_by_sleep LOCK: a running process (minicom's part played by a sleep) and its
+# lock file in the UUCP text form; sets `holder`.
+lock_held_by_sleep() {
+    "${own_env[@]}" sleep 300 &
+    holder=$!
+    pids+=("$holder")
+    printf '%10d\n' "$holder" >"$1"
+}
+
+# expect_lock_kept NAME LOCK: the program refused the port naming the lock's process,
+# and left the lock as it was; then the process ends.
+expect_lock_kept() {
+    expect_box_line "$1" "Com 1 ($work/com1): another program is using this device: sleep (process $holder)."
+    [[ $(cat "$2") == "$(printf '%10d' "$holder")" ]] || fail "$1: the lock was changed or removed"
+    kill "$holder"
+    wait "$holder" 2>/dev/null || true
+}
+
 # Another program's claims on the line, each as other serial programs make them: the
 # program refuses the port and names the holder, and the claim stays as it was.
 #   live_lock:   a lock file (the UUCP text form) of a running process (minicom's part
@@ -93,15 +111,10 @@ case_claims() {
     local lock
     lock=$work/lock/$(lock_name)
 
-    "${own_env[@]}" sleep 300 &
-    local minicom=$!
-    pids+=("$minicom")
-    printf '%10d\n' "$minicom" >"$lock"
+    local holder
+    lock_held_by_sleep "$lock"
     run_program live_lock "get;exit"
-    expect_box_line live_lock "Com 1 ($work/com1): another program is using this device: sleep (process $minicom)."
-    [[ $(cat "$lock") == "$(printf '%10d' "$minicom")" ]] || fail "live_lock: the lock was changed or removed"
-    kill "$minicom"
-    wait "$minicom" 2>/dev/null || true
+    expect_lock_kept live_lock "$lock"
     rm -f "$lock"
 
     "${own_env[@]}" perl -e 'open(my $port, "<", $ARGV[0]) or die "$ARGV[0]: $!\n"; $0 = "logger"; sleep 300;' \
@@ -225,17 +238,11 @@ case_others_lock() {
     getent passwd nobody >/dev/null || fail "others_lock: no user nobody"
     open_pty_pair others_lock
     chmod 0666 "$(readlink -f "$work/com1")"
-    "${own_env[@]}" sleep 300 &
-    local holder=$!
-    pids+=("$holder")
-    local lock
+    local holder lock
     lock=$work/lock/$(lock_name)
-    printf '%10d\n' "$holder" >"$lock"
+    lock_held_by_sleep "$lock"
     as_user others_lock "$(id -gn nobody)"
-    expect_box_line others_lock "Com 1 ($work/com1): another program is using this device: sleep (process $holder)."
-    [[ $(cat "$lock") == "$(printf '%10d' "$holder")" ]] || fail "others_lock: the lock was changed or removed"
-    kill "$holder"
-    wait "$holder" 2>/dev/null || true
+    expect_lock_kept others_lock "$lock"
     close_pty_pair
 }
 
