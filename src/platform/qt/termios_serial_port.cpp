@@ -136,10 +136,14 @@ bool TermiosSerialPort::open(const std::string& device, int baud) {
         m_fault.systemText = std::strerror(error);
         return false;
     }
-    // Whatever the line carried before this connection is no part of it.
-    ::tcflush(m_fd, TCIFLUSH);
-    m_baud = baud;
+    // Whatever the line carried before this connection is no part of it. An adapter
+    // hands over at the open what the card said while the port was closed, and the
+    // settings the last close put back echo it until ours apply: on a device with an
+    // output queue, what that echo left in it goes too (a pty's end has none; its echo
+    // has already crossed).
     m_queueCounted = !isPty(info.st_rdev);
+    ::tcflush(m_fd, m_queueCounted ? TCIOFLUSH : TCIFLUSH);
+    m_baud = baud;
     m_lineFreeAt = {};
     m_in.clear();
     m_out.clear();
