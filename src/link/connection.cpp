@@ -26,9 +26,17 @@ using Micros = std::chrono::microseconds;
 /// last byte had begun to cross.
 void stopImageOnItsWay(Link& link) {
     TransferState& transfer = link.session.transfer;
+    // Once the card has told its flash write's result, the send has its outcome.
     if (transfer.kind != TransferKind::Send || transfer.imageCopies == 0 ||
-        transfer.stoppedImage != StoppedImage::None || !transfer.imageDelivered.empty() || transfer.flashResultReported)
+        transfer.stoppedImage != StoppedImage::None || transfer.flashResultReported)
         return;
+    // An image the card acknowledged is the card's, its flash write still to come: the
+    // send's own close needs no word, a stop says the card may have taken it. What the
+    // port holds now is the close's, which must cross whole.
+    if (!transfer.imageDelivered.empty()) {
+        if (shuttingDown(link)) transfer.stoppedImage = StoppedImage::MayBeTaken;
+        return;
+    }
     platform::SerialPort& serial = link.svc.serial;
     std::optional<std::size_t> thrown;
     if (serial.isOpen()) thrown = serial.discardOutput();

@@ -862,6 +862,8 @@ TEST(CommandLineTest, ASignalDuringASendCutsTheImageOrSaysTheCardMayHaveIt) {
     // would follow a second after that.
     constexpr platform::Millis kMidImage{400};
     constexpr platform::Millis kAfterImage{1900};
+    // The card acknowledged the image, and the program is closing the connection.
+    constexpr platform::Millis kAcknowledged{-1};
     struct Case {
         const char* name;
         platform::Millis after;  ///< from the image's write to the signal
@@ -879,26 +881,30 @@ TEST(CommandLineTest, ASignalDuringASendCutsTheImageOrSaysTheCardMayHaveIt) {
     for (const Case& c : {Case{"mid-image", kMidImage, false, true, 130, cut, false, "stopped"},
                           Case{"mid-image on a pty", kMidImage, false, false, 130, cut, false, "stopped"},
                           Case{"left whole", kAfterImage, true, true, 3, whole, true, "unconfirmed"},
-                          Case{"left whole on a pty", kAfterImage, true, false, 3, whole, true, "unconfirmed"}}) {
+                          Case{"left whole on a pty", kAfterImage, true, false, 3, whole, true, "unconfirmed"},
+                          Case{"acknowledged", kAcknowledged, false, true, 3, whole, true, "unconfirmed"}}) {
         SCOPED_TRACE(c.name);
         CommandLine line;
         line.files.files["/w/b.qcx"] = fileOf(setup::CardType::SingleInput);
         CardOptions options = cardOf(CardModel::Z410, 11);
-        if (c.ackLost) {
-            // The card stores the image, but its ACK is lost and its flash takes long.
-            options.faults.push_back({cardsim::FaultKind::DropAck, 24});
-            options.flashResultDelay = platform::Millis{5000};
-        }
+        // A card that stores the image takes long to write its flash; its ACK may be lost.
+        options.flashResultDelay = platform::Millis{5000};
+        if (c.ackLost) options.faults.push_back({cardsim::FaultKind::DropAck, 24});
         line.plug(options);
         line.card->discardCounted = c.counted;
         std::optional<platform::Millis> imageWritten;
+        std::optional<std::size_t> imageSize;
         bool pressed = false;
         const int poller = line.clock.addPoller([&] {
             if (!imageWritten && line.serial.written.size() > 100 && line.card->card.closes() == 0) {
                 // The image is the only frame that long.
                 imageWritten = line.clock.now();
+                imageSize = line.serial.written.size();
             }
-            if (!pressed && imageWritten && line.clock.now() >= *imageWritten + c.after) {
+            const bool closing = imageWritten && line.serial.written.size() > *imageSize &&
+                                 line.serial.written.back() == link::kSyn;
+            if (!pressed && imageWritten &&
+                (c.after == kAcknowledged ? closing : line.clock.now() >= *imageWritten + c.after)) {
                 pressed = true;
                 interrupt(SIGINT);
             }
@@ -910,7 +916,8 @@ TEST(CommandLineTest, ASignalDuringASendCutsTheImageOrSaysTheCardMayHaveIt) {
         EXPECT_EQ(line.err.back(), c.said);
         EXPECT_EQ(line.card->card.receivedImage().has_value(), c.stored);
         EXPECT_EQ(line.card->discarded() > 0, !c.stored);
-        EXPECT_EQ(line.serial.discards, 1);
+        // What the port holds after the card's acknowledgement is the close's.
+        EXPECT_EQ(line.serial.discards, c.after == kAcknowledged ? 0 : 1);
         EXPECT_EQ(line.card->card.closes(), 1) << "the card did not hear the SYN whole";
         EXPECT_EQ(std::count(line.out.begin(), line.out.end(), "/w/b.qcx"), 0);
         ASSERT_EQ(line.journal.lines.size(), 1u);
