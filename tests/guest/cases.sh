@@ -233,7 +233,7 @@ case_automatic_choice() {
 }
 
 case_group() {
-    local reason='Com 1 (/dev/ttyS1): you may not open this device: it belongs to the group "dialout".  Add yourself to that group with "sudo usermod -aG dialout panel-out", then log out and log in again: a new group counts only from a new login.'
+    local reason='qrl-panelsmith: /dev/ttyS1: you may not open this device: it belongs to the group "dialout".  Add yourself to that group with "sudo usermod -aG dialout panel-out", then log out and log in again: a new group counts only from a new login.'
     cli group-outside panel-out get --port /dev/ttyS1 /tmp/runs/group-outside/setup.qcx
     expect_status group-outside 1
     expect_said group-outside "$reason"
