@@ -146,11 +146,7 @@ PortFault lookAt(const std::string& device, const struct stat& info, const OpenD
 
 }  // namespace
 
-PortFault lookAtDevice(const std::string& device) {
-    struct stat info {};
-    if (PortFault fault = characterDevice(device, info); fault.failed()) return fault;
-    return lookAt(device, info, OpenDevices::scan(info.st_rdev));
-}
+PortFault lookAtDevice(const std::string& device) { return lookAtDevices(std::span(&device, 1)).front(); }
 
 std::vector<PortFault> lookAtDevices(std::span<const std::string> devices) {
     std::vector<PortFault> faults(devices.size());
