@@ -31,10 +31,7 @@ expected=(usr/bin/qrl-panelsmith
     usr/share/icons/hicolor/scalable/apps/$id.svg
     usr/share/icons/hicolor/scalable/mimetypes/${type/\//-}.svg
     usr/share/man/man1/qrl-panelsmith.1.gz
-    usr/share/bash-completion/completions/qrl-panelsmith
-    usr/share/doc/qrl-panelsmith/copyright
-    usr/share/doc/qrl-panelsmith/changelog.Debian.gz
-    usr/share/lintian/overrides/qrl-panelsmith)
+    usr/share/bash-completion/completions/qrl-panelsmith)
 sizes=(16 22 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
@@ -55,11 +52,9 @@ done
 if completions=$(pkg-config --variable=completionsdir bash-completion 2>/dev/null); then
     [[ -f $root$completions/qrl-panelsmith ]] || fail "the completion is not in bash-completion's $completions"
 fi
-for file in usr/share/man/man1/qrl-panelsmith.1.gz usr/share/doc/qrl-panelsmith/changelog.Debian.gz; do
-    # gzip -n: no name and no time stamp in the header (its bytes 4-7 are the time).
-    [[ $(od -An -tx1 -j3 -N5 "$root/$file" | tr -d ' ') == 0000000000 ]] ||
-        fail "$file carries a name or a time stamp"
-done
+# gzip -n: no name and no time stamp in the header (its bytes 4-7 are the time).
+[[ $(od -An -tx1 -j3 -N5 "$root/usr/share/man/man1/qrl-panelsmith.1.gz" | tr -d ' ') == 0000000000 ]] ||
+    fail "the manual page carries a name or a time stamp"
 
 # ----- the manual page renders -----
 zcat "$root/usr/share/man/man1/qrl-panelsmith.1.gz" >"$work/qrl-panelsmith.1"

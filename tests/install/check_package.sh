@@ -4,14 +4,15 @@
 # and its debug symbols under a strict umask, and packs the same bytes again under
 # another; every folder in the package is 0755; the debug symbols are the program's;
 # lintian (pedantic) finds no tag on the .deb, the .dsc and the .changes but the ones
-# named below with their reason; the program is hardened; and the version stands alike
-# everywhere it is shown or written, as the changelog's top entry, the one place it is
-# kept, gives it. The packages stay in PACKAGE-DIR for the tests that install them.
+# named below with their reason; the program is hardened; and the version and release day
+# stand alike everywhere they are shown or written, as the project gives them. The
+# packages stay in PACKAGE-DIR for the tests that install or build them.
 #
-# usage: check_package.sh SOURCE-DIR PACKAGE-DIR
+# usage: check_package.sh SOURCE-DIR PACKAGE-DIR VERSION RELEASE-DATE
 set -euo pipefail
-source_dir=${1:?usage: check_package.sh SOURCE-DIR PACKAGE-DIR}
-packages=${2:?}
+usage="usage: check_package.sh SOURCE-DIR PACKAGE-DIR VERSION RELEASE-DATE"
+source_dir=${1:?$usage}
+packages=${2:?$usage} version=${3:?$usage} day=${4:?$usage}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -23,7 +24,7 @@ for tool in dpkg-buildpackage dpkg-source dpkg-deb dpkg-parsechangelog lintian h
 done
 changelog=$source_dir/debian/changelog
 full=$(dpkg-parsechangelog -l "$changelog" -S Version)
-version=${full%-*}
+[[ ${full%-*} == "$version" ]] || fail "the changelog's top entry is $full, the project's version $version"
 architecture=$(dpkg --print-architecture)
 
 # ----- the tree, its source package and its binary packages -----
@@ -43,6 +44,18 @@ fi
 # The upstream tarball beside it, as the source package's format wants it.
 (cd "$packages" && tar --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 --exclude="${tree##*/}/debian" \
     -czf "qrl-panelsmith_$version.orig.tar.gz" "${tree##*/}")
+
+# The upstream tarball is a release of its own: without debian/ it configures, every file
+# its build and install rules name is in it, and none of them is the packaging's.
+tar -xzf "$packages/qrl-panelsmith_$version.orig.tar.gz" -C "$work"
+upstream=$work/qrl-panelsmith-$version
+cmake -S "$upstream" -B "$work/upstream-build" -G Ninja -DPANELSMITH_BUILD_TESTS=OFF >"$work/upstream.log" 2>&1 &&
+    cmake --build "$work/upstream-build" -- -n >>"$work/upstream.log" 2>&1 ||
+    { cat "$work/upstream.log" >&2; fail "the upstream tarball does not configure and build by itself"; }
+if grep -rlF "$upstream/debian" "$work/upstream-build" --include=build.ninja --include=cmake_install.cmake; then
+    fail "the upstream tarball's build or install names the Debian packaging"
+fi
+rm -rf "$upstream" "$work/upstream-build"
 
 # No test suite: the tests run where this check does. The time stamps are the changelog
 # entry's, not the caller's.
@@ -104,9 +117,8 @@ debug=$work/dbgsym/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
 readelf -S "$debug" | grep -q '\.debug_info' || fail "the debug package's file holds no debug information"
 
 # ----- one version -----
-day=$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F)
 IFS=. read -r major minor revision <<<"$version"
-same() { [[ $2 == "$3" ]] || fail "$1 says '$2', the changelog '$3'"; }
+same() { [[ $2 == "$3" ]] || fail "$1 says '$2', the project '$3'"; }
 same "the package's Version" "$(dpkg-deb -f "$deb" Version)" "$full"
 same "the program's --version" "$("$program" --version)" "qrl-panelsmith $version"
 metainfo=$root/usr/share/metainfo/com.ombrix.Panelsmith.metainfo.xml
