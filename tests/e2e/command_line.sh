@@ -311,6 +311,26 @@ case_unwritable() {
     expect_status missing-folder 2
     expect_said missing-folder "cannot save to $work/none/card.qcx: $work/none: No such file or directory"
 
+    # A write that fails after the transfer, in a folder that takes files (the name is
+    # longer than the file system allows): the window's words, then the path and the
+    # system's reason, and no file.
+    local long
+    long=$work/$(printf 'c%.0s' $(seq 300)).qcx
+    cli_with_card long-name --card z410 -- get --port "$work/com1" "$long"
+    expect_status long-name 2
+    expect_said long-name "QRL card configuration retrieved."
+    [[ $(tail -2 "$work/long-name.err") == "qrl-panelsmith: $long: Error during save, save aborted!
+qrl-panelsmith: cannot write $long: File name too long" ]] ||
+        fail "long-name: stderr ends otherwise: $(cat "$work/long-name.err")"
+    [[ ! -s $work/long-name.out ]] || fail "long-name: stdout names a file that was not written"
+
+    # The rest mounts folders of its own in a mount namespace, which a container or a
+    # chroot whose root is no mount point may not allow.
+    if ! in_private_mounts true 2>"$work/unshare.log"; then
+        echo "e2e: unwritable: skipped (the rest): no private mount namespace here: $(cat "$work/unshare.log")"
+        exit 77
+    fi
+
     local status
     # A read-only folder: a read-only bind mount of it, and a tmpfs with no room left.
     status=0
@@ -343,19 +363,6 @@ case_unwritable() {
         [[ $(wc -l <"$work/$name.err") -eq 1 ]] || fail "$name: more than one line on stderr ($(cat "$work/$name.err"))"
         [[ ! -s $work/$name.out ]] || fail "$name: something on stdout"
     done
-
-    # A write that fails after the transfer, in a folder that takes files (the name is
-    # longer than the file system allows): the window's words, then the path and the
-    # system's reason, and no file.
-    local long
-    long=$work/$(printf 'c%.0s' $(seq 300)).qcx
-    cli_with_card long-name --card z410 -- get --port "$work/com1" "$long"
-    expect_status long-name 2
-    expect_said long-name "QRL card configuration retrieved."
-    [[ $(tail -2 "$work/long-name.err") == "qrl-panelsmith: $long: Error during save, save aborted!
-qrl-panelsmith: cannot write $long: File name too long" ]] ||
-        fail "long-name: stderr ends otherwise: $(cat "$work/long-name.err")"
-    [[ ! -s $work/long-name.out ]] || fail "long-name: stdout names a file that was not written"
 
     # A file system that counts no blocks at all (a tmpfs without a size) is not taken for
     # a full one: the get saves its file there.

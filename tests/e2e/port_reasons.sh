@@ -149,6 +149,33 @@ case_claims() {
     report_latency fifo_lock
 }
 
+# for_nobody: the program, and the leak check's suppressions where the sanitizer pass
+# names some, copied where the user nobody can reach them: the build may lie in a home no
+# other user may enter (root's, 0700, as on a fresh machine or in a container). Sets
+# `nobody_program` and `nobody_env` (what the run's environment changes for it). Where
+# nobody cannot reach the copy either (a work folder under such a home), the case is
+# skipped, saying why.
+for_nobody() {
+    local case_name=$1 shared=$work/for-nobody
+    nobody_program=$shared/qrl-panelsmith
+    nobody_env=()
+    if [[ ! -e $nobody_program ]]; then
+        mkdir -p "$shared"
+        chmod 711 "$work"
+        chmod 755 "$shared"
+        install -m 0755 "$program" "$nobody_program"
+    fi
+    if [[ ${LSAN_OPTIONS:-} =~ (^|:)suppressions=([^:]*) ]]; then
+        local suppressions=${BASH_REMATCH[2]}
+        install -m 0644 "$suppressions" "$shared/lsan_suppressions.txt"
+        nobody_env=(LSAN_OPTIONS="${LSAN_OPTIONS/suppressions=$suppressions/suppressions=$shared/lsan_suppressions.txt}")
+    fi
+    if ! setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups test -x "$nobody_program"; then
+        echo "e2e: $case_name: skipped: the user nobody cannot reach $shared (the work folder's parents shut it out)"
+        exit 77
+    fi
+}
+
 # as_user NAME GROUP: the program's script "get;exit" as the user nobody with GROUP as its
 # only group (as root), or as the user running the test (otherwise); its own home and
 # settings, the work folder only letting it through. Output in NAME.log.
@@ -160,14 +187,15 @@ as_user() {
     chmod 700 "$own/runtime"
     printf '[Ports]\nCOM1=%s\nCOM2=%s\n[File]\nComm=1\nCardType=1\n' "$work/com1" "$work/no-such-port" \
         >"$own/config/Ombrix/Panelsmith.conf"
-    local drop=()
+    local drop=() run_program=$program
     if [[ $(id -u) -eq 0 ]]; then
         chown -R nobody "$own"
-        drop=(setpriv --reuid=nobody --regid="$group" --clear-groups)
+        drop=("${nobody_env[@]}" setpriv --reuid=nobody --regid="$group" --clear-groups)
+        run_program=$nobody_program
     fi
     "${own_env[@]}" HOME="$own/home" XDG_CONFIG_HOME="$own/config" XDG_CACHE_HOME="$own/home/.cache" \
         XDG_DATA_HOME="$own/home/.local/share" XDG_RUNTIME_DIR="$own/runtime" PANELSMITH_SCRIPT="get;exit" \
-        "${drop[@]}" timeout -k 10 120 "$program" >"$work/$name.log" 2>&1 || status=$?
+        "${drop[@]}" timeout -k 10 120 "$run_program" >"$work/$name.log" 2>&1 || status=$?
     grep -q '^script: ' "$work/$name.log" || fail "$name: the program did not run its script"
     [[ $status -eq 0 ]] || fail "$name: the program failed or hung (status $status)"
     expect_box "$name" "All Com ports are currently connected to other programs or are not available."
@@ -207,6 +235,7 @@ case_permission() {
     fi
     getent passwd nobody >/dev/null || fail "permission: no user nobody"
     getent group dialout >/dev/null || fail "permission: no group dialout"
+    for_nobody permission
     local primary
     primary=$(id -gn nobody)
 
@@ -232,10 +261,11 @@ case_permission() {
 # and the holder named, and the lock is neither taken for stale nor removed.
 case_others_lock() {
     if [[ $(id -u) -ne 0 ]]; then
-        echo "e2e: others_lock: needs root to run the program as another user; skipped"
-        return
+        echo "e2e: others_lock: skipped: running the program as another user needs root"
+        exit 77
     fi
     getent passwd nobody >/dev/null || fail "others_lock: no user nobody"
+    for_nobody others_lock
     open_pty_pair others_lock
     chmod 0666 "$(readlink -f "$work/com1")"
     local holder lock

@@ -112,6 +112,8 @@ fail() {
     fail "cmake --install failed"
 }
 [[ -x $program ]] || fail "the installed tree has no program"
+# Every user of the guest runs it, whatever the umask of this run.
+chmod -R a+rX "$run/install"
 
 # ---- The initramfs: busybox, the 9p modules in load order, and /init ----
 initramfs=$run/initramfs

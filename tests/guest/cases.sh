@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The cases, run in the guest by its init (guest_init.sh) with the program installed on
-# the host (RUN/install). Each case is a function `case_NAME() {`: it runs in a shell of
-# its own, its log goes to RUN/share/cases/NAME.log and its outcome to NAME.status, which
-# the CTest guest.NAME reports. The cards play on the host: a case asks for them, and for
-# the adapter to be pulled out or plugged in, over the control line (`host VERB ...`).
+# the host (RUN/install, which init makes /run/installed). Each case is a function
+# `case_NAME() {`: it runs in a shell of its own, its log goes to RUN/share/cases/NAME.log
+# and its outcome to NAME.status, which the CTest guest.NAME reports. The cards play on
+# the host: a case asks for them, and for the adapter to be pulled out or plugged in,
+# over the control line (`host VERB ...`).
 #   uart, adapter, by_id: get and send, byte for byte, over /dev/ttyS1 (the 16550), over
 #     /dev/ttyUSB0 (ftdi_sio) and through the adapter's /dev/serial/by-id/ link; the card
 #     follows the program's switch to 1200 baud with two stop bits from the driver's
@@ -27,7 +28,8 @@ set -uo pipefail
 run=${1:?usage: cases.sh RUN [CASE...]}
 shift
 share=$run/share
-program=$run/install/bin/qrl-panelsmith
+# The program installed on the host in RUN/install, as init put it within every user's reach.
+program=/run/installed/bin/qrl-panelsmith
 results=$share/cases
 # The adapter's serial number, as the host gave it to QEMU.
 readonly kAdapterSerial=PS41X0001

@@ -43,6 +43,10 @@ mount -t 9p -o trans=virtio,version=9p2000.L,msize=262144 share "$run/share" || 
     echo "guest: cannot mount the run's folder"
     exit 1
 }
+# The installed program where the test users reach it: the run's folder may lie in a home
+# no other user may enter (root's, 0700, as on a fresh machine), which the guest honours.
+mkdir -p /run/installed
+mount --bind "$run/install" /run/installed
 
 # The test users: one outside the group dialout, one in it.
 mkdir -p /run/etc
