@@ -67,7 +67,9 @@ chown -R "$kBuilderId:$kBuilderId" "$root/build"
 
 # ----- the build, as the builder, with loopback alone -----
 # Everything mounted here is the namespace's own and goes with it: /proc (the machine's
-# processes, as a chroot's /proc shows them), /sys, a pty instance and /dev/shm.
+# processes, as a chroot's /proc shows them), /sys, the machine's own device nodes bound
+# into a /dev of the root's own (as schroot and sbuild's unshare mode bind them: the
+# machine's /dev/null, which its processes hold open), a pty instance and /dev/shm.
 jobs=${JOBS:-$(nproc)}
 status=0
 # shellcheck disable=SC2016
@@ -77,11 +79,19 @@ unshare --mount --net --propagation private bash -c '
     ip link set lo up
     mount -t proc proc "$root/proc"
     mount -t sysfs -o ro sysfs "$root/sys"
-    mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
-    mkdir -p "$root/dev/pts"
+    mount -t tmpfs -o mode=0755 tmpfs "$root/dev"
+    for node in null zero full random urandom tty; do
+        touch "$root/dev/$node"
+        mount --bind "/dev/$node" "$root/dev/$node"
+    done
+    mkdir "$root/dev/pts" "$root/dev/shm"
     mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts"
-    rm -f "$root/dev/ptmx"
     ln -s pts/ptmx "$root/dev/ptmx"
+    ln -s /proc/self/fd "$root/dev/fd"
+    ln -s fd/0 "$root/dev/stdin"
+    ln -s fd/1 "$root/dev/stdout"
+    ln -s fd/2 "$root/dev/stderr"
+    mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
     exec chroot "$root" setpriv --reuid="$builder" --regid="$builder" --clear-groups \
         env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=/nonexistent LC_ALL=C.UTF-8 \
         DEB_BUILD_OPTIONS="parallel=$jobs" sh -c "cd /build && dpkg-source -x \"\$1\" tree && cd tree &&
