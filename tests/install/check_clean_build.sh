@@ -69,7 +69,8 @@ chown -R "$kBuilderId:$kBuilderId" "$root/build"
 # Everything mounted here is the namespace's own and goes with it: /proc (the machine's
 # processes, as a chroot's /proc shows them), /sys, the machine's own device nodes bound
 # into a /dev of the root's own (as schroot and sbuild's unshare mode bind them: the
-# machine's /dev/null, which its processes hold open), a pty instance and /dev/shm.
+# machine's /dev/null, which its processes hold open), a pty instance and /dev/shm. The
+# build reads /dev/null, as sbuild's builds do.
 jobs=${JOBS:-$(nproc)}
 status=0
 # shellcheck disable=SC2016
@@ -96,7 +97,7 @@ unshare --mount --net --propagation private bash -c '
         env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=/nonexistent LC_ALL=C.UTF-8 \
         DEB_BUILD_OPTIONS="parallel=$jobs" sh -c "cd /build && dpkg-source -x \"\$1\" tree && cd tree &&
             dpkg-buildpackage -us -uc -b" sh "$dsc"' \
-    sh "$root" "$kBuilderId" "$jobs" "${dsc##*/}" >"$work/build.log" 2>&1 || status=$?
+    sh "$root" "$kBuilderId" "$jobs" "${dsc##*/}" </dev/null >"$work/build.log" 2>&1 || status=$?
 if [[ $status -ne 0 ]]; then
     # The test run's failures, where it got that far, else the build's end.
     if grep -q 'tests failed out of' "$work/build.log"; then
