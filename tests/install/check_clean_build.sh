@@ -4,12 +4,13 @@
 # variant, from this machine's own package sources) and what the source package's
 # Build-Depends bring (apt-get build-dep); there the source package the `package` test
 # made is unpacked and built with dpkg-buildpackage by a user that is not root, in a
-# network of its own that has only loopback, with /proc as a builder's chroot mounts it
-# (the machine's processes in it), as sbuild's unshare mode and schroot build. The build
-# runs the package's own test run (debian/rules), so a test that needs what a builder
-# has not got (a font, a name server, a free /dev/null) fails here.
+# network that has only loopback and a process namespace of its own (as sbuild's unshare
+# mode builds), with the machine's /proc bound in (as schroot mounts it), where the
+# build's processes go by other numbers than they know themselves by. The build runs the
+# package's own test run (debian/rules), so a test that needs what a builder has not got
+# (a font, a name server, a /proc of its own) fails here.
 #
-# Where no such root can be made (not root, no mount or network namespace of our own, or
+# Where no such root can be made (not root, no namespaces of our own, or
 # the package sources out of reach) the test says why and is skipped (status 77); a root
 # that is made but cannot build the package, or a test that fails there, is a failure.
 #
@@ -34,8 +35,8 @@ readonly kBuilderId=1000
 readonly kSourceReachError='Failed to fetch|Temporary failure resolving|Could not resolve|Could not connect|Unable to fetch|Release file .* is not valid'
 
 [[ $(id -u) -eq 0 ]] || skip "making a root and changing into it needs the superuser"
-unshare --mount --net --propagation private true 2>"$work/unshare.log" ||
-    skip "no mount and network namespace of our own here: $(cat "$work/unshare.log")"
+unshare --mount --net --pid --fork --propagation private true 2>"$work/unshare.log" ||
+    skip "no mount, network and process namespace of our own here: $(cat "$work/unshare.log")"
 for tool in mmdebstrap ip; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps --tests installs it)"
 done
@@ -66,19 +67,18 @@ echo "builder:x:$kBuilderId:" >>"$root/etc/group"
 chown -R "$kBuilderId:$kBuilderId" "$root/build"
 
 # ----- the build, as the builder, with loopback alone -----
-# Everything mounted here is the namespace's own and goes with it: /proc (the machine's
-# processes, as a chroot's /proc shows them), /sys, the machine's own device nodes bound
-# into a /dev of the root's own (as schroot and sbuild's unshare mode bind them: the
-# machine's /dev/null, which its processes hold open), a pty instance and /dev/shm. The
-# build reads /dev/null, as sbuild's builds do.
+# Everything mounted here is the namespace's own and goes with it: the machine's /proc,
+# /sys, the machine's own device nodes bound into a /dev of the root's own (as schroot
+# and sbuild's unshare mode bind them), a pty instance and /dev/shm. The build reads
+# /dev/null, as sbuild's builds do; the namespace's processes end with this script.
 jobs=${JOBS:-$(nproc)}
 status=0
 # shellcheck disable=SC2016
-unshare --mount --net --propagation private bash -c '
+unshare --mount --net --pid --fork --kill-child --propagation private bash -c '
     set -e
     root=$1 builder=$2 jobs=$3 dsc=$4
     ip link set lo up
-    mount -t proc proc "$root/proc"
+    mount --rbind /proc "$root/proc"
     mount -t sysfs -o ro sysfs "$root/sys"
     mount -t tmpfs -o mode=0755 tmpfs "$root/dev"
     for node in null zero full random urandom tty; do
