@@ -149,7 +149,7 @@ case_claims() {
     report_latency fifo_lock
 }
 
-# for_nobody: the program, and the leak check's suppressions where the sanitizer pass
+# for_nobody CASE: the program, and the leak check's suppressions where the sanitizer pass
 # names some, copied where the user nobody can reach them: the build may lie in a home no
 # other user may enter (root's, 0700, as on a fresh machine or in a container). Sets
 # `nobody_program` and `nobody_env` (what the run's environment changes for it). Where
