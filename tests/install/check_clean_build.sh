@@ -4,11 +4,11 @@
 # variant, from this machine's own package sources) and what the source package's
 # Build-Depends bring (apt-get build-dep); there the source package the `package` test
 # made is unpacked and built with dpkg-buildpackage by a user that is not root, in a
-# network that has only loopback and a process namespace of its own (as sbuild's unshare
-# mode builds), with the machine's /proc bound in (as schroot mounts it), where the
-# build's processes go by other numbers than they know themselves by. The build runs the
-# package's own test run (debian/rules), so a test that needs what a builder has not got
-# (a font, a name server, a /proc of its own) fails here.
+# network that has only loopback (as sbuild's unshare mode builds), with the machine's
+# /proc and device nodes bound in (as schroot mounts them), and no /sys, which a builder's
+# root need not have. The build runs the package's own test run (debian/rules), so a test
+# that needs what a builder has not got (a font, a name server, a /dev/null no other
+# process holds, /sys) fails here.
 #
 # Where no such root can be made (not root, no namespaces of our own, or
 # the package sources out of reach) the test says why and is skipped (status 77); a root
@@ -35,8 +35,8 @@ readonly kBuilderId=1000
 readonly kSourceReachError='Failed to fetch|Temporary failure resolving|Could not resolve|Could not connect|Unable to fetch|Release file .* is not valid'
 
 [[ $(id -u) -eq 0 ]] || skip "making a root and changing into it needs the superuser"
-unshare --mount --net --pid --fork --propagation private true 2>"$work/unshare.log" ||
-    skip "no mount, network and process namespace of our own here: $(cat "$work/unshare.log")"
+unshare --mount --net --propagation private true 2>"$work/unshare.log" ||
+    skip "no mount and network namespace of our own here: $(cat "$work/unshare.log")"
 for tool in mmdebstrap ip; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps --tests installs it)"
 done
@@ -68,18 +68,17 @@ chown -R "$kBuilderId:$kBuilderId" "$root/build"
 
 # ----- the build, as the builder, with loopback alone -----
 # Everything mounted here is the namespace's own and goes with it: the machine's /proc,
-# /sys, the machine's own device nodes bound into a /dev of the root's own (as schroot
-# and sbuild's unshare mode bind them), a pty instance and /dev/shm. The build reads
-# /dev/null, as sbuild's builds do; the namespace's processes end with this script.
+# the machine's own device nodes bound into a /dev of the root's own (as schroot and
+# sbuild's unshare mode bind them), a pty instance and /dev/shm. The build reads
+# /dev/null, as sbuild's builds do.
 jobs=${JOBS:-$(nproc)}
 status=0
 # shellcheck disable=SC2016
-unshare --mount --net --pid --fork --kill-child --propagation private bash -c '
+unshare --mount --net --propagation private bash -c '
     set -e
     root=$1 builder=$2 jobs=$3 dsc=$4
     ip link set lo up
     mount --rbind /proc "$root/proc"
-    mount -t sysfs -o ro sysfs "$root/sys"
     mount -t tmpfs -o mode=0755 tmpfs "$root/dev"
     for node in null zero full random urandom tty; do
         touch "$root/dev/$node"
