@@ -98,8 +98,11 @@ unshare --mount --net --propagation private bash -c '
             dpkg-buildpackage -us -uc -b" sh "$dsc"' \
     sh "$root" "$kBuilderId" "$jobs" "${dsc##*/}" </dev/null >"$work/build.log" 2>&1 || status=$?
 if [[ $status -ne 0 ]]; then
-    # The test run's failures, where it got that far, else the build's end.
+    # The test run's failures with what each said, where it got that far, else the
+    # build's end.
     if grep -q 'tests failed out of' "$work/build.log"; then
+        awk '/\*\*\*(Failed|Timeout|Exception)/ { said = 1 } / Start +[0-9]+: |Test +#[0-9]+: .*(Passed|Skipped)/ { said = 0 }
+            said' "$work/build.log" | head -n 400 >&2
         sed -n '/tests passed, .* tests failed out of/,$p' "$work/build.log" >&2
     else
         tail -n 60 "$work/build.log" >&2
