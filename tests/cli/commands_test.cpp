@@ -797,6 +797,16 @@ TEST(CommandLineTest, EachTransferAddsOneJournalLine) {
          {"get", "--port", kDevice, "a"},
          {{"get", device, device, "Z410QRL", "5A3431002A", "11", (std::filesystem::current_path() / "a.qcx").string(),
            "done", "QRL card configuration retrieved."}}},
+        // The line waits for the save: it never names a file that was not written.
+        {"a get whose save fails says why the file was not written",
+         [](CommandLine& line) {
+             line.plug(cardOf(CardModel::Z410, 11));
+             line.files.failWrites = true;
+         },
+         {"get", "--port", kDevice, "/w/a"},
+         {{"get", device, device, "Z410QRL", "5A3431002A", "11", "/w/a.qcx", "failed",
+           "QRL card configuration retrieved. | Error during save, save aborted! | cannot write /w/a.qcx: No space "
+           "left on device"}}},
         {"no card",
          [](CommandLine&) {},
          {"send", "--port", kDevice, "/w/b.qcx"},
@@ -842,6 +852,7 @@ TEST(CommandLineTest, EachTransferAddsOneJournalLine) {
         std::vector<std::vector<std::string>> written;
         for (const std::string& entry : line.journal.lines) written.push_back(fieldsOf(entry));
         EXPECT_EQ(written, row.lines) << line.errText();
+        EXPECT_FALSE(line.files.files.contains("/w/a.qcx") && !written.empty() && written.front()[7] != "done");
     }
     // Show, diff of two files and ports transfer nothing.
     CommandLine line;
