@@ -1,0 +1,225 @@
+#!/usr/bin/env bash
+# Where a get saves its file, on real file systems, against the simulated card; the journal
+# never names a file that was not written:
+#   full_disk: on a tmpfs already full, get is refused before the card is asked (the card
+#     hears nothing) and adds no journal line; the window's get saved onto it names no file
+#     in the journal; on a tmpfs that fills while the card talks, the save fails with the
+#     system's reason, no file is left, and the journal's line says failed and why.
+#   read_only: on a read-only tmpfs, get is refused before the card is asked.
+#   names: a name longer than the file system allows and a missing folder are refused
+#     before the card is asked; the longest name it allows is saved, and saved over.
+#   unwritable: a folder the user may not write in (as the user nobody, where the test
+#     runs as root) is refused before the card is asked.
+# Each tmpfs is the run's own, in a mount namespace of its own (unshare); a case that needs
+# one is skipped where none can be made.
+#
+# usage: get_file_places.sh PATH-OF-qrl-panelsmith PATH-OF-cardsim [CASE]   (default: every case)
+set -euo pipefail
+
+# shellcheck source=lib/harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/harness.sh"
+e2e_begin card "$@"
+
+journal=$work/state/qrl-panelsmith/journal.log
+card_serial=5A3431002A
+disk=$work/disk
+disk_size=64k
+# A mount namespace of the run's own: as another user than root, in a user namespace.
+disk_namespace=(unshare --mount --propagation private)
+[[ $(id -u) -eq 0 ]] || disk_namespace=(unshare --user --map-root-user --mount --propagation private)
+
+# journal_lines: the journal's lines without their time.
+journal_lines() { cut -f 2- "$journal" 2>/dev/null || true; }
+
+# need_disk: exits 77 (skipped) where no mount namespace with a tmpfs of its own can be made.
+need_disk() {
+    mkdir -p "$disk"
+    if ! "${disk_namespace[@]}" mount -t tmpfs -o "size=$disk_size" tmpfs "$disk" 2>/dev/null; then
+        echo "e2e: skipped: no mount namespace with a tmpfs of the run's own can be made here"
+        exit 77
+    fi
+}
+
+# on_disk NAME FILL MODE COMMAND...: COMMAND in a mount namespace of its own, in the
+# background, with a tmpfs of $disk_size at $disk: filled up first when FILL is "full",
+# read-only when MODE is "ro". Its stdout and stderr go to NAME.out and NAME.err, and what
+# the disk holds once it has ended to NAME.left. Sets `disk_pid`, a process in the
+# namespace while COMMAND runs (the disk is /proc/$disk_pid/root$disk meanwhile).
+on_disk() {
+    local name=$1 fill=$2 mode=$3
+    shift 3
+    "${disk_namespace[@]}" bash -c '
+        disk=$1 size=$2 fill=$3 mode=$4 out=$5
+        shift 5
+        mount -t tmpfs -o "size=$size,mode=0777" tmpfs "$disk" || exit 99
+        if [[ $fill == full ]]; then cat /dev/zero >"$disk/fill" 2>/dev/null; fi
+        if [[ $mode == ro ]]; then mount -o remount,ro "$disk" || exit 99; fi
+        "$@" >"$out.out" 2>"$out.err" </dev/null
+        status=$?
+        ls -A "$disk" >"$out.left"
+        exit $status' on_disk "$disk" "$disk_size" "$fill" "$mode" "$work/$name" "$@" &
+    disk_pid=$!
+    pids+=("$disk_pid")
+}
+
+# disk_end NAME: waits for the run on_disk started; sets `status`.
+disk_end() {
+    status=0
+    bounded "$1" 120 "$disk_pid" || status=$?
+    [[ $status -ne 124 ]] || fail "$1: the program hung"
+    [[ $status -ne 99 ]] || fail "$1: the disk could not be made"
+}
+
+# expect_left NAME FILES...: the disk held FILES (by name, in order) once NAME had ended.
+expect_left() {
+    local name=$1
+    shift
+    [[ $(cat "$work/$name.left") == "$(printf '%s\n' "$@")" ]] || fail "$name: the disk holds: $(cat "$work/$name.left")"
+}
+
+# card_asked_nothing NAME: the card of NAME heard no byte of the program's; it is ended.
+card_asked_nothing() {
+    ! grep -q 'program>card' "$work/$1.transcript" || fail "$1: the card was asked before the file's place was proven"
+    kill "$card_pid" 2>/dev/null || true
+    wait "$card_pid" 2>/dev/null || true
+}
+
+# refused_at_once NAME SAID: the get of NAME was refused with status 2 and SAID on its one
+# line, before the card was asked, and added no line to the journal.
+refused_at_once() {
+    local name=$1 said=$2
+    expect_status "$name" 2
+    [[ $(cat "$work/$name.err") == "qrl-panelsmith: $said" ]] || fail "$name: stderr says \"$(cat "$work/$name.err")\""
+    [[ ! -s $work/$name.out ]] || fail "$name: stdout has $(cat "$work/$name.out")"
+    card_asked_nothing "$name"
+    [[ -z $(journal_lines) ]] || fail "$name: the journal has $(journal_lines)"
+    echo "e2e: $name: refused in $elapsed s: $said"
+}
+
+case_full_disk() {
+    need_disk
+    rm -f "$journal"
+    # Full before the get: refused before the card is asked.
+    start_card full_before --card z410
+    local start
+    start=$(date +%s%N)
+    on_disk full_before full rw "${own_env[@]}" "$program" get --port "$work/com1" "$disk/card.qcx"
+    disk_end full_before
+    elapsed=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
+    refused_at_once full_before "cannot save to $disk/card.qcx: $disk: No space left on device"
+    expect_left full_before fill
+
+    # The window's get saved onto the full disk: the save fails as Save does, and the
+    # get's line names no file (the window's get saves none).
+    configure 1 "$work/com1" "$work/no-such-port" 1
+    start_card window --card z410 --exit-after-closes 1
+    on_disk window full rw "${own_env[@]}" PANELSMITH_SCRIPT="get;save $disk/window.qcx;exit" "$program"
+    disk_end window
+    cat "$work/window.out" "$work/window.err" >"$work/window.log"
+    [[ $status -eq 0 ]] || fail "window: status $status"
+    wait_card window
+    expect_box window "QRL card configuration retrieved."
+    expect_whole_box window "Error during save, save aborted!"
+    expect_left window fill
+    [[ $(journal_lines) == "get	COM1	$work/com1	Z410QRL	$card_serial	11	-	done	QRL card configuration retrieved." ]] ||
+        fail "window: the journal has $(journal_lines)"
+    rm -f "$journal"
+
+    # The disk fills while the card talks: held still until the program has its line open
+    # (its file's place proven before that), the card lets it go once the disk is full.
+    start_card full_during --card z410 --exit-after-closes 1
+    kill -STOP "$card_pid"
+    on_disk full_during empty rw "${own_env[@]}" "$program" get --port "$work/com1" "$disk/card.qcx"
+    local line _ opened=
+    line=$(readlink -f "$work/com1")
+    for _ in $(seq 600); do
+        local held
+        for held in $(pgrep -P "$disk_pid" || true); do
+            if find "/proc/$held/fd" -lname "$line" 2>/dev/null | grep -q .; then opened=$held; fi
+        done
+        [[ -n $opened ]] && break
+        sleep 0.05
+    done
+    [[ -n $opened ]] || { kill -CONT "$card_pid"; fail "full_during: the program did not open its line"; }
+    cat /dev/zero >"/proc/$disk_pid/root$disk/fill" 2>/dev/null || true
+    kill -CONT "$card_pid"
+    disk_end full_during
+    wait_card full_during
+    expect_status full_during 2
+    expect_said full_during "QRL card configuration retrieved."
+    expect_said full_during "$disk/card.qcx: Error during save, save aborted!"
+    expect_said full_during "cannot write $disk/card.qcx: No space left on device"
+    [[ ! -s $work/full_during.out ]] || fail "full_during: stdout has $(cat "$work/full_during.out")"
+    expect_left full_during fill
+    [[ $(journal_lines) == "get	$work/com1	$work/com1	Z410QRL	$card_serial	11	$disk/card.qcx	failed	QRL card configuration retrieved. | Error during save, save aborted! | cannot write $disk/card.qcx: No space left on device" ]] ||
+        fail "full_during: the journal has $(journal_lines)"
+    echo "e2e: full_during: $(journal_lines)"
+}
+
+case_read_only() {
+    need_disk
+    rm -f "$journal"
+    start_card read_only --card z410
+    local start
+    start=$(date +%s%N)
+    on_disk read_only empty ro "${own_env[@]}" "$program" get --port "$work/com1" "$disk/card.qcx"
+    disk_end read_only
+    elapsed=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
+    refused_at_once read_only "cannot save to $disk/card.qcx: $disk: Read-only file system"
+    expect_left read_only
+}
+
+case_names() {
+    rm -f "$journal"
+    local longest too_long
+    longest=$(getconf NAME_MAX "$work")
+    too_long=$work/$(printf 'n%.0s' $(seq $((longest - 3)))).qcx
+    start_card long_name --card z410
+    cli long_name get --port "$work/com1" "$too_long"
+    refused_at_once long_name "cannot save to $too_long: File name too long"
+    start_card missing_folder --card z410
+    cli missing_folder get --port "$work/com1" "$work/missing/card.qcx"
+    refused_at_once missing_folder "cannot save to $work/missing/card.qcx: $work/missing: No such file or directory"
+
+    # The longest name the file system allows, saved and saved over.
+    local name
+    name=$work/$(printf 'l%.0s' $(seq $((longest - 4)))).qcx
+    start_card longest --card z410 --exit-after-closes 2
+    cli longest get --port "$work/com1" "$name"
+    expect_status longest 0
+    cli longest-again get --port "$work/com1" "$name"
+    expect_status longest-again 0
+    wait_card longest
+    [[ $(stat -c %s "$name") -eq 205 ]] || fail "longest: no file of 205 bytes"
+    [[ $(find "$work" -maxdepth 1 -name '.qrl-panelsmith-*' | wc -l) -eq 0 ]] || fail "longest: a new file was left beside it"
+    [[ $(journal_lines | cut -f 7,8 | sort -u) == "$name	done" ]] || fail "longest: the journal has $(journal_lines)"
+}
+
+case_unwritable() {
+    rm -f "$journal"
+    local own=$work/user drop=()
+    mkdir -p "$own/home" "$own/runtime" "$work/locked"
+    chmod 711 "$work"
+    chmod 700 "$own/runtime"
+    if [[ $(id -u) -eq 0 ]]; then
+        getent passwd nobody >/dev/null || fail "unwritable: no user nobody"
+        chown -R nobody "$own"
+        chmod 755 "$work/locked"
+        drop=(setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups)
+    else
+        chmod 555 "$work/locked"
+    fi
+    start_card unwritable --card z410
+    local start
+    start=$(date +%s%N)
+    status=0
+    "${own_env[@]}" HOME="$own/home" XDG_RUNTIME_DIR="$own/runtime" XDG_STATE_HOME="$own/state" \
+        "${drop[@]}" timeout -k 10 120 "$program" get --port "$work/com1" "$work/locked/card.qcx" \
+        >"$work/unwritable.out" 2>"$work/unwritable.err" </dev/null || status=$?
+    elapsed=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
+    refused_at_once unwritable "cannot save to $work/locked/card.qcx: $work/locked: Permission denied"
+    [[ ! -e $own/state ]] || fail "unwritable: the user's journal has $(cat "$own/state/qrl-panelsmith/journal.log")"
+    [[ -z $(ls -A "$work/locked") ]] || fail "unwritable: the folder holds $(ls -A "$work/locked")"
+}
+
+e2e_cases "$@"
