@@ -14,17 +14,6 @@
 namespace panelsmith::app {
 namespace {
 
-std::vector<std::string> fieldsOf(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t from = 0;
-    for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', from)) {
-        fields.push_back(line.substr(from, tab - from));
-        from = tab + 1;
-    }
-    fields.push_back(line.substr(from));
-    return fields;
-}
-
 // How each transfer of the command ends.
 enum class Ending { Done, Failed, Stopped };
 
@@ -59,7 +48,7 @@ TEST(HeldJournalTest, ALaterFailureOrStopOutweighsWhatCameBefore) {
         fixture.p().state.transferBoxes = {"after"};
         releaseHeldJournal(fixture.p(), JournalOutcome::Verified, "note");
         ASSERT_EQ(fixture.platform.journal.lines.size(), 1u);
-        const std::vector<std::string> fields = fieldsOf(fixture.platform.journal.lines[0]);
+        const std::vector<std::string> fields = fakes::journalFields(fixture.platform.journal.lines[0]);
         ASSERT_EQ(fields.size(), 9u);
         EXPECT_EQ(fields[7], row.outcome);
         EXPECT_EQ(fields[8], "first | later | after | note");

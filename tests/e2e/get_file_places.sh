@@ -96,18 +96,28 @@ refused_at_once() {
     echo "e2e: $name: refused in $elapsed s: $said"
 }
 
+# seconds_since START: the seconds (with hundredths) since START (date +%s%N).
+seconds_since() { awk -v ns=$(($(date +%s%N) - $1)) 'BEGIN { printf "%.2f", ns / 1e9 }'; }
+
+# refused_on_disk NAME FILL MODE SAID LEFT...: a get onto a disk on_disk makes (FILL,
+# MODE) is refused at once with SAID; the disk then holds LEFT.
+refused_on_disk() {
+    local name=$1 fill=$2 mode=$3 said=$4 start
+    shift 4
+    start_card "$name" --card z410
+    start=$(date +%s%N)
+    on_disk "$name" "$fill" "$mode" "${own_env[@]}" "$program" get --port "$work/com1" "$disk/card.qcx"
+    disk_end "$name"
+    elapsed=$(seconds_since "$start")
+    refused_at_once "$name" "$said"
+    expect_left "$name" "$@"
+}
+
 case_full_disk() {
     need_disk
     rm -f "$journal"
     # Full before the get: refused before the card is asked.
-    start_card full_before --card z410
-    local start
-    start=$(date +%s%N)
-    on_disk full_before full rw "${own_env[@]}" "$program" get --port "$work/com1" "$disk/card.qcx"
-    disk_end full_before
-    elapsed=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
-    refused_at_once full_before "cannot save to $disk/card.qcx: $disk: No space left on device"
-    expect_left full_before fill
+    refused_on_disk full_before full rw "cannot save to $disk/card.qcx: $disk: No space left on device" fill
 
     # The window's get saved onto the full disk: the save fails as Save does, and the
     # get's line names no file (the window's get saves none).
@@ -159,14 +169,7 @@ case_full_disk() {
 case_read_only() {
     need_disk
     rm -f "$journal"
-    start_card read_only --card z410
-    local start
-    start=$(date +%s%N)
-    on_disk read_only empty ro "${own_env[@]}" "$program" get --port "$work/com1" "$disk/card.qcx"
-    disk_end read_only
-    elapsed=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
-    refused_at_once read_only "cannot save to $disk/card.qcx: $disk: Read-only file system"
-    expect_left read_only
+    refused_on_disk read_only empty ro "cannot save to $disk/card.qcx: $disk: Read-only file system"
 }
 
 case_names() {
@@ -216,7 +219,7 @@ case_unwritable() {
     "${own_env[@]}" HOME="$own/home" XDG_RUNTIME_DIR="$own/runtime" XDG_STATE_HOME="$own/state" \
         "${drop[@]}" timeout -k 10 120 "$program" get --port "$work/com1" "$work/locked/card.qcx" \
         >"$work/unwritable.out" 2>"$work/unwritable.err" </dev/null || status=$?
-    elapsed=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
+    elapsed=$(seconds_since "$start")
     refused_at_once unwritable "cannot save to $work/locked/card.qcx: $work/locked: Permission denied"
     [[ ! -e $own/state ]] || fail "unwritable: the user's journal has $(cat "$own/state/qrl-panelsmith/journal.log")"
     [[ -z $(ls -A "$work/locked") ]] || fail "unwritable: the folder holds $(ls -A "$work/locked")"
