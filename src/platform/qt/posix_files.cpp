@@ -1,9 +1,10 @@
 #include "platform/qt/posix_files.h"
 
-#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -156,18 +157,30 @@ bool NewFile::place() {
     return true;
 }
 
+bool NewFile::takeAway(const std::string& name) {
+    struct stat mine {};
+    struct stat there {};
+    // Only while the name is still this file's: never a file another program put there.
+    if (::fstat(m_fd, &mine) == 0 && ::lstat(name.c_str(), &there) == 0 && mine.st_ino == there.st_ino &&
+        mine.st_dev == there.st_dev)
+        ::unlink(name.c_str());
+    return true;
+}
+
 bool NewFile::tryPlace() {
     if (m_fd < 0) return false;
     struct stat old {};
     if (::lstat(m_target.c_str(), &old) != 0) {
         if (errno != ENOENT) return fail(errno);
         // The target's own name, made and taken away again: the file system and the
-        // folder take it (its length, its characters).
-        if (m_ownName.empty() ? !linkAt(m_target) : ::rename(m_ownName.c_str(), m_target.c_str()) != 0)
-            return fail(errno);
-        m_ownName.clear();
-        ::unlink(m_target.c_str());
-        return true;
+        // folder take it (its length, its characters). A file another program put there
+        // meanwhile is left alone; its name stands.
+        const bool named = m_ownName.empty()
+                               ? linkAt(m_target)
+                               : ::renameat2(AT_FDCWD, m_ownName.c_str(), AT_FDCWD, m_target.c_str(), RENAME_NOREPLACE) == 0;
+        if (!named) return errno == EEXIST || fail(errno);
+        if (!m_ownName.empty()) m_ownName.clear();
+        return takeAway(m_target);
     }
     // A folder that keeps each user's files their own (the sticky bit, as /tmp) lets no
     // one else's file be renamed over.
@@ -177,10 +190,9 @@ bool NewFile::tryPlace() {
         old.st_uid != user && folder.st_uid != user)
         return fail(EPERM);
     if (!m_ownName.empty()) return true;
-    std::string name = ownName(m_folder);
+    const std::string name = ownName(m_folder);
     if (!linkAt(name)) return fail(errno);
-    ::unlink(name.c_str());
-    return true;
+    return takeAway(name);
 }
 
 bool syncFolder(const std::string& folder) {

@@ -69,6 +69,8 @@ public:
 
 private:
     bool linkAt(const std::string& name);
+    /// Takes `name` out of the folder if it still names this file; true.
+    bool takeAway(const std::string& name);
     bool fail(int error);
 
     std::string m_target;
