@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
 # Where a get saves its file, on real file systems, against the simulated card; the journal
-# never names a file that was not written:
-#   full_disk: on a tmpfs already full, get is refused before the card is asked (the card
-#     hears nothing) and adds no journal line; the window's get saved onto it names no file
-#     in the journal; on a tmpfs that fills while the card talks, the save fails with the
-#     system's reason, no file is left, and the journal's line says failed and why.
-#   read_only: on a read-only tmpfs, get is refused before the card is asked.
-#   names: a name longer than the file system allows and a missing folder are refused
-#     before the card is asked; the longest name it allows is saved, and saved over.
+# never names a file that was not written (command_line.sh's case unwritable has the
+# refusals of a missing, read-only or full folder and of a name too long):
+#   full_disk: the window's get, saved onto a full tmpfs, names no file in the journal; on
+#     a tmpfs that fills while the card talks, a get's save fails with the system's reason,
+#     no file is left, and the journal's line says failed and why.
+#   longest_name: the longest name the file system allows is saved, and saved over.
 #   unwritable: a folder the user may not write in (as the user nobody, where the test
-#     runs as root) is refused before the card is asked.
+#     runs as root) is refused before the card hears a byte, with no journal line.
 # Each tmpfs is the run's own, in a mount namespace of its own (unshare); a case that needs
 # one is skipped where none can be made.
 #
@@ -40,24 +38,23 @@ need_disk() {
     fi
 }
 
-# on_disk NAME FILL MODE COMMAND...: COMMAND in a mount namespace of its own, in the
-# background, with a tmpfs of $disk_size at $disk: filled up first when FILL is "full",
-# read-only when MODE is "ro". Its stdout and stderr go to NAME.out and NAME.err, and what
-# the disk holds once it has ended to NAME.left. Sets `disk_pid`, a process in the
+# on_disk NAME FILL COMMAND...: COMMAND in a mount namespace of its own, in the
+# background, with a tmpfs of $disk_size at $disk, filled up first when FILL is "full".
+# Its stdout and stderr go to NAME.out and NAME.err, and what the disk holds once it has
+# ended to NAME.left. Sets `disk_pid`, a process in the
 # namespace while COMMAND runs (the disk is /proc/$disk_pid/root$disk meanwhile).
 on_disk() {
-    local name=$1 fill=$2 mode=$3
-    shift 3
+    local name=$1 fill=$2
+    shift 2
     "${disk_namespace[@]}" bash -c '
-        disk=$1 size=$2 fill=$3 mode=$4 out=$5
-        shift 5
+        disk=$1 size=$2 fill=$3 out=$4
+        shift 4
         mount -t tmpfs -o "size=$size,mode=0777" tmpfs "$disk" || exit 99
         if [[ $fill == full ]]; then cat /dev/zero >"$disk/fill" 2>/dev/null; fi
-        if [[ $mode == ro ]]; then mount -o remount,ro "$disk" || exit 99; fi
         "$@" >"$out.out" 2>"$out.err" </dev/null
         status=$?
         ls -A "$disk" >"$out.left"
-        exit $status' on_disk "$disk" "$disk_size" "$fill" "$mode" "$work/$name" "$@" &
+        exit $status' on_disk "$disk" "$disk_size" "$fill" "$work/$name" "$@" &
     disk_pid=$!
     pids+=("$disk_pid")
 }
@@ -84,46 +81,14 @@ card_asked_nothing() {
     wait "$card_pid" 2>/dev/null || true
 }
 
-# refused_at_once NAME SAID: the get of NAME was refused with status 2 and SAID on its one
-# line, before the card was asked, and added no line to the journal.
-refused_at_once() {
-    local name=$1 said=$2
-    expect_status "$name" 2
-    [[ $(cat "$work/$name.err") == "qrl-panelsmith: $said" ]] || fail "$name: stderr says \"$(cat "$work/$name.err")\""
-    [[ ! -s $work/$name.out ]] || fail "$name: stdout has $(cat "$work/$name.out")"
-    card_asked_nothing "$name"
-    [[ -z $(journal_lines) ]] || fail "$name: the journal has $(journal_lines)"
-    echo "e2e: $name: refused in $elapsed s: $said"
-}
-
-# seconds_since START: the seconds (with hundredths) since START (date +%s%N).
-seconds_since() { awk -v ns=$(($(date +%s%N) - $1)) 'BEGIN { printf "%.2f", ns / 1e9 }'; }
-
-# refused_on_disk NAME FILL MODE SAID LEFT...: a get onto a disk on_disk makes (FILL,
-# MODE) is refused at once with SAID; the disk then holds LEFT.
-refused_on_disk() {
-    local name=$1 fill=$2 mode=$3 said=$4 start
-    shift 4
-    start_card "$name" --card z410
-    start=$(date +%s%N)
-    on_disk "$name" "$fill" "$mode" "${own_env[@]}" "$program" get --port "$work/com1" "$disk/card.qcx"
-    disk_end "$name"
-    elapsed=$(seconds_since "$start")
-    refused_at_once "$name" "$said"
-    expect_left "$name" "$@"
-}
-
 case_full_disk() {
     need_disk
     rm -f "$journal"
-    # Full before the get: refused before the card is asked.
-    refused_on_disk full_before full rw "cannot save to $disk/card.qcx: $disk: No space left on device" fill
-
     # The window's get saved onto the full disk: the save fails as Save does, and the
     # get's line names no file (the window's get saves none).
     configure 1 "$work/com1" "$work/no-such-port" 1
     start_card window --card z410 --exit-after-closes 1
-    on_disk window full rw "${own_env[@]}" PANELSMITH_SCRIPT="get;save $disk/window.qcx;exit" "$program"
+    on_disk window full "${own_env[@]}" PANELSMITH_SCRIPT="get;save $disk/window.qcx;exit" "$program"
     disk_end window
     cat "$work/window.out" "$work/window.err" >"$work/window.log"
     [[ $status -eq 0 ]] || fail "window: status $status"
@@ -139,7 +104,7 @@ case_full_disk() {
     # (its file's place proven before that), the card lets it go once the disk is full.
     start_card full_during --card z410 --exit-after-closes 1
     kill -STOP "$card_pid"
-    on_disk full_during empty rw "${own_env[@]}" "$program" get --port "$work/com1" "$disk/card.qcx"
+    on_disk full_during empty "${own_env[@]}" "$program" get --port "$work/com1" "$disk/card.qcx"
     local line _ opened=
     line=$(readlink -f "$work/com1")
     for _ in $(seq 600); do
@@ -166,27 +131,10 @@ case_full_disk() {
     echo "e2e: full_during: $(journal_lines)"
 }
 
-case_read_only() {
-    need_disk
+case_longest_name() {
     rm -f "$journal"
-    refused_on_disk read_only empty ro "cannot save to $disk/card.qcx: $disk: Read-only file system"
-}
-
-case_names() {
-    rm -f "$journal"
-    local longest too_long
-    longest=$(getconf NAME_MAX "$work")
-    too_long=$work/$(printf 'n%.0s' $(seq $((longest - 3)))).qcx
-    start_card long_name --card z410
-    cli long_name get --port "$work/com1" "$too_long"
-    refused_at_once long_name "cannot save to $too_long: File name too long"
-    start_card missing_folder --card z410
-    cli missing_folder get --port "$work/com1" "$work/missing/card.qcx"
-    refused_at_once missing_folder "cannot save to $work/missing/card.qcx: $work/missing: No such file or directory"
-
-    # The longest name the file system allows, saved and saved over.
     local name
-    name=$work/$(printf 'l%.0s' $(seq $((longest - 4)))).qcx
+    name=$work/$(printf 'l%.0s' $(seq $(($(getconf NAME_MAX "$work") - 4)))).qcx
     start_card longest --card z410 --exit-after-closes 2
     cli longest get --port "$work/com1" "$name"
     expect_status longest 0
@@ -213,14 +161,16 @@ case_unwritable() {
         chmod 555 "$work/locked"
     fi
     start_card unwritable --card z410
-    local start
-    start=$(date +%s%N)
     status=0
     "${own_env[@]}" HOME="$own/home" XDG_RUNTIME_DIR="$own/runtime" XDG_STATE_HOME="$own/state" \
         "${drop[@]}" timeout -k 10 120 "$program" get --port "$work/com1" "$work/locked/card.qcx" \
         >"$work/unwritable.out" 2>"$work/unwritable.err" </dev/null || status=$?
-    elapsed=$(seconds_since "$start")
-    refused_at_once unwritable "cannot save to $work/locked/card.qcx: $work/locked: Permission denied"
+    expect_status unwritable 2
+    local said="cannot save to $work/locked/card.qcx: $work/locked: Permission denied"
+    [[ $(cat "$work/unwritable.err") == "qrl-panelsmith: $said" ]] ||
+        fail "unwritable: stderr says \"$(cat "$work/unwritable.err")\""
+    [[ ! -s $work/unwritable.out ]] || fail "unwritable: stdout has $(cat "$work/unwritable.out")"
+    card_asked_nothing unwritable
     [[ ! -e $own/state ]] || fail "unwritable: the user's journal has $(cat "$own/state/qrl-panelsmith/journal.log")"
     [[ -z $(ls -A "$work/locked") ]] || fail "unwritable: the folder holds $(ls -A "$work/locked")"
 }
