@@ -4,7 +4,9 @@
 # refusals of a missing, read-only or full folder and of a name too long):
 #   full_disk: the window's get, saved onto a full tmpfs, names no file in the journal; on
 #     a tmpfs that fills while the card talks, a get's save fails with the system's reason,
-#     no file is left, and the journal's line says failed and why.
+#     no file is left, and the journal's line says failed and why; a journal on a full
+#     tmpfs stops no send --keep-card-id --verify (both read-backs included) and is said
+#     once.
 #   longest_name: the longest name the file system allows is saved, and saved over.
 #   unwritable: a folder the user may not write in (as the user nobody, where the test
 #     runs as root) is refused before the card hears a byte, with no journal line.
@@ -129,6 +131,20 @@ case_full_disk() {
     [[ $(journal_lines) == "get	$work/com1	$work/com1	Z410QRL	$card_serial	11	$disk/card.qcx	failed	QRL card configuration retrieved. | Error during save, save aborted! | cannot write $disk/card.qcx: No space left on device" ]] ||
         fail "full_during: the journal has $(journal_lines)"
     echo "e2e: full_during: $(journal_lines)"
+
+    # The journal itself on a full disk: a send that reads the card back before and after
+    # goes through, and the line not written is said once.
+    start_card journal_full --card z410 --keep-sent --exit-after-closes 4
+    cli journal_source get --port "$work/com1" "$work/sent.qcx"
+    expect_status journal_source 0
+    on_disk journal_full full "${own_env[@]}" XDG_STATE_HOME="$disk/state" "$program" send --keep-card-id --verify \
+        --port "$work/com1" "$work/sent.qcx"
+    disk_end journal_full
+    wait_card journal_full
+    expect_status journal_full 0
+    [[ $(grep -c 'journal not written' "$work/journal_full.err") -eq 1 ]] ||
+        fail "journal_full: stderr says $(cat "$work/journal_full.err")"
+    expect_said journal_full "journal not written: $disk/state/qrl-panelsmith/journal.log: No space left on device"
 }
 
 case_longest_name() {
