@@ -270,6 +270,7 @@ TEST_F(QtFileStoreTest, WhyUnwritableProvesThePlaceTheSaveWillTake) {
     ASSERT_TRUE(m_store.writeAtomically(longName, Bytes{7}));
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("targets")));
     ASSERT_EQ(::symlink(path("targets/site.qcx").c_str(), path("link.qcx").c_str()), 0);
+    ASSERT_EQ(::mkfifo(path("pipe.qcx").c_str(), 0600), 0);
     const QStringList before = entries();
     struct Row {
         std::string path;
@@ -282,6 +283,8 @@ TEST_F(QtFileStoreTest, WhyUnwritableProvesThePlaceTheSaveWillTake) {
         {path(QString(static_cast<qsizetype>(longest - 3), QLatin1Char('n'))) + ".qcx", "File name too long"},
         {path("missing/card.qcx"), path("missing") + ": No such file or directory"},
         {path("plain/card.qcx"), path("plain") + ": Not a directory"},
+        // Nothing but a file is replaced by the save.
+        {path("pipe.qcx"), "it is a named pipe (FIFO), not a regular file"},
         // Through a link, the link's target is made.
         {path("link.qcx"), ""},
     };
@@ -290,6 +293,10 @@ TEST_F(QtFileStoreTest, WhyUnwritableProvesThePlaceTheSaveWillTake) {
     EXPECT_TRUE(QDir(QString::fromStdString(path("targets"))).isEmpty());
     EXPECT_EQ(m_store.readAll(path("card.qcx"), 100).bytes, Bytes{8});
     EXPECT_EQ(m_store.readAll(longName, 100).bytes, Bytes{7});
+    EXPECT_FALSE(m_store.writeAtomically(path("pipe.qcx"), Bytes{6}));
+    EXPECT_EQ(m_store.writeFailure(), "it is a named pipe (FIFO), not a regular file");
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(path("pipe.qcx"))).exists());
+    EXPECT_EQ(entries(), before);
 }
 
 // The faults of permission, as a user who is not the superuser (where the test runs as

@@ -89,11 +89,20 @@ std::string savedPlace(const std::string& path) {
     return placed.isEmpty() ? path : placed.toStdString();
 }
 
+// Why a save may not take the place of what stands at `target`: a folder, a device, a
+// named pipe or a socket is never replaced by a file. Empty for a regular file or none.
+std::string notReplaced(const std::string& target) {
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+    return "it " + describeNonRegular(info.st_mode);
+}
+
 }  // namespace
 
 bool QtFileStore::writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    m_writeFailure.clear();
     const std::string target = savedPlace(path);
+    m_writeFailure = notReplaced(target);
+    if (!m_writeFailure.empty()) return false;
     NewFile file(target);
     if (!file.write(bytes.data(), bytes.size()) || !file.place()) {
         m_writeFailure = std::strerror(file.error());
@@ -108,6 +117,7 @@ bool QtFileStore::writeAtomically(const std::string& path, std::span<const std::
 
 std::string QtFileStore::whyUnwritable(const std::string& path) {
     const std::string target = savedPlace(path);
+    if (std::string why = notReplaced(target); !why.empty()) return why;
     const std::string folder = folderOf(target);
     // The save's own first steps, short of its bytes: the new file made in the folder and
     // given the name it will have. A fault of the folder is named with it; one of the
