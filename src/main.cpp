@@ -81,7 +81,9 @@ int runCommandLine(int argc, char** argv, const panelsmith::cli::Invocation& inv
     // perhaps with the card's line open: the write fails instead, and the run ends as
     // any run does, with its status saying the output was lost.
     std::signal(SIGPIPE, SIG_IGN);
-    QCoreApplication application(argc, argv);
+    // The commands' arguments are theirs alone: Qt is handed only the program's name.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QCoreApplication application(qtArgc, argv);
     // Ctrl+C, a logout or a closed terminal stop the run; its line closes as ever.
     const qt::QtSignalWatch signalWatch([](int signal) { cli::interrupt(signal); });
     qt::QtEventPump events;
@@ -123,7 +125,14 @@ int main(int argc, char** argv) {
     // the menu's entry; and the window's icon is the installed icon of that name.
     const QString desktopId = QStringLiteral("com.ombrix.Panelsmith");
     QCoreApplication::setApplicationName(desktopId);
-    QApplication application(argc, argv);
+    // Qt reads options of its own wherever they stand, "--" or not: it is handed the
+    // program's name and the options the command line took as its, nothing else.
+    static char programName[] = "qrl-panelsmith";
+    std::vector<char*> toolkitArgs = {argc > 0 ? argv[0] : programName};
+    for (std::string& option : invocation.toolkitOptions) toolkitArgs.push_back(option.data());
+    toolkitArgs.push_back(nullptr);
+    int toolkitArgc = static_cast<int>(toolkitArgs.size()) - 1;
+    QApplication application(toolkitArgc, toolkitArgs.data());
     displayProbe.reset();
     QApplication::setStyle(QStyleFactory::create(panelsmith::ui::windowStyle(
         QString::fromStdString(invocation.style.value_or("")), qEnvironmentVariable("QT_STYLE_OVERRIDE"),

@@ -166,10 +166,13 @@ void journalTransfer(Program& program, const link::TransferState& transfer) {
 
 void releaseHeldJournal(Program& program, std::optional<JournalOutcome> verdict, const std::string& note) {
     program.state.holdJournal = false;
+    std::vector<std::string> after = std::move(program.state.transferBoxes);
+    program.state.transferBoxes.clear();
     if (!program.heldJournal) return;
     JournalEntry entry = std::move(*program.heldJournal);
     program.heldJournal.reset();
     if (verdict && entry.outcome == JournalOutcome::Done) entry.outcome = *verdict;
+    for (std::string& box : after) entry.boxes.push_back(std::move(box));
     if (!note.empty()) entry.boxes.push_back(note);
     append(program, entry);
 }

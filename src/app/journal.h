@@ -40,8 +40,9 @@ bool transferSucceeded(const link::TransferState& transfer);
 void journalTransfer(Program& program, const link::TransferState& transfer);
 
 /// Writes the held line (nothing when none is held). When every transfer in it was
-/// done, `verdict` (when given) becomes its outcome; `note` (when not empty) is added
-/// after its boxes. Ends the holding.
+/// done, `verdict` (when given) becomes its outcome; the boxes shown since its last
+/// transfer ended, then `note` (when not empty), are added after its boxes. Ends the
+/// holding.
 void releaseHeldJournal(Program& program, std::optional<JournalOutcome> verdict = std::nullopt,
                         const std::string& note = {});
 

@@ -24,7 +24,9 @@ void Program::markEnded() {
 
 platform::MessageAnswer Program::message(const std::string& text, platform::MessageIcon icon,
                                          platform::MessageButtons buttons) {
-    if (link.session.transfer.kind != link::TransferKind::None) state.transferBoxes.push_back(text);
+    // A held line is the whole command's: the boxes between its transfers and after the
+    // last one (a get's save) belong to it too.
+    if (link.session.transfer.kind != link::TransferKind::None || state.holdJournal) state.transferBoxes.push_back(text);
     return svc.messageBox.show(text, icon, buttons);
 }
 

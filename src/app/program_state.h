@@ -51,7 +51,8 @@ struct ProgramState {
     /// The send under way carries the factory defaults of whichever card type the card
     /// names when it identifies itself (sendCardDefaults).
     bool defaultsFollowCard = false;
-    /// The boxes shown during the transfer under way, for its journal line.
+    /// The boxes shown during the transfer under way, or while a line is held, for the
+    /// journal's line.
     std::vector<std::string> transferBoxes;
     /// What the journal names for the next transfers instead of the window's own: the
     /// port as the operator gave it, and the file a retrieve is saved to (the command
@@ -65,7 +66,8 @@ struct ProgramState {
     JournalKind journalKind = JournalKind::AsTransferred;
     /// While set, the transfers that end are kept as one held line (the first transfer's,
     /// with the boxes of all) until releaseHeldJournal writes it: a command of several
-    /// transfers (a send and its verifying read-back) is one outcome.
+    /// transfers (a send and its verifying read-back), or a transfer and what it is for
+    /// (a get and its save), is one outcome.
     bool holdJournal = false;
 };
 

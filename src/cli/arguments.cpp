@@ -67,6 +67,38 @@ constexpr std::array kToolkitOptions = {
 constexpr std::array kToolkitJoinedOptions = {std::string_view{"style"}, std::string_view{"stylesheet"},
                                               std::string_view{"qmljsdebugger"}};
 
+// The option an argument names without its one or two dashes, or nothing for a word.
+std::string_view optionName(std::string_view arg) {
+    if (!arg.starts_with('-') || arg.size() < 2) return {};
+    arg.remove_prefix(arg.starts_with("--") ? 2 : 1);
+    return arg;
+}
+
+// How many arguments from `args[i]` on are one of the toolkit's options as Qt reads them
+// (the option, and the value after it where it takes one): 0 for anything else. A
+// valued option without its value is none of Qt's, which leaves it alone too.
+std::size_t toolkitOptionWords(std::span<const std::string_view> args, std::size_t i) {
+    const std::string_view name = optionName(args[i]);
+    if (name.empty()) return 0;
+    const std::size_t equals = name.find('=');
+    if (equals != std::string_view::npos)
+        return std::find(kToolkitJoinedOptions.begin(), kToolkitJoinedOptions.end(), name.substr(0, equals)) ==
+                       kToolkitJoinedOptions.end()
+                   ? 0
+                   : 1;
+    const auto* option =
+        std::find_if(kToolkitOptions.begin(), kToolkitOptions.end(), [&](const ToolkitOption& o) { return o.name == name; });
+    if (option == kToolkitOptions.end()) return 0;
+    if (!option->valued) return 1;
+    return i + 1 < args.size() ? 2 : 0;
+}
+
+// The refusal of a toolkit option given to a command, wherever it stands.
+std::string windowOptionError(std::string_view verb, std::string_view option) {
+    return std::string(verb) + ": option '" + std::string(option) + "' is for the window, which " + std::string(verb) +
+           " does not open";
+}
+
 /// The flags: each sets one member of the invocation.
 struct Flag {
     std::string_view name;
@@ -167,6 +199,7 @@ Invocation parseVerb(const VerbName& verb, std::span<const std::string_view> arg
             invocation.*(flag->member) = true;
             continue;
         }
+        if (toolkitOptionWords(args, i) > 0) return usageError(windowOptionError(name, arg));
         return usageError(name + ": unknown option '" + std::string(arg) + "'");
     }
     if (invocation.quiet && invocation.verbose) return usageError(name + ": --quiet and --verbose exclude each other");
@@ -184,45 +217,28 @@ Invocation parseVerb(const VerbName& verb, std::span<const std::string_view> arg
     return invocation;
 }
 
-// The option an argument names without its one or two dashes, or nothing for a word.
-std::string_view optionName(std::string_view arg) {
-    if (!arg.starts_with('-') || arg.size() < 2) return {};
-    arg.remove_prefix(arg.starts_with("--") ? 2 : 1);
-    return arg;
-}
-
 // Moves the toolkit's options (and their values) out of `args` into `invocation`;
 // `rest` gets every other argument. Nothing after "--" is an option.
 void takeToolkitOptions(std::span<const std::string_view> args, Invocation& invocation,
                         std::vector<std::string_view>& rest) {
-    bool optionsEnd = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--") optionsEnd = true;
-        const std::string_view name = optionsEnd ? std::string_view{} : optionName(arg);
+        if (args[i] == "--") {
+            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+            return;
+        }
+        const std::size_t words = toolkitOptionWords(args, i);
+        if (words == 0) {
+            rest.push_back(args[i]);
+            continue;
+        }
+        const std::string_view name = optionName(args[i]);
         const std::size_t equals = name.find('=');
         const std::string_view base = name.substr(0, equals);
         std::optional<std::string_view> value;
-        bool valueFollows = false;
-        if (equals != std::string_view::npos) {
-            if (std::find(kToolkitJoinedOptions.begin(), kToolkitJoinedOptions.end(), base) == kToolkitJoinedOptions.end()) {
-                rest.push_back(arg);
-                continue;
-            }
-            value = name.substr(equals + 1);
-        } else {
-            const auto* option = std::find_if(kToolkitOptions.begin(), kToolkitOptions.end(),
-                                              [&](const ToolkitOption& o) { return o.name == base; });
-            // A valued option without its value is none of Qt's, which leaves it too.
-            if (name.empty() || option == kToolkitOptions.end() || (option->valued && i + 1 >= args.size())) {
-                rest.push_back(arg);
-                continue;
-            }
-            valueFollows = option->valued;
-            if (valueFollows) value = args[i + 1];
-        }
-        invocation.toolkitOptions.emplace_back(arg);
-        if (valueFollows) invocation.toolkitOptions.emplace_back(args[++i]);
+        if (equals != std::string_view::npos) value = name.substr(equals + 1);
+        if (words == 2) value = args[i + 1];
+        for (std::size_t n = 0; n < words; ++n) invocation.toolkitOptions.emplace_back(args[i + n]);
+        i += words - 1;
         if (!value) continue;
         if (base == "platform") invocation.platform = std::string(*value);
         if (base == "display") invocation.display = std::string(*value);
@@ -249,10 +265,12 @@ Invocation parseOwnArguments(std::span<const std::string_view> args) {
         return usageError("unknown command '" + std::string(first) + "'");
     const auto option = std::find_if(args.begin(), optionsEnd, [](std::string_view arg) { return arg.starts_with("-"); });
     if (option != optionsEnd) return usageError("unknown option '" + std::string(*option) + "'");
-    const std::size_t fileAt = first == "--" ? 1 : 0;
-    if (args.size() > fileAt + 1) return usageError("unknown command '" + std::string(first) + "'");
+    // The window opens one file: a second is the word too many, wherever "--" stands.
+    std::vector<std::string_view> files(args.begin(), optionsEnd);
+    if (optionsEnd != args.end()) files.insert(files.end(), optionsEnd + 1, args.end());
+    if (files.size() > 1) return usageError("unexpected argument '" + std::string(files[1]) + "': the window opens one FILE");
     Invocation invocation;
-    if (fileAt < args.size()) invocation.file = std::string(args[fileAt]);
+    if (!files.empty()) invocation.file = std::string(files.front());
     return invocation;
 }
 
@@ -268,8 +286,7 @@ Invocation parseArguments(std::span<const std::string_view> args) {
     Invocation invocation = parseOwnArguments(rest);
     if (toolkit.toolkitOptions.empty() || !invocation.error.empty()) return invocation;
     if (invocation.verb != Verb::Window && invocation.verb != Verb::Help && invocation.verb != Verb::Version)
-        return usageError(std::string(rest.front()) + ": option '" + toolkit.toolkitOptions.front() +
-                          "' is for the window, which " + std::string(rest.front()) + " does not open");
+        return usageError(windowOptionError(rest.front(), toolkit.toolkitOptions.front()));
     invocation.toolkitOptions = std::move(toolkit.toolkitOptions);
     invocation.platform = std::move(toolkit.platform);
     invocation.display = std::move(toolkit.display);
@@ -310,7 +327,9 @@ std::string usageText(Verb verb) {
             return "usage: qrl-panelsmith get [-q|-v] [--port DEVICE] FILE\n"
                    "Retrieves the card's setup and saves it as the configuration file FILE\n"
                    "(as Get Configuration, then Save As; a name without an extension gets .qcx).\n"
-                   "Prints the file's path. A failed get leaves FILE as it was.\n"
+                   "Prints the file's path. A failed get leaves FILE as it was. Before the card\n"
+                   "is asked, the file's place is proven: the save's new file is made there and\n"
+                   "given FILE's name, then taken away again.\n"
                    "After the file's name, prints " +
                    std::string(kCardText) + std::string(kPortHelp) +
                    "Exit status: 0 saved; 1 no port, no card or no answer; 2 a usage error, FILE\n"
@@ -407,17 +426,21 @@ std::string usageText(Verb verb) {
            "Each get, send and restore, from here or from the window, adds a line to the\n"
            "journal $XDG_STATE_HOME/qrl-panelsmith/journal.log (by default\n"
            "~/.local/state/qrl-panelsmith/journal.log): time, command, port, device, card,\n"
-           "serial number, setup version, file and outcome. At 1 MiB it is renamed\n"
-           "journal.log.1 (replacing the one before) and a new one begins.\n"
+           "serial number, setup version, file, outcome and messages. The outcome is done,\n"
+           "failed (a get whose file could not be saved included, with the reason),\n"
+           "stopped, unconfirmed (a send or restore stopped once its setup had left for\n"
+           "the card whole) or verified (a send --verify whose card holds every setting as\n"
+           "sent). At 1 MiB it is renamed journal.log.1 (replacing the one before) and a\n"
+           "new one begins.\n"
            "\n"
            "Exit status: 0 done; 1 the card or the line failed (no card, no answer,\n"
            "refused by the card, a file of the other card type, a send --verify found a\n"
            "difference), or diff found settings that differ; 2 a usage error, a file\n"
            "that cannot be read or written, a setup the window would refuse, diff's\n"
            "trouble (a card that could not be read, configurations of two card types);\n"
-           "3 a send stopped by a signal once the setup had left for the card whole: the\n"
-           "card may have taken it; 130 interrupted (Ctrl+C), 143 terminated (SIGTERM),\n"
-           "129 hung up (SIGHUP).\n"
+           "3 a send or restore stopped by a signal once the setup had left for the card\n"
+           "whole: the card may have taken it; 130 interrupted (Ctrl+C), 143 terminated\n"
+           "(SIGTERM), 129 hung up (SIGHUP).\n"
            "\n"
            "Environment: PANELSMITH_PORT the default DEVICE; XDG_CONFIG_HOME the settings'\n"
            "folder; XDG_STATE_HOME the journal's; QT_QPA_PLATFORM, DISPLAY and\n"

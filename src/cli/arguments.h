@@ -57,8 +57,9 @@ struct Invocation {
     Verb helpVerb = Verb::Window;
     /// The usage error, in one line without the program's name.
     std::string error;
-    /// The window's toolkit options (-platform, -style, -display, ...), as given; Qt takes
-    /// them itself from the arguments it is handed.
+    /// The window's toolkit options (-platform, -style, -display, ...), as given: the only
+    /// arguments Qt is handed besides the program's name, so that it reads no other word
+    /// (a file, anything after "--") as an option of its own.
     std::vector<std::string> toolkitOptions;
     /// Values of those options the program looks at before Qt starts, or to leave Qt's
     /// choice alone: -platform, -display and -style.
@@ -76,7 +77,8 @@ inline constexpr std::string_view kCardSide = "-";
 /// Takes apart the arguments after the program's name. Never fails: a usage error is
 /// returned in `error`. The window also takes the options every Qt program takes
 /// (`-platform NAME`, `-style NAME`, `-reverse`, ..., with one dash or two), anywhere
-/// before a "--"; the commands run without a window and refuse them.
+/// before a "--"; the commands run without a window and refuse them, before or after the
+/// command's name alike.
 Invocation parseArguments(std::span<const std::string_view> args);
 
 /// The environment variable that names the port when --port is not given.

@@ -190,9 +190,16 @@ public:
             return statusOf(ExitStatus::Refused);
         }
         m_program.state.journalFile = file;
+        // The journal's line waits for the save: it says what became of the file, not
+        // only of the transfer.
+        m_program.state.holdJournal = true;
         app::GetClicked(m_program);
-        if (interrupted()) return interruptedStatus();
+        if (interrupted()) {
+            app::releaseHeldJournal(m_program, app::JournalOutcome::Stopped);
+            return interruptedStatus();
+        }
         if (!m_console.succeeded()) {
+            app::releaseHeldJournal(m_program);
             printCard();
             return failedTransfer();
         }
@@ -204,10 +211,13 @@ public:
         m_file.clear();
         if (!saved) {
             // The window's words first, then what the system said of the write.
-            if (const std::string why = m_files.writeFailure(); !why.empty())
-                message("qrl-panelsmith: cannot write " + file + ": " + why);
+            const std::string why = m_files.writeFailure();
+            const std::string cannot = why.empty() ? std::string() : "cannot write " + file + ": " + why;
+            app::releaseHeldJournal(m_program, app::JournalOutcome::Failed, cannot);
+            if (!cannot.empty()) message("qrl-panelsmith: " + cannot);
             return statusOf(ExitStatus::Refused);
         }
+        app::releaseHeldJournal(m_program);
         out(file);
         printCard();
         return statusOf(ExitStatus::Done);

@@ -31,10 +31,13 @@ public:
     /// Why the last failed write failed, in the system's words ("No space left on
     /// device"); empty when the store cannot tell.
     virtual std::string writeFailure() const { return {}; }
-    /// Why a file at `path` cannot be written now, as its folder and the system's words
-    /// ("/media/card: Read-only file system"): a missing folder, one that is no folder,
-    /// one the user may not write, a read-only or full file system. Empty when the folder
-    /// looks writable (a write can still fail: the disk may fill meanwhile).
+    /// Why a file at `path` cannot be written now, found by taking the save's own first
+    /// steps short of its bytes (the new file made where the save makes it, given the
+    /// name it will have, and taken away again): a missing folder, one that is no folder,
+    /// one the user may not write, a read-only or full file system, named with the folder
+    /// in the system's words ("/media/card: Read-only file system"); a name the file
+    /// system refuses, in its words alone ("File name too long"). Empty when only the
+    /// bytes are left to write (a write can still fail: the disk may fill meanwhile).
     virtual std::string whyUnwritable(const std::string& path) {
         static_cast<void>(path);
         return {};

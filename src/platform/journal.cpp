@@ -95,7 +95,7 @@ bool FileJournal::append(std::string_view entry) {
     // A line cut short before (the disk was full) is ended first, so that this one
     // stands on a line of its own.
     std::string line = endsWithinALine(m_path, status.st_size) ? "\n" : "";
-    line += journalTime();
+    line += m_stamp();
     line += '\t';
     line += entry;
     line += '\n';

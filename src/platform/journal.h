@@ -4,6 +4,7 @@
 // command line, appended to a log under the user's state folder.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ public:
 /// neither variable gives a folder.
 std::string journalPath();
 
+/// The local time as the journal writes it: 2026-12-13T16:41:47+0100.
+std::string journalTime();
+
 /// The size at which the journal's file is set aside (about 5,000 transfers).
 inline constexpr std::size_t kJournalRotateBytes = 1024 * 1024;
 /// What the file set aside is called: the journal's path with this after it.
@@ -42,8 +46,10 @@ inline constexpr std::string_view kJournalOldSuffix = ".1";
 /// same moment is left to it, never waited for.
 class FileJournal final : public Journal {
 public:
-    explicit FileJournal(std::string path, std::size_t rotateBytes = kJournalRotateBytes)
-        : m_path(std::move(path)), m_rotateBytes(rotateBytes) {}
+    /// The time each line starts with (journalTime); asked once a line's file is open.
+    using Stamp = std::function<std::string()>;
+    explicit FileJournal(std::string path, std::size_t rotateBytes = kJournalRotateBytes, Stamp stamp = {})
+        : m_path(std::move(path)), m_rotateBytes(rotateBytes), m_stamp(stamp ? std::move(stamp) : Stamp(journalTime)) {}
     bool append(std::string_view entry) override;
     const std::string& lastError() const override { return m_error; }
     const std::string& path() const { return m_path; }
@@ -53,10 +59,8 @@ private:
 
     std::string m_path;
     std::size_t m_rotateBytes;
+    Stamp m_stamp;
     std::string m_error;
 };
-
-/// The local time as the journal writes it: 2026-12-13T16:41:47+0100.
-std::string journalTime();
 
 }  // namespace panelsmith::platform

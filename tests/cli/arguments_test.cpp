@@ -227,8 +227,9 @@ TEST(ArgumentsTest, TheWindowTakesQtsOwnOptionsBesideItsFile) {
          {}},
         // An option's value is never taken for the file, whatever it looks like.
         {{"-session", "1234abc", "-title", "Rack.2", "c.qcx"}, "c.qcx", {"-session", "1234abc", "-title", "Rack.2"}, {}, {}, {}},
-        // After "--" nothing is an option.
+        // After "--" nothing is an option, for Qt either.
         {{"-reverse", "--", "-style"}, "-style", {"-reverse"}, {}, {}, {}},
+        {{"--", "-reverse"}, "-reverse", {}, {}, {}, {}},
         // Help and the version need no window and mind no option of its, on either side.
         {{"-platform", "offscreen", "--version"}, "", {"-platform", "offscreen"}, "offscreen", {}, {}, Verb::Version},
         {{"--version", "-reverse"}, "", {"-reverse"}, {}, {}, {}, Verb::Version},
@@ -253,9 +254,15 @@ TEST(ArgumentsTest, TheWindowTakesQtsOwnOptionsBesideItsFile) {
     // The commands have no window: its options are refused there, as any unknown one, and
     // an option Qt does not know, or one missing its value, stays unknown.
     const std::vector<std::pair<std::vector<std::string_view>, std::string>> refused = {
-        {{"get", "-platform", "offscreen", "a.qcx"}, "get: unknown option '-platform'"},
+        // Worded one way wherever the option stands.
+        {{"get", "-platform", "offscreen", "a.qcx"}, "get: option '-platform' is for the window, which get does not open"},
         {{"-platform", "offscreen", "get", "a.qcx"}, "get: option '-platform' is for the window, which get does not open"},
         {{"-reverse", "restore"}, "restore: option '-reverse' is for the window, which restore does not open"},
+        {{"show", "a.qcx", "-reverse"}, "show: option '-reverse' is for the window, which show does not open"},
+        {{"-reverse", "show", "a.qcx"}, "show: option '-reverse' is for the window, which show does not open"},
+        {{"show", "a.qcx", "--style=Fusion"}, "show: option '--style=Fusion' is for the window, which show does not open"},
+        // A valued option without its value is none of Qt's, for a command too.
+        {{"show", "a.qcx", "-style"}, "show: unknown option '-style'"},
         {{"-platforms", "offscreen"}, "unknown option '-platforms'"},
         {{"a.qcx", "-style"}, "unknown option '-style'"},
         {{"a.qcx", "-stylee", "x"}, "unknown option '-stylee'"},
@@ -264,7 +271,11 @@ TEST(ArgumentsTest, TheWindowTakesQtsOwnOptionsBesideItsFile) {
         {{"--help", "-reverse", "get"}, "unexpected argument 'get'"},
         {{"-display"}, "unknown option '-display'"},
         {{"-reverse=yes"}, "unknown option '-reverse=yes'"},
-        {{"-style", "Fusion", "one.qcx", "two.qcx"}, "unknown command 'one.qcx'"},
+        // The window opens one file: the second is the fault, "--" or not.
+        {{"-style", "Fusion", "one.qcx", "two.qcx"}, "unexpected argument 'two.qcx': the window opens one FILE"},
+        {{"one.qcx", "--", "two.qcx"}, "unexpected argument 'two.qcx': the window opens one FILE"},
+        {{"--", "one.qcx", "-reverse"}, "unexpected argument '-reverse': the window opens one FILE"},
+        {{"--", "-platform", "offscreen"}, "unexpected argument 'offscreen': the window opens one FILE"},
     };
     for (const auto& [args, error] : refused) {
         SCOPED_TRACE(error);

@@ -523,17 +523,6 @@ struct Shown {
     std::string text(window::ControlId id) { return fixture.form().txt(id).text(); }
 };
 
-std::vector<std::string> fieldsOf(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t from = 0;
-    for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', from)) {
-        fields.push_back(line.substr(from, tab - from));
-        from = tab + 1;
-    }
-    fields.push_back(line.substr(from));
-    return fields;
-}
-
 std::size_t countStarting(const std::vector<std::string>& lines, std::string_view head) {
     return static_cast<std::size_t>(
         std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; }));
@@ -797,6 +786,16 @@ TEST(CommandLineTest, EachTransferAddsOneJournalLine) {
          {"get", "--port", kDevice, "a"},
          {{"get", device, device, "Z410QRL", "5A3431002A", "11", (std::filesystem::current_path() / "a.qcx").string(),
            "done", "QRL card configuration retrieved."}}},
+        // The line waits for the save: it never names a file that was not written.
+        {"a get whose save fails says why the file was not written",
+         [](CommandLine& line) {
+             line.plug(cardOf(CardModel::Z410, 11));
+             line.files.failWrites = true;
+         },
+         {"get", "--port", kDevice, "/w/a"},
+         {{"get", device, device, "Z410QRL", "5A3431002A", "11", "/w/a.qcx", "failed",
+           "QRL card configuration retrieved. | Error during save, save aborted! | cannot write /w/a.qcx: No space "
+           "left on device"}}},
         {"no card",
          [](CommandLine&) {},
          {"send", "--port", kDevice, "/w/b.qcx"},
@@ -840,8 +839,9 @@ TEST(CommandLineTest, EachTransferAddsOneJournalLine) {
         row.setUp(line);
         line.run(row.args);
         std::vector<std::vector<std::string>> written;
-        for (const std::string& entry : line.journal.lines) written.push_back(fieldsOf(entry));
+        for (const std::string& entry : line.journal.lines) written.push_back(fakes::journalFields(entry));
         EXPECT_EQ(written, row.lines) << line.errText();
+        EXPECT_FALSE(line.files.files.contains("/w/a.qcx") && !written.empty() && written.front()[7] != "done");
     }
     // Show, diff of two files and ports transfer nothing.
     CommandLine line;
@@ -921,7 +921,7 @@ TEST(CommandLineTest, ASignalDuringASendCutsTheImageOrSaysTheCardMayHaveIt) {
         EXPECT_EQ(line.card->card.closes(), 1) << "the card did not hear the SYN whole";
         EXPECT_EQ(std::count(line.out.begin(), line.out.end(), "/w/b.qcx"), 0);
         ASSERT_EQ(line.journal.lines.size(), 1u);
-        EXPECT_EQ(fieldsOf(line.journal.lines[0])[7], c.journalled);
+        EXPECT_EQ(fakes::journalFields(line.journal.lines[0])[7], c.journalled);
     }
 }
 
@@ -953,7 +953,7 @@ TEST(CommandLineTest, TheWindowsTransfersAreJournalledWithoutABox) {
         EXPECT_EQ(window.fixture.platform.journal.appends, 1);
         if (fails) continue;
         ASSERT_EQ(window.fixture.platform.journal.lines.size(), 1u);
-        EXPECT_EQ(fieldsOf(window.fixture.platform.journal.lines[0]),
+        EXPECT_EQ(fakes::journalFields(window.fixture.platform.journal.lines[0]),
                   (std::vector<std::string>{"get", "COM1", std::string(kDevice), "Z410QRL", "5A3431002A", "11", "-",
                                             "done", app::text::kRetrieved}));
     }
@@ -964,7 +964,7 @@ TEST(CommandLineTest, TheWindowsRestoreIsJournalledAsOne) {
     window.fixture.platform.messageBox.answerNext(platform::MessageAnswer::Yes);
     app::cmdCommandButton_Click(window.p(), window::names::RestoreDefaultsButton.index);
     ASSERT_EQ(window.fixture.platform.journal.lines.size(), 1u);
-    const std::vector<std::string> fields = fieldsOf(window.fixture.platform.journal.lines[0]);
+    const std::vector<std::string> fields = fakes::journalFields(window.fixture.platform.journal.lines[0]);
     ASSERT_EQ(fields.size(), 9u);
     EXPECT_EQ(fields[0], "restore");
     EXPECT_EQ(fields[6], "-") << "the factory defaults come from no file";

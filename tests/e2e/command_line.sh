@@ -31,10 +31,9 @@
 #     it), and a damaged FILE gets Open's box; a configuration named card1.bak or card1
 #     opens there and through File > Open, a text file named notes.qrl does not.
 #   send_any_name: send takes a configuration file whatever its name (card1.bak, card1).
-#   unwritable: get into a missing, a read-only and a full folder is refused before the
-#     card is asked; a write that fails after the transfer (a name too long) names the
-#     path and the system's reason; a tmpfs without a size (no blocks counted) is no
-#     full folder, and the get saves there.
+#   unwritable: get into a missing, a read-only and a full folder, and under a name
+#     longer than the file system allows, is refused before the card is asked; a tmpfs
+#     without a size (no blocks counted) is no full folder, and the get saves there.
 #   stdout: the progress line goes to the terminal on stderr, never to stdout; a result
 #     that cannot be written to stdout fails the run; --help takes no argument.
 #
@@ -358,8 +357,14 @@ qrl-panelsmith: cannot write $long: File name too long" ]] ||
         >"$work/full.out" 2>"$work/full.err" || status=$?
     expect_status full 2
     expect_said full "cannot save to $work/full/card.qcx: $work/full: No space left on device"
+    # A name longer than the file system allows, in a folder that takes files.
+    local long
+    long=$work/$(printf 'c%.0s' $(seq 300)).qcx
+    cli long-name get --port "$work/no-such-port" "$long"
+    expect_status long-name 2
+    expect_said long-name "cannot save to $long: File name too long"
     local name
-    for name in missing-folder read-only link full; do
+    for name in missing-folder read-only link full long-name; do
         [[ $(wc -l <"$work/$name.err") -eq 1 ]] || fail "$name: more than one line on stderr ($(cat "$work/$name.err"))"
         [[ ! -s $work/$name.out ]] || fail "$name: something on stdout"
     done

@@ -3,9 +3,12 @@
 #   run 1: no display but -platform offscreen, a style, right-to-left, a geometry and a
 #          name, with a configuration file to open: it starts, opens the file and saves it
 #   run 2: no display and no -platform: it says so and stops
-#   runs 3-6: the commands open no window and refuse the window's options; an option Qt
-#          lacks, or one without its value, is an unknown option, named as such beside a file
+#   runs 3-6: the commands open no window and refuse the window's options, in one wording
+#          before or after the command's name; an option Qt lacks, or one without its value,
+#          is an unknown option, named as such beside a file; a second file is the word too many
 #   runs 7-10: help and the version take the window's options before or after them
+#   runs 11-13: after "--" nothing is an option, for Qt either: a file named -reverse opens
+#          and the window is drawn as without it, where -reverse before it mirrors the window
 #
 # usage: toolkit_options.sh PATH-OF-qrl-panelsmith [PATH-OF-cardsim, unused]
 set -euo pipefail
@@ -40,9 +43,13 @@ refused() {
     [[ $status -eq 2 ]] || fail "$name: status $status, not 2"
     grep -qF "$said" "$work/$name.log" || fail "$name: did not say \"$said\""
 }
-refused command "get: unknown option '-platform'" get -platform offscreen "$work/got.qcx"
+refused command "get: option '-platform' is for the window, which get does not open" \
+    get -platform offscreen "$work/got.qcx"
 refused before-command "send: option '-style' is for the window, which send does not open" \
     -style Windows send "$work/made.qcx"
+refused after-file "show: option '-reverse' is for the window, which show does not open" show "$work/made.qcx" -reverse
+refused before-show "show: option '-reverse' is for the window, which show does not open" -reverse show "$work/made.qcx"
+refused two-files "unexpected argument '$work/copy.qcx': the window opens one FILE" "$work/made.qcx" "$work/copy.qcx"
 refused missing-value "unknown option '-display'" -display
 refused not-qt "unknown option '-platforms'" -platforms offscreen
 refused beside-file "unknown option '-stylee'" "$work/made.qcx" -stylee x
@@ -55,4 +62,20 @@ for order in "--help -reverse" "-reverse --help" "--version -reverse" "-reverse 
     grep -q 'qrl-panelsmith' "$work/asked.log" || fail "$order: printed neither the usage nor the version"
 done
 [[ ! -e $work/got.qcx ]] || fail "a refused command wrote a file"
-echo "e2e: Qt's options reach the window beside its file; the commands refuse them"
+
+# shot NAME ARGS...: the window on ARGS, from the run's folder, drawn into NAME.png.
+shot() {
+    local name=$1
+    shift
+    (cd "$work" && "${own_env[@]}" PANELSMITH_SCRIPT="shot $work/$name.png;exit" timeout -k 10 60 "$program" "$@") \
+        >"$work/$name.log" 2>&1 || fail "$name: the window failed or hung"
+    [[ -s $work/$name.png ]] || fail "$name: no picture of the window"
+    expect_no_box "$name" ""
+}
+cp "$work/made.qcx" "$work/-reverse"
+shot plain made.qcx
+shot after-end -- -reverse
+shot mirrored -reverse made.qcx
+cmp -s "$work/plain.png" "$work/after-end.png" || fail "after --, -reverse changed the window"
+! cmp -s "$work/plain.png" "$work/mirrored.png" || fail "-reverse before the file did not mirror the window"
+echo "e2e: Qt's options reach the window beside its file, and nothing after --; the commands refuse them"

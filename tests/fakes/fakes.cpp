@@ -415,4 +415,15 @@ void FakeSerialPort::poll() {
     m_inHandler = false;
 }
 
+std::vector<std::string> journalFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', from)) {
+        fields.push_back(line.substr(from, tab - from));
+        from = tab + 1;
+    }
+    fields.push_back(line.substr(from));
+    return fields;
+}
+
 }  // namespace panelsmith::fakes

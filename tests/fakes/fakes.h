@@ -355,6 +355,9 @@ private:
     std::string m_error;
 };
 
+/// The fields of a journal line (without its time): split at its tabs.
+std::vector<std::string> journalFields(const std::string& line);
+
 /// All fakes together, as the program's services.
 struct FakePlatform {
     VirtualClock clock;

@@ -187,5 +187,24 @@ TEST_F(JournalTest, ARotationAnotherProgramIsDoingIsNotWaitedFor) {
     EXPECT_EQ(entriesOf(m_folder / "journal.log.1"), (std::vector<std::string>{"one\t", "two\t", "thr\t"}));
 }
 
+// Another program's lines land while this one's is on its way (between the open of the
+// file and the write): the first fills the file and sets it aside, the next starts a
+// fresh one. This line then goes to the file set aside, which is full, and the fresh
+// file at the path must not be set aside over it: that would lose the whole file.
+TEST_F(JournalTest, AFileAnotherProgramSetAsideMeanwhileIsNotReplaced) {
+    const fs::path path = m_folder / "journal.log";
+    // Each line is 25 + 4 bytes: the second brings a file to 58.
+    FileJournal other(path.string(), 58);
+    ASSERT_TRUE(other.append("one"));
+    FileJournal late(path.string(), 58, [&] {
+        EXPECT_TRUE(other.append("two"));
+        EXPECT_TRUE(other.append("thr"));
+        return journalTime();
+    });
+    EXPECT_TRUE(late.append("lat"));
+    EXPECT_EQ(entriesOf(m_folder / "journal.log.1"), (std::vector<std::string>{"one", "two", "lat"}));
+    EXPECT_EQ(entriesOf(path), (std::vector<std::string>{"thr"}));
+}
+
 }  // namespace
 }  // namespace panelsmith::platform

@@ -6,12 +6,17 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -204,6 +209,137 @@ TEST_F(QtFileStoreTest, FullDiskLeavesTheOldFileWhole) {
     EXPECT_EXIT(saveOnFullDisk(), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(m_store.readAll(path("site.qcx"), 4096).bytes, old);
     EXPECT_EQ(entries(), QStringList{QStringLiteral("site.qcx")});
+}
+
+// The longest name a file may have in `folder`.
+std::size_t longestName(const std::string& folder) { return static_cast<std::size_t>(::pathconf(folder.c_str(), _PC_NAME_MAX)); }
+
+// A new file is written beside its place and put there whole, with no name meanwhile or
+// (where the file system makes no unnamed files) a short hidden one: a file saved over
+// keeps its permissions, nothing is left beside it, and a name as long as the file system
+// allows is saved over as often as it is saved (a temporary name made longer than the
+// target's would not fit). A proof of the place changes nothing.
+TEST_F(QtFileStoreTest, ANewFileTakesItsPlaceWholeWithOrWithoutANameOfItsOwn) {
+    const std::size_t longest = longestName(m_dir.path().toStdString());
+    const std::string card = path("card.qcx");
+    const std::string longName = path(QString(static_cast<qsizetype>(longest), QLatin1Char('l')));
+    const std::string tooLong = path(QString(static_cast<qsizetype>(longest + 1), QLatin1Char('t')));
+    const auto placed = [](const std::string& target, const Bytes& bytes, NewFile::Naming naming) {
+        NewFile file(target, naming);
+        return file.write(bytes.data(), bytes.size()) && file.place();
+    };
+    for (const NewFile::Naming naming : {NewFile::Naming::Unnamed, NewFile::Naming::Named}) {
+        SCOPED_TRACE(naming == NewFile::Naming::Unnamed ? "unnamed" : "named");
+        for (const std::string& target : {card, longName}) {
+            ASSERT_TRUE(placed(target, Bytes{1, 2}, naming));
+            ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+            ASSERT_TRUE(placed(target, Bytes{3}, naming));
+            EXPECT_EQ(m_store.readAll(target, 100).bytes, Bytes{3});
+            struct stat info {};
+            ASSERT_EQ(::stat(target.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0640u);
+            // Proven over the old file, and where none stands: neither is touched.
+            EXPECT_TRUE(NewFile(target, naming).tryPlace());
+            EXPECT_EQ(m_store.readAll(target, 100).bytes, Bytes{3});
+            ASSERT_EQ(::unlink(target.c_str()), 0);
+            EXPECT_TRUE(NewFile(target, naming).tryPlace());
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(target)));
+        }
+        ASSERT_TRUE(placed(card, Bytes{4}, naming));
+        NewFile refused(tooLong, naming);
+        EXPECT_EQ(refused.error(), 0) << "the folder takes new files";
+        EXPECT_FALSE(refused.tryPlace());
+        EXPECT_EQ(refused.error(), ENAMETOOLONG);
+        NewFile unplaced(tooLong, naming);
+        EXPECT_TRUE(unplaced.write("x", 1));
+        EXPECT_FALSE(unplaced.place());
+        EXPECT_EQ(unplaced.error(), ENAMETOOLONG);
+        EXPECT_EQ(NewFile(path("missing/card.qcx"), naming).error(), ENOENT);
+    }
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("card.qcx")});
+}
+
+// Before a save is asked for, the file store proves it possible by taking the save's own
+// first steps: a fault of the folder is named with the folder, one of the name alone.
+// Nothing of the proof is left, and the files it looked at are as they were.
+TEST_F(QtFileStoreTest, WhyUnwritableProvesThePlaceTheSaveWillTake) {
+    const std::size_t longest = longestName(m_dir.path().toStdString());
+    ASSERT_TRUE(m_store.writeAtomically(path("plain"), Bytes{9}));
+    ASSERT_TRUE(m_store.writeAtomically(path("card.qcx"), Bytes{8}));
+    const std::string longName = path(QString(static_cast<qsizetype>(longest), QLatin1Char('l')));
+    ASSERT_TRUE(m_store.writeAtomically(longName, Bytes{7}));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("targets")));
+    ASSERT_EQ(::symlink(path("targets/site.qcx").c_str(), path("link.qcx").c_str()), 0);
+    ASSERT_EQ(::mkfifo(path("pipe.qcx").c_str(), 0600), 0);
+    const QStringList before = entries();
+    struct Row {
+        std::string path;
+        std::string why;
+    };
+    const std::vector<Row> rows = {
+        {path("card.qcx"), ""},
+        {path("new.qcx"), ""},
+        {longName, ""},
+        {path(QString(static_cast<qsizetype>(longest - 3), QLatin1Char('n'))) + ".qcx", "File name too long"},
+        {path("missing/card.qcx"), path("missing") + ": No such file or directory"},
+        {path("plain/card.qcx"), path("plain") + ": Not a directory"},
+        // Nothing but a file is replaced by the save.
+        {path("pipe.qcx"), "it is a named pipe (FIFO), not a regular file"},
+        // Through a link, the link's target is made.
+        {path("link.qcx"), ""},
+    };
+    for (const Row& row : rows) EXPECT_EQ(m_store.whyUnwritable(row.path), row.why) << row.path;
+    EXPECT_EQ(entries(), before);
+    EXPECT_TRUE(QDir(QString::fromStdString(path("targets"))).isEmpty());
+    EXPECT_EQ(m_store.readAll(path("card.qcx"), 100).bytes, Bytes{8});
+    EXPECT_EQ(m_store.readAll(longName, 100).bytes, Bytes{7});
+    EXPECT_FALSE(m_store.writeAtomically(path("pipe.qcx"), Bytes{6}));
+    EXPECT_EQ(m_store.writeFailure(), "it is a named pipe (FIFO), not a regular file");
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(path("pipe.qcx"))).exists());
+    EXPECT_EQ(entries(), before);
+}
+
+// The faults of permission, as a user who is not the superuser (where the test runs as
+// root, a child of it runs as nobody): a folder the user may not write in, and another
+// user's file in a folder that keeps each user's files their own (the sticky bit, as
+// /tmp), which the user may not save over, though a file of a new name is theirs to make.
+TEST_F(QtFileStoreTest, WhyUnwritableFindsWhatTheUserMayNotDo) {
+    const bool root = ::geteuid() == 0;
+    const passwd* nobody = ::getpwnam("nobody");
+    if (root && nobody == nullptr) GTEST_SKIP() << "no user nobody to run as";
+    ASSERT_EQ(::chmod(m_dir.path().toUtf8().constData(), 0755), 0);
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("read-only")));
+    ASSERT_EQ(::chmod(path("read-only").c_str(), 0555), 0);
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("shared")));
+    ASSERT_EQ(::chmod(path("shared").c_str(), 01777), 0);
+    ASSERT_TRUE(m_store.writeAtomically(path("shared/theirs.qcx"), Bytes{5}));
+    ASSERT_EQ(::chmod(path("shared/theirs.qcx").c_str(), 0666), 0);
+    struct Row {
+        std::string path;
+        std::string why;
+    };
+    std::vector<Row> rows = {{path("read-only/card.qcx"), path("read-only") + ": Permission denied"},
+                             {path("shared/mine.qcx"), ""}};
+    // Only a file made by another user than the one who asks is another's.
+    if (root) rows.push_back({path("shared/theirs.qcx"), "Operation not permitted"});
+    const auto ask = [&] {
+        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
+            std::_Exit(2);
+        int wrong = 0;
+        for (const Row& row : rows) {
+            const std::string why = m_store.whyUnwritable(row.path);
+            if (why == row.why) continue;
+            std::cerr << row.path << ": \"" << why << "\", not \"" << row.why << "\"\n";
+            ++wrong;
+        }
+        std::_Exit(wrong == 0 ? 0 : 1);
+    };
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(ask(), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(QDir(QString::fromStdString(path("read-only"))).isEmpty());
+    EXPECT_EQ(QDir(QString::fromStdString(path("shared"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("theirs.qcx")});
+    EXPECT_EQ(m_store.readAll(path("shared/theirs.qcx"), 100).bytes, Bytes{5});
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -82,65 +81,59 @@ ReadResult QtFileStore::readAll(const std::string& path, std::size_t maxBytes) {
     return result;
 }
 
+namespace {
+
+// Where a save of `path` puts the file: through a link, the file the link leads to.
+std::string savedPlace(const std::string& path) {
+    const QString placed = QFileInfo(QString::fromStdString(path)).canonicalFilePath();
+    return placed.isEmpty() ? path : placed.toStdString();
+}
+
+// Why a save may not take the place of what stands at `target`: a folder, a device, a
+// named pipe or a socket is never replaced by a file. Empty for a regular file or none.
+std::string notReplaced(const std::string& target) {
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+    return "it " + describeNonRegular(info.st_mode);
+}
+
+}  // namespace
+
 bool QtFileStore::writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const QString name = QString::fromStdString(path);
-    m_writeFailure.clear();
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_writeFailure = file.errorString().toStdString();
-        return false;
-    }
-    const auto size = static_cast<qint64>(bytes.size());
-    // The bytes sit in the file's buffer until they are flushed, and a full disk only
-    // shows there (or when the system writes them out). The commit replaces the old
-    // file whatever the flush met, so every error must be caught before it.
-    bool written = file.write(reinterpret_cast<const char*>(bytes.data()), size) == size && file.flush() &&
-                   file.error() == QFileDevice::NoError;
-    if (written && ::fsync(file.handle()) != 0) {
-        written = false;
-        m_writeFailure = std::strerror(errno);
-    } else if (!written) {
-        m_writeFailure = file.errorString().toStdString();
-    }
-    if (!written) {
-        file.cancelWriting();
-        file.commit();  // discards the temporary file; the old file stays
-        return false;
-    }
-    if (!file.commit()) {
-        m_writeFailure = file.errorString().toStdString();
+    const std::string target = savedPlace(path);
+    m_writeFailure = notReplaced(target);
+    if (!m_writeFailure.empty()) return false;
+    NewFile file(target);
+    if (!file.write(bytes.data(), bytes.size()) || !file.place()) {
+        m_writeFailure = std::strerror(file.error());
         return false;
     }
     // The rename lives in the folder: until the folder is synced too, a power cut can bring
     // the old file back. The new file is in place by now whatever the sync meets (some file
-    // systems sync no folders), so the save stands either way. Through a link, the rename
-    // was made beside the link's target.
-    const QString placed = QFileInfo(name).canonicalFilePath();
-    m_syncFolder(folderOf(placed.isEmpty() ? QFileInfo(name).absoluteFilePath().toStdString() : placed.toStdString()));
+    // systems sync no folders), so the save stands either way.
+    m_syncFolder(folderOf(QFileInfo(QString::fromStdString(target)).absoluteFilePath().toStdString()));
     return true;
 }
 
 std::string QtFileStore::whyUnwritable(const std::string& path) {
-    // Through a link the save replaces the file the link leads to, in that file's folder.
-    const QString placed = QFileInfo(QString::fromStdString(path)).canonicalFilePath();
-    const std::string folder = folderOf(placed.isEmpty() ? path : placed.toStdString());
-    const auto because = [&](int error) { return folder + ": " + std::strerror(error); };
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0) return because(errno);
-    if (!S_ISDIR(info.st_mode)) return because(ENOTDIR);
-    // The new file is written beside the old one and renamed over it: the folder itself
-    // must take a new entry.
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return because(errno);
+    const std::string target = savedPlace(path);
+    if (std::string why = notReplaced(target); !why.empty()) return why;
+    const std::string folder = folderOf(target);
+    // The save's own first steps, short of its bytes: the new file made in the folder and
+    // given the name it will have. A fault of the folder is named with it; one of the
+    // name is the file's, which the caller names.
+    NewFile file(target);
+    if (file.error() != 0) return folder + ": " + std::strerror(file.error());
     struct statvfs space {};
     if (::statvfs(folder.c_str(), &space) == 0) {
         // The superuser may use the blocks kept back for it; anyone else may not.
         const bool superuser = ::geteuid() == 0;
         const auto blocks = superuser ? space.f_bfree : space.f_bavail;
-        const auto entries = superuser ? space.f_ffree : space.f_favail;
-        // A file system that counts no blocks or no entries (f_blocks or f_files 0: a tmpfs
-        // without a size, many FUSE file systems) sets no limit on them.
-        if ((space.f_blocks != 0 && blocks == 0) || (space.f_files != 0 && entries == 0)) return because(ENOSPC);
+        // A file system that counts no blocks (f_blocks 0: a tmpfs without a size, many
+        // FUSE file systems) sets no limit on them.
+        if (space.f_blocks != 0 && blocks == 0) return folder + ": " + std::strerror(ENOSPC);
     }
+    if (!file.tryPlace()) return std::strerror(file.error());
     return {};
 }
 

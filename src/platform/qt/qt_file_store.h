@@ -6,9 +6,9 @@
 namespace panelsmith::platform::qt {
 
 /// Files on the file system. Reads take a regular file only (a link to one included),
-/// opened without blocking; writes go through QSaveFile, so a failed write leaves the old
-/// file as it was, and the folder is synced after the new file took its place. Paths are
-/// UTF-8.
+/// opened without blocking; writes go through a NewFile in the target's folder, so a
+/// failed write leaves the old file as it was, and the folder is synced after the new file
+/// took its place. Paths are UTF-8.
 class QtFileStore final : public FileStore {
 public:
     /// `folderSync` syncs a folder after a file was renamed into it (empty: syncFolder).
