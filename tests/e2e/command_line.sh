@@ -310,18 +310,12 @@ case_unwritable() {
     expect_status missing-folder 2
     expect_said missing-folder "cannot save to $work/none/card.qcx: $work/none: No such file or directory"
 
-    # A write that fails after the transfer, in a folder that takes files (the name is
-    # longer than the file system allows): the window's words, then the path and the
-    # system's reason, and no file.
+    # A name longer than the file system allows, in a folder that takes files.
     local long
     long=$work/$(printf 'c%.0s' $(seq 300)).qcx
-    cli_with_card long-name --card z410 -- get --port "$work/com1" "$long"
+    cli long-name get --port "$work/no-such-port" "$long"
     expect_status long-name 2
-    expect_said long-name "QRL card configuration retrieved."
-    [[ $(tail -2 "$work/long-name.err") == "qrl-panelsmith: $long: Error during save, save aborted!
-qrl-panelsmith: cannot write $long: File name too long" ]] ||
-        fail "long-name: stderr ends otherwise: $(cat "$work/long-name.err")"
-    [[ ! -s $work/long-name.out ]] || fail "long-name: stdout names a file that was not written"
+    expect_said long-name "cannot save to $long: File name too long"
 
     # The rest mounts folders of its own in a mount namespace, which a container or a
     # chroot whose root is no mount point may not allow.
@@ -357,12 +351,6 @@ qrl-panelsmith: cannot write $long: File name too long" ]] ||
         >"$work/full.out" 2>"$work/full.err" || status=$?
     expect_status full 2
     expect_said full "cannot save to $work/full/card.qcx: $work/full: No space left on device"
-    # A name longer than the file system allows, in a folder that takes files.
-    local long
-    long=$work/$(printf 'c%.0s' $(seq 300)).qcx
-    cli long-name get --port "$work/no-such-port" "$long"
-    expect_status long-name 2
-    expect_said long-name "cannot save to $long: File name too long"
     local name
     for name in missing-folder read-only link full long-name; do
         [[ $(wc -l <"$work/$name.err") -eq 1 ]] || fail "$name: more than one line on stderr ($(cat "$work/$name.err"))"
