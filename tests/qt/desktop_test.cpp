@@ -88,6 +88,20 @@ QRect frameOf(WId window) {
     return clientArea(window).adjusted(-extents[0], -extents[2], extents[1], extents[3]);
 }
 
+// The work area the window manager gives windows (its _NET_WORKAREA for the first
+// desktop: the screen less the panels), in the screen's pixels; none where it says none.
+QRect workArea() {
+    QProcess tool;
+    tool.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+    if (!tool.waitForFinished(-1)) return {};
+    const QString said = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    QList<int> numbers;
+    for (const QString& part : said.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        numbers.append(part.trimmed().toInt());
+    if (numbers.size() < 4) return {};
+    return {numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
 class DesktopTest : public ::testing::Test, public QtProgramFixture {
 protected:
     void SetUp() override {
@@ -224,6 +238,25 @@ TEST_F(DesktopTest, EveryDialogBelongsToTheMainWindowAndFitsTheScreen) {
     expectOwnedAndFitting(window->portAssignmentForm(), "Assign Devices");
     window->portAssignmentForm()->reject();
     EXPECT_EQ(m_checked, 6);
+}
+
+// The main window lies inside the work area with the frame the window manager drew round
+// it, however large that frame is at the screen's scale: its status bar and its border
+// whole above a panel or the screen's edge. (A window manager that takes a window for
+// larger than the screen as it maps it frames it otherwise, and places it lower.)
+TEST_F(DesktopTest, TheMainWindowFitsTheWorkAreaFrameAndAll) {
+    const QRect work = workArea();
+    ASSERT_FALSE(work.isEmpty()) << "the window manager gives no work area";
+    QRect frame;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (frame = frameOf(window->winId())).isValid(); }, kWindowManagerWaitMs))
+        << "never framed by the window manager";
+    const bool inside =
+        QTest::qWaitFor([&] { return work.contains(frame = frameOf(window->winId())); }, kWindowManagerWaitMs);
+    EXPECT_TRUE(inside) << "frame (device pixels) " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                        << frame.height() << " in the work area " << work.x() << "," << work.y() << " " << work.width()
+                        << "x" << work.height();
+    if (const QString shots = qEnvironmentVariable("PANELSMITH_SHOTS"); !shots.isEmpty())
+        window->screen()->grabWindow(0).save(shots + QStringLiteral("/main-window.png"));
 }
 
 // The main window has one size, which the window manager is told: it offers no way to
