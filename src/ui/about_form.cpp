@@ -40,8 +40,8 @@ AboutForm::AboutForm(app::Program& program, QWidget* owner) : QDialog(owner), m_
     setObjectName(QStringLiteral("frmAbout"));
     setWindowModality(Qt::ApplicationModal);
 
-    auto* icon = new QLabel(this);  // picIcon
-    icon->setPixmap(emblem(kIconSize));
+    auto* icon = new IconPicture(programIcon(), kIconSize, this);  // picIcon
+    icon->setObjectName(QStringLiteral("picIcon"));
     m_title = textLabel(this);
     QFont bold = m_title->font();
     bold.setBold(true);

@@ -61,8 +61,6 @@ constexpr int kToolbarIconSize = 28;
 constexpr qreal kFormFontPoints = 8.0;
 // Arial runs a little wider than the face the positions were measured in.
 constexpr int kFormFontStretch = 94;
-// The sizes a desktop asks of the window's icon (title bar, task bar, switcher).
-constexpr std::array kWindowIconSizes = {16, 24, 32, 48, 64};
 // Tab captions wrap onto two lines; this size keeps the strip above the pages' first
 // controls.
 constexpr qreal kTabFontPoints = 7.0;
@@ -141,11 +139,9 @@ MainWindow::MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(fromModel(form.title()));
     setContextMenuPolicy(Qt::NoContextMenu);
-    QIcon drawn;
-    for (int size : kWindowIconSizes) drawn.addPixmap(emblem(size));
-    // The installed icon, which the menu and the task bar show too, named as the desktop
-    // entry is; the drawn one where none is installed.
-    setWindowIcon(QIcon::fromTheme(QGuiApplication::desktopFileName(), drawn));
+    // The installed icon, which the menu and the task bar show too; the same artwork
+    // built in where none is installed.
+    setWindowIcon(programIcon());
 
     const TwipScale& scale = m_metrics.scale;
     m_client = new QWidget;

@@ -404,11 +404,31 @@ TEST(WindowPlaceTest, CentredWhereItFitsElseAtTheFreeAreasTopLeft) {
     for (const Case& c : cases) EXPECT_EQ(firstPlace(c.frame, c.available), c.place) << c.screen;
 }
 
-TEST_F(MainWindowTest, TheWindowCarriesTheProgramsLogo) {
+// The window and the About box show the program's icon as the desktop has it: no theme
+// here has it installed, so the committed renderings built into the program, each at its
+// own size. (At other scales: DesktopTest.)
+TEST_F(MainWindowTest, TheWindowAndTheAboutBoxCarryTheProgramsIcon) {
     start();
     const QIcon icon = window->windowIcon();
     ASSERT_FALSE(icon.isNull());
-    for (int size : {16, 32, 48}) EXPECT_EQ(icon.pixmap(size).toImage(), emblem(size).toImage()) << size;
+    const auto rendering = [](int size) {
+        return QImage(QStringLiteral(PANELSMITH_ICONS "/%1x%1/com.ombrix.Panelsmith.png").arg(size))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    for (int size : {16, 24, 32, 48, 64}) {
+        ASSERT_FALSE(rendering(size).isNull()) << size;
+        EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), rendering(size))
+            << size;
+    }
+
+    menuAction(MenuItem::HelpAbout)->trigger();
+    QWidget* picture = window->aboutForm()->findChild<QWidget*>(QStringLiteral("picIcon"));
+    ASSERT_NE(picture, nullptr);
+    QImage drawn(picture->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    picture->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_TRUE(drawn == rendering(48)) << "the About box's picture is not the program's icon";
+    EXPECT_EQ(picture->size(), QSize(48, 48));
 }
 
 TEST_F(MainWindowTest, AboutIsModalAndClosesThroughTheProgram) {
