@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +28,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTableWidget>
+#include <QHeaderView>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -102,11 +105,72 @@ QRect workArea() {
     return {numbers[0], numbers[1], numbers[2], numbers[3]};
 }
 
+// The least and the most size a window tells the window manager it may have
+// (WM_NORMAL_HINTS), in the screen's pixels; none it does not tell.
+std::pair<QSize, QSize> sizeBounds(WId window) {
+    const QString said = xprop(window, "WM_NORMAL_HINTS");
+    const auto bound = [&said](const char* which) {
+        const QRegularExpression line(QString::fromLatin1(which) + QStringLiteral(" size: (\\d+) by (\\d+)"));
+        const QRegularExpressionMatch found = line.match(said);
+        return found.hasMatch() ? QSize(found.captured(1).toInt(), found.captured(2).toInt()) : QSize();
+    };
+    return {bound("minimum"), bound("maximum")};
+}
+
+// How much of `widget` its holders up to its window leave in view, on the screen.
+QRect shownOnScreen(const QWidget* widget) {
+    QRect shown(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    for (const QWidget* holder = widget; !holder->isWindow(); ) {
+        holder = holder->parentWidget();
+        shown &= QRect(holder->mapToGlobal(QPoint(0, 0)), holder->size());
+    }
+    return shown;
+}
+
+// The share of the opaque pixels of `picture` that `screen` shows otherwise (by more than
+// rounding) with the picture's top left at `at`, or a pixel either way from there (a
+// fractional scale may place a picture half a pixel off), at the best of those places.
+double unlike(const QImage& screen, QPoint at, const QImage& picture) {
+    constexpr int kRounding = 8;
+    double best = 1;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            int opaque = 0;
+            int differing = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor wanted = picture.pixelColor(x, y);
+                    if (wanted.alpha() != 255) continue;
+                    ++opaque;
+                    const QPoint on = at + QPoint(x + dx, y + dy);
+                    if (!screen.rect().contains(on)) {
+                        ++differing;
+                        continue;
+                    }
+                    const QColor seen = screen.pixelColor(on);
+                    if (std::abs(seen.red() - wanted.red()) > kRounding || std::abs(seen.green() - wanted.green()) > kRounding ||
+                        std::abs(seen.blue() - wanted.blue()) > kRounding)
+                        ++differing;
+                }
+            }
+            if (opaque > 0) best = std::min(best, static_cast<double>(differing) / opaque);
+        }
+    }
+    return best;
+}
+
 class DesktopTest : public ::testing::Test, public QtProgramFixture {
 protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X display with a window manager (ctest -L desktop)";
+        // One adapter, as a laptop has: Assign Devices lists it in a row of its table.
+        platform::SerialDevice adapter;
+        adapter.path = dir.filePath(QStringLiteral("ttyUSB0")).toStdString();
+        adapter.description = "FT232R USB UART";
+        adapter.manufacturer = "FTDI";
+        adapter.serialNumber = "A1B2C3D4";
+        serialDevices.listed = {adapter};
         start();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), kWindowManagerWaitMs));
         // Another program's window is active when each dialog opens, as when the program
@@ -231,12 +295,59 @@ TEST_F(DesktopTest, EveryDialogBelongsToTheMainWindowAndFitsTheScreen) {
     // The program's own forms open without a nested loop.
     m_other.activateWindow();
     window->menuAction(MenuItem::HelpAbout)->trigger();
-    expectOwnedAndFitting(window->aboutForm(), "About");
-    window->aboutForm()->reject();
+    AboutForm* about = window->aboutForm();
+    expectOwnedAndFitting(about, "About");
+    // A box of fixed content has one size, which the window manager is told: it offers
+    // no resizing.
+    const auto [aboutLeast, aboutMost] = sizeBounds(about->winId());
+    EXPECT_TRUE(aboutLeast.isValid() && aboutLeast == aboutMost)
+        << "About may be from " << aboutLeast.width() << "x" << aboutLeast.height() << " to " << aboutMost.width() << "x"
+        << aboutMost.height();
+    // Its picture is the program's icon drawn for the screen's scale, as sharp as the
+    // window's own: not a smaller picture enlarged.
+    const QWidget* picture = about->findChild<QWidget*>(QStringLiteral("picIcon"));
+    ASSERT_NE(picture, nullptr);
+    const qreal scale = about->devicePixelRatioF();
+    const QImage icon =
+        window->windowIcon().pixmap(picture->size(), scale).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = about->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QPoint at(qRound(picture->mapToGlobal(QPoint(0, 0)).x() * scale), qRound(picture->mapToGlobal(QPoint(0, 0)).y() * scale));
+    EXPECT_EQ(icon.size(), picture->size() * scale);
+    EXPECT_LE(unlike(shown, at, icon), 0.01) << "the About box's picture at " << scale;
+    about->reject();
+
     m_other.activateWindow();
     window->menuAction(MenuItem::ComPortAssign)->trigger();
-    expectOwnedAndFitting(window->portAssignmentForm(), "Assign Devices");
-    window->portAssignmentForm()->reject();
+    PortAssignmentForm* assign = window->portAssignmentForm();
+    expectOwnedAndFitting(assign, "Assign Devices");
+    // However small the screen, its buttons show whole below the device table, which
+    // gives up its height and scrolls, down to its header and a row; the form may be made
+    // no smaller than that, as far as the screen lets it be that large.
+    const QRect available = assign->screen()->availableGeometry();
+    const auto* table = assign->findChild<QTableWidget*>(QStringLiteral("lstDevices"));
+    ASSERT_NE(table, nullptr);
+    const QWidget* header = table->horizontalHeader();
+    EXPECT_TRUE(available.contains(shownOnScreen(header)));
+    EXPECT_EQ(shownOnScreen(header).height(), header->height()) << "the table's header cut off";
+    int buttons = 0;
+    for (const QAbstractButton* button : assign->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(assign) || button->text().isEmpty()) continue;
+        ++buttons;
+        const QRect whole(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_EQ(shownOnScreen(button), whole) << "button " << str(button->text()) << " cut off";
+        EXPECT_TRUE(available.contains(whole)) << "button " << str(button->text());
+    }
+    EXPECT_EQ(buttons, 3);
+    const qreal ratio = assign->devicePixelRatioF();
+    const QWidget* buttonRow = assign->findChild<QAbstractButton*>(QStringLiteral("cmdClose"))->parentWidget();
+    const QSize least = sizeBounds(assign->winId()).first;
+    const QSize wanted(buttonRow->sizeHint().width(),
+                       header->height() + table->verticalHeader()->defaultSectionSize() + buttonRow->sizeHint().height());
+    EXPECT_GE(least.width(), std::min(qRound(wanted.width() * ratio), qRound(available.width() * ratio) / 2))
+        << "Assign Devices may be made " << least.width() << " pixels wide";
+    EXPECT_GE(least.height(), std::min(qRound(wanted.height() * ratio), qRound(available.height() * ratio) / 2))
+        << "Assign Devices may be made " << least.height() << " pixels high";
+    assign->reject();
     EXPECT_EQ(m_checked, 6);
 }
 
