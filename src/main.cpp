@@ -30,6 +30,7 @@
 #include "platform/qt/qt_signal_watch.h"
 #include "ui/main_window.h"
 #include "ui/pictures.h"
+#include "ui/readable_style.h"
 #include "ui/script_runner.h"
 #include "ui/startup_view.h"
 #include "ui/style_choice.h"
@@ -125,9 +126,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(desktopId);
     QApplication application(argc, argv);
     displayProbe.reset();
-    QApplication::setStyle(QStyleFactory::create(panelsmith::ui::windowStyle(
+    QApplication::setStyle(new panelsmith::ui::ReadableStyle(QStyleFactory::create(panelsmith::ui::windowStyle(
         QString::fromStdString(invocation.style.value_or("")), qEnvironmentVariable("QT_STYLE_OVERRIDE"),
-        QStyleFactory::keys())));
+        QStyleFactory::keys()))));
     QGuiApplication::setDesktopFileName(desktopId);
     QApplication::setWindowIcon(panelsmith::ui::programIcon());
     // The program decides when it ends (its main window's unload), not the last window.

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -15,6 +17,11 @@
 #include <utility>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStyleOptionButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QElapsedTimer>
@@ -22,6 +29,7 @@
 #include <QProcessEnvironment>
 #include <QImage>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
@@ -38,6 +46,9 @@
 #include "platform/qt/qt_message_box.h"
 #include "qt_program_fixture.h"
 #include "ui/about_form.h"
+#include "ui/contrast.h"
+#include "ui/tab_strip.h"
+#include "window/form.h"
 #include "ui/port_assignment_form.h"
 
 namespace panelsmith::ui {
@@ -56,16 +67,25 @@ constexpr int kCentreSlack = 40;
 // and at least.
 constexpr qint64 kSettleRounds = 5;
 constexpr qint64 kLeastSettleMs = 1000;
+// How far inside a page tab its caption lies clear of the tab's edges.
+constexpr int kTabInset = 4;
+// How far outside a check box's or an option button's box its edge is looked for from.
+constexpr int kAround = 2;
 
 std::string str(const QString& text) { return text.toStdString(); }
 
 // A property of an X window as the window manager reads it.
-QString xprop(WId window, const char* property) {
+QString xprop(QStringList of, const char* property) {
     QProcess tool;
-    tool.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QString::fromLatin1(property)});
+    tool.start(QStringLiteral("xprop"), of << QString::fromLatin1(property));
     if (!tool.waitForFinished(-1)) return {};
     return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
 }
+QString xprop(WId window, const char* property) {
+    return xprop({QStringLiteral("-id"), QString::number(window)}, property);
+}
+// A property of the screen's root window, where the window manager says what it manages.
+QString rootProperty(const char* property) { return xprop({QStringLiteral("-root")}, property); }
 
 // Where an X window's client area lies on the screen, in the screen's pixels.
 QRect clientArea(WId window) {
@@ -94,10 +114,7 @@ QRect frameOf(WId window) {
 // The work area the window manager gives windows (its _NET_WORKAREA for the first
 // desktop: the screen less the panels), in the screen's pixels; none where it says none.
 QRect workArea() {
-    QProcess tool;
-    tool.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
-    if (!tool.waitForFinished(-1)) return {};
-    const QString said = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    const QString said = rootProperty("_NET_WORKAREA");
     QList<int> numbers;
     for (const QString& part : said.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
         numbers.append(part.trimmed().toInt());
@@ -157,6 +174,68 @@ double unlike(const QImage& screen, QPoint at, const QImage& picture) {
         }
     }
     return best;
+}
+
+// How far a line across `box` (in the screen's pixels) stands out from `background` where
+// it meets the box's edge: of each of the four ways in from outside the box to its middle
+// (along its middle row and its middle column), the most any pixel on the way stands out,
+// and of the four, the least. An edge that does not show on one side shows there.
+double edgeContrast(const QImage& screen, const QRect& box, const QColor& background) {
+    const QPoint middle = box.center();
+    const std::array<std::pair<QPoint, QPoint>, 4> ways = {{
+        {QPoint(box.left() - kAround, middle.y()), QPoint(1, 0)},
+        {QPoint(box.right() + kAround, middle.y()), QPoint(-1, 0)},
+        {QPoint(middle.x(), box.top() - kAround), QPoint(0, 1)},
+        {QPoint(middle.x(), box.bottom() + kAround), QPoint(0, -1)},
+    }};
+    double least = 21;
+    for (const auto& [from, step] : ways) {
+        double most = 1;
+        for (QPoint at = from; at != middle && screen.rect().contains(at); at += step)
+            most = std::max(most, contrast(screen.pixelColor(at), background));
+        least = std::min(least, most);
+    }
+    return least;
+}
+
+// The colour most of `area` of `screen` shows.
+QColor commonest(const QImage& screen, const QRect& area) {
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[screen.pixel(x, y)];
+    return QColor::fromRgb(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                               return a.second < b.second;
+                           })->first);
+}
+
+// The colour the text in `area` is drawn in, from two shots of it: as shown, and with the
+// same text drawn in `ink` (black or white, far from the background). Smoothed, no pixel
+// of a small caption is all text; the inked shot tells how much of each pixel the text
+// covers, and where it covers most, the shown pixel gives the text's colour.
+QColor textColour(const QImage& shown, const QImage& inked, const QRect& area, const QColor& background, const QColor& ink) {
+    // Below this share of a pixel, what the text adds is lost in the rounding.
+    constexpr double kLeastCover = 0.5;
+    const int inkFar = ink.red() + ink.green() + ink.blue() - background.red() - background.green() - background.blue();
+    double most = 0;
+    QPoint where;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = inked.pixelColor(x, y);
+            const double cover = static_cast<double>(pixel.red() + pixel.green() + pixel.blue() - background.red() -
+                                                     background.green() - background.blue()) / inkFar;
+            if (cover > most) {
+                most = cover;
+                where = QPoint(x, y);
+            }
+        }
+    }
+    if (most < kLeastCover) return background;
+    const QColor pixel = shown.pixelColor(where);
+    const auto channel = [most](int from, int seen) {
+        return std::clamp(static_cast<int>(std::lround(from + (seen - from) / most)), 0, 255);
+    };
+    return {channel(background.red(), pixel.red()), channel(background.green(), pixel.green()),
+            channel(background.blue(), pixel.blue())};
 }
 
 class DesktopTest : public ::testing::Test, public QtProgramFixture {
@@ -368,6 +447,113 @@ TEST_F(DesktopTest, TheMainWindowFitsTheWorkAreaFrameAndAll) {
                         << "x" << work.height();
     if (const QString shots = qEnvironmentVariable("PANELSMITH_SHOTS"); !shots.isEmpty())
         window->screen()->grabWindow(0).save(shots + QStringLiteral("/main-window.png"));
+}
+
+// Under the desktop's colours, light or dark (the desktop tests run once more under Qt's
+// KDE theme reading a Breeze Dark kdeglobals): the edge of every unticked option button
+// and check box stands out from the window by 3:1 at least, and the caption of a page the
+// card does not have, greyed, is read as text is, 4.5:1 at least. Measured on the screen.
+TEST_F(DesktopTest, ChoicesAndWithdrawnPagesStandOutInTheDesktopsColours) {
+    if (const QString scheme = qEnvironmentVariable("PANELSMITH_KDEGLOBALS"); !scheme.isEmpty()) {
+        const QStringList window = QSettings(scheme, QSettings::IniFormat).value("Colors:Window/BackgroundNormal").toStringList();
+        ASSERT_EQ(window.size(), 3) << str(scheme);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(window[0].toInt(), window[1].toInt(), window[2].toInt()))
+            << "the desktop's colours are not the program's";
+    }
+    // Nothing over the window: the other program's window gone, frame and all (the
+    // window manager no longer lists it).
+    const QString other = QStringLiteral("0x") + QString::number(m_other.winId(), 16);
+    m_other.hide();
+    ASSERT_TRUE(QTest::qWaitFor([&other] { return !rootProperty("_NET_CLIENT_LIST").contains(other); },
+                                kWindowManagerWaitMs));
+    const qreal ratio = window->devicePixelRatioF();
+    const auto onScreen = [ratio](const QWidget* widget, const QRect& part) {
+        const QPoint at = widget->mapToGlobal(part.topLeft());
+        return QRect(QPoint(qRound(at.x() * ratio), qRound(at.y() * ratio)), part.size() * ratio);
+    };
+    // What the screen shows now, the window drawn as it is.
+    const auto shot = [this] {
+        QCoreApplication::processEvents();
+        window->repaint();
+        return window->screen()->grabWindow(0).toImage();
+    };
+
+    std::map<std::string, int> measured;
+    QScrollBar* across = window->clientScroller()->horizontalScrollBar();
+    QScrollBar* down = window->clientScroller()->verticalScrollBar();
+    for (int page = 0; page < window::kPageCount; ++page) {
+        if (!program->form.pageAvailable(page)) continue;
+        program->form.operatorSelectPage(page);
+        // Where the pages scroll, their top left and their bottom right.
+        for (const bool far : {false, true}) {
+            across->setValue(far ? across->maximum() : across->minimum());
+            down->setValue(far ? down->maximum() : down->minimum());
+            const QImage screen = shot();
+            const QWidget* view = window->clientScroller()->viewport();
+            const QRect inView = onScreen(view, view->rect());
+            const QRect band = onScreen(window->toolbarBand(), window->toolbarBand()->rect());
+            for (QAbstractButton* choice : window->clientArea()->findChildren<QAbstractButton*>()) {
+                const bool option = qobject_cast<QRadioButton*>(choice) != nullptr;
+                if ((!option && !qobject_cast<QCheckBox*>(choice)) || !choice->isVisible() || !choice->isEnabled() ||
+                    choice->isChecked())
+                    continue;
+                QStyleOptionButton look;
+                look.initFrom(choice);
+                const QRect box = onScreen(choice, choice->style()->subElementRect(option ? QStyle::SE_RadioButtonIndicator
+                                                                                          : QStyle::SE_CheckBoxIndicator,
+                                                                                   &look, choice));
+                // Only where the pages show it whole, clear of the toolbar's band over them.
+                if (!inView.contains(box.adjusted(-kAround, -kAround, kAround, kAround)) || box.intersects(band)) continue;
+                const QColor window = choice->palette().color(QPalette::Window);
+                const double edge = edgeContrast(screen, box, window);
+                EXPECT_GE(edge, kLeastEdgeContrast) << (option ? "option " : "check box ") << str(choice->text()) << " on page "
+                                                    << page << ": its edge " << edge << ":1 on " << str(window.name());
+                ++measured[option ? "option" : "check"];
+            }
+        }
+    }
+    EXPECT_GT(measured["option"], 0);
+    EXPECT_GT(measured["check"], 0);
+
+    // The dual-input card has no Audio page: its tab is greyed.
+    messageBox.answerNext(platform::MessageAnswer::Yes);
+    window->menuAction(MenuItem::CardTypeZ411)->trigger();
+    across->setValue(across->minimum());
+    down->setValue(down->minimum());
+    const QImage screen = shot();
+    // The same with the greyed captions in black or white, whichever stands out more.
+    TabStrip* tabs = window->tabStrip();
+    const QColor window = tabs->palette().color(QPalette::Window);
+    const QColor ink = contrast(Qt::black, window) > contrast(Qt::white, window) ? Qt::black : Qt::white;
+    QPalette inked = tabs->palette();
+    inked.setColor(QPalette::Disabled, QPalette::WindowText, ink);
+    tabs->setPalette(inked);
+    const QImage inkedScreen = shot();
+    tabs->setPalette(QPalette());
+    int withdrawn = 0;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (tabs->available(tab)) continue;
+        ++withdrawn;
+        // Inside the tab's edges.
+        const QRect caption = onScreen(tabs, tabs->tabRect(tab).adjusted(kTabInset, kTabInset, -kTabInset, -kTabInset));
+        ASSERT_TRUE(screen.rect().contains(caption));
+        const QColor background = commonest(screen, caption);
+        // Read from rounded pixels, the colour is good to a step of each channel: the text
+        // is taken at the step away from the background.
+        const QColor text = textColour(screen, inkedScreen, caption, background, ink);
+        const auto away = [](int channel, int from) { return std::clamp(channel + (channel < from ? -1 : 1), 0, 255); };
+        const QColor atMost(away(text.red(), background.red()), away(text.green(), background.green()),
+                            away(text.blue(), background.blue()));
+        EXPECT_GE(contrast(atMost, background), kLeastTextContrast)
+            << "the withdrawn tab " << str(tabs->caption(tab)) << ": " << str(text.name()) << " on " << str(background.name())
+            << ", " << contrast(text, background) << ":1";
+    }
+    EXPECT_GT(withdrawn, 0);
+    if (const QString shots = qEnvironmentVariable("PANELSMITH_SHOTS"); !shots.isEmpty()) {
+        const QString scheme = QFileInfo(qEnvironmentVariable("PANELSMITH_KDEGLOBALS")).baseName();
+        screen.save(shots + QStringLiteral("/colours") + (scheme.isEmpty() ? QString() : QLatin1Char('-') + scheme) +
+                    QStringLiteral(".png"));
+    }
 }
 
 // The main window has one size, which the window manager is told: it offers no way to
