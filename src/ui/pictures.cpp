@@ -3,7 +3,6 @@
 #include <array>
 #include <utility>
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
