@@ -71,6 +71,11 @@ constexpr qint64 kLeastSettleMs = 1000;
 constexpr int kTabInset = 4;
 // How far outside a check box's or an option button's box its edge is looked for from.
 constexpr int kAround = 2;
+// The share of a part of the window the screen may show otherwise than the program drew
+// it alone and still show it: at a fractional scale the window's smoothed edges fall half
+// a pixel otherwise, a quarter of a check box's pixels. A place another window left, not
+// yet drawn again, differs all over.
+constexpr double kMostlyAsDrawn = 0.5;
 
 std::string str(const QString& text) { return text.toStdString(); }
 
@@ -477,6 +482,14 @@ TEST_F(DesktopTest, ChoicesAndWithdrawnPagesStandOutInTheDesktopsColours) {
         window->repaint();
         return window->screen()->grabWindow(0).toImage();
     };
+    // Waits until `screen` (shot again while it does not) shows `part` of `widget` (in its
+    // pixels; at `at` on the screen) as the program draws it: a window manager may still be
+    // taking another window off the screen, whose place the window then draws again.
+    const auto shownAsDrawn = [&shot](QImage& screen, QWidget* widget, const QRect& part, QPoint at) {
+        const QImage drawn = widget->grab(part).toImage();
+        return QTest::qWaitFor([&] { return unlike(screen, at, drawn) <= kMostlyAsDrawn || ((screen = shot()), false); },
+                               kWindowManagerWaitMs);
+    };
 
     std::map<std::string, int> measured;
     QScrollBar* across = window->clientScroller()->horizontalScrollBar();
@@ -488,7 +501,7 @@ TEST_F(DesktopTest, ChoicesAndWithdrawnPagesStandOutInTheDesktopsColours) {
         for (const bool far : {false, true}) {
             across->setValue(far ? across->maximum() : across->minimum());
             down->setValue(far ? down->maximum() : down->minimum());
-            const QImage screen = shot();
+            QImage screen = shot();
             const QWidget* view = window->clientScroller()->viewport();
             const QRect inView = onScreen(view, view->rect());
             const QRect band = onScreen(window->toolbarBand(), window->toolbarBand()->rect());
@@ -499,11 +512,12 @@ TEST_F(DesktopTest, ChoicesAndWithdrawnPagesStandOutInTheDesktopsColours) {
                     continue;
                 QStyleOptionButton look;
                 look.initFrom(choice);
-                const QRect box = onScreen(choice, choice->style()->subElementRect(option ? QStyle::SE_RadioButtonIndicator
-                                                                                          : QStyle::SE_CheckBoxIndicator,
-                                                                                   &look, choice));
+                const QRect indicator = choice->style()->subElementRect(
+                    option ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &look, choice);
+                const QRect box = onScreen(choice, indicator);
                 // Only where the pages show it whole, clear of the toolbar's band over them.
                 if (!inView.contains(box.adjusted(-kAround, -kAround, kAround, kAround)) || box.intersects(band)) continue;
+                ASSERT_TRUE(shownAsDrawn(screen, choice, indicator, box.topLeft())) << str(choice->text());
                 const QColor window = choice->palette().color(QPalette::Window);
                 const double edge = edgeContrast(screen, box, window);
                 EXPECT_GE(edge, kLeastEdgeContrast) << (option ? "option " : "check box ") << str(choice->text()) << " on page "
@@ -520,15 +534,23 @@ TEST_F(DesktopTest, ChoicesAndWithdrawnPagesStandOutInTheDesktopsColours) {
     window->menuAction(MenuItem::CardTypeZ411)->trigger();
     across->setValue(across->minimum());
     down->setValue(down->minimum());
-    const QImage screen = shot();
-    // The same with the greyed captions in black or white, whichever stands out more.
     TabStrip* tabs = window->tabStrip();
+    const auto shownWhole = [&](QImage& screen) {
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            if (!tabs->available(tab) && !shownAsDrawn(screen, tabs, tabs->tabRect(tab), onScreen(tabs, tabs->tabRect(tab)).topLeft()))
+                return false;
+        return true;
+    };
+    QImage screen = shot();
+    ASSERT_TRUE(shownWhole(screen));
+    // The same with the greyed captions in black or white, whichever stands out more.
     const QColor window = tabs->palette().color(QPalette::Window);
     const QColor ink = contrast(Qt::black, window) > contrast(Qt::white, window) ? Qt::black : Qt::white;
     QPalette inked = tabs->palette();
     inked.setColor(QPalette::Disabled, QPalette::WindowText, ink);
     tabs->setPalette(inked);
-    const QImage inkedScreen = shot();
+    QImage inkedScreen = shot();
+    ASSERT_TRUE(shownWhole(inkedScreen));
     tabs->setPalette(QPalette());
     int withdrawn = 0;
     for (int tab = 0; tab < tabs->count(); ++tab) {
