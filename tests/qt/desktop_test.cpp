@@ -394,10 +394,13 @@ TEST_F(DesktopTest, EveryDialogBelongsToTheMainWindowAndFitsTheScreen) {
     const qreal scale = about->devicePixelRatioF();
     const QImage icon =
         window->windowIcon().pixmap(picture->size(), scale).toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage shown = about->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_ARGB32);
     const QPoint at(qRound(picture->mapToGlobal(QPoint(0, 0)).x() * scale), qRound(picture->mapToGlobal(QPoint(0, 0)).y() * scale));
     EXPECT_EQ(icon.size(), picture->size() * scale);
-    EXPECT_LE(unlike(shown, at, icon), 0.01) << "the About box's picture at " << scale;
+    constexpr double kSameIcon = 0.01;
+    double differing = 1;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (differing = unlike(about->screen()->grabWindow(0).toImage(), at, icon)) <= kSameIcon; },
+                                kWindowManagerWaitMs))
+        << "the About box's picture at " << scale << ": " << differing << " of it otherwise than the icon";
     about->reject();
 
     m_other.activateWindow();
