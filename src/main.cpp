@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QIcon>
 #include <QMetaObject>
 #include <QStyleFactory>
 #include <QTimer>
@@ -30,6 +29,8 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_signal_watch.h"
 #include "ui/main_window.h"
+#include "ui/pictures.h"
+#include "ui/readable_style.h"
 #include "ui/script_runner.h"
 #include "ui/startup_view.h"
 #include "ui/style_choice.h"
@@ -134,11 +135,11 @@ int main(int argc, char** argv) {
     int toolkitArgc = static_cast<int>(toolkitArgs.size()) - 1;
     QApplication application(toolkitArgc, toolkitArgs.data());
     displayProbe.reset();
-    QApplication::setStyle(QStyleFactory::create(panelsmith::ui::windowStyle(
+    QApplication::setStyle(new panelsmith::ui::ReadableStyle(QStyleFactory::create(panelsmith::ui::windowStyle(
         QString::fromStdString(invocation.style.value_or("")), qEnvironmentVariable("QT_STYLE_OVERRIDE"),
-        QStyleFactory::keys())));
+        QStyleFactory::keys()))));
     QGuiApplication::setDesktopFileName(desktopId);
-    QApplication::setWindowIcon(QIcon::fromTheme(desktopId));
+    QApplication::setWindowIcon(panelsmith::ui::programIcon());
     // The program decides when it ends (its main window's unload), not the last window.
     QApplication::setQuitOnLastWindowClosed(false);
 

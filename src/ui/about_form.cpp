@@ -40,8 +40,8 @@ AboutForm::AboutForm(app::Program& program, QWidget* owner) : QDialog(owner), m_
     setObjectName(QStringLiteral("frmAbout"));
     setWindowModality(Qt::ApplicationModal);
 
-    auto* icon = new QLabel(this);  // picIcon
-    icon->setPixmap(emblem(kIconSize));
+    auto* icon = new IconPicture(programIcon(), kIconSize, this);  // picIcon
+    icon->setObjectName(QStringLiteral("picIcon"));
     m_title = textLabel(this);
     QFont bold = m_title->font();
     bold.setBold(true);
@@ -101,7 +101,9 @@ void AboutForm::sync() {
     if (isVisible()) return;
     m_body->adjustSize();
     platform::qt::fitDialog(*this, m_body->size(), parentWidget());
-    setMaximumSize(maximumSize().boundedTo(m_body->size()));
+    // Of one size, its contents' (or the screen's, where they scroll): nothing to gain
+    // from another, and a window manager offers to resize only a window that may be.
+    setFixedSize(size());
     // Modal without a nested loop: the program's events keep running as before.
     show();
     raise();

@@ -28,6 +28,7 @@
 
 #include "app/program.h"
 #include "platform/qt/qt_dialog_place.h"
+#include "platform/qt/window_frame.h"
 #include "window/accessibility.h"
 #include "window/frame.h"
 #include "ui/about_form.h"
@@ -60,8 +61,6 @@ constexpr int kToolbarIconSize = 28;
 constexpr qreal kFormFontPoints = 8.0;
 // Arial runs a little wider than the face the positions were measured in.
 constexpr int kFormFontStretch = 94;
-// The sizes a desktop asks of the window's icon (title bar, task bar, switcher).
-constexpr std::array kWindowIconSizes = {16, 24, 32, 48, 64};
 // Tab captions wrap onto two lines; this size keeps the strip above the pages' first
 // controls.
 constexpr qreal kTabFontPoints = 7.0;
@@ -140,11 +139,9 @@ MainWindow::MainWindow(app::Program& program, std::unique_ptr<SplashForm> splash
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(fromModel(form.title()));
     setContextMenuPolicy(Qt::NoContextMenu);
-    QIcon drawn;
-    for (int size : kWindowIconSizes) drawn.addPixmap(emblem(size));
-    // The installed icon, which the menu and the task bar show too, named as the desktop
-    // entry is; the drawn one where none is installed.
-    setWindowIcon(QIcon::fromTheme(QGuiApplication::desktopFileName(), drawn));
+    // The installed icon, which the menu and the task bar show too; the same artwork
+    // built in where none is installed.
+    setWindowIcon(programIcon());
 
     const TwipScale& scale = m_metrics.scale;
     m_client = new QWidget;
@@ -536,12 +533,15 @@ void MainWindow::refreshWindow() {
     if (!m_placed) {
         m_placed = true;
         adjustSize();
+        // Made, not shown: the window manager can say what it will put round it.
+        winId();
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = freeArea(*screen);
             fitInto(area);
             // A second window of the program comes up beside the first, not over it.
             m_slot = std::make_unique<WindowSlot>();
-            move(cascaded(firstPlace(frameGeometry(), area), frameGeometry().size(), area, m_slot->index()));
+            const QRect whole = geometry().marginsAdded(m_fittedFrame);
+            placeFrameAt(cascaded(firstPlace(whole, area), whole.size(), area, m_slot->index()));
         }
     }
     show();
@@ -562,7 +562,8 @@ std::optional<QRect> MainWindow::fitToOwnScreen() {
 
 void MainWindow::fitToScreen() {
     const std::optional<QRect> area = fitToOwnScreen();
-    if (area && !area->contains(frameGeometry())) move(firstPlace(frameGeometry(), *area));
+    const QRect whole = geometry().marginsAdded(m_fittedFrame);
+    if (area && !area->contains(whole)) placeFrameAt(firstPlace(whole, *area));
 }
 
 void MainWindow::followScreen() {
@@ -571,8 +572,8 @@ void MainWindow::followScreen() {
     // a window still larger than the free area goes to its corner.
     const std::optional<QRect> area = fitToOwnScreen();
     if (!area) return;
-    const QSize frame = frameGeometry().size();
-    if (frame.width() > area->width() || frame.height() > area->height()) move(area->topLeft());
+    const QSize frame = size().grownBy(m_fittedFrame);
+    if (frame.width() > area->width() || frame.height() > area->height()) placeFrameAt(area->topLeft());
 }
 
 void MainWindow::fitInto(const QRect& available) {
@@ -582,9 +583,9 @@ void MainWindow::fitInto(const QRect& available) {
     // it has told.
     m_scroller->setFixedSize(client);
     const QSize around = layout()->totalSizeHint() - client;
-    const QSize decorations = frameGeometry().size() - size();
-    m_fittedDecorations = decorations;
-    const QSize room = available.size() - around - decorations;
+    m_fittedFrame = frameAround();
+    m_seenDecorations = frameGeometry().size() - size();
+    const QSize room = available.size() - around - QSize(0, 0).grownBy(m_fittedFrame);
     // A scroll bar takes its room from the other direction, so one may call for the other.
     const int bar = m_scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroller);
     bool narrow = client.width() > room.width();
@@ -598,6 +599,29 @@ void MainWindow::fitInto(const QRect& available) {
     m_scroller->setFixedSize(view.expandedTo(kLeastClientView.boundedTo(client)));
     layout()->activate();
     adjustSize();
+}
+
+void MainWindow::placeFrameAt(QPoint topLeft) {
+    // Placed by its client area: where Qt takes a window's place to stand for its frame's
+    // depends on whether it knows the frame yet, and a window made but not yet framed
+    // would be placed as if it had none, its title bar above where it was put.
+    setGeometry(QRect(topLeft + QPoint(m_fittedFrame.left(), m_fittedFrame.top()), size()));
+}
+
+QMargins MainWindow::frameAround() {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins seen(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                        frame.bottom() - client.bottom());
+    QWindow* handle = windowHandle();
+    const std::optional<QMargins> said = handle ? platform::qt::windowManagerFrame(*handle) : std::nullopt;
+    if (!said) return seen;
+    // In the window's pixels, each side rounded up: a frame taken a pixel too narrow
+    // would put the window's edge that pixel past the screen's.
+    constexpr double kRoundingSlack = 1e-6;
+    const double ratio = devicePixelRatioF();
+    const auto up = [ratio](int pixels) { return static_cast<int>(std::ceil(pixels / ratio - kRoundingSlack)); };
+    return {up(said->left()), up(said->top()), up(said->right()), up(said->bottom())};
 }
 
 void MainWindow::keepInView(QWidget* widget) {
@@ -746,10 +770,11 @@ bool MainWindow::event(QEvent* event) {
     // The status bar's panels belong to the program; hovering a menu or a toolbar
     // button must not blank them with a (empty) status tip.
     if (event->type() == QEvent::StatusTip) return true;
-    // A window manager tells the decorations it puts round the window only once the
-    // window shows (a title bar, borders): the window fits itself again with them.
+    // A window manager frames the window as it shows, and may frame it otherwise than it
+    // said it would (or say nothing before): the window fits itself again with the
+    // frame it has.
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_placed && isVisible() &&
-        frameGeometry().size() - size() != m_fittedDecorations)
+        frameGeometry().size() - size() != m_seenDecorations)
         fitToScreen();
     return QMainWindow::event(event);
 }

@@ -120,6 +120,11 @@ private:
     /// On another screen: the size fitted to its free area, the place kept unless the
     /// window is still larger than the area.
     void followScreen();
+    /// What the window system puts round the window, in the window's pixels: the window
+    /// manager's own word where it gives one, else what Qt has seen.
+    QMargins frameAround();
+    /// Puts the window's frame (as it was last fitted with) at `topLeft`.
+    void placeFrameAt(QPoint topLeft);
     void keepInView(QWidget* widget);
     /// Scrolls sideways so that `page`'s left edge is in view.
     void showLeftEdge(const QWidget* page);
@@ -150,7 +155,8 @@ private:
     int m_pageShown = -1;  ///< the page shown when the tabs were last refreshed
     bool m_keysOnTabs = false;  ///< a page is being chosen by the keyboard on the page tabs
     std::unique_ptr<WindowSlot> m_slot;  ///< the window's place among the program's windows
-    QSize m_fittedDecorations;  ///< what the window system put round the window at the last fit
+    QMargins m_fittedFrame;    ///< what the window system put round the window at the last fit
+    QSize m_seenDecorations;   ///< what Qt had seen round it then
     // What waits for the next pass of the event loop (`tidy`): the model's writes come
     // by the hundred in a layout switch or an Open, and each would move the same
     // captions and lay the same tab chain again.

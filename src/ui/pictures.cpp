@@ -1,5 +1,9 @@
 #include "ui/pictures.h"
 
+#include <array>
+#include <utility>
+
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -8,6 +12,8 @@ namespace panelsmith::ui {
 namespace {
 
 constexpr int kIconSize = 28;
+// The sizes the program's icon is rendered in (dist/icons, built in as resources).
+constexpr std::array kProgramIconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // A sheet of paper with its corner folded over.
 void drawSheet(QPainter& p) {
@@ -136,6 +142,24 @@ QPixmap emblem(int size) {
     p.drawEllipse(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88));
     p.end();
     return picture;
+}
+
+QIcon programIcon() {
+    QIcon builtIn;
+    for (int size : kProgramIconSizes)
+        builtIn.addFile(QStringLiteral(":/icons/%1x%1/com.ombrix.Panelsmith.png").arg(size), QSize(size, size));
+    return QIcon::fromTheme(QGuiApplication::desktopFileName(), builtIn);
+}
+
+IconPicture::IconPicture(QIcon icon, int size, QWidget* parent) : QWidget(parent), m_icon(std::move(icon)), m_size(size) {
+    setFixedSize(size, size);
+}
+
+QSize IconPicture::sizeHint() const { return {m_size, m_size}; }
+
+void IconPicture::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    m_icon.paint(&painter, rect());
 }
 
 }  // namespace panelsmith::ui

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +27,8 @@ enum Column { kDeviceColumn, kDescriptionColumn, kSerialColumn, kStateColumn, kC
 constexpr int kFormWidth = 860;
 // Rows the table shows before the form grows no more of itself (the operator may enlarge it).
 constexpr int kRowsShown = 8;
+// Rows it keeps on a screen too small for the form.
+constexpr int kRowsAtLeast = 1;
 // The state column never narrows below this many average characters: in a form made
 // small it keeps whole words a line, and the table scrolls sideways instead.
 constexpr int kStateMinimumChars = 36;
@@ -41,6 +44,10 @@ public:
         const int readable = fontMetrics().averageCharWidth() * kStateMinimumChars;
         setColumnWidth(kStateColumn, std::max(readable, viewport()->width() - others));
     }
+
+    // As tall as it must be: the form gives it the height to spare (the Com boxes' texts
+    // take their wrapped height first), and on a small screen it shrinks to that.
+    QSize sizeHint() const override { return {QTableWidget::sizeHint().width(), minimumHeight()}; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -64,6 +71,7 @@ PortAssignmentForm::PortAssignmentForm(app::Program& program, QWidget* owner) : 
 
     m_devices = new DeviceTable(0, kColumnCount, this);
     m_devices->setObjectName(QStringLiteral("lstDevices"));
+    m_devices->setAccessibleName(QStringLiteral("Serial devices"));
     m_devices->setHorizontalHeaderLabels({QStringLiteral("Device"), QStringLiteral("Description"),
                                           QStringLiteral("Serial number"), QStringLiteral("State")});
     m_devices->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -121,16 +129,21 @@ PortAssignmentForm::PortAssignmentForm(app::Program& program, QWidget* owner) : 
     connect(refresh, &QPushButton::clicked, this, [this] { app::refreshPortAssignment(parts()); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { app::closePortAssignment(parts()); });
 
-    // On a small screen the form shrinks and what it holds scrolls, the buttons with it.
+    // On a small screen the table gives up its height first, down to its header and a
+    // row, and scrolls; then the Com boxes scroll. The buttons stay in view below.
     m_body = new QWidget;
     auto* all = new QVBoxLayout(m_body);
     all->addWidget(m_devices, 1);
     all->addLayout(ports, 0);
-    all->addWidget(buttons, 0);
     const int rowHeight = m_devices->verticalHeader()->defaultSectionSize();
-    m_devices->setMinimumHeight(m_devices->horizontalHeader()->sizeHint().height() + 3 * rowHeight);
-    const QSize whole = platform::qt::scrollWhereTooSmall(*this, m_body);
-    m_wanted = QSize(std::max(kFormWidth, whole.width()), whole.height() + (kRowsShown - 3) * rowHeight);
+    // With room for the sideways scroll bar, which a narrow form shows.
+    const int bar = m_devices->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_devices);
+    m_devices->setMinimumHeight(m_devices->horizontalHeader()->sizeHint().height() + kRowsAtLeast * rowHeight + bar +
+                                2 * m_devices->frameWidth());
+    const QSize whole = platform::qt::scrollWhereTooSmall(*this, m_body, buttons);
+    // Lower than that, nothing is gained: the table would show no row whole.
+    m_least = QSize(m_body->minimumSizeHint().width(), whole.height());
+    m_wanted = QSize(std::max(kFormWidth, whole.width()), whole.height() + (kRowsShown - kRowsAtLeast) * rowHeight);
 }
 
 void PortAssignmentForm::sync() {
@@ -167,6 +180,7 @@ void PortAssignmentForm::sync() {
         m_current[i]->setText(fromModel(model.current[i]));
     }
     if (isVisible()) return;
+    setMinimumSize(m_least);
     platform::qt::fitDialog(*this, m_wanted, parentWidget());
     show();
     raise();

@@ -42,6 +42,7 @@ private:
     std::array<QLabel*, 2> m_current{};
     QWidget* m_body = nullptr;  ///< everything the form holds, in a scroll area
     QSize m_wanted;             ///< the form's size where the screen has room
+    QSize m_least;              ///< the least size it may be given
     /// What the form last put in each Com box: a box showing anything else was edited.
     std::array<QString, 2> m_shown{};
 };

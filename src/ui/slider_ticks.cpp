@@ -10,6 +10,8 @@
 #include <QStyleOptionSlider>
 #include <QStylePainter>
 
+#include "ui/contrast.h"
+
 namespace panelsmith::ui {
 
 int tickInterval(int travel, int range, int step) {
@@ -21,13 +23,6 @@ int tickInterval(int travel, int range, int step) {
     const std::int64_t perStep = std::int64_t{unit} * travel;
     const std::int64_t steps = std::max<std::int64_t>(1, (needed + perStep - 1) / perStep);
     return static_cast<int>(std::min<std::int64_t>(steps * unit, std::max(range, unit)));
-}
-
-QColor TickedSlider::tickColour(const QPalette& palette) {
-    const QColor text = palette.color(QPalette::WindowText);
-    const QColor back = palette.color(QPalette::Window);
-    return QColor::fromRgbF((text.redF() + back.redF()) / 2, (text.greenF() + back.greenF()) / 2,
-                            (text.blueF() + back.blueF()) / 2);
 }
 
 void TickedSlider::paintEvent(QPaintEvent* /*event*/) {
@@ -47,7 +42,7 @@ void TickedSlider::paintEvent(QPaintEvent* /*event*/) {
     if (tickPosition() != NoTicks) {
         // Where Fusion puts them: a mark every tick interval from the minimum and one at
         // the maximum, under the handle's centre at each value, the end marks a pixel longer.
-        painter.setPen(tickColour(palette()));
+        painter.setPen(edgeColour(palette()));
         const bool across = orientation() == Qt::Horizontal;
         const int length = style()->pixelMetric(QStyle::PM_SliderLength, &option, this);
         const int reach = style()->pixelMetric(QStyle::PM_SliderTickmarkOffset, &option, this);

@@ -2,9 +2,6 @@
 
 #include <QSlider>
 
-class QColor;
-class QPalette;
-
 namespace panelsmith::ui {
 
 /// Tick marks closer together than this many pixels run into one another.
@@ -19,13 +16,10 @@ int tickInterval(int travel, int range, int step);
 /// A slider whose tick marks stand out from the window's background whatever the palette:
 /// Fusion draws them a shade darker than the background, which on a dark palette hardly
 /// shows. The style draws the groove and the handle; the marks are drawn here, where
-/// Fusion draws them, in `tickColour`.
+/// Fusion draws them, in `edgeColour`.
 class TickedSlider final : public QSlider {
 public:
     using QSlider::QSlider;
-
-    /// The marks' colour on `palette`: halfway between the window's text and background.
-    static QColor tickColour(const QPalette& palette);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

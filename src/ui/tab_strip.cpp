@@ -1,12 +1,17 @@
 #include "ui/tab_strip.h"
 
+#include <algorithm>
+
 #include <QAccessible>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionTab>
+
+#include "ui/contrast.h"
 
 namespace panelsmith::ui {
 
@@ -16,6 +21,8 @@ constexpr int kCaptionLines = 2;
 constexpr int kVerticalPadding = 8;
 constexpr int kHorizontalPadding = 4;
 constexpr int kFocusMargin = 2;  // between the focus mark and the caption it surrounds
+// The caption lies between a quarter of the tab's height from its top and from its bottom.
+constexpr int kCaptionBandEnds = 4;
 
 }  // namespace
 
@@ -113,7 +120,14 @@ void TabStrip::paintEvent(QPaintEvent*) {
         style()->drawControl(QStyle::CE_TabBarTabShape, &option, &painter, this);
         const QRect text = option.rect.adjusted(kHorizontalPadding, tab == m_current ? 0 : 2, -kHorizontalPadding, 0);
         QPalette colours = palette();
-        if (!available(tab)) colours.setCurrentColorGroup(QPalette::Disabled);  // a withdrawn page reads grey
+        if (!available(tab)) {
+            // A withdrawn page reads grey, and still reads: the greyed caption stands out
+            // from the tab as the style filled it, a shade darker than the window.
+            colours.setCurrentColorGroup(QPalette::Disabled);
+            colours.setColor(QPalette::WindowText,
+                             standingOut(colours.color(QPalette::WindowText), colours.color(QPalette::Active, QPalette::WindowText),
+                                         fillOf(option), kLeastTextContrast));
+        }
         style()->drawItemText(&painter, text, Qt::AlignCenter | Qt::TextWordWrap, colours, available(tab), caption(tab),
                               QPalette::WindowText);
         if (tab == m_current && hasFocus()) {
@@ -130,6 +144,25 @@ void TabStrip::paintEvent(QPaintEvent*) {
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
         }
     }
+}
+
+std::vector<QColor> TabStrip::fillOf(const QStyleOptionTab& tab) const {
+    const qreal scale = devicePixelRatioF();
+    QImage shape(tab.rect.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    shape.setDevicePixelRatio(scale);
+    shape.fill(palette().color(QPalette::Window));
+    QStyleOptionTab alone = tab;
+    alone.rect.moveTopLeft(QPoint(0, 0));
+    QPainter painter(&shape);
+    style()->drawControl(QStyle::CE_TabBarTabShape, &alone, &painter, this);
+    painter.end();
+    // Down its middle, across the rows the caption takes (a style may shade a tab from
+    // top to bottom).
+    std::vector<QColor> shades;
+    for (int y = shape.height() / kCaptionBandEnds; y <= shape.height() - shape.height() / kCaptionBandEnds; ++y)
+        if (const QColor shade = shape.pixelColor(shape.width() / 2, y); std::find(shades.begin(), shades.end(), shade) == shades.end())
+            shades.push_back(shade);
+    return shades;
 }
 
 void TabStrip::ask(int tab) {

@@ -3,8 +3,11 @@
 #include <functional>
 #include <vector>
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
+
+class QStyleOptionTab;
 
 namespace panelsmith::ui {
 
@@ -46,6 +49,8 @@ private:
         bool available = true;
     };
     void ask(int tab);
+    /// The colours the style fills `tab` with where its caption lies.
+    std::vector<QColor> fillOf(const QStyleOptionTab& tab) const;
     /// Tells a screen reader which tab is current (and focused, while the strip is).
     void announceCurrent();
     std::vector<Tab> m_tabs;

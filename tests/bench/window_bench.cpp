@@ -27,6 +27,7 @@
 #include "app/startup.h"
 #include "own_environment.h"
 #include "qt/qt_program_fixture.h"
+#include "ui/readable_style.h"
 #include "window/form.h"
 
 namespace panelsmith::bench {
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         QApplication application(argc, argv);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setStyle(new panelsmith::ui::ReadableStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
         QApplication::setQuitOnLastWindowClosed(false);
         benchmark::Initialize(&argc, argv);
         if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

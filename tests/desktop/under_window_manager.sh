@@ -70,3 +70,10 @@ if [[ -n ${PANELSMITH_SHOTS:-} ]]; then shots=(PANELSMITH_SHOTS="$PANELSMITH_SHO
 grep -q '^\[  PASSED  \] [1-9]' "$work/tests.log" || fail "no desktop test ran"
 grep -q 'SKIPPED' "$work/tests.log" && fail "a desktop test skipped on the desktop"
 cat "$work/tests.log"
+# The window's colours once more under a dark desktop's: Qt's KDE theme reading KDE's
+# Breeze Dark scheme from a kdeglobals, as Plasma gives it.
+"${own_env[@]}" "${x11_env[@]}" "${shots[@]}" DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" \
+    QT_QPA_PLATFORMTHEME=kde KDE_SESSION_VERSION=5 PANELSMITH_KDEGLOBALS="$(dirname "$0")/breeze-dark.kdeglobals" \
+    "$tests" --gtest_filter='DesktopTest.ChoicesAndWithdrawnPages*' >"$work/dark.log" 2>&1 || fail "the desktop tests failed on dark colours"
+grep -q '^\[  PASSED  \] 1 ' "$work/dark.log" || fail "the desktop test of the colours did not run on dark colours"
+cat "$work/dark.log"

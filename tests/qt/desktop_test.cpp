@@ -8,12 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStyleOptionButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QElapsedTimer>
@@ -21,12 +29,15 @@
 #include <QProcessEnvironment>
 #include <QImage>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTableWidget>
+#include <QHeaderView>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -35,6 +46,9 @@
 #include "platform/qt/qt_message_box.h"
 #include "qt_program_fixture.h"
 #include "ui/about_form.h"
+#include "ui/contrast.h"
+#include "ui/tab_strip.h"
+#include "window/form.h"
 #include "ui/port_assignment_form.h"
 
 namespace panelsmith::ui {
@@ -53,16 +67,30 @@ constexpr int kCentreSlack = 40;
 // and at least.
 constexpr qint64 kSettleRounds = 5;
 constexpr qint64 kLeastSettleMs = 1000;
+// How far inside a page tab its caption lies clear of the tab's edges.
+constexpr int kTabInset = 4;
+// How far outside a check box's or an option button's box its edge is looked for from.
+constexpr int kAround = 2;
+// The share of a part of the window the screen may show otherwise than the program drew
+// it alone and still show it: at a fractional scale the window's smoothed edges fall half
+// a pixel otherwise, a quarter of a check box's pixels. A place another window left, not
+// yet drawn again, differs all over.
+constexpr double kMostlyAsDrawn = 0.5;
 
 std::string str(const QString& text) { return text.toStdString(); }
 
 // A property of an X window as the window manager reads it.
-QString xprop(WId window, const char* property) {
+QString xprop(QStringList of, const char* property) {
     QProcess tool;
-    tool.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QString::fromLatin1(property)});
+    tool.start(QStringLiteral("xprop"), of << QString::fromLatin1(property));
     if (!tool.waitForFinished(-1)) return {};
     return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
 }
+QString xprop(WId window, const char* property) {
+    return xprop({QStringLiteral("-id"), QString::number(window)}, property);
+}
+// A property of the screen's root window, where the window manager says what it manages.
+QString rootProperty(const char* property) { return xprop({QStringLiteral("-root")}, property); }
 
 // Where an X window's client area lies on the screen, in the screen's pixels.
 QRect clientArea(WId window) {
@@ -88,11 +116,145 @@ QRect frameOf(WId window) {
     return clientArea(window).adjusted(-extents[0], -extents[2], extents[1], extents[3]);
 }
 
+// The work area the window manager gives windows (its _NET_WORKAREA for the first
+// desktop: the screen less the panels), in the screen's pixels; none where it says none.
+QRect workArea() {
+    const QString said = rootProperty("_NET_WORKAREA");
+    QList<int> numbers;
+    for (const QString& part : said.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        numbers.append(part.trimmed().toInt());
+    if (numbers.size() < 4) return {};
+    return {numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+// The least and the most size a window tells the window manager it may have
+// (WM_NORMAL_HINTS), in the screen's pixels; none it does not tell.
+std::pair<QSize, QSize> sizeBounds(WId window) {
+    const QString said = xprop(window, "WM_NORMAL_HINTS");
+    const auto bound = [&said](const char* which) {
+        const QRegularExpression line(QString::fromLatin1(which) + QStringLiteral(" size: (\\d+) by (\\d+)"));
+        const QRegularExpressionMatch found = line.match(said);
+        return found.hasMatch() ? QSize(found.captured(1).toInt(), found.captured(2).toInt()) : QSize();
+    };
+    return {bound("minimum"), bound("maximum")};
+}
+
+// How much of `widget` its holders up to its window leave in view, on the screen.
+QRect shownOnScreen(const QWidget* widget) {
+    QRect shown(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    for (const QWidget* holder = widget; !holder->isWindow(); ) {
+        holder = holder->parentWidget();
+        shown &= QRect(holder->mapToGlobal(QPoint(0, 0)), holder->size());
+    }
+    return shown;
+}
+
+// The share of the opaque pixels of `picture` that `screen` shows otherwise (by more than
+// rounding) with the picture's top left at `at`, or a pixel either way from there (a
+// fractional scale may place a picture half a pixel off), at the best of those places.
+double unlike(const QImage& screen, QPoint at, const QImage& picture) {
+    constexpr int kRounding = 8;
+    double best = 1;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            int opaque = 0;
+            int differing = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor wanted = picture.pixelColor(x, y);
+                    if (wanted.alpha() != 255) continue;
+                    ++opaque;
+                    const QPoint on = at + QPoint(x + dx, y + dy);
+                    if (!screen.rect().contains(on)) {
+                        ++differing;
+                        continue;
+                    }
+                    const QColor seen = screen.pixelColor(on);
+                    if (std::abs(seen.red() - wanted.red()) > kRounding || std::abs(seen.green() - wanted.green()) > kRounding ||
+                        std::abs(seen.blue() - wanted.blue()) > kRounding)
+                        ++differing;
+                }
+            }
+            if (opaque > 0) best = std::min(best, static_cast<double>(differing) / opaque);
+        }
+    }
+    return best;
+}
+
+// How far a line across `box` (in the screen's pixels) stands out from `background` where
+// it meets the box's edge: of each of the four ways in from outside the box to its middle
+// (along its middle row and its middle column), the most any pixel on the way stands out,
+// and of the four, the least. An edge that does not show on one side shows there.
+double edgeContrast(const QImage& screen, const QRect& box, const QColor& background) {
+    const QPoint middle = box.center();
+    const std::array<std::pair<QPoint, QPoint>, 4> ways = {{
+        {QPoint(box.left() - kAround, middle.y()), QPoint(1, 0)},
+        {QPoint(box.right() + kAround, middle.y()), QPoint(-1, 0)},
+        {QPoint(middle.x(), box.top() - kAround), QPoint(0, 1)},
+        {QPoint(middle.x(), box.bottom() + kAround), QPoint(0, -1)},
+    }};
+    double least = 21;
+    for (const auto& [from, step] : ways) {
+        double most = 1;
+        for (QPoint at = from; at != middle && screen.rect().contains(at); at += step)
+            most = std::max(most, contrast(screen.pixelColor(at), background));
+        least = std::min(least, most);
+    }
+    return least;
+}
+
+// The colour most of `area` of `screen` shows.
+QColor commonest(const QImage& screen, const QRect& area) {
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[screen.pixel(x, y)];
+    return QColor::fromRgb(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                               return a.second < b.second;
+                           })->first);
+}
+
+// The colour the text in `area` is drawn in, from two shots of it: as shown, and with the
+// same text drawn in `ink` (black or white, far from the background). Smoothed, no pixel
+// of a small caption is all text; the inked shot tells how much of each pixel the text
+// covers, and where it covers most, the shown pixel gives the text's colour.
+QColor textColour(const QImage& shown, const QImage& inked, const QRect& area, const QColor& background, const QColor& ink) {
+    // Below this share of a pixel, what the text adds is lost in the rounding.
+    constexpr double kLeastCover = 0.5;
+    const int inkFar = ink.red() + ink.green() + ink.blue() - background.red() - background.green() - background.blue();
+    double most = 0;
+    QPoint where;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = inked.pixelColor(x, y);
+            const double cover = static_cast<double>(pixel.red() + pixel.green() + pixel.blue() - background.red() -
+                                                     background.green() - background.blue()) / inkFar;
+            if (cover > most) {
+                most = cover;
+                where = QPoint(x, y);
+            }
+        }
+    }
+    if (most < kLeastCover) return background;
+    const QColor pixel = shown.pixelColor(where);
+    const auto channel = [most](int from, int seen) {
+        return std::clamp(static_cast<int>(std::lround(from + (seen - from) / most)), 0, 255);
+    };
+    return {channel(background.red(), pixel.red()), channel(background.green(), pixel.green()),
+            channel(background.blue(), pixel.blue())};
+}
+
 class DesktopTest : public ::testing::Test, public QtProgramFixture {
 protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X display with a window manager (ctest -L desktop)";
+        // One adapter, as a laptop has: Assign Devices lists it in a row of its table.
+        platform::SerialDevice adapter;
+        adapter.path = dir.filePath(QStringLiteral("ttyUSB0")).toStdString();
+        adapter.description = "FT232R USB UART";
+        adapter.manufacturer = "FTDI";
+        adapter.serialNumber = "A1B2C3D4";
+        serialDevices.listed = {adapter};
         start();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), kWindowManagerWaitMs));
         // Another program's window is active when each dialog opens, as when the program
@@ -217,13 +379,206 @@ TEST_F(DesktopTest, EveryDialogBelongsToTheMainWindowAndFitsTheScreen) {
     // The program's own forms open without a nested loop.
     m_other.activateWindow();
     window->menuAction(MenuItem::HelpAbout)->trigger();
-    expectOwnedAndFitting(window->aboutForm(), "About");
-    window->aboutForm()->reject();
+    AboutForm* about = window->aboutForm();
+    expectOwnedAndFitting(about, "About");
+    // A box of fixed content has one size, which the window manager is told: it offers
+    // no resizing.
+    const auto [aboutLeast, aboutMost] = sizeBounds(about->winId());
+    EXPECT_TRUE(aboutLeast.isValid() && aboutLeast == aboutMost)
+        << "About may be from " << aboutLeast.width() << "x" << aboutLeast.height() << " to " << aboutMost.width() << "x"
+        << aboutMost.height();
+    // Its picture is the program's icon drawn for the screen's scale, as sharp as the
+    // window's own: not a smaller picture enlarged.
+    const QWidget* picture = about->findChild<QWidget*>(QStringLiteral("picIcon"));
+    ASSERT_NE(picture, nullptr);
+    const qreal scale = about->devicePixelRatioF();
+    const QImage icon =
+        window->windowIcon().pixmap(picture->size(), scale).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QPoint at(qRound(picture->mapToGlobal(QPoint(0, 0)).x() * scale), qRound(picture->mapToGlobal(QPoint(0, 0)).y() * scale));
+    EXPECT_EQ(icon.size(), picture->size() * scale);
+    constexpr double kSameIcon = 0.01;
+    double differing = 1;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (differing = unlike(about->screen()->grabWindow(0).toImage(), at, icon)) <= kSameIcon; },
+                                kWindowManagerWaitMs))
+        << "the About box's picture at " << scale << ": " << differing << " of it otherwise than the icon";
+    about->reject();
+
     m_other.activateWindow();
     window->menuAction(MenuItem::ComPortAssign)->trigger();
-    expectOwnedAndFitting(window->portAssignmentForm(), "Assign Devices");
-    window->portAssignmentForm()->reject();
+    PortAssignmentForm* assign = window->portAssignmentForm();
+    expectOwnedAndFitting(assign, "Assign Devices");
+    // However small the screen, its buttons show whole below the device table, which
+    // gives up its height and scrolls, down to its header and a row; the form may be made
+    // no smaller than that, as far as the screen lets it be that large.
+    const QRect available = assign->screen()->availableGeometry();
+    const auto* table = assign->findChild<QTableWidget*>(QStringLiteral("lstDevices"));
+    ASSERT_NE(table, nullptr);
+    const QWidget* header = table->horizontalHeader();
+    EXPECT_TRUE(available.contains(shownOnScreen(header)));
+    EXPECT_EQ(shownOnScreen(header).height(), header->height()) << "the table's header cut off";
+    int buttons = 0;
+    for (const QAbstractButton* button : assign->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(assign) || button->text().isEmpty()) continue;
+        ++buttons;
+        const QRect whole(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_EQ(shownOnScreen(button), whole) << "button " << str(button->text()) << " cut off";
+        EXPECT_TRUE(available.contains(whole)) << "button " << str(button->text());
+    }
+    EXPECT_EQ(buttons, 3);
+    const qreal ratio = assign->devicePixelRatioF();
+    const QWidget* buttonRow = assign->findChild<QAbstractButton*>(QStringLiteral("cmdClose"))->parentWidget();
+    const QSize least = sizeBounds(assign->winId()).first;
+    const QSize wanted(buttonRow->sizeHint().width(),
+                       header->height() + table->verticalHeader()->defaultSectionSize() + buttonRow->sizeHint().height());
+    EXPECT_GE(least.width(), std::min(qRound(wanted.width() * ratio), qRound(available.width() * ratio) / 2))
+        << "Assign Devices may be made " << least.width() << " pixels wide";
+    EXPECT_GE(least.height(), std::min(qRound(wanted.height() * ratio), qRound(available.height() * ratio) / 2))
+        << "Assign Devices may be made " << least.height() << " pixels high";
+    assign->reject();
     EXPECT_EQ(m_checked, 6);
+}
+
+// The main window lies inside the work area with the frame the window manager drew round
+// it, however large that frame is at the screen's scale: its status bar and its border
+// whole above a panel or the screen's edge. (A window manager that takes a window for
+// larger than the screen as it maps it frames it otherwise, and places it lower.)
+TEST_F(DesktopTest, TheMainWindowFitsTheWorkAreaFrameAndAll) {
+    const QRect work = workArea();
+    ASSERT_FALSE(work.isEmpty()) << "the window manager gives no work area";
+    QRect frame;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (frame = frameOf(window->winId())).isValid(); }, kWindowManagerWaitMs))
+        << "never framed by the window manager";
+    const bool inside =
+        QTest::qWaitFor([&] { return work.contains(frame = frameOf(window->winId())); }, kWindowManagerWaitMs);
+    EXPECT_TRUE(inside) << "frame (device pixels) " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                        << frame.height() << " in the work area " << work.x() << "," << work.y() << " " << work.width()
+                        << "x" << work.height();
+    if (const QString shots = qEnvironmentVariable("PANELSMITH_SHOTS"); !shots.isEmpty())
+        window->screen()->grabWindow(0).save(shots + QStringLiteral("/main-window.png"));
+}
+
+// Under the desktop's colours, light or dark (the desktop tests run once more under Qt's
+// KDE theme reading a Breeze Dark kdeglobals): the edge of every unticked option button
+// and check box stands out from the window by 3:1 at least, and the caption of a page the
+// card does not have, greyed, is read as text is, 4.5:1 at least. Measured on the screen.
+TEST_F(DesktopTest, ChoicesAndWithdrawnPagesStandOutInTheDesktopsColours) {
+    if (const QString scheme = qEnvironmentVariable("PANELSMITH_KDEGLOBALS"); !scheme.isEmpty()) {
+        const QStringList window = QSettings(scheme, QSettings::IniFormat).value("Colors:Window/BackgroundNormal").toStringList();
+        ASSERT_EQ(window.size(), 3) << str(scheme);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(window[0].toInt(), window[1].toInt(), window[2].toInt()))
+            << "the desktop's colours are not the program's";
+    }
+    // Nothing over the window: the other program's window gone, frame and all (the
+    // window manager no longer lists it).
+    const QString other = QStringLiteral("0x") + QString::number(m_other.winId(), 16);
+    m_other.hide();
+    ASSERT_TRUE(QTest::qWaitFor([&other] { return !rootProperty("_NET_CLIENT_LIST").contains(other); },
+                                kWindowManagerWaitMs));
+    const qreal ratio = window->devicePixelRatioF();
+    const auto onScreen = [ratio](const QWidget* widget, const QRect& part) {
+        const QPoint at = widget->mapToGlobal(part.topLeft());
+        return QRect(QPoint(qRound(at.x() * ratio), qRound(at.y() * ratio)), part.size() * ratio);
+    };
+    // What the screen shows now, the window drawn as it is.
+    const auto shot = [this] {
+        QCoreApplication::processEvents();
+        window->repaint();
+        return window->screen()->grabWindow(0).toImage();
+    };
+    // Waits until `screen` (shot again while it does not) shows `part` of `widget` (in its
+    // pixels; at `at` on the screen) as the program draws it: a window manager may still be
+    // taking another window off the screen, whose place the window then draws again.
+    const auto shownAsDrawn = [&shot](QImage& screen, QWidget* widget, const QRect& part, QPoint at) {
+        const QImage drawn = widget->grab(part).toImage();
+        return QTest::qWaitFor([&] { return unlike(screen, at, drawn) <= kMostlyAsDrawn || ((screen = shot()), false); },
+                               kWindowManagerWaitMs);
+    };
+
+    std::map<std::string, int> measured;
+    QScrollBar* across = window->clientScroller()->horizontalScrollBar();
+    QScrollBar* down = window->clientScroller()->verticalScrollBar();
+    for (int page = 0; page < window::kPageCount; ++page) {
+        if (!program->form.pageAvailable(page)) continue;
+        program->form.operatorSelectPage(page);
+        // Where the pages scroll, their top left and their bottom right.
+        for (const bool far : {false, true}) {
+            across->setValue(far ? across->maximum() : across->minimum());
+            down->setValue(far ? down->maximum() : down->minimum());
+            QImage screen = shot();
+            const QWidget* view = window->clientScroller()->viewport();
+            const QRect inView = onScreen(view, view->rect());
+            const QRect band = onScreen(window->toolbarBand(), window->toolbarBand()->rect());
+            for (QAbstractButton* choice : window->clientArea()->findChildren<QAbstractButton*>()) {
+                const bool option = qobject_cast<QRadioButton*>(choice) != nullptr;
+                if ((!option && !qobject_cast<QCheckBox*>(choice)) || !choice->isVisible() || !choice->isEnabled() ||
+                    choice->isChecked())
+                    continue;
+                QStyleOptionButton look;
+                look.initFrom(choice);
+                const QRect indicator = choice->style()->subElementRect(
+                    option ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &look, choice);
+                const QRect box = onScreen(choice, indicator);
+                // Only where the pages show it whole, clear of the toolbar's band over them.
+                if (!inView.contains(box.adjusted(-kAround, -kAround, kAround, kAround)) || box.intersects(band)) continue;
+                ASSERT_TRUE(shownAsDrawn(screen, choice, indicator, box.topLeft())) << str(choice->text());
+                const QColor window = choice->palette().color(QPalette::Window);
+                const double edge = edgeContrast(screen, box, window);
+                EXPECT_GE(edge, kLeastEdgeContrast) << (option ? "option " : "check box ") << str(choice->text()) << " on page "
+                                                    << page << ": its edge " << edge << ":1 on " << str(window.name());
+                ++measured[option ? "option" : "check"];
+            }
+        }
+    }
+    EXPECT_GT(measured["option"], 0);
+    EXPECT_GT(measured["check"], 0);
+
+    // The dual-input card has no Audio page: its tab is greyed.
+    messageBox.answerNext(platform::MessageAnswer::Yes);
+    window->menuAction(MenuItem::CardTypeZ411)->trigger();
+    across->setValue(across->minimum());
+    down->setValue(down->minimum());
+    TabStrip* tabs = window->tabStrip();
+    const auto shownWhole = [&](QImage& screen) {
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            if (!tabs->available(tab) && !shownAsDrawn(screen, tabs, tabs->tabRect(tab), onScreen(tabs, tabs->tabRect(tab)).topLeft()))
+                return false;
+        return true;
+    };
+    QImage screen = shot();
+    ASSERT_TRUE(shownWhole(screen));
+    // The same with the greyed captions in black or white, whichever stands out more.
+    const QColor window = tabs->palette().color(QPalette::Window);
+    const QColor ink = contrast(Qt::black, window) > contrast(Qt::white, window) ? Qt::black : Qt::white;
+    QPalette inked = tabs->palette();
+    inked.setColor(QPalette::Disabled, QPalette::WindowText, ink);
+    tabs->setPalette(inked);
+    QImage inkedScreen = shot();
+    ASSERT_TRUE(shownWhole(inkedScreen));
+    tabs->setPalette(QPalette());
+    int withdrawn = 0;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (tabs->available(tab)) continue;
+        ++withdrawn;
+        // Inside the tab's edges.
+        const QRect caption = onScreen(tabs, tabs->tabRect(tab).adjusted(kTabInset, kTabInset, -kTabInset, -kTabInset));
+        ASSERT_TRUE(screen.rect().contains(caption));
+        const QColor background = commonest(screen, caption);
+        // Read from rounded pixels, the colour is good to a step of each channel: the text
+        // is taken at the step away from the background.
+        const QColor text = textColour(screen, inkedScreen, caption, background, ink);
+        const auto away = [](int channel, int from) { return std::clamp(channel + (channel < from ? -1 : 1), 0, 255); };
+        const QColor atMost(away(text.red(), background.red()), away(text.green(), background.green()),
+                            away(text.blue(), background.blue()));
+        EXPECT_GE(contrast(atMost, background), kLeastTextContrast)
+            << "the withdrawn tab " << str(tabs->caption(tab)) << ": " << str(text.name()) << " on " << str(background.name())
+            << ", " << contrast(text, background) << ":1";
+    }
+    EXPECT_GT(withdrawn, 0);
+    if (const QString shots = qEnvironmentVariable("PANELSMITH_SHOTS"); !shots.isEmpty()) {
+        const QString scheme = QFileInfo(qEnvironmentVariable("PANELSMITH_KDEGLOBALS")).baseName();
+        screen.save(shots + QStringLiteral("/colours") + (scheme.isEmpty() ? QString() : QLatin1Char('-') + scheme) +
+                    QStringLiteral(".png"));
+    }
 }
 
 // The main window has one size, which the window manager is told: it offers no way to

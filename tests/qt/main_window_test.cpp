@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +30,7 @@
 #include "qt_program_fixture.h"
 #include "ui/about_form.h"
 #include "ui/caption_fit.h"
+#include "ui/contrast.h"
 #include "ui/pictures.h"
 #include "ui/splash_form.h"
 #include "ui/tab_strip.h"
@@ -288,19 +288,6 @@ TEST_F(MainWindowTest, TheInputMarksFollowThePaletteLightOrDark) {
     window->setPalette(QPalette());
 }
 
-// The contrast of two colours as the web's accessibility guidelines reckon it (1 to 21).
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& colour) {
-        const auto channel = [](double value) {
-            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // A slider's tick marks read on the light and the dark palette alike: each mark stands out
 // from the background by at least 3:1 (as the guidelines ask of what a control shows).
 TEST_F(MainWindowTest, SliderTickMarksStandOutOnLightAndDarkPalettes) {
@@ -331,7 +318,7 @@ TEST_F(MainWindowTest, SliderTickMarksStandOutOnLightAndDarkPalettes) {
             }
         }
         EXPECT_GT(marks, 0) << "no tick mark drawn";
-        EXPECT_GE(least, 3.0) << "a mark against " << nameOf(background);
+        EXPECT_GE(least, kLeastEdgeContrast) << "a mark against " << nameOf(background);
     }
     window->setPalette(QPalette());
 }
@@ -404,11 +391,31 @@ TEST(WindowPlaceTest, CentredWhereItFitsElseAtTheFreeAreasTopLeft) {
     for (const Case& c : cases) EXPECT_EQ(firstPlace(c.frame, c.available), c.place) << c.screen;
 }
 
-TEST_F(MainWindowTest, TheWindowCarriesTheProgramsLogo) {
+// The window and the About box show the program's icon as the desktop has it: no theme
+// here has it installed, so the committed renderings built into the program, each at its
+// own size. (At other scales: DesktopTest.)
+TEST_F(MainWindowTest, TheWindowAndTheAboutBoxCarryTheProgramsIcon) {
     start();
     const QIcon icon = window->windowIcon();
     ASSERT_FALSE(icon.isNull());
-    for (int size : {16, 32, 48}) EXPECT_EQ(icon.pixmap(size).toImage(), emblem(size).toImage()) << size;
+    const auto rendering = [](int size) {
+        return QImage(QStringLiteral(PANELSMITH_ICONS "/%1x%1/com.ombrix.Panelsmith.png").arg(size))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    for (int size : {16, 24, 32, 48, 64}) {
+        ASSERT_FALSE(rendering(size).isNull()) << size;
+        EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), rendering(size))
+            << size;
+    }
+
+    menuAction(MenuItem::HelpAbout)->trigger();
+    QWidget* picture = window->aboutForm()->findChild<QWidget*>(QStringLiteral("picIcon"));
+    ASSERT_NE(picture, nullptr);
+    QImage drawn(picture->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    picture->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_TRUE(drawn == rendering(48)) << "the About box's picture is not the program's icon";
+    EXPECT_EQ(picture->size(), QSize(48, 48));
 }
 
 TEST_F(MainWindowTest, AboutIsModalAndClosesThroughTheProgram) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -134,6 +136,54 @@ TEST_F(PortAssignmentFormTest, ReadsAtAGlanceWholeNamesInATableThatTakesTheSpare
     form->resize(form->width(), form->height() + 200);
     form->layout()->activate();
     EXPECT_EQ(table->height(), before + 200);
+}
+
+// How much of `widget` its holders up to `form` leave in view, in the form's pixels.
+QRect shownPart(const QWidget* widget, const QWidget* form) {
+    QRect shown(widget->mapTo(form, QPoint(0, 0)), widget->size());
+    for (const QWidget* holder = widget->parentWidget(); holder && holder != form; holder = holder->parentWidget())
+        shown &= QRect(holder->mapTo(form, QPoint(0, 0)), holder->size());
+    return shown & form->rect();
+}
+
+// Made as small as it goes, the form keeps its buttons whole below the table, which gives
+// up its height down to its header and a row, and scrolls.
+TEST_F(PortAssignmentFormTest, ShrunkToItsLeastTheButtonsStayInViewBelowARowOfTheTable) {
+    window->menuAction(MenuItem::ComPortAssign)->trigger();
+    PortAssignmentForm* form = window->portAssignmentForm();
+    auto* table = child<QTableWidget>("lstDevices");
+    const int tallest = form->height();
+    form->resize(1, 1);
+    form->layout()->activate();
+    EXPECT_LT(form->height(), tallest);
+    EXPECT_GT(form->width(), 1);
+    for (const char* name : {"cmdAssign", "cmdRefresh", "cmdClose"}) {
+        const QWidget* button = child<QWidget>(name);
+        EXPECT_EQ(shownPart(button, form), QRect(button->mapTo(form, QPoint(0, 0)), button->size())) << name;
+    }
+    const int header = table->horizontalHeader()->height();
+    EXPECT_GE(shownPart(table->viewport(), form).height(), table->rowHeight(0)) << "no row of the table in view";
+    EXPECT_GE(shownPart(table, form).height(), header + table->rowHeight(0));
+    EXPECT_GT(table->verticalScrollBar()->maximum(), 0) << "the table's other rows are out of reach";
+}
+
+// Every control of the form has a name a screen reader says: the table its own, the Com
+// boxes their labels', the buttons their captions.
+TEST_F(PortAssignmentFormTest, EveryControlHasAName) {
+    window->menuAction(MenuItem::ComPortAssign)->trigger();
+    PortAssignmentForm* form = window->portAssignmentForm();
+    int named = 0;
+    for (QWidget* control : form->findChildren<QWidget*>()) {
+        if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(form) || control->focusProxy()) continue;
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(spoken, nullptr);
+        QString name = spoken->text(QAccessible::Name);
+        if (const auto labels = spoken->relations(QAccessible::Label); name.isEmpty() && !labels.isEmpty())
+            name = labels.first().first->text(QAccessible::Name);
+        EXPECT_FALSE(name.isEmpty()) << control->metaObject()->className() << " " << control->objectName().toStdString();
+        ++named;
+    }
+    EXPECT_GE(named, 6);  // the table, two Com boxes, three buttons
 }
 
 TEST_F(PortAssignmentFormTest, EnterInAComBoxAssignsAndTabLeavesTheTable) {

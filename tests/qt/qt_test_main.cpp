@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "file_test_watchdog.h"
+#include "ui/readable_style.h"
 
 namespace {
 
@@ -35,12 +36,19 @@ int main(int argc, char** argv) {
         // The transfers' journal too.
         qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        // A desktop's colours for the desktop tests: Qt's KDE theme reads them from the
+        // kdeglobals in the configuration folder, here the tests' own.
+        if (const QString colours = qEnvironmentVariable("PANELSMITH_KDEGLOBALS"); !colours.isEmpty()) {
+            QDir().mkpath(home.filePath(QStringLiteral("config")));
+            QFile::copy(colours, home.filePath(QStringLiteral("config/kdeglobals")));
+        }
     }
     standardHandler = qInstallMessageHandler(quietHandler);
     ::testing::InitGoogleTest(&argc, argv);
     panelsmith::watchdog::installFileRoadWatchdog();
     QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Drawn as the program draws its window.
+    QApplication::setStyle(new panelsmith::ui::ReadableStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     QApplication::setQuitOnLastWindowClosed(false);
     return RUN_ALL_TESTS();
 }

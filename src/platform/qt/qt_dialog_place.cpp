@@ -209,17 +209,28 @@ void keepOnScreen(QWidget& dialog) {
     dialog.installEventFilter(keeper);
 }
 
-QSize scrollWhereTooSmall(QDialog& dialog, QWidget* body) {
+QSize scrollWhereTooSmall(QDialog& dialog, QWidget* body, QWidget* below) {
     auto* scroller = new QScrollArea(&dialog);
     scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);  // a holder, not a stop of the tab chain
     scroller->setWidgetResizable(true);
     scroller->setWidget(body);
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroller);
+    layout->setSpacing(0);
+    layout->addWidget(scroller, 1);
     // The scroll area's own size hint is bounded far below a large screen; what the dialog
     // wants is its body's, whole.
-    return body->sizeHint().expandedTo(body->minimumSizeHint());
+    QSize whole = body->sizeHint().expandedTo(body->minimumSizeHint());
+    if (below) {
+        // Set in from the dialog's edges as the body's contents are.
+        const QMargins margins = body->layout() ? body->layout()->contentsMargins() : QMargins();
+        layout->addWidget(below, 0);
+        below->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
+        const QSize under = below->sizeHint().expandedTo(below->minimumSizeHint());
+        whole = QSize(std::max(whole.width(), under.width()), whole.height() + under.height());
+    }
+    return whole;
 }
 
 }  // namespace panelsmith::platform::qt

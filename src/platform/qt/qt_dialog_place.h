@@ -46,9 +46,10 @@ void keepOnScreen(QWidget& dialog);
 void centreOverOwner(QWidget& dialog);
 
 /// Lays `body` into `dialog` inside a frameless scroll area that shows its bars only where
-/// the dialog is smaller than `body`'s size hint, so that every control, the buttons
-/// included, can still be reached on a small screen. Returns the size the dialog needs to
-/// show `body` whole, for fitDialog.
-QSize scrollWhereTooSmall(QDialog& dialog, QWidget* body);
+/// the dialog is smaller than `body`'s size hint, so that every control can still be
+/// reached on a small screen; `below` (the dialog's buttons, or none) lies under the
+/// scroll area, outside it, always in view. Returns the size the dialog needs to show
+/// `body` and `below` whole, for fitDialog.
+QSize scrollWhereTooSmall(QDialog& dialog, QWidget* body, QWidget* below = nullptr);
 
 }  // namespace panelsmith::platform::qt
