@@ -20,10 +20,11 @@ using Micros = std::chrono::microseconds;
 
 /// A send stopped (File > Exit, shut-down) with its image on the way: what has not left
 /// is thrown away, so that the card hears a frame cut short, whose check fails, and keeps
-/// its setup. The transfer notes which it was: cut, or left whole (or acknowledged, or
-/// an earlier copy may have crossed whole), when the card may have taken the setup. Where
-/// the port cannot tell what it threw away, the line's time says whether the image's
-/// last byte had begun to cross.
+/// its setup. The transfer notes which it was: cut only where the port proves bytes of
+/// the image never left (its own buffer, the system's queue before the flush); else the
+/// card may have taken the setup (the image left whole, or crossed a line the port could
+/// not see the end of, as a pty's or a device server's; the card acknowledged it; an
+/// earlier copy may have crossed whole).
 void stopImageOnItsWay(Link& link) {
     TransferState& transfer = link.session.transfer;
     // Once the card has told its flash write's result, the send has its outcome.
@@ -38,17 +39,19 @@ void stopImageOnItsWay(Link& link) {
         return;
     }
     platform::SerialPort& serial = link.svc.serial;
-    std::optional<std::size_t> thrown;
-    if (serial.isOpen()) thrown = serial.discardOutput();
-    const Micros now = std::chrono::duration_cast<Micros>(link.svc.clock.now());
-    const Micros byteTime = platform::wireTime(1, serial.baudRate());
-    const bool lastByteWaited = now + byteTime < transfer.imageCrossedAt;
-    const bool cut =
-        transfer.imageCopies == 1 && !transfer.imageAcknowledged && (thrown ? *thrown > 0 : lastByteWaited);
+    const std::size_t thrown = serial.isOpen() ? serial.discardOutput() : 0;
+    // What was thrown away is the last of what was written: the image lost bytes only
+    // where more went than was written after it (a keep-alive behind it).
+    const std::uint64_t writtenAfter = link.state.bytesWritten - transfer.imageWrittenBy;
+    const bool cut = transfer.imageCopies == 1 && !transfer.imageAcknowledged && thrown > writtenAfter;
     transfer.stoppedImage = cut ? StoppedImage::Cut : StoppedImage::MayBeTaken;
     // What was thrown away takes no time on the line: the close waits for the byte that
-    // was crossing, and its own.
-    if (thrown.value_or(1) > 0) link.state.lineFreeAt = std::min(link.state.lineFreeAt, now + byteTime);
+    // was crossing, and its own. What the port cannot show thrown away may be crossing
+    // still, and is waited for.
+    if (thrown > 0) {
+        const Micros now = std::chrono::duration_cast<Micros>(link.svc.clock.now());
+        link.state.lineFreeAt = std::min(link.state.lineFreeAt, now + platform::wireTime(1, serial.baudRate()));
+    }
 }
 
 }  // namespace
@@ -85,7 +88,7 @@ Connection OpenComPort(Link& link) {
     LinkState& state = link.state;
     const ComPortChoice& ports = link.session.ports;
 
-    // A port left open would fail its own probe.
+    // A port left open is let go before the port is chosen again.
     if (serial.isOpen()) serial.close();
     link.session.portInUse = false;
     com_start(link);

@@ -57,7 +57,7 @@ bool writeFrame(Link& link, FrameKind kind, std::span<const std::uint8_t> messag
         state.answerAskedAt = link.svc.clock.now();
     if (written && kind == FrameKind::Data && isSendsImage(link, message)) {
         TransferState& transfer = link.session.transfer;
-        if (transfer.imageCopies++ == 0) transfer.imageCrossedAt = state.lineFreeAt;
+        if (transfer.imageCopies++ == 0) transfer.imageWrittenBy = state.bytesWritten;
     }
     return written;
 }
@@ -131,6 +131,7 @@ bool writeToLine(Link& link, std::span<const std::uint8_t> bytes) {
         dropFailedPort(link);
         return false;
     }
+    state.bytesWritten += bytes.size();
     const auto now = std::chrono::duration_cast<std::chrono::microseconds>(link.svc.clock.now());
     state.lineFreeAt = std::max(state.lineFreeAt, now) + platform::wireTime(bytes.size(), baud);
     state.lineConfirmedFree = false;

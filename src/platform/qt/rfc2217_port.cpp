@@ -916,7 +916,7 @@ std::size_t Rfc2217Port::bytesQueuedBySystem() {
     return unread + onLine;
 }
 
-std::optional<std::size_t> Rfc2217Port::discardOutput() {
+std::size_t Rfc2217Port::discardOutput() {
     if (!m_connection) return 0;
     std::size_t dropped = 0;
     {
@@ -931,8 +931,7 @@ std::optional<std::size_t> Rfc2217Port::discardOutput() {
     }
     std::string error;
     GensioThread::instance(error)->submit([connection = m_connection] { purgeOutput(*connection); });
-    if (dropped > 0) return dropped;
-    return std::nullopt;
+    return dropped;
 }
 
 std::optional<std::uint8_t> Rfc2217Port::readByte() {
