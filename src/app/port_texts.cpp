@@ -78,11 +78,11 @@ std::string portFaultText(const platform::PortFault& fault) {
             return "another program is using this device.";
         case PortFaultKind::LeftExclusive: {
             const std::string otherEnd = fault.holders.empty() ? "the program that offers the line"
-                                                                : holdersText(fault) + ", which holds its other end,";
+                                                                : holdersText(fault) + ", which holds its other end";
             return "the device is still marked for one program's use (exclusive) by a program that has ended: a "
                    "pseudo-terminal keeps that mark while its other end stays open, and no program you can see has "
                    "the device open.  Restart " +
-                   otherEnd + " or open the device once as root with this program, which clears the mark.";
+                   otherEnd + ", or open the device once as root with this program, which clears the mark.";
         }
         case PortFaultKind::StaleLock: {
             const std::string process =

@@ -8,6 +8,7 @@
 #include "link/link.h"
 #include "link/pump.h"
 #include "link/transmitter.h"
+#include "platform/network_port.h"
 
 namespace panelsmith::link {
 
@@ -103,8 +104,11 @@ Connection OpenComPort(Link& link) {
 
     state.comSettings = std::to_string(ports.baudRate) + ports.parityText + ports.dataStopText;
     const std::string device = chosenPortDevice(link);
-    // A port that did not open is tried once more.
-    if (!serial.open(device, kConnectionBaud)) serial.open(device, kConnectionBaud);
+    // A port that did not open is tried once more; not a device server's, whose open has
+    // had its time (it connects again within its limit): a second would double the wait
+    // and hide the first's reason behind its own.
+    if (!serial.open(device, kConnectionBaud) && !platform::namesNetworkPort(device))
+        serial.open(device, kConnectionBaud);
     link.session.portInUse = serial.isOpen();
     if (!serial.isOpen()) {
         link.session.transfer.portNotOpened = true;

@@ -51,8 +51,9 @@ case_settings_first() {
     if grep -q "noise" "$work/card.transcript"; then fail "settings_first: the card heard noise"; fi
     # The device given, the machine's other ttys are neither listed nor looked at. (The
     # look for the device's holders reads where other processes' descriptors lead, a tty
-    # of theirs among them: a call on a /proc path names no tty of the program's.)
-    if grep -vE '\((AT_FDCWD, )?"/proc/' "$work/get.trace" |
+    # of theirs among them: a call on a /proc path names no tty of the program's; nor does
+    # what a read brings, the kernel's table of tty drivers among it.)
+    if grep -vE '\((AT_FDCWD, )?"/proc/|^[0-9]+ +read\(' "$work/get.trace" |
         grep -E '"/sys/(class|bus)/tty|"/run/udev/data/|"/dev/(tty|serial/)'; then
         fail "settings_first: looked at the machine's other ttys"
     fi

@@ -312,6 +312,22 @@ INSTANTIATE_TEST_SUITE_P(
                           return f;
                       }(),
                       "another program is using this device: minicom (process 4242)."},
+        PortFaultCase{"LeftExclusive",
+                      [] {
+                          auto f = faultOf(platform::PortFaultKind::LeftExclusive, "Device or resource busy", 16);
+                          f.holders = {{4242, "socat"}};
+                          return f;
+                      }(),
+                      "the device is still marked for one program's use (exclusive) by a program that has ended: a "
+                      "pseudo-terminal keeps that mark while its other end stays open, and no program you can see "
+                      "has the device open.  Restart socat (process 4242), which holds its other end, or open the "
+                      "device once as root with this program, which clears the mark."},
+        PortFaultCase{"LeftExclusiveOtherEndUnseen",
+                      faultOf(platform::PortFaultKind::LeftExclusive, "Device or resource busy", 16),
+                      "the device is still marked for one program's use (exclusive) by a program that has ended: a "
+                      "pseudo-terminal keeps that mark while its other end stays open, and no program you can see "
+                      "has the device open.  Restart the program that offers the line, or open the device once as "
+                      "root with this program, which clears the mark."},
         PortFaultCase{"DanglingLink",
                       [] {
                           auto f = faultOf(platform::PortFaultKind::NoSuchDevice, "No such file or directory", 2);
