@@ -110,8 +110,8 @@ private:
 };
 
 // The machine's devices as a run's link sees them: none listed (the run maps both Com
-// ports to its own device), its device looked at as the machine's list looks (on a
-// thread of its own where the list has one, so that a signal is heard meanwhile).
+// ports to its own device), its device looked at as the machine's list looks (off the
+// run's thread where the list does so).
 class RunDeviceLooks final : public platform::SerialDeviceList {
 public:
     explicit RunDeviceLooks(platform::SerialDeviceList& machine) : m_machine(machine) {}

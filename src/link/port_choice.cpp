@@ -1,7 +1,5 @@
 #include "link/port_choice.h"
 
-#include <map>
-
 #include "link/connection.h"
 #include "link/link.h"
 #include "platform/network_port.h"

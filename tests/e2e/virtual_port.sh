@@ -60,9 +60,11 @@ stop_card() {
 }
 
 # served_image: a setup image the window sends to a card of its own (its defaults for a
-# Z410 with one byte moved), which the cards below serve; $work/served.
+# Z410 with one byte moved), which the cards below serve ($work/served), and the file a
+# get of it makes over the card's own line, with nothing between ($work/direct.qcx): the
+# reference for every get through the bridge.
 served_image() {
-    [[ -e $work/served ]] && return
+    [[ -e $work/direct.qcx ]] && return
     configure 1 "$work/com1" "$work/no-such-port" 1
     run_files edited "slider VideoInvalidDuration 45;save $work/edited.qcx;exit"
     start_card served --card z410 --save-image "$work/served" --exit-after-closes 1
@@ -70,6 +72,10 @@ served_image() {
     expect_status served-send 0
     wait_card served
     [[ -s $work/served ]] || fail "served: the card kept no image"
+    start_card direct --card z410 --image "$work/served" --exit-after-closes 1
+    cli direct get --port "$work/com1" "$work/direct.qcx"
+    expect_status direct 0
+    wait_card direct
 }
 
 # user_program: the program as a path the user nobody may run: the built one where it
@@ -113,12 +119,6 @@ nobody_cli() {
 case_bridged() {
     served_image
     bridge
-    # The card's own line gives the reference: a get over it, with nothing between.
-    start_card direct --card z410 --image "$work/served" --exit-after-closes 1
-    cli direct get --port "$work/com1" "$work/direct.qcx"
-    expect_status direct 0
-    wait_card direct
-
     card_on_bridge bridged-get --card z410 --image "$work/served" --exit-after-closes 1
     cli bridged-get get --port "$work/virt" "$work/bridged.qcx"
     expect_status bridged-get 0
@@ -175,10 +175,6 @@ killed_get() {
 case_killed_run() {
     served_image
     bridge
-    start_card direct --card z410 --image "$work/served" --exit-after-closes 1
-    cli direct get --port "$work/com1" "$work/direct.qcx"
-    expect_status direct 0
-    wait_card direct
     killed_get killed
     if [[ $(id -u) -ne 0 ]]; then
         echo "e2e: killed_run: another user's run needs root; only this user's ran"
