@@ -5,9 +5,9 @@
 #   bridged:     get and send through the bridge, byte for byte what they are over the
 #                card's own line; the bridge is the line's other end, not a program
 #                using the device.
-#   killed_run:  a get killed (SIGKILL) while the card's image crosses leaves the port
-#                usable: the next get, at once, retrieves the setup; as root and as
-#                another user (nobody).
+#   killed_run:  a send killed (SIGKILL) while its image crosses leaves the port usable:
+#                the next get, at once, retrieves the setup; as root and as another
+#                user (nobody).
 #   left_mark:   a pty left exclusive (TIOCEXCL) by a program killed before it let go:
 #                another user is refused, told that an ended program left the mark and
 #                how to free it; root's get clears it, and the other user's then works.
@@ -53,9 +53,9 @@ card_on_bridge() {
     fail "$name: the card did not start ($(cat "$work/$name.card.log"))"
 }
 
-# stop_card: the card ends (a card reset by its operator), the bridge stays.
-stop_card() {
-    kill "$card_pid" 2>/dev/null || true
+# reset_card: the card is reset (its power cut), the bridge stays: it says nothing more.
+reset_card() {
+    kill -KILL "$card_pid" 2>/dev/null || true
     wait "$card_pid" 2>/dev/null || true
 }
 
@@ -138,25 +138,32 @@ case_bridged() {
     echo "e2e: bridged: get and send through socat's pty, byte for byte"
 }
 
-# killed_get NAME [nobody]: through the bridge, a get that SIGKILL ends while the card's
-# image crosses (the card reset after it, as its operator would), then a get at once,
-# which must retrieve the setup; as root, or as the user nobody (nobody_runs first).
-killed_get() {
+# killed_send NAME [nobody]: through the bridge, a send that SIGKILL ends while its image
+# crosses to the card, then a get at once, which must retrieve the setup; as root, or as
+# the user nobody (nobody_runs first). The card is reset between the two: it was taking
+# the image in, silent since the program had read its last words, so nothing of the
+# killed run's is left on the line.
+killed_send() {
     local name=$1 who=${2:-} pid file
     card_on_bridge "$name" --card z410 --image "$work/served"
     if [[ $who == nobody ]]; then
-        "${as_nobody[@]}" "$nobody_program" get --port "$work/virt" "$work/out-nobody/killed.qcx" \
+        cp "$work/edited.qcx" "$work/out-nobody/edited.qcx"
+        "${as_nobody[@]}" "$nobody_program" send --port "$work/virt" "$work/out-nobody/edited.qcx" \
             >"$work/$name-killed.out" 2>"$work/$name-killed.err" </dev/null &
     else
-        "${own_env[@]}" "$program" get --port "$work/virt" "$work/killed.qcx" \
+        "${own_env[@]}" "$program" send --port "$work/virt" "$work/edited.qcx" \
             >"$work/$name-killed.out" 2>"$work/$name-killed.err" </dev/null &
     fi
     pid=$!
     pids+=("$pid")
-    await_card_image "$name"
+    for _ in $(seq 400); do
+        grep -q "the program's image begins to arrive" "$work/$name.transcript" && break
+        sleep 0.05
+    done
+    grep -q "the program's image begins to arrive" "$work/$name.transcript" || fail "$name: no image came"
     kill -KILL "$pid"
     wait "$pid" 2>/dev/null || true
-    stop_card
+    reset_card
 
     card_on_bridge "$name-next" --card z410 --image "$work/served" --exit-after-closes 1
     if [[ $who == nobody ]]; then
@@ -169,13 +176,13 @@ killed_get() {
     expect_status "$name-next" 0
     wait "$card_pid" || fail "$name-next: the card ended with status $?"
     cmp "$work/direct.qcx" "$file" || fail "$name-next: the file differs"
-    echo "e2e: $name: the get after the killed one retrieved the setup${who:+ (as $who)}"
+    echo "e2e: $name: the get after the killed send retrieved the setup${who:+ (as $who)}"
 }
 
 case_killed_run() {
     served_image
     bridge
-    killed_get killed
+    killed_send killed
     if [[ $(id -u) -ne 0 ]]; then
         echo "e2e: killed_run: another user's run needs root; only this user's ran"
         return
@@ -183,7 +190,7 @@ case_killed_run() {
     getent passwd nobody >/dev/null || fail "killed_run: no user nobody"
     nobody_runs
     chmod 0666 "$(readlink -f "$work/virt")"
-    killed_get killed_nobody nobody
+    killed_send killed_nobody nobody
 }
 
 # mark_and_die DEVICE: a process marks DEVICE exclusive and is killed before it lets go.

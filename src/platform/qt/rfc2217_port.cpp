@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/network_port.h"
+#include "platform/system_text.h"
 
 namespace panelsmith::platform::qt {
 
@@ -594,7 +595,7 @@ std::string lookupProblem(int error, int systemError) {
         case EAI_ADDRFAMILY:
 #endif
             return "no host of that name is known (" + std::string(gai_strerror(error)) + ")";
-        case EAI_SYSTEM: return std::strerror(systemError);
+        case EAI_SYSTEM: return errorText(systemError);
         default: return gai_strerror(error);
     }
 }
