@@ -156,11 +156,7 @@ killed_send() {
     fi
     pid=$!
     pids+=("$pid")
-    for _ in $(seq 400); do
-        grep -q "the program's image begins to arrive" "$work/$name.transcript" && break
-        sleep 0.05
-    done
-    grep -q "the program's image begins to arrive" "$work/$name.transcript" || fail "$name: no image came"
+    await_program_image "$name"
     kill -KILL "$pid"
     wait "$pid" 2>/dev/null || true
     reset_card

@@ -155,16 +155,22 @@ expect_said() {
     grep -qF "qrl-panelsmith: $2" "$work/$1.err" || fail "$1: stderr does not say \"$2\" ($(cat "$work/$1.err"))"
 }
 
-# await_card_image NAME: waits (20 s at most) until the card of NAME has begun to send
-# its image (a type-24 frame in its transcript).
-await_card_image() {
+# await_transcript NAME PATTERN WHAT: waits (20 s at most) until the transcript of the
+# card of NAME has a line PATTERN (grep's); fails saying WHAT did not happen otherwise.
+await_transcript() {
     local _
     for _ in $(seq 400); do
-        grep -q 'card>program .*; data .* \[24 ' "$work/$1.transcript" 2>/dev/null && return
+        grep -q "$2" "$work/$1.transcript" 2>/dev/null && return
         sleep 0.05
     done
-    fail "$1: the card sent no image"
+    fail "$1: $3"
 }
+
+# await_card_image NAME: the card of NAME has begun to send its image (a type-24 frame).
+await_card_image() { await_transcript "$1" 'card>program .*; data .* \[24 ' "the card sent no image"; }
+
+# await_program_image NAME: the program's image has begun to reach the card of NAME.
+await_program_image() { await_transcript "$1" "the program's image begins to arrive" "no image came"; }
 
 # stop_send NAME PORT [window]: through PORT, with the card of NAME serving what it stores
 # (--keep-sent, ending by itself after its third close): a get (before.qcx), a send of
@@ -184,11 +190,7 @@ stop_send() {
     fi
     pid=$!
     pids+=("$pid")
-    for _ in $(seq 400); do
-        grep -q "the program's image begins to arrive" "$work/$name.transcript" 2>/dev/null && break
-        sleep 0.05
-    done
-    grep -q "the program's image begins to arrive" "$work/$name.transcript" || fail "$name: no image came"
+    await_program_image "$name"
     stopped=0
     if [[ $how == window ]]; then
         kill -TERM "$pid"
