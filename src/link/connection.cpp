@@ -40,11 +40,11 @@ void stopImageOnItsWay(Link& link) {
         return;
     }
     platform::SerialPort& serial = link.svc.serial;
+    // What the port proves it threw away was written last, and the program writes
+    // nothing behind the image before the card answers it (a keep-alive waits for the
+    // frame out): those bytes are the image's.
     const std::size_t thrown = serial.isOpen() ? serial.discardOutput() : 0;
-    // What was thrown away is the last of what was written: the image lost bytes only
-    // where more went than was written after it (a keep-alive behind it).
-    const std::uint64_t writtenAfter = link.state.bytesWritten - transfer.imageWrittenBy;
-    const bool cut = transfer.imageCopies == 1 && !transfer.imageAcknowledged && thrown > writtenAfter;
+    const bool cut = transfer.imageCopies == 1 && !transfer.imageAcknowledged && thrown > 0;
     transfer.stoppedImage = cut ? StoppedImage::Cut : StoppedImage::MayBeTaken;
     // What was thrown away takes no time on the line: the close waits for the byte that
     // was crossing, and its own. What the port cannot show thrown away may be crossing

@@ -56,9 +56,6 @@ struct LinkState {
     /// When the last byte the program wrote will have crossed the line (clock time, at
     /// the speed it was written at); the line is idle from then on.
     std::chrono::microseconds lineFreeAt{0};
-    /// Bytes handed to the port since the program started: where a byte stands in what
-    /// was written, counted from the last (what a discard threw away is the last bytes).
-    std::uint64_t bytesWritten = 0;
     /// The card has answered the last frame written (acknowledged or refused it), so
     /// nothing of the program's is on the line; the next write clears it.
     bool lineConfirmedFree = false;

@@ -41,7 +41,7 @@ struct ComPortChoice {
     /// Entry n: why COMn could not be used at the last look or the last open of it, or
     /// why its connection was lost where the port told; kind None while it could.
     std::array<platform::PortFault, kComPortEntries> faults{};
-    /// The serial devices the machine listed at the last probe, or since, as devices were
+    /// The serial devices the machine listed at the last look, or since, as devices were
     /// plugged in and pulled out.
     std::vector<platform::SerialDevice> listed;
     /// A device was plugged in or pulled out while the port was busy: the ports follow
@@ -114,11 +114,9 @@ struct TransferState {
     std::vector<std::uint8_t> imageDelivered;
     /// The card's flash-write result for this send, when it reported one.
     std::optional<std::uint8_t> flashResult;
-    /// Copies of this send's image written (the first and its repeats), the bytes the
-    /// port had been handed once the first was (LinkState::bytesWritten), and whether the
+    /// Copies of this send's image written (the first and its repeats), and whether the
     /// card acknowledged one.
     int imageCopies = 0;
-    std::uint64_t imageWrittenBy = 0;
     bool imageAcknowledged = false;
     /// What the send left the card with when it was stopped with its image on the way.
     StoppedImage stoppedImage = StoppedImage::None;

@@ -55,10 +55,7 @@ bool writeFrame(Link& link, FrameKind kind, std::span<const std::uint8_t> messag
     if (written && kind == FrameKind::Data && state.awaitedAnswer && !message.empty() &&
         message[0] == state.answerRequest)
         state.answerAskedAt = link.svc.clock.now();
-    if (written && kind == FrameKind::Data && isSendsImage(link, message)) {
-        TransferState& transfer = link.session.transfer;
-        if (transfer.imageCopies++ == 0) transfer.imageWrittenBy = state.bytesWritten;
-    }
+    if (written && kind == FrameKind::Data && isSendsImage(link, message)) ++link.session.transfer.imageCopies;
     return written;
 }
 
@@ -131,7 +128,6 @@ bool writeToLine(Link& link, std::span<const std::uint8_t> bytes) {
         dropFailedPort(link);
         return false;
     }
-    state.bytesWritten += bytes.size();
     const auto now = std::chrono::duration_cast<std::chrono::microseconds>(link.svc.clock.now());
     state.lineFreeAt = std::max(state.lineFreeAt, now) + platform::wireTime(bytes.size(), baud);
     state.lineConfirmedFree = false;
