@@ -76,6 +76,14 @@ std::string portFaultText(const platform::PortFault& fault) {
                        "remove the file with \"sudo rm " +
                        fault.lockFile + "\".";
             return "another program is using this device.";
+        case PortFaultKind::LeftExclusive: {
+            const std::string otherEnd = fault.holders.empty() ? "the program that offers the line"
+                                                                : holdersText(fault) + ", which holds its other end";
+            return "the device is still marked for one program's use (exclusive) by a program that has ended: a "
+                   "pseudo-terminal keeps that mark while its other end stays open, and no program you can see has "
+                   "the device open.  Restart " +
+                   otherEnd + ", or open the device once as root with this program, which clears the mark.";
+        }
         case PortFaultKind::StaleLock: {
             const std::string process =
                 fault.holders.empty() ? "a process" : "process " + std::to_string(fault.holders.front().pid);

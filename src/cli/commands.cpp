@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 #include <system_error>
@@ -108,6 +109,22 @@ private:
     bool m_said = false;
 };
 
+// The machine's devices as a run's link sees them: none listed (the run maps both Com
+// ports to its own device), its device looked at as the machine's list looks (off the
+// run's thread where the list does so).
+class RunDeviceLooks final : public platform::SerialDeviceList {
+public:
+    explicit RunDeviceLooks(platform::SerialDeviceList& machine) : m_machine(machine) {}
+    std::vector<platform::SerialDevice> devices() override { return {}; }
+    bool mayOpen(const std::string& device) override { return m_machine.mayOpen(device); }
+    std::vector<platform::PortFault> look(std::span<const std::string> devices) override {
+        return m_machine.look(devices);
+    }
+
+private:
+    platform::SerialDeviceList& m_machine;
+};
+
 // The Card ID texts a card keeps as its own when a setup is cloned onto it.
 constexpr std::array kCardIdTexts = {window::names::CardId, window::names::InputBCardId};
 
@@ -124,11 +141,12 @@ public:
           m_verbose(invocation.verbose),
           m_settings(platform.operatorSettings),
           m_console([this](std::string_view line) { message(line); }),
+          m_looks(platform.devices != nullptr ? std::make_unique<RunDeviceLooks>(*platform.devices) : nullptr),
           m_services{m_console,  platform.timers, platform.clock,   platform.events, m_settings,
                      m_dialogs,  m_dialogs,       m_dialogs,        platform.serial, platform.files,
                      // The run maps both Com ports to its own device (usePort): the
-                     // link lists none of the machine's.
-                     nullptr},
+                     // link lists none of the machine's, and looks at that device alone.
+                     m_looks.get()},
           m_application(m_services),
           m_program(m_application.program()),
           m_devices(platform.devices),
@@ -552,6 +570,7 @@ private:
     RunSettings m_settings;
     ConsoleMessageBox m_console;
     NoDialogs m_dialogs;
+    std::unique_ptr<RunDeviceLooks> m_looks;
     platform::Services m_services;
     // The program wired as the window's is, so that the controls' events run as the
     // window shows an image.

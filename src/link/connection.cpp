@@ -8,6 +8,7 @@
 #include "link/link.h"
 #include "link/pump.h"
 #include "link/transmitter.h"
+#include "platform/network_port.h"
 
 namespace panelsmith::link {
 
@@ -20,10 +21,11 @@ using Micros = std::chrono::microseconds;
 
 /// A send stopped (File > Exit, shut-down) with its image on the way: what has not left
 /// is thrown away, so that the card hears a frame cut short, whose check fails, and keeps
-/// its setup. The transfer notes which it was: cut, or left whole (or acknowledged, or
-/// an earlier copy may have crossed whole), when the card may have taken the setup. Where
-/// the port cannot tell what it threw away, the line's time says whether the image's
-/// last byte had begun to cross.
+/// its setup. The transfer notes which it was: cut only where the port proves bytes of
+/// the image never left (its own buffer, the system's queue before the flush); else the
+/// card may have taken the setup (the image left whole, or crossed a line the port could
+/// not see the end of, as a pty's or a device server's; the card acknowledged it; an
+/// earlier copy may have crossed whole).
 void stopImageOnItsWay(Link& link) {
     TransferState& transfer = link.session.transfer;
     // Once the card has told its flash write's result, the send has its outcome.
@@ -38,17 +40,19 @@ void stopImageOnItsWay(Link& link) {
         return;
     }
     platform::SerialPort& serial = link.svc.serial;
-    std::optional<std::size_t> thrown;
-    if (serial.isOpen()) thrown = serial.discardOutput();
-    const Micros now = std::chrono::duration_cast<Micros>(link.svc.clock.now());
-    const Micros byteTime = platform::wireTime(1, serial.baudRate());
-    const bool lastByteWaited = now + byteTime < transfer.imageCrossedAt;
-    const bool cut =
-        transfer.imageCopies == 1 && !transfer.imageAcknowledged && (thrown ? *thrown > 0 : lastByteWaited);
+    // What the port proves it threw away was written last, and the program writes
+    // nothing behind the image before the card answers it (a keep-alive waits for the
+    // frame out): those bytes are the image's.
+    const std::size_t thrown = serial.isOpen() ? serial.discardOutput() : 0;
+    const bool cut = transfer.imageCopies == 1 && !transfer.imageAcknowledged && thrown > 0;
     transfer.stoppedImage = cut ? StoppedImage::Cut : StoppedImage::MayBeTaken;
     // What was thrown away takes no time on the line: the close waits for the byte that
-    // was crossing, and its own.
-    if (thrown.value_or(1) > 0) link.state.lineFreeAt = std::min(link.state.lineFreeAt, now + byteTime);
+    // was crossing, and its own. What the port cannot show thrown away may be crossing
+    // still, and is waited for.
+    if (thrown > 0) {
+        const Micros now = std::chrono::duration_cast<Micros>(link.svc.clock.now());
+        link.state.lineFreeAt = std::min(link.state.lineFreeAt, now + platform::wireTime(1, serial.baudRate()));
+    }
 }
 
 }  // namespace
@@ -85,7 +89,7 @@ Connection OpenComPort(Link& link) {
     LinkState& state = link.state;
     const ComPortChoice& ports = link.session.ports;
 
-    // A port left open would fail its own probe.
+    // A port left open is let go before the port is chosen again.
     if (serial.isOpen()) serial.close();
     link.session.portInUse = false;
     com_start(link);
@@ -100,8 +104,11 @@ Connection OpenComPort(Link& link) {
 
     state.comSettings = std::to_string(ports.baudRate) + ports.parityText + ports.dataStopText;
     const std::string device = chosenPortDevice(link);
-    // A port that did not open is tried once more.
-    if (!serial.open(device, kConnectionBaud)) serial.open(device, kConnectionBaud);
+    // A port that did not open is tried once more; not a device server's, whose open has
+    // had its time (it connects again within its limit): a second would double the wait
+    // and hide the first's reason behind its own.
+    if (!serial.open(device, kConnectionBaud) && !platform::namesNetworkPort(device))
+        serial.open(device, kConnectionBaud);
     link.session.portInUse = serial.isOpen();
     if (!serial.isOpen()) {
         link.session.transfer.portNotOpened = true;

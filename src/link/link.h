@@ -123,8 +123,9 @@ private:
     MessageSink* m_messages;
 };
 
-/// Probes COM1 and COM2 and has the operator's side choose the port of the next
-/// connection; opens no connection and tells the operator nothing.
+/// Learns what COM1 and COM2 stand for without opening either (DetectComPorts) and has
+/// the operator's side choose the port of the next connection; opens nothing and tells
+/// the operator nothing.
 void com_start(Link& link);
 /// The Get Configuration command: the retrieve; returns when it has ended.
 void GetClicked(Link& link);
@@ -146,16 +147,17 @@ void OnComm(Link& link);
 /// bytes that wait afterwards. Returns when none wait or the connection was closed.
 void ReceiveBytes(Link& link);
 
-/// Whether COMn opened at the last probe; false for any number outside 1 to 4.
+/// Whether COMn looked usable at the last look (or a device server's port, not checked);
+/// false for any number outside 1 to 4.
 bool IsComPortAvailable(const Link& link, int port);
 /// The device the chosen port stands for (settings group "Ports").
 std::string chosenPortDevice(const Link& link);
 /// Keeps the reason the chosen port gave for the open that just failed, for the box
 /// that says no port is available.
 void notePortNotOpened(Link& link);
-/// Looks at the chosen port's device once more after the port closed by itself under a
-/// transfer, and keeps why it cannot be used now (an adapter pulled out is no longer
-/// there); no fault when it opens again.
+/// Looks at the chosen port's device once more, without opening it, after the port
+/// closed by itself under a transfer, and keeps why it cannot be used now (an adapter
+/// pulled out is no longer there); no fault when nothing shows.
 void notePortLost(Link& link);
 
 /// Fills the link's fixed outgoing messages.

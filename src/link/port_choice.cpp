@@ -1,16 +1,13 @@
 #include "link/port_choice.h"
 
-#include <map>
-
 #include "link/connection.h"
 #include "link/link.h"
+#include "platform/network_port.h"
 #include "platform/port_devices.h"
 
 namespace panelsmith::link {
 
 namespace {
-
-constexpr int kProbeBaud = kConnectionBaud;
 
 // The Com ports' devices from the last listing, chosen without opening any.
 std::vector<std::string> chooseDevices(const Link& link) {
@@ -18,6 +15,19 @@ std::vector<std::string> chooseDevices(const Link& link) {
     if (devices == nullptr) return platform::chooseComDevices(link.svc.settings, link.session.ports.listed);
     return platform::chooseComDevices(link.svc.settings, link.session.ports.listed,
                                       [devices](const std::string& device) { return devices->mayOpen(device); });
+}
+
+// What the system says of each of `devices` that is a local path, in their order, seen
+// without opening any (one walk over the processes' open files for all of them): an
+// open raises DTR and RTS on whatever hangs on a line, so a device is opened only to talk
+// to a card. A device server's port is neither looked at nor asked (no name lookup, no
+// connection) until a transfer needs it.
+std::vector<platform::PortFault> lookAtLocal(const Link& link, const std::vector<std::string>& devices) {
+    std::vector<std::string> local;
+    for (const std::string& device : devices)
+        if (!device.empty() && !platform::namesNetworkPort(device)) local.push_back(device);
+    if (local.empty()) return {};
+    return platform::lookThrough(link.svc.devices, local);
 }
 
 // The state of a port that stands for no device.
@@ -31,31 +41,27 @@ platform::PortFault noDevice() {
 
 std::string chosenPortDevice(const Link& link) {
     const ComPortChoice& ports = link.session.ports;
-    const std::string& probed = ports.devices[static_cast<std::size_t>(ports.comPort)];
-    return probed.empty() ? platform::mappedComDevice(link.svc.settings, ports.comPort) : probed;
+    const std::string& looked = ports.devices[static_cast<std::size_t>(ports.comPort)];
+    return looked.empty() ? platform::mappedComDevice(link.svc.settings, ports.comPort) : looked;
 }
 
 void DetectComPorts(Link& link) {
     ComPortChoice& ports = link.session.ports;
-    platform::SerialPort& serial = link.svc.serial;
     ports.devicesChanged = false;
     ports.listed = link.svc.devices ? link.svc.devices->devices() : std::vector<platform::SerialDevice>{};
     const std::vector<std::string> chosen = chooseDevices(link);
-    // Only the two Com ports' devices are opened, each once however often it is named.
-    std::map<std::string, platform::PortFault> probed;
+    const std::vector<platform::PortFault> looks = lookAtLocal(link, chosen);
+    std::size_t nextLook = 0;
     for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
         const auto n = static_cast<std::size_t>(port);
         ports.devices[n] = chosen[n - platform::kFirstComPort];
         if (ports.devices[n].empty()) {
-            // No device the program may take: nothing to open.
+            // No device the program may take.
             ports.faults[n] = noDevice();
             ports.available[n] = false;
             continue;
         }
-        auto known = probed.find(ports.devices[n]);
-        if (known == probed.end())
-            known = probed.emplace(ports.devices[n], platform::probeDevice(serial, ports.devices[n], kProbeBaud)).first;
-        ports.faults[n] = known->second;
+        ports.faults[n] = platform::namesNetworkPort(ports.devices[n]) ? platform::PortFault{} : looks[nextLook++];
         ports.available[n] = !ports.faults[n].failed();
     }
 }
@@ -69,12 +75,7 @@ bool followDevices(Link& link) {
     ports.devicesChanged = false;
     ports.listed = link.svc.devices ? link.svc.devices->devices() : std::vector<platform::SerialDevice>{};
     const std::vector<std::string> chosen = chooseDevices(link);
-    // A network port or any path the system cannot be asked about keeps its probe; the
-    // others are looked at together.
-    std::vector<std::string> local;
-    for (const std::string& device : chosen)
-        if (device.starts_with('/')) local.push_back(device);
-    const std::vector<platform::PortFault> looks = platform::lookThrough(link.svc.devices, local);
+    const std::vector<platform::PortFault> looks = lookAtLocal(link, chosen);
     std::size_t nextLook = 0;
     for (int port = platform::kFirstComPort; port <= platform::kLastComPort; ++port) {
         const auto n = static_cast<std::size_t>(port);
@@ -85,17 +86,15 @@ bool followDevices(Link& link) {
             ports.available[n] = false;
             continue;
         }
-        if (!device.starts_with('/')) {
-            ports.devices[n] = device;
-            continue;
-        }
-        const platform::PortFault look = looks[nextLook++];
-        // The last probe knew more than a look can (a port with no answer behind it, a
-        // line that refused its settings): it stands while the port keeps its device and
-        // the device has neither gone nor come back.
+        // The last open of the port knew more than a look can (a server that refused, a
+        // line that refused its settings): it stands while the port keeps its device
+        // and the device has neither gone nor come back. A device server's port newly
+        // named is not checked.
+        const bool network = platform::namesNetworkPort(device);
+        const platform::PortFault look = network ? platform::PortFault{} : looks[nextLook++];
         const bool gone = look.kind == platform::PortFaultKind::NoSuchDevice;
         const bool wasGone = ports.faults[n].kind == platform::PortFaultKind::NoSuchDevice;
-        if (device == ports.devices[n] && !gone && !wasGone) continue;
+        if (device == ports.devices[n] && (network || (!gone && !wasGone))) continue;
         ports.devices[n] = device;
         ports.faults[n] = look;
         ports.available[n] = !look.failed();
@@ -111,13 +110,19 @@ bool portBusy(const Link& link) {
 
 void notePortNotOpened(Link& link) {
     ComPortChoice& ports = link.session.ports;
-    ports.faults[static_cast<std::size_t>(ports.comPort)] = platform::lastOpenFault(link.svc.serial);
+    const auto n = static_cast<std::size_t>(ports.comPort);
+    ports.faults[n] = platform::lastOpenFault(link.svc.serial);
+    // The port is offered again once a look finds nothing wrong with it.
+    ports.available[n] = false;
 }
 
 void notePortLost(Link& link) {
     ComPortChoice& ports = link.session.ports;
+    // What became of the device, seen without opening it (a device server's line, whose
+    // port tells why it closed where it can, is not asked again).
+    const std::string device = chosenPortDevice(link);
     ports.faults[static_cast<std::size_t>(ports.comPort)] =
-        platform::probeDevice(link.svc.serial, chosenPortDevice(link), kProbeBaud);
+        platform::namesNetworkPort(device) ? platform::PortFault{} : lookAtLocal(link, {device}).front();
 }
 
 bool IsComPortAvailable(const Link& link, int port) {
@@ -142,7 +147,7 @@ void chooseComPort(Link& link, int port) {
 }
 
 void refreshComPorts(Link& link) {
-    // Probing closes and reopens ports: never under a running transfer.
+    // The ports stand as they are while a transfer runs on one of them.
     if (link.session.transfer.kind != TransferKind::None) return;
     link.state.refreshingComPorts = true;
     com_start(link);

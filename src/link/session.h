@@ -30,16 +30,18 @@ enum class CloseReason : std::uint8_t {
 /// Entries of the ports' arrays: indexed by the port's number, COM1 at 1.
 inline constexpr std::size_t kComPortEntries = platform::kLastComPort + 1;
 
-/// The ports: which opened at the last probe, and the one the next connection uses.
+/// The ports: which may be used as the last look saw them, and the one the next
+/// connection uses.
 struct ComPortChoice {
-    /// Entry n: COMn opened and closed at the last probe.
+    /// Entry n: COMn looked usable at the last look (a device server's port is not
+    /// checked, and counts as usable).
     std::array<bool, kComPortEntries> available{};
-    /// Entry n: the device COMn stood for at the last probe.
+    /// Entry n: the device COMn stood for at the last look.
     std::array<std::string, kComPortEntries> devices{};
-    /// Entry n: why COMn could not be used at the last probe or the last open of it, or
+    /// Entry n: why COMn could not be used at the last look or the last open of it, or
     /// why its connection was lost where the port told; kind None while it could.
     std::array<platform::PortFault, kComPortEntries> faults{};
-    /// The serial devices the machine listed at the last probe, or since, as devices were
+    /// The serial devices the machine listed at the last look, or since, as devices were
     /// plugged in and pulled out.
     std::vector<platform::SerialDevice> listed;
     /// A device was plugged in or pulled out while the port was busy: the ports follow
@@ -73,8 +75,8 @@ struct CardIdentity {
 /// What a send that was stopped on its way out (File > Exit, shut-down) left the card with.
 enum class StoppedImage : std::uint8_t {
     None,        ///< no image of the send was on its way when it stopped
-    Cut,         ///< the image's frame was cut short on the line: the card keeps its setup
-    MayBeTaken,  ///< the frame had left whole (or the card acknowledged it): the card may have taken the setup
+    Cut,         ///< bytes of the image's frame provably never left: the card keeps its setup
+    MayBeTaken,  ///< nothing of the frame was withheld (or the card acknowledged it): the card may have taken the setup
 };
 
 /// The transfer being run (at most one at a time) and the dialogue flags around it.
@@ -112,10 +114,9 @@ struct TransferState {
     std::vector<std::uint8_t> imageDelivered;
     /// The card's flash-write result for this send, when it reported one.
     std::optional<std::uint8_t> flashResult;
-    /// Copies of this send's image written (the first and its repeats), when the first
-    /// will have crossed the line (clock time), and whether the card acknowledged one.
+    /// Copies of this send's image written (the first and its repeats), and whether the
+    /// card acknowledged one.
     int imageCopies = 0;
-    std::chrono::microseconds imageCrossedAt{0};
     bool imageAcknowledged = false;
     /// What the send left the card with when it was stopped with its image on the way.
     StoppedImage stoppedImage = StoppedImage::None;

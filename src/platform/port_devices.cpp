@@ -23,12 +23,6 @@ PortFault lastOpenFault(const SerialPort& serial) {
     return fault;
 }
 
-PortFault probeDevice(SerialPort& serial, const std::string& device, int baud) {
-    if (!serial.open(device, baud)) return lastOpenFault(serial);
-    serial.close();
-    return {};
-}
-
 std::string storedName(const SerialDevice& device) {
     return device.byIdLink.empty() ? device.path : device.byIdLink;
 }

@@ -19,9 +19,6 @@ std::string mappedComDevice(const Settings& settings, int portNumber);
 /// Why `serial` could not open the device it was last asked to: its own reason, or
 /// Other where it gave none (a failed open is never taken for a usable port).
 PortFault lastOpenFault(const SerialPort& serial);
-/// Opens `device` at `baud` and closes it again at once: no fault when it opened, else
-/// why not (lastOpenFault).
-PortFault probeDevice(SerialPort& serial, const std::string& device, int baud);
 
 
 /// The devices COM1 and COM2 stand for (element 0 is COM1), decided without opening any

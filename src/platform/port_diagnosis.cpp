@@ -1,6 +1,7 @@
 #include "platform/port_diagnosis.h"
 
 #include "platform/port_lock.h"
+#include "platform/system_text.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,8 +15,6 @@
 #include <string_view>
 #include <system_error>
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -24,22 +23,25 @@ namespace panelsmith::platform {
 
 namespace {
 
-std::string systemText(int errorNumber) { return std::strerror(errorNumber); }
+/// The kernel's tty drivers and the device numbers each serves (their major and a range
+/// of minors), one a line: "serial  /dev/ttyS  4 64-111 serial".
+constexpr const char* kTtyDrivers = "/proc/tty/drivers";
+/// The device every pty's master is opened through (/dev/ptmx, /dev/pts/ptmx).
+constexpr unsigned kPtmxMajor = 5;
+constexpr unsigned kPtmxMinor = 2;
+/// The majors of the Unix98 ptys' slaves: each holds 256 of them where the minor number
+/// has 8 bits, or every one where it has 20 (the pty's index is then the minor).
+constexpr unsigned kPtySlaveMajor = 136;
+constexpr unsigned kPtySlaveMajors = 8;
+constexpr unsigned kMinorsPerOldMajor = 256;
 
 std::string groupOf(const struct stat& info) {
-    if (const group* owner = ::getgrgid(info.st_gid)) return owner->gr_name;
-    return std::to_string(info.st_gid);
+    return groupName(info.st_gid).value_or(std::to_string(info.st_gid));
 }
 
-std::string ownerOf(const struct stat& info) {
-    if (const passwd* owner = ::getpwuid(info.st_uid)) return owner->pw_name;
-    return std::to_string(info.st_uid);
-}
+std::string ownerOf(const struct stat& info) { return userName(info.st_uid).value_or(std::to_string(info.st_uid)); }
 
-std::string userName() {
-    if (const passwd* user = ::getpwuid(::getuid())) return user->pw_name;
-    return std::to_string(::getuid());
-}
+std::string thisUser() { return userName(::getuid()).value_or(std::to_string(::getuid())); }
 
 void addHolder(std::vector<PortHolder>& holders, int pid, std::string program) {
     if (pid == ::getpid() || std::ranges::any_of(holders, [&](const PortHolder& h) { return h.pid == pid; }))
@@ -62,7 +64,7 @@ bool memberInDatabase(gid_t gid) { return memberOfGroup(::getuid(), gid); }
 
 // Who owns `device` and what would let this user open it.
 void describePermission(PortFault& fault, const std::string& device) {
-    fault.user = userName();
+    fault.user = thisUser();
     struct stat info {};
     if (::stat(device.c_str(), &info) != 0) return;
     fault.group = groupOf(info);
@@ -84,7 +86,67 @@ bool allDigits(std::string_view text) {
     return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
+/// What the system's own tables say of a device number: a terminal, something else, or
+/// nothing (they cannot be read).
+enum class DeviceClass { Terminal, Other, Unknown };
+
+// The class sysfs gives the device (a pty's slave has none there).
+DeviceClass sysfsClass(dev_t device) {
+    std::error_code unknown;
+    const std::filesystem::path subsystem = std::filesystem::read_symlink(
+        "/sys/dev/char/" + std::to_string(::major(device)) + ":" + std::to_string(::minor(device)) + "/subsystem",
+        unknown);
+    if (unknown) return DeviceClass::Unknown;
+    return subsystem.filename() == "tty" ? DeviceClass::Terminal : DeviceClass::Other;
+}
+
+// Whether one of the kernel's tty drivers serves the device number. The table is the
+// kernel's, whatever root or namespaces this process sees it from: where /sys is not
+// there (a build root), it still tells /dev/null from a line.
+DeviceClass ttyDriversClass(dev_t device) {
+    std::ifstream table(kTtyDrivers);
+    if (!table) return DeviceClass::Unknown;
+    bool read = false;
+    for (std::string line; std::getline(table, line);) {
+        // "pty_slave  /dev/pts  136 0-1048575 pty:slave": name, node, major, minors.
+        std::istringstream fields(line);
+        std::string name, node, minors;
+        unsigned major = 0;
+        if (!(fields >> name >> node >> major >> minors)) continue;
+        read = true;
+        unsigned first = 0;
+        unsigned last = 0;
+        const int parts = std::sscanf(minors.c_str(), "%u-%u", &first, &last);
+        if (parts < 1) continue;
+        if (parts == 1) last = first;
+        if (::major(device) == major && ::minor(device) >= first && ::minor(device) <= last)
+            return DeviceClass::Terminal;
+    }
+    return read ? DeviceClass::Other : DeviceClass::Unknown;
+}
+
+// The index /proc/PID/fdinfo/FD gives a pty's master ("tty-index:\t3"); none for any
+// other descriptor, or where the kernel does not tell.
+std::optional<unsigned> masterIndex(const std::filesystem::path& fdinfo) {
+    std::ifstream info(fdinfo);
+    constexpr std::string_view kKey = "tty-index:";
+    for (std::string line; std::getline(info, line);) {
+        if (!line.starts_with(kKey)) continue;
+        unsigned index = 0;
+        if (std::sscanf(line.c_str() + kKey.size(), "%u", &index) == 1) return index;
+    }
+    return std::nullopt;
+}
+
+bool isPtmx(dev_t device) { return ::major(device) == kPtmxMajor && ::minor(device) == kPtmxMinor; }
+
 }  // namespace
+
+std::optional<unsigned> ptyIndex(dev_t device) {
+    const unsigned kind = ::major(device);
+    if (kind < kPtySlaveMajor || kind >= kPtySlaveMajor + kPtySlaveMajors) return std::nullopt;
+    return (kind - kPtySlaveMajor) * kMinorsPerOldMajor + ::minor(device);
+}
 
 PortFault characterDevice(const std::string& device, struct stat& info) {
     if (::stat(device.c_str(), &info) != 0) return faultFromError(device, errno);
@@ -95,15 +157,12 @@ PortFault characterDevice(const std::string& device, struct stat& info) {
         return fault;
     };
     if (!S_ISCHR(info.st_mode)) return notSerial("not a character device");
-    // The kernel's class of the device, where sysfs has it (a pty's slave has none): a
-    // device of another class (/dev/null, a disk's raw node) is no line, however many
-    // processes have it open.
-    std::error_code unknown;
-    const std::filesystem::path subsystem = std::filesystem::read_symlink(
-        "/sys/dev/char/" + std::to_string(::major(info.st_rdev)) + ":" + std::to_string(::minor(info.st_rdev)) +
-            "/subsystem",
-        unknown);
-    if (!unknown && subsystem.filename() != "tty") return notSerial("not a terminal");
+    // A device of another class (/dev/null, a disk's raw node) is no line, however many
+    // processes have it open: the kernel's class of the device where sysfs has it, else
+    // whether a tty driver serves its number.
+    DeviceClass kind = sysfsClass(info.st_rdev);
+    if (kind == DeviceClass::Unknown) kind = ttyDriversClass(info.st_rdev);
+    if (kind == DeviceClass::Other) return notSerial("not a terminal");
     return {};
 }
 
@@ -112,6 +171,7 @@ OpenDevices OpenDevices::scan(std::optional<dev_t> only) {
     std::error_code error;
     std::filesystem::directory_iterator processes("/proc", error);
     if (error) return open;
+    const std::optional<unsigned> onlyPty = only ? ptyIndex(*only) : std::nullopt;
     for (const auto& process : processes) {
         const std::string pidText = process.path().filename().string();
         if (!allDigits(pidText)) continue;
@@ -120,7 +180,8 @@ OpenDevices OpenDevices::scan(std::optional<dev_t> only) {
         if (denied) continue;  // another user's process: the system does not tell
         const int pid = std::stoi(pidText);
         if (pid == ::getpid()) continue;
-        std::string program;
+        std::vector<dev_t> held;
+        std::vector<std::filesystem::path> masters;
         for (const auto& descriptor : descriptors) {
             // Only a descriptor that names a device is looked at further: a stat through
             // one that names a file on a network file system whose server stopped
@@ -130,12 +191,30 @@ OpenDevices OpenDevices::scan(std::optional<dev_t> only) {
             if (unreadable || !target.starts_with("/dev/")) continue;
             struct stat info {};
             if (::stat(descriptor.path().c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) continue;
+            if (isPtmx(info.st_rdev)) {
+                masters.push_back(process.path() / "fdinfo" / descriptor.path().filename());
+                continue;
+            }
             if (only && info.st_rdev != *only) continue;
-            std::vector<PortHolder>& holders = open.m_holders[info.st_rdev];
-            if (std::ranges::any_of(holders, [&](const PortHolder& h) { return h.pid == pid; })) continue;
-            if (program.empty()) program = programOf(pid);
-            holders.push_back({pid, program});
+            if (std::ranges::find(held, info.st_rdev) == held.end()) held.push_back(info.st_rdev);
         }
+        // The ptys whose master this process holds: it is their line's other end (socat
+        // bridging a network line keeps the slave open as well), never a competitor.
+        std::vector<unsigned> ends;
+        const bool holdsPty = onlyPty || std::ranges::any_of(held, [](dev_t d) { return ptyIndex(d).has_value(); });
+        if (holdsPty)
+            for (const std::filesystem::path& master : masters)
+                if (const std::optional<unsigned> index = masterIndex(master)) ends.push_back(*index);
+        if (held.empty() && ends.empty()) continue;
+        const std::string program = programOf(pid);
+        for (const dev_t device : held) {
+            const std::optional<unsigned> index = ptyIndex(device);
+            const bool otherEnd = index && std::ranges::find(ends, *index) != ends.end();
+            (otherEnd ? open.m_otherEnds : open.m_holders)[device].push_back({pid, program});
+        }
+        if (onlyPty && std::ranges::find(ends, *onlyPty) != ends.end() &&
+            std::ranges::find(held, *only) == held.end())
+            open.m_otherEnds[*only].push_back({pid, program});
     }
     return open;
 }
@@ -143,6 +222,11 @@ OpenDevices OpenDevices::scan(std::optional<dev_t> only) {
 std::vector<PortHolder> OpenDevices::holdersOf(dev_t device) const {
     const auto found = m_holders.find(device);
     return found == m_holders.end() ? std::vector<PortHolder>{} : found->second;
+}
+
+std::vector<PortHolder> OpenDevices::otherEndsOf(dev_t device) const {
+    const auto found = m_otherEnds.find(device);
+    return found == m_otherEnds.end() ? std::vector<PortHolder>{} : found->second;
 }
 
 std::vector<PortHolder> openHolders(const std::string& device) {
@@ -173,11 +257,12 @@ std::vector<PortHolder> flockHolders(const struct stat& info) {
     return holders;
 }
 
-std::vector<PortHolder> portHolders(const std::string& device) {
-    std::vector<PortHolder> holders;
-    struct stat info {};
-    if (characterDevice(device, info).failed()) return holders;
-    holders = OpenDevices::scan(info.st_rdev).holdersOf(info.st_rdev);
+namespace {
+
+// Every claim on `device` (whose status is `info`) but an exclusive mark: the processes
+// `open` saw holding it, flock(2)'s holders and a live lock file's process.
+std::vector<PortHolder> claimsOn(const std::string& device, const struct stat& info, const OpenDevices& open) {
+    std::vector<PortHolder> holders = open.holdersOf(info.st_rdev);
     for (const PortHolder& holder : flockHolders(info)) addHolder(holders, holder.pid, holder.program);
     // A live lock names its program even where the system hides the process's files.
     PortLock locks(LockFolders::system());
@@ -187,20 +272,42 @@ std::vector<PortHolder> portHolders(const std::string& device) {
     return holders;
 }
 
+}  // namespace
+
+std::vector<PortHolder> portHolders(const std::string& device) {
+    struct stat info {};
+    if (characterDevice(device, info).failed()) return {};
+    return claimsOn(device, info, OpenDevices::scan(info.st_rdev));
+}
+
+PortFault busyDevice(const std::string& device) {
+    struct stat info {};
+    if (characterDevice(device, info).failed()) return heldBy({});
+    const OpenDevices open = OpenDevices::scan(info.st_rdev);
+    std::vector<PortHolder> holders = claimsOn(device, info, open);
+    if (!holders.empty() || !ptyIndex(info.st_rdev)) return heldBy(std::move(holders));
+    // A pty's slave keeps its exclusive mark while the master is open, after the program
+    // that set it has ended (killed, before it could let go): the kernel refuses everyone
+    // but root, and only the mark says so.
+    PortFault fault = heldBy(open.otherEndsOf(info.st_rdev));
+    fault.kind = PortFaultKind::LeftExclusive;
+    return fault;
+}
+
 PortFault heldBy(std::vector<PortHolder> holders) {
     PortFault fault;
     fault.kind = PortFaultKind::InUse;
     fault.errorNumber = EBUSY;
-    fault.systemText = systemText(EBUSY);
+    fault.systemText = errorText(EBUSY);
     fault.holders = std::move(holders);
     return fault;
 }
 
 PortFault faultFromError(const std::string& device, int errorNumber) {
-    if (errorNumber == EBUSY) return heldBy(portHolders(device));
+    if (errorNumber == EBUSY) return busyDevice(device);
     PortFault fault;
     fault.errorNumber = errorNumber;
-    fault.systemText = systemText(errorNumber);
+    fault.systemText = errorText(errorNumber);
     switch (errorNumber) {
         case EACCES:
         case EPERM: {

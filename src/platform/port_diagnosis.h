@@ -12,30 +12,47 @@
 
 namespace panelsmith::platform {
 
+/// The index of the Unix98 pty whose slave is device number `device` (/dev/pts/3 gives
+/// 3); none for any other device.
+std::optional<unsigned> ptyIndex(dev_t device);
+
 /// What `device` is, looked at without opening it: None when it is a character device
 /// that may be a terminal (its status then in `info`); else NoSuchDevice,
 /// PermissionDenied and the like as stat(2) failed, or NotSerial ("not a character
 /// device", or "not a terminal" where sysfs gives the device another class). The one
 /// place a path is told from a serial device.
+/// The kernel's class comes from sysfs, or where /sys tells nothing (a build root), from
+/// the kernel's table of tty drivers.
 PortFault characterDevice(const std::string& device, struct stat& info);
 
 /// The processes other than this one that have character devices open, by device
 /// number (st_rdev), from one walk over the descriptors under /proc: a listing of many
 /// devices walks once, not once per device. A process whose descriptors the system
-/// hides (another user's, for an ordinary user) is not seen.
+/// hides (another user's, for an ordinary user) is not seen. A process that holds a
+/// pty's master is that line's other end (a bridge such as socat, which keeps the slave
+/// open too): it holds the slave as no competitor, and is kept apart.
 class OpenDevices {
 public:
     /// Walks /proc once; with `only`, that device's holders alone are kept.
     static OpenDevices scan(std::optional<dev_t> only = std::nullopt);
     /// The holders of device number `device`; empty when none was seen.
     std::vector<PortHolder> holdersOf(dev_t device) const;
+    /// The processes that hold the master of pty `device` (the program that offers the
+    /// line), among the holders of its slave or, for a scan `only` of it, any; empty
+    /// for a device that is no pty.
+    std::vector<PortHolder> otherEndsOf(dev_t device) const;
 
 private:
     std::map<dev_t, std::vector<PortHolder>> m_holders;
+    std::map<dev_t, std::vector<PortHolder>> m_otherEnds;
 };
 
 /// The reason for an open of `device` that failed with `errorNumber` (errno).
 PortFault faultFromError(const std::string& device, int errorNumber);
+/// The reason for an open of `device` the system refused as busy (EBUSY): the processes
+/// that hold it (InUse), or for a pty no one holds, the exclusive mark a program that
+/// ended left on it (LeftExclusive). Walks the processes' open files.
+PortFault busyDevice(const std::string& device);
 /// The reason for a device that `holders` hold (in use, EBUSY): for a caller that has
 /// looked for them already, so the processes are not looked for twice.
 PortFault heldBy(std::vector<PortHolder> holders);

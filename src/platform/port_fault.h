@@ -12,6 +12,7 @@ enum class PortFaultKind : std::uint8_t {
     None,              ///< the device opened
     PermissionDenied,  ///< the user may not open it (not in the group that owns it)
     InUse,             ///< another program holds it (open, exclusively, or by its lock file)
+    LeftExclusive,     ///< a pty marked exclusive (TIOCEXCL) that no program seen holds: one that ended left it so
     StaleLock,         ///< a lock file of an ended process stays, and this user may not remove it
     NoSuchDevice,      ///< nothing at that path (unplugged), or a link whose target is gone
     NotSerial,         ///< the path is no character device, or the device is no terminal
@@ -51,6 +52,7 @@ struct PortFault {
     PermissionFix fix = PermissionFix::JoinGroup;
     /// InUse: the processes seen holding it (none when the system cannot tell).
     /// StaleLock: the ended process its lock file names.
+    /// LeftExclusive: the processes that hold the pty's other end (none when unseen).
     std::vector<PortHolder> holders;
     /// InUse by a lock file, or StaleLock: the lock file.
     std::string lockFile;

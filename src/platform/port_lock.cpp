@@ -1,5 +1,7 @@
 #include "platform/port_lock.h"
 
+#include "platform/system_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -12,8 +14,6 @@
 #include <system_error>
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -135,18 +135,6 @@ std::vector<std::string> lockNames(const std::string& device) {
 
 }  // namespace
 
-bool memberOfGroup(uid_t user, gid_t group) {
-    const passwd* entry = ::getpwuid(user);
-    if (entry == nullptr) return false;
-    if (entry->pw_gid == group) return true;
-    const std::string name = entry->pw_name;
-    const struct group* members = ::getgrgid(group);
-    if (members == nullptr) return false;
-    for (char** member = members->gr_mem; member != nullptr && *member != nullptr; ++member)
-        if (name == *member) return true;
-    return false;
-}
-
 std::string programOf(int pid) {
     std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
     std::string name;
@@ -202,7 +190,7 @@ PortFault PortLock::check(const std::string& device, bool removeStale) {
                 if (!removeStale) errno = EPERM;
                 fault.kind = PortFaultKind::StaleLock;
                 fault.errorNumber = errno;
-                fault.systemText = std::strerror(errno);
+                fault.systemText = errorText(errno);
                 fault.holders = {{lock->pid, {}}};
                 fault.lockFile = path;
                 return fault;
@@ -211,7 +199,7 @@ PortFault PortLock::check(const std::string& device, bool removeStale) {
             // device is that program's.
             fault.kind = PortFaultKind::InUse;
             fault.errorNumber = EBUSY;
-            fault.systemText = std::strerror(EBUSY);
+            fault.systemText = errorText(EBUSY);
             if (lock->pid > 0) fault.holders = {{lock->pid, programOf(lock->pid)}};
             fault.lockFile = path;
             return fault;

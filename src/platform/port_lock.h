@@ -37,10 +37,6 @@ struct LockFolders {
 /// every further '/' made '_' (/dev/pts/3 gives LCK..pts_3).
 std::string lockFileName(const std::string& device);
 
-/// Whether the group database makes `user` a member of `group`: its primary group, or
-/// listed among the group's members.
-bool memberOfGroup(uid_t user, gid_t group);
-
 /// The name of process `pid`'s program, as the system keeps it (/proc/PID/comm); empty
 /// when the process is gone.
 std::string programOf(int pid);

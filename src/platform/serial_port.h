@@ -52,10 +52,11 @@ public:
     /// Throws away at once what was written and has not yet left for the line: the port's
     /// own buffer and the system's output queue (a local device's TCOFLUSH; a device
     /// server is asked to purge its output, ahead of anything written after). A byte the
-    /// hardware is already sending still goes. Returns how many bytes it threw away where
-    /// it can tell, nullopt where it cannot (a pty keeps no queue it counts; a device
-    /// server does not say what its purge found). Never waits; 0 when closed.
-    virtual std::optional<std::size_t> discardOutput() = 0;
+    /// hardware is already sending still goes. Returns how many of the bytes written last
+    /// it proves never left: those of its own buffer, and those the system showed queued
+    /// before the flush and not after. What it cannot see (a pty's far end, a device
+    /// server's buffers) may have gone, and is not counted. Never waits; 0 when closed.
+    virtual std::size_t discardOutput() = 0;
     /// Takes one received byte; nullopt when none is waiting or the port is closed.
     virtual std::optional<std::uint8_t> readByte() = 0;
     /// Queues bytes for sending and starts sending them; false when the port is closed

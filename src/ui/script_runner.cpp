@@ -164,6 +164,8 @@ bool runCommand(app::Program& program, const QString& line) {
         program.form.operatorClickMenu(window::MenuItem::TransferGet);
     } else if (command == QLatin1String("send")) {
         program.form.operatorClickMenu(window::MenuItem::TransferSend);
+    } else if (command == QLatin1String("refresh")) {
+        program.form.operatorClickMenu(window::MenuItem::ComPortRefresh);
     } else if (command == QLatin1String("about")) {
         return showAbout(program);
     } else if (command == QLatin1String("exit")) {

@@ -15,6 +15,7 @@ namespace panelsmith::ui {
 
 /// Drives the program without a person, for whole-program tests: when the environment
 /// variable PANELSMITH_SCRIPT holds commands separated by ';' ("get", "send", "exit",
+/// "refresh" for Options > Com Port > Refresh Available Com Ports...,
 /// "save PATH", "open PATH", "slider NAME VALUE" with a slider's name from
 /// control_names.h, "page NAME" with a page's name ("page FaultSettings"), "shot PATH",
 /// "input A" or "input B" for the dual-input card's input selector, and "about", which

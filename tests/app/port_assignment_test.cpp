@@ -114,16 +114,22 @@ TEST_F(PortAssignmentTest, AnAssignmentIsKeptUnderTheStableNameAndTheMenuFollows
     // Numbers other than 1 and 2 change nothing.
     assignComDevice(parts(), 3, kModem);
     EXPECT_EQ(platform.settings.stored(platform::kPortsGroup, "COM3"), std::nullopt);
-    // Only the Com ports' devices were opened, to test them after each assignment.
-    for (const std::string& device : platform.serial.attempted)
-        EXPECT_TRUE(device == kAdapterById || device == "/tmp/elsewhere/port" || device == kModem) << device;
+    // The assigned devices were looked at, none opened.
+    EXPECT_TRUE(platform.serial.attempted.empty());
 }
 
-TEST_F(PortAssignmentTest, BothPortsAssignedAtOnceAreTestedOnce) {
+TEST_F(PortAssignmentTest, BothPortsAssignedAtOnceAreLookedAtOnce) {
     ShowPortAssignment(parts());
+    platform.serialDevices.looked.clear();
+    const int lookings = platform.serialDevices.lookings;
     const ComAssignment both[] = {{1, kModem}, {2, kAdapter}};
     assignComDevices(parts(), both);
-    EXPECT_EQ(platform.serial.attempted, (std::vector<std::string>{kModem, kAdapterById}));
+    // The ports' look, then the form's look at the listing.
+    EXPECT_EQ(platform.serialDevices.lookings, lookings + 2);
+    ASSERT_GE(platform.serialDevices.looked.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(platform.serialDevices.looked.begin(), platform.serialDevices.looked.begin() + 2),
+              (std::vector<std::string>{kModem, kAdapterById}));
+    EXPECT_TRUE(platform.serial.attempted.empty());
 }
 
 // A device server's port typed into the form is kept as typed; one whose address does not
@@ -154,10 +160,11 @@ TEST_F(PortAssignmentTest, NothingIsOpenedOrAssignedWhileATransferRuns) {
     EXPECT_EQ(platform.settings.stored(platform::kPortsGroup, "COM1"), std::nullopt);
 }
 
-// On a machine with many serial devices only the two Com ports' devices are ever opened:
-// once each at start-up and before a connection, twice on Refresh; the console, the
-// ports with no UART, a port the user may not open and the spare adapters never.
-TEST(OpenedDevicesTest, OnlyTheComPortsDevicesAreOpened) {
+// On a machine with many serial devices a device is opened only to talk to a card: the
+// start-up, the form, the devices' changes and Refresh look at the Com ports' devices
+// without opening any, and a Get opens Com 1's device alone; the console, the ports with
+// no UART, a port the user may not open and the spare adapters are never opened.
+TEST(OpenedDevicesTest, OnlyTheDeviceOfATransfersPortIsOpened) {
     fakes::FakePlatform platform;
     platform.serialDevices.listed = {builtIn("/dev/ttyS10", 4, false), builtIn(kConsole, 4, true),
                                      builtIn(kPhantom, 0, false), builtIn("/dev/ttyS2", 4, false),
@@ -169,16 +176,17 @@ TEST(OpenedDevicesTest, OnlyTheComPortsDevicesAreOpened) {
     const std::vector<std::string> comPorts = {"/dev/ttyS10", kModem};
 
     Main(program);
-    EXPECT_EQ(platform.serial.attempted, comPorts);
-
-    platform.serial.attempted.clear();
     ShowPortAssignment({program.link, program.form, program.portAssignment});
     closePortAssignment({program.link, program.form, program.portAssignment});
     platform.serialDevices.change(platform.serialDevices.listed);
-    EXPECT_TRUE(platform.serial.attempted.empty());
-
     mnuOptionsComPortContents_Click(program, MenuItem::ComPortRefresh);
-    EXPECT_EQ(platform.serial.attempted, (std::vector<std::string>{comPorts[0], comPorts[1], comPorts[0], comPorts[1]}));
+    EXPECT_TRUE(platform.serial.attempted.empty());
+    EXPECT_EQ(program.link.session.ports.devices[1], comPorts[0]);
+    EXPECT_EQ(program.link.session.ports.devices[2], comPorts[1]);
+    EXPECT_TRUE(program.form.menuItem(MenuItem::ComPort2).visible);
+
+    GetClicked(program);
+    EXPECT_EQ(platform.serial.attempted, std::vector<std::string>{comPorts[0]});
 }
 
 // Adapters plugged in and pulled out, as the system's monitor tells of them.
@@ -224,11 +232,13 @@ TEST_F(DevicesFollowedTest, TheMenuAndTheFormFollowWithoutARefreshAndOpenNothing
     EXPECT_FALSE(platform.serialDevices.watched());
 }
 
-TEST_F(DevicesFollowedTest, APortThatKeepsItsDeviceKeepsWhatItsProbeFound) {
+// What the last open found, which no look can see (a line that refused its settings),
+// stands while the port keeps its device and the device neither goes nor comes back.
+TEST_F(DevicesFollowedTest, APortThatKeepsItsDeviceKeepsWhatItsLastOpenFound) {
     platform.serialDevices.listed.push_back(fakes::usbAdapter("/dev/ttyUSB1"));
     platform.settings.write(platform::kPortsGroup, "COM1", "/dev/ttyUSB1");
     platform.serial.faults["/dev/ttyUSB1"].kind = platform::PortFaultKind::SettingsRefused;
-    app::mnuOptionsComPortContents_Click(program, MenuItem::ComPortRefresh);
+    GetClicked(program);
     platform.messageBox.shown.clear();
     ASSERT_EQ(program.link.session.ports.faults[1].kind, platform::PortFaultKind::SettingsRefused);
 
@@ -250,9 +260,8 @@ TEST_F(DevicesFollowedTest, AChangeDuringATransferOrARefreshIsFollowedWhenItEnds
     EXPECT_TRUE(item(MenuItem::ComPort1).visible);
     EXPECT_EQ(item(MenuItem::ComPort1).caption, "Com &1 (" + std::string(kAdapterById) + ")");
 
-    // Pulled out while the Refresh's box is up (the box counts the port as usable: the
-    // adapter's by-id link is the fake's).
-    platform.serial.devices = {"/dev/none"};
+    // Pulled out while the box of a Refresh that found it in another program's hands is up.
+    platform.serialDevices.looks[kAdapterById].kind = platform::PortFaultKind::InUse;
     platform.messageBox.whileShown = [this] { platform.serialDevices.change({builtIn(kConsole, 4, true)}); };
     app::mnuOptionsComPortContents_Click(program, MenuItem::ComPortRefresh);
     EXPECT_EQ(item(MenuItem::ComPort1).caption, "Com &1") << "the console is no Com port";

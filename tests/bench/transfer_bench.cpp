@@ -26,8 +26,8 @@
 // Then each retrieve runs once more, as the command line's get, with the network between
 // the program and ser2net 40 ms long each way (a relay of the bench's own on loopback that
 // holds every byte that long in each direction), the card speaking as the server opens its
-// line. The span measured begins as the relay takes the program's first connection, so that a test of the port in a session of its own, or a first offer the
-// program let go by, counts. Its bound is the same critical path with the network in it:
+// line. The span measured begins as the relay takes the program's first connection, so
+// that a first offer the program let go by counts. Its bound is the same critical path with the network in it:
 // one round trip for every turn of the dialogue (each frame that answers or waits for the
 // other side's; two for each speed change, the server's word that the bytes before it
 // have arrived and its confirmation of the speed), and the open's two turns through

@@ -80,7 +80,7 @@ public:
         reschedule();
     }
     /// The program's port says how many bytes its discard threw away (a UART's queue);
-    /// false: it cannot tell, as a pty cannot.
+    /// false: it proves none, as a pty's cannot (the card's end still loses them).
     bool discardCounted = true;
     /// Bytes of the program's its discards threw away.
     std::size_t discarded() const { return m_discarded; }
@@ -127,7 +127,7 @@ private:
 
     /// The program's discard: what has not begun to cross is thrown away; the byte on the
     /// line goes on.
-    std::optional<std::size_t> discardQueued() {
+    std::size_t discardQueued() {
         std::size_t thrown = 0;
         while (!m_toCard.empty() && m_toCard.back().arrives - platform::wireTime(1, m_toCard.back().baud) > now()) {
             m_toCard.pop_back();
@@ -136,7 +136,7 @@ private:
         m_toCardFree = m_toCard.empty() ? std::min(m_toCardFree, now()) : m_toCard.back().arrives;
         m_discarded += thrown;
         reschedule();
-        return discardCounted ? std::optional<std::size_t>(thrown) : std::nullopt;
+        return discardCounted ? thrown : 0;
     }
 
     void fromCard(std::span<const std::uint8_t> bytes) {

@@ -63,12 +63,20 @@ struct CommandLine {
     fakes::FakeSerialPort serial{clock};
     fakes::MemorySettings settings;
     fakes::MemoryFileStore files;
-    /// The machine's devices, where a test lists them.
-    fakes::FakeSerialDeviceList* devices = nullptr;
+    /// The machine's devices: none listed, and what a look sees of others as the serial
+    /// port has them; or a test's own list.
+    fakes::FakeSerialDeviceList machine;
+    fakes::FakeSerialDeviceList* devices = &machine;
     fakes::RecordingJournal journal;
     std::unique_ptr<CardOnFakePort> card;
     std::vector<std::string> out;
     std::vector<std::string> err;
+
+    CommandLine() {
+        machine.unlisted = [this](const std::string& device) { return serial.seenWithoutOpening(device); };
+    }
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
 
     void plug(CardOptions options, cardsim::testing::Line how = cardsim::testing::Line::Paced) {
         card = std::make_unique<CardOnFakePort>(serial, clock, std::move(options), how);
@@ -465,7 +473,7 @@ TEST(CommandLineTest, ProgressLineRunsWithTheTransferAndIsClearedBeforeEachMessa
     const RunOutput output{{}, [&](std::string_view text) { stream.emplace_back(text); },
                            [&](std::string_view text) { stream.push_back("progress:" + std::string(text)); }};
     const std::vector<std::string_view> args = {"get", "--port", kDevice, "/w/a.qcx"};
-    EXPECT_EQ(run(parseArguments(args), {line.clock, line.clock, line.clock, line.settings, line.serial, line.files},
+    EXPECT_EQ(run(parseArguments(args), {line.clock, line.clock, line.clock, line.settings, line.serial, line.files, line.devices},
                   output),
               0);
     ASSERT_GE(stream.size(), 3u);
@@ -855,8 +863,9 @@ TEST(CommandLineTest, EachTransferAddsOneJournalLine) {
 // Ctrl+C while a send's image is on its way: what has not left is thrown away before the
 // SYN, so the card hears a frame cut short and keeps its setup, and the line says so;
 // once the image had left whole (the card's ACK lost), the card may have taken the setup,
-// and the line, the status and the journal say that. A port that cannot say what it
-// threw away (a pty) is judged by the line's time.
+// and the line, the status and the journal say that. A port that proves nothing thrown
+// away (a pty, whose far end may have had the image whole at once) says the same, however
+// early the stop came.
 TEST(CommandLineTest, ASignalDuringASendCutsTheImageOrSaysTheCardMayHaveIt) {
     // Z410 version 11 at 1200 baud: the image's frame takes about 1.5 s, and its repeat
     // would follow a second after that.
@@ -879,7 +888,7 @@ TEST(CommandLineTest, ASignalDuringASendCutsTheImageOrSaysTheCardMayHaveIt) {
     const std::string whole = "qrl-panelsmith: " + std::string(kDevice) + ": interrupted; the setup had left for the card whole, and the card may "
                               "have taken it; the connection to the card was closed";
     for (const Case& c : {Case{"mid-image", kMidImage, false, true, 130, cut, false, "stopped"},
-                          Case{"mid-image on a pty", kMidImage, false, false, 130, cut, false, "stopped"},
+                          Case{"mid-image on a pty", kMidImage, false, false, 3, whole, false, "unconfirmed"},
                           Case{"left whole", kAfterImage, true, true, 3, whole, true, "unconfirmed"},
                           Case{"left whole on a pty", kAfterImage, true, false, 3, whole, true, "unconfirmed"},
                           Case{"acknowledged", kAcknowledged, false, true, 3, whole, true, "unconfirmed"}}) {
@@ -1031,7 +1040,7 @@ TEST(CommandLineTest, ProgressLineTellsTheShareOfTheSetupCrossedAndWhatIsLeft) {
         std::vector<std::string> progress;
         const RunOutput output{{}, {}, [&](std::string_view text) { progress.emplace_back(text); }};
         const std::vector<std::string_view> args = {verb, "--port", kDevice, "/w/a.qcx"};
-        EXPECT_EQ(run(parseArguments(args), {line.clock, line.clock, line.clock, line.settings, line.serial, line.files},
+        EXPECT_EQ(run(parseArguments(args), {line.clock, line.clock, line.clock, line.settings, line.serial, line.files, line.devices},
                       output),
                   0);
         std::vector<Share> shares;

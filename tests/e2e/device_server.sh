@@ -552,7 +552,7 @@ case_send_stopped() {
     stop_send "$name" "$url"
     wait_card "$name"
     stop_server
-    expect_stopped_send "$name"
+    expect_stopped_send "$name" "" server
 }
 
 case_unread_kept() {

@@ -309,7 +309,11 @@ std::vector<platform::PortFault> FakeSerialDeviceList::look(std::span<const std:
                 return d.path == device || (!d.byIdLink.empty() && d.byIdLink == device);
             });
             platform::PortFault fault;
-            if (!present) fault.kind = platform::PortFaultKind::NoSuchDevice;
+            if (!present && unlisted) {
+                fault = unlisted(device);
+            } else if (!present) {
+                fault.kind = platform::PortFaultKind::NoSuchDevice;
+            }
             faults.push_back(fault);
         }
     }
@@ -357,6 +361,26 @@ bool FakeSerialPort::open(const std::string& name, int baud) {
     opened.push_back(name);
     tell("open " + name + " at " + std::to_string(baud));
     return true;
+}
+
+platform::PortFault FakeSerialPort::seenWithoutOpening(const std::string& name) const {
+    platform::PortFault fault;
+    if (m_vanished || (!devices.empty() && !devices.contains(name))) {
+        fault.kind = platform::PortFaultKind::NoSuchDevice;
+        fault.systemText = "No such file or directory";
+        return fault;
+    }
+    using Kind = platform::PortFaultKind;
+    const auto refused = faults.find(name);
+    if (refused == faults.end()) return fault;
+    switch (refused->second.kind) {
+        case Kind::PermissionDenied:
+        case Kind::InUse:
+        case Kind::StaleLock:
+        case Kind::NoSuchDevice:
+        case Kind::NotSerial: return refused->second;
+        default: return fault;
+    }
 }
 
 void FakeSerialPort::close() {

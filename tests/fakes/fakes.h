@@ -217,7 +217,7 @@ public:
     }
     std::size_t bytesToWrite() override { return 0; }
     std::size_t bytesQueuedBySystem() override { return m_open && systemQueue ? systemQueue() : 0; }
-    std::optional<std::size_t> discardOutput() override {
+    std::size_t discardOutput() override {
         if (!m_open) return 0;
         ++discards;
         if (onPortEvent) onPortEvent("discard output");
@@ -234,8 +234,8 @@ public:
     /// that have not yet left); none when unset.
     std::function<std::size_t()> systemQueue;
     /// Throws away what has not yet left, as whoever models the line does it; returns
-    /// what the system would say it threw away. Nothing is queued when unset.
-    std::function<std::optional<std::size_t>()> discard;
+    /// what the port would prove it threw away. Nothing is queued when unset.
+    std::function<std::size_t()> discard;
     /// Calls of discardOutput on the open port.
     int discards = 0;
     /// Called as bytesAvailable() is asked, with what waits; may deliver more, as a real
@@ -245,6 +245,10 @@ public:
     std::set<std::string> devices;
     /// Devices whose open fails with the given reason.
     std::map<std::string, platform::PortFault> faults;
+    /// What a look at `name` sees without opening it: no such device where an open would
+    /// find none, the reason an open would give where a look sees it too (permission, a
+    /// holder or a lock, no terminal), else nothing wrong.
+    platform::PortFault seenWithoutOpening(const std::string& name) const;
     /// Makes the port vanish: reads and writes fail from now on.
     void vanish();
     /// The vanished device is back (opens work again).
@@ -288,7 +292,8 @@ public:
     bool mayOpen(const std::string& device) override { return !forbidden.contains(device); }
     /// `looks[device]` where the test gave one; else the real look at the device where
     /// `lookAtSystem` (a test's own ptys); else nothing wrong with a listed device (by its
-    /// path or by-id link), and no such device for any other.
+    /// path or by-id link), and for any other what `unlisted` sees (no such device where
+    /// it is unset).
     std::vector<platform::PortFault> look(std::span<const std::string> devices) override;
 
     /// Devices plugged in or pulled out: the list becomes `now` and the watcher is told.
@@ -304,6 +309,9 @@ public:
     std::set<std::string> forbidden;
     std::map<std::string, platform::PortFault> looks;
     bool lookAtSystem = false;
+    /// What a look sees of a device the list does not have (FakePlatform: the serial
+    /// port's own devices, seenWithoutOpening).
+    std::function<platform::PortFault(const std::string& device)> unlisted;
     /// Every device looked at, in order.
     std::vector<std::string> looked;
     /// How many looks were asked for (each of any number of devices).
@@ -372,6 +380,12 @@ struct FakePlatform {
     RecordingJournal journal;
     platform::Services services{messageBox, clock,  clock, clock,           settings, fileDialogs, colourDialog,
                                 launcher,   serial, files, &serialDevices, &journal};
+
+    FakePlatform() {
+        serialDevices.unlisted = [this](const std::string& device) { return serial.seenWithoutOpening(device); };
+    }
+    FakePlatform(const FakePlatform&) = delete;
+    FakePlatform& operator=(const FakePlatform&) = delete;
 };
 
 }  // namespace panelsmith::fakes

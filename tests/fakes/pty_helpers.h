@@ -10,10 +10,25 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
+#include <set>
 #include <string>
 
 namespace panelsmith::fakes {
+
+/// In a child the test forked to play another program: closes every descriptor it took
+/// over from the test but the standard ones and `keep`. Another program holds nothing of
+/// the test's, least of all a pty's master, which would make it that line's other end.
+inline void keepOnlyDescriptors(std::initializer_list<int> keep) {
+    int from = 3;
+    for (int fd : std::set<int>(keep)) {
+        if (fd > from) ::close_range(static_cast<unsigned>(from), static_cast<unsigned>(fd - 1), 0);
+        from = std::max(from, fd + 1);
+    }
+    ::close_range(static_cast<unsigned>(from), ~0U, 0);
+}
 
 /// A pty pair: the slave stands for a serial port nobody else knows. Empty `slave()`
 /// when the system gave none.
@@ -63,8 +78,7 @@ public:
             return;
         }
         if (m_pid == 0) {
-            ::close(up[0]);
-            ::close(down[1]);
+            keepOnlyDescriptors({up[1], down[0]});
             ::prctl(PR_SET_NAME, "port-holder");
             const int fd = ::open(path, O_RDWR | O_NOCTTY);
             const char state = fd >= 0 && ::ioctl(fd, TIOCEXCL) == 0 ? 'y' : 'n';

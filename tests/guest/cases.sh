@@ -11,7 +11,8 @@
 #     settings, and hears no noise.
 #   automatic_choice: with no port in the settings, the command line and the window
 #     take Com 1 as /dev/ttyS1, the real UART that is not the console (ttyS0) nor a
-#     phantom (ttyS2, ttyS3), and open no other terminal than their Com ports (strace).
+#     phantom (ttyS2, ttyS3), and Com 2 as the adapter, and open no other terminal than
+#     the Com port they talk through (strace): the window's start-up opens neither.
 #   group: a user outside the group dialout is told the group and the command; a user
 #     in it gets the card's setup.
 #   unplugged: the adapter pulled out in the middle of a Get says it may have been
@@ -19,6 +20,9 @@
 #     link serves the next Get.
 #   foreign_lock: a live lock of another program on ttyUSB0 refuses the device under
 #     both its names and names the program; the lock stays.
+#   send_stopped: Ctrl+C while a send's image crosses /dev/ttyS1 at 1200 baud: the program
+#     says the setup was cut short only where the UART's queue showed bytes of it unsent,
+#     and the card then keeps its setup; else that the card may have taken it.
 #   clean_opens: gets one after another over /dev/ttyS1 and /dev/ttyUSB0 (five each, or
 #     PANELSMITH_GUEST_GETS) all succeed; the bytes the card heard outside the program's
 #     frames are counted in the log.
@@ -216,22 +220,28 @@ case_automatic_choice() {
     local cli_opened window_opened
     cli_opened=$(ttys_opened automatic_choice-cli | paste -sd' ')
 
-    # The window: its start-up tests Com 1 and Com 2 (the adapter), then gets over Com 1.
+    # The window: its start-up looks at Com 1 and Com 2 (the adapter) without opening
+    # either, then gets over Com 1.
     host card uart automatic_choice-window --card z410 --image "$share/served.image" --exit-after-closes 1
     traced automatic_choice-window
     window automatic_choice-window root "get;exit" "${tracer[@]}"
     host card_done uart
     expect_said automatic_choice-window "box: QRL card configuration retrieved."
     window_opened=$(ttys_opened automatic_choice-window | paste -sd' ')
+    # The Com ports as the window chooses them, listed without opening any.
+    cli automatic_choice-ports root ports
 
-    # Both runs are judged, so that one's fault does not hide the other's.
+    # The runs are judged together, so that one's fault does not hide another's.
     local faults=()
     [[ $cli_opened == /dev/ttyS1 ]] || faults+=("the command line opened $cli_opened, not /dev/ttyS1 alone")
-    [[ $window_opened == "/dev/ttyS1 /dev/ttyUSB0" ]] ||
-        faults+=("the window opened $window_opened, not its Com ports /dev/ttyS1 and /dev/ttyUSB0 alone")
+    [[ $window_opened == /dev/ttyS1 ]] || faults+=("the window opened $window_opened, not its Com 1's /dev/ttyS1 alone")
+    grep -q "^Com 1: /dev/ttyS1 (chosen by the program): free to use$" "$results/automatic_choice-ports.out" ||
+        faults+=("ports did not show Com 1 as /dev/ttyS1: $(grep '^Com 1' "$results/automatic_choice-ports.out")")
+    grep -q "^Com 2: $(by_id_link) (chosen by the program): free to use$" "$results/automatic_choice-ports.out" ||
+        faults+=("ports did not show Com 2 as the adapter: $(grep '^Com 2' "$results/automatic_choice-ports.out")")
     [[ $(stty -g </dev/ttyS0) == "$console_settings" ]] || faults+=("the console's settings changed")
     (( ${#faults[@]} == 0 )) || fail "$(printf '%s; ' "${faults[@]}")"
-    echo "automatic choice: Com 1 is /dev/ttyS1, Com 2 /dev/ttyUSB0; nothing else opened, the console untouched"
+    echo "automatic choice: Com 1 is /dev/ttyS1, Com 2 /dev/ttyUSB0; the window opened Com 1's alone, the console untouched"
 }
 
 case_group() {
@@ -304,6 +314,57 @@ case_foreign_lock() {
     done
     host card_stop adapter
     echo "foreign lock: refused under /dev/ttyUSB0 and $link, minicom named, its lock kept"
+}
+
+# A send over the UART stopped by Ctrl+C as soon as its image begins to reach the card (at
+# 1200 baud it takes seconds), against a card that serves what it stores: a get before
+# and one after show what the card kept. Where the program says the setup was cut short
+# (status 130), the UART's queue showed bytes of it unsent, and the card must keep its
+# setup; where it says the card may have taken it (status 3), either may be. The card
+# hears the three closes whole.
+case_send_stopped() {
+    await_device /dev/ttyS1
+    window send_stopped-edit root "slider VideoInvalidDuration 45;save /tmp/send_stopped-edited.qcx;exit"
+    host card uart send_stopped --card z410 --image "$share/served.image" --keep-sent --exit-after-closes 3
+    cli send_stopped-before root get --port /dev/ttyS1 /tmp/send_stopped-before.qcx
+    expect_status send_stopped-before 0
+    own_home send_stopped-send root
+    env -i PATH=/usr/bin:/bin LC_ALL=C.UTF-8 HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
+        QT_QPA_PLATFORM=offscreen "${sanitizer_env[@]}" timeout "$kProgramLimit" "$program" send --port /dev/ttyS1 \
+        /tmp/send_stopped-edited.qcx >"$results/send_stopped-send.out" 2>"$results/send_stopped-send.err" </dev/null &
+    local send=$!
+    case_pids+=("$send")
+    local until=$((SECONDS + kProgramLimit))
+    until grep -q "the program's image begins to arrive" "$share/send_stopped.transcript" 2>/dev/null; do
+        (( SECONDS < until )) || fail "send_stopped: no image came"
+        sleep 0.05
+    done
+    kill -INT "$send"
+    local stopped=0 said
+    wait "$send" || stopped=$?
+    said=$(cat "$results/send_stopped-send.err")
+    cli send_stopped-after root get --port /dev/ttyS1 /tmp/send_stopped-after.qcx
+    expect_status send_stopped-after 0
+    host card_done uart
+    local kept=0
+    cmp -s /tmp/send_stopped-before.qcx /tmp/send_stopped-after.qcx && kept=1
+    case $stopped in
+    130)
+        [[ $said == *": interrupted; the setup was cut short on the line, and the card keeps its own; the connection to the card was closed" ]] ||
+            fail "send_stopped: stderr says \"$said\""
+        ((kept)) || fail "send_stopped: said the setup was cut short, yet the card took it"
+        echo "send_stopped: the UART's queue held part of the image: cut short, and the card kept its setup"
+        ;;
+    3)
+        [[ $said == *": interrupted; the setup had left for the card whole, and the card may have taken it; the connection to the card was closed" ]] ||
+            fail "send_stopped: stderr says \"$said\""
+        echo "send_stopped: the UART's queue had emptied: the card may have taken it (it $( ((kept)) && echo kept its setup || echo took it))"
+        ;;
+    *) fail "send_stopped: status $stopped ($said)" ;;
+    esac
+    local heard
+    heard=$(grep -c "SYN: the program closes the connection" "$share/send_stopped.transcript" || true)
+    [[ $heard -eq 3 ]] || fail "send_stopped: the card heard $heard closes whole, not 3"
 }
 
 # Gets against one card on each of the UART and the adapter, one after another: every

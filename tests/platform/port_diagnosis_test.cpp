@@ -62,8 +62,7 @@ void start(Child& child, Body body) {
     child.pid = ::fork();
     ASSERT_GE(child.pid, 0);
     if (child.pid == 0) {
-        ::close(up[0]);
-        ::close(down[1]);
+        fakes::keepOnlyDescriptors({up[1], down[0]});
         const std::string report = body(down[0]) + "\n";
         (void)!::write(up[1], report.data(), report.size());
         char c = 0;
@@ -245,6 +244,102 @@ TEST_F(PortDiagnosisTest, APortTheUserMayNotOpenSaysWhatWouldLetThemIn) {
         });
         EXPECT_EQ(user.readLine(), c.expected) << c.mode << " group " << c.deviceGroup;
     }
+}
+
+// A process of the test's own playing a bridge, as socat makes a virtual serial port of
+// a network line: it makes a pty, holds its master and keeps its slave open too (so that
+// the line stays up between the programs that use it); it also holds `other`'s slave.
+// Reports the slave of its own pty.
+std::string startBridge(Child& bridge, const std::string& other) {
+    start(bridge, [&](int) -> std::string {
+        ::prctl(PR_SET_NAME, "bridge");
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return "";
+        const char* slave = ::ptsname(master);
+        if (slave == nullptr || ::open(slave, O_RDWR | O_NOCTTY) < 0 || ::open(other.c_str(), O_RDWR | O_NOCTTY) < 0)
+            return "";
+        return slave;
+    });
+    return bridge.readLine();
+}
+
+// The bridge's own line is no one else's: its master makes it the line's other end, which
+// neither a look nor the open counts, and which is named apart. A pty of which it holds
+// the slave alone is that program's; and another program on the bridge's line is still
+// a holder.
+TEST_F(PortDiagnosisTest, ABridgeHoldingTheLinesOtherEndIsNoHolder) {
+    Child bridge;
+    const std::string line = startBridge(bridge, pty.slave());
+    ASSERT_FALSE(line.empty());
+    struct stat info {};
+    ASSERT_EQ(::stat(line.c_str(), &info), 0);
+    const PortHolder other{bridge.pid, "bridge"};
+
+    EXPECT_EQ(lookAtDevice(line).kind, PortFaultKind::None);
+    EXPECT_TRUE(openHolders(line).empty());
+    EXPECT_TRUE(portHolders(line).empty());
+    for (const OpenDevices& open : {OpenDevices::scan(), OpenDevices::scan(info.st_rdev)}) {
+        EXPECT_TRUE(open.holdersOf(info.st_rdev).empty());
+        EXPECT_EQ(open.otherEndsOf(info.st_rdev), std::vector<PortHolder>{other});
+    }
+    const PortFault held = lookAtDevice(pty.slave());
+    EXPECT_EQ(held.kind, PortFaultKind::InUse);
+    EXPECT_EQ(held.holders, std::vector<PortHolder>{other});
+
+    Child reader;
+    start(reader, [&](int) -> std::string {
+        ::prctl(PR_SET_NAME, "cat");
+        return ::open(line.c_str(), O_RDONLY | O_NOCTTY) >= 0 ? "holding" : "failed";
+    });
+    ASSERT_EQ(reader.readLine(), "holding");
+    EXPECT_EQ(lookAtDevice(line).holders, (std::vector<PortHolder>{{reader.pid, "cat"}}));
+}
+
+// A program killed while it held a pty exclusively left the mark on the slave, which the
+// pty keeps while its master is open: the kernel refuses every user but root, and no one
+// holds the line. The refusal says so, and names the line's other end where this user
+// can see it (the bridge, another user's process to nobody).
+TEST_F(PortDiagnosisTest, APtyLeftExclusiveByAnEndedProgramSaysSo) {
+    Child bridge;
+    const std::string line = startBridge(bridge, pty.slave());
+    ASSERT_FALSE(line.empty());
+    ASSERT_EQ(::chmod(line.c_str(), 0666), 0);
+    Child marker;
+    start(marker, [&](int) -> std::string {
+        const int fd = ::open(line.c_str(), O_RDWR | O_NOCTTY);
+        return fd >= 0 && ::ioctl(fd, TIOCEXCL) == 0 ? "marked" : "failed";
+    });
+    ASSERT_EQ(marker.readLine(), "marked");
+    ::kill(marker.pid, SIGKILL);
+    marker.finish();
+
+    // What a user who may not look past the mark is told: "LeftExclusive n: holders".
+    const auto refused = [&line] {
+        if (::open(line.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK) >= 0 || errno != EBUSY) return std::string("opened");
+        const PortFault fault = busyDevice(line);
+        std::string said = std::to_string(static_cast<int>(fault.kind)) + " " + std::to_string(fault.errorNumber) + ":";
+        for (const PortHolder& holder : fault.holders) said += " " + std::to_string(holder.pid) + " " + holder.program;
+        return said;
+    };
+    const std::string leftExclusive = std::to_string(static_cast<int>(PortFaultKind::LeftExclusive)) + " " +
+                                      std::to_string(EBUSY) + ":";
+    if (::geteuid() != 0) {
+        EXPECT_EQ(refused(), leftExclusive + " " + std::to_string(bridge.pid) + " bridge");
+        return;
+    }
+    // Root looks past the mark; it names the bridge all the same.
+    const PortFault fault = busyDevice(line);
+    EXPECT_EQ(fault.kind, PortFaultKind::LeftExclusive);
+    EXPECT_EQ(fault.holders, (std::vector<PortHolder>{{bridge.pid, "bridge"}}));
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) GTEST_SKIP() << "no user nobody";
+    Child user;
+    start(user, [&](int) -> std::string {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+            return "no drop";
+        return refused();
+    });
+    EXPECT_EQ(user.readLine(), leftExclusive);
 }
 
 TEST(PortFaultTest, ErrorsSortIntoTheirKinds) {

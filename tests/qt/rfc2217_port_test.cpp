@@ -411,5 +411,38 @@ TEST_F(Rfc2217PortTest, KeepsTheCardsFirstWordsAndOneSessionServesATestAndItsOpe
     port.close();
 }
 
+// A send stopped while its bytes cross: the port claims only what it still held itself
+// (here the bytes behind a speed change the server has not yet set). What it handed to
+// the network may have reached the server's line, however soon the purge follows, and is
+// not counted.
+TEST_F(Rfc2217PortTest, ADiscardCountsOnlyWhatThePortItselfHeldBack) {
+    FakeDeviceServer server({.holdChanges = true});
+    ASSERT_TRUE(server.listening());
+    Rfc2217Port port(m_pump);
+    ASSERT_TRUE(port.open(server.url(), 9600)) << port.openFault().systemText;
+
+    ASSERT_TRUE(port.write(bytesOf("before")));
+    ASSERT_TRUE(port.setBaudRate(1200));
+    ASSERT_TRUE(port.write(bytesOf("after")));
+    ASSERT_TRUE(m_pump.waitUntil([&] { return server.heard("speed 1200"); }, kArrival));
+    EXPECT_EQ(port.discardOutput(), 5u);
+    EXPECT_EQ(port.bytesToWrite(), 0u);
+    server.release();
+    ASSERT_TRUE(m_pump.waitUntil([&] { return server.heard("set 1200"); }, kArrival));
+
+    ASSERT_TRUE(port.write(bytesOf("crossing")));
+    // Handed on by the port's own thread, which tells no one: looked at every few ms.
+    QElapsedTimer handing;
+    handing.start();
+    while (port.bytesToWrite() > 0 && handing.elapsed() < kArrival.count())
+        m_pump.waitUntil([] { return false; }, std::chrono::milliseconds(5));
+    ASSERT_EQ(port.bytesToWrite(), 0u);
+    EXPECT_EQ(port.discardOutput(), 0u) << "claimed bytes it had handed to the network";
+    ASSERT_TRUE(port.write(bytesOf("mark")));
+    ASSERT_TRUE(m_pump.waitUntil([&] { return server.heard("data:mark"); }, kArrival));
+    EXPECT_FALSE(server.heard("data:after")) << "the bytes the discard counted were sent";
+    port.close();
+}
+
 }  // namespace
 }  // namespace panelsmith::platform::qt

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include <QTemporaryDir>
 
@@ -161,9 +162,9 @@ TEST_F(TermiosSerialPortTest, WhatLeftThePortBeforeTheCloseArrives) {
 }
 
 // A send stopped on its way: what the port and the system still held is thrown away at
-// once, the far end is told of the flush, and what is written after it goes as ever. A
-// pty counts no queue, so with nothing held in the port the discard cannot say what the
-// flush found.
+// once, the far end is told of the flush, and what is written after it goes as ever. The
+// count is what provably never left: a pty shows no queue, so with nothing held in the
+// port the discard proves nothing thrown away.
 TEST_F(TermiosSerialPortTest, DiscardThrowsAwayWhatHasNotLeft) {
     int on = 1;
     ASSERT_EQ(::ioctl(m_pty.master(), TIOCPKT, &on), 0);
@@ -174,12 +175,11 @@ TEST_F(TermiosSerialPortTest, DiscardThrowsAwayWhatHasNotLeft) {
     const std::size_t held = m_program.bytesToWrite();
     ASSERT_GT(held, 0u);
     const auto start = std::chrono::steady_clock::now();
-    const std::optional<std::size_t> thrown = m_program.discardOutput();
+    const std::size_t thrown = m_program.discardOutput();
     EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(500));
-    ASSERT_TRUE(thrown.has_value());
-    EXPECT_GE(*thrown, held);
+    EXPECT_EQ(thrown, held);
     EXPECT_EQ(m_program.bytesToWrite(), 0u);
-    EXPECT_EQ(m_program.discardOutput(), std::nullopt);
+    EXPECT_EQ(m_program.discardOutput(), 0u);
 
     // The card's end hears of the flush before anything else that is waiting.
     std::uint8_t status = 0;
@@ -201,20 +201,45 @@ TEST_F(TermiosSerialPortTest, DiscardThrowsAwayWhatHasNotLeft) {
     EXPECT_EQ(got.back(), 0x16);
     EXPECT_LT(got.size(), block.size()) << "the flush threw nothing away";
     m_program.close();
-    EXPECT_EQ(m_program.discardOutput(), std::optional<std::size_t>(0));
+    EXPECT_EQ(m_program.discardOutput(), 0u);
 }
 
-TEST_F(TermiosSerialPortTest, OpenClearsStaleInput) {
-    ASSERT_TRUE(m_program.open(m_programEnd, 9600));
-    cardSends(Bytes{1, 2, 3});
-    ASSERT_EQ(receive(m_program, 3), (Bytes{1, 2, 3}));
-    cardSends(Bytes{7, 7});
-    // The stale bytes have reached the port (however late the system passed them on);
-    // then open again: the new connection starts empty.
-    ASSERT_TRUE(m_pump.waitUntil([this] { return m_program.bytesAvailable() >= 2; }, kArrival));
+// What the line carried before a connection is no part of it, wherever it waits: in
+// the port's own buffer (an open port opened again), or in the system's queue for the
+// device, where the card's words wait while the port is closed.
+TEST_F(TermiosSerialPortTest, OpenThrowsAwayWhatTheLineCarriedBefore) {
+    // The line raw, as the last program that used it may have left it: the stale bytes
+    // are ready to be read as the port opens.
+    termios raw{};
+    ASSERT_EQ(::tcgetattr(m_pty.master(), &raw), 0);
+    ::cfmakeraw(&raw);
+    ASSERT_EQ(::tcsetattr(m_pty.master(), TCSANOW, &raw), 0);
+    const Bytes stale = {7, 7, 7};
+
+    // Closed: the system holds them for the device (however late it passes them on, the
+    // open comes once it has).
+    cardSends(stale);
+    const int look = ::open(m_programEnd.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(look, 0);
+    const auto waiting = [look] {
+        int count = 0;
+        return ::ioctl(look, FIONREAD, &count) == 0 ? count : -1;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + kArrival;
+    while (waiting() < static_cast<int>(stale.size()) && std::chrono::steady_clock::now() < deadline)
+        ::poll(nullptr, 0, 1);
+    ASSERT_EQ(waiting(), static_cast<int>(stale.size()));
+    ::close(look);
     ASSERT_TRUE(m_program.open(m_programEnd, 9600));
     cardSends(Bytes{9});
-    EXPECT_EQ(receive(m_program, 1), Bytes{9});
+    EXPECT_EQ(receive(m_program, 1), Bytes{9}) << "the system's queue kept what came before the open";
+
+    // Open: the port has read them already.
+    cardSends(stale);
+    ASSERT_TRUE(m_pump.waitUntil([&] { return m_program.bytesAvailable() >= stale.size(); }, kArrival));
+    ASSERT_TRUE(m_program.open(m_programEnd, 9600));
+    cardSends(Bytes{8});
+    EXPECT_EQ(receive(m_program, 1), Bytes{8}) << "the port kept what came before the open";
 }
 
 TEST_F(TermiosSerialPortTest, ClosedAndMissingPortsFailQuietly) {
@@ -278,16 +303,19 @@ struct TermiosLockTest : ::testing::Test {
 };
 
 // A child process named `name` that opens `device` with `flags` (and takes a flock on
-// it where `flocked`) and keeps it until killed; its pid, or -1 when it could not.
-pid_t startHolder(const char* name, const std::string& device, int flags, bool flocked) {
+// it where `flocked`, marks it exclusive where `exclusive`) and keeps it until killed;
+// its pid, or -1 when it could not.
+pid_t startHolder(const char* name, const std::string& device, int flags, bool flocked, bool exclusive = false) {
     int ready[2];
     if (::pipe(ready) != 0) return -1;
     const pid_t holder = ::fork();
     if (holder == 0) {
+        fakes::keepOnlyDescriptors({ready[1]});
         ::prctl(PR_SET_NAME, name);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int fd = ::open(device.c_str(), flags | O_NOCTTY | O_NONBLOCK);
-        const bool holding = fd >= 0 && (!flocked || ::flock(fd, LOCK_EX | LOCK_NB) == 0);
+        const bool holding = fd >= 0 && (!flocked || ::flock(fd, LOCK_EX | LOCK_NB) == 0) &&
+                             (!exclusive || ::ioctl(fd, TIOCEXCL) == 0);
         (void)!::write(ready[1], holding ? "y" : "n", 1);
         for (;;) ::pause();
     }
@@ -342,6 +370,7 @@ TEST_F(TermiosLockTest, AnotherProgramsLiveLockRefusesTheOpen) {
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t minicom = ::fork();
     if (minicom == 0) {
+        fakes::keepOnlyDescriptors({ready[1]});
         ::prctl(PR_SET_NAME, "minicom");
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         (void)!::write(ready[1], "r", 1);
@@ -396,43 +425,58 @@ TEST_F(TermiosLockTest, AnExclusiveHoldRefusesTheOpenAndStaysTheHolders) {
     }
 }
 
-// Claims no look at the processes can see (the holder's descriptor is this process's
-// own, as another user's are hidden from an ordinary one): the device's exclusive flag,
-// and a flock(2) as pyserial and libserialport take it. Each refuses the open, and the
-// claim stays as it was.
+// A claim no look at the processes can see (the holder's descriptor is this process's
+// own, as another user's are hidden from an ordinary one): a flock(2) as pyserial and
+// libserialport take it refuses the open, and the claim stays as it was.
 TEST_F(TermiosLockTest, AClaimSeenOnlyOnTheDeviceRefusesTheOpen) {
-    struct Case {
-        const char* name;
-        bool (*take)(int fd);
-        bool (*holds)(int fd);
-    };
-    const Case cases[] = {
-        {"exclusive", [](int fd) { return ::ioctl(fd, TIOCEXCL) == 0; },
-         [](int fd) {
-             int exclusive = 0;
-             return ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
-         }},
-        {"flock", [](int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; },
-         [](int fd) {
-             // Still ours: taking it again through the same descriptor works.
-             return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-         }},
-    };
-    for (const Case& c : cases) {
-        const int holder = ::open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(holder, 0);
-        ASSERT_TRUE(c.take(holder)) << c.name;
-        TermiosSerialPort port(lockFolders(locks));
-        EXPECT_FALSE(port.open(link, 9600)) << c.name;
-        EXPECT_FALSE(port.isOpen()) << c.name;
-        EXPECT_EQ(port.openFault().kind, PortFaultKind::InUse) << c.name;
-        EXPECT_FALSE(fs::exists(lock)) << c.name;
-        EXPECT_TRUE(c.holds(holder)) << c.name;
-        ::ioctl(holder, TIOCNXCL);
-        ::close(holder);
-        EXPECT_TRUE(port.open(link, 9600)) << c.name << ": free once let go";
-        port.close();
+    const int holder = ::open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    TermiosSerialPort port(lockFolders(locks));
+    EXPECT_FALSE(port.open(link, 9600));
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(port.openFault().kind, PortFaultKind::InUse);
+    EXPECT_FALSE(fs::exists(lock));
+    // Still ours: taking it again through the same descriptor works.
+    EXPECT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    ::close(holder);
+    EXPECT_TRUE(port.open(link, 9600)) << "free once let go";
+    port.close();
+}
+
+// Whether the pty's slave is marked exclusive (TIOCEXCL), as root sees it; nullopt where
+// this process may not open it to look (the mark itself keeps everyone else out).
+std::optional<bool> exclusiveMark(const std::string& device) {
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    int exclusive = 0;
+    const bool asked = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0;
+    ::close(fd);
+    return asked ? std::optional<bool>(exclusive != 0) : std::nullopt;
+}
+
+// A program killed while it held its pty exclusively could not let go, and the mark
+// stays on the slave while the master is open, though no one holds the line. As root the
+// open clears it and takes the line; anyone else the kernel refuses, and the reason says
+// an ended program left the mark. The port itself leaves no mark on a pty: a run killed
+// with its line open leaves it free for the next run of any user.
+TEST_F(TermiosLockTest, APtysExclusiveMarkLeftByAnEndedProgramHoldsNoOneOut) {
+    const pid_t marker = startHolder("killed-run", pty.slave(), O_RDWR, false, true);
+    ASSERT_GT(marker, 0);
+    ::kill(marker, SIGKILL);
+    ::waitpid(marker, nullptr, 0);
+    TermiosSerialPort port(lockFolders(locks));
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(port.open(link, 9600));
+        EXPECT_EQ(port.openFault().kind, PortFaultKind::LeftExclusive);
+        EXPECT_FALSE(fs::exists(lock));
+        return;
     }
+    ASSERT_EQ(exclusiveMark(pty.slave()), true);
+    ASSERT_TRUE(port.open(link, 9600)) << port.openFault().systemText;
+    EXPECT_EQ(exclusiveMark(pty.slave()), false) << "the open left the mark, or set its own";
+    port.close();
+    EXPECT_EQ(exclusiveMark(pty.slave()), false);
 }
 
 // Another process's flock of the device is found in the system's table of locks, and

@@ -4,6 +4,12 @@
 //   cardsim /tmp/card --card z411 --transcript - &
 //   (point the program's COM1 at /tmp/program)
 //
+// socat holds the master and the slave of each pty, which the program takes for the
+// line's other end, as it takes any bridge that offers a virtual serial port. Behind the
+// bridge the card cannot see the program's line settings and takes it to talk at the
+// card's own speed; with --owns-line the card makes the program's pty itself and sees
+// them, nothing between the two.
+//
 // The line is paced (pty_line.h): each byte takes its time at the speed it is sent at.
 // Plain POSIX: termios for the line, ppoll() for waiting, no toolkit.
 #include <fcntl.h>
@@ -79,7 +85,9 @@ const char* const kUsage =
     "                              quiet cut reboot;\n"
     "                              TYPE a message type or 'any'; COUNT -1 = always\n"
     "  --program-line PATH         the program's end of the pty pair: its line settings\n"
-    "                              (read, never its bytes) give the program's speed\n"
+    "                              (read, never its bytes) give the program's speed; the\n"
+    "                              card then has that end open, which qrl-panelsmith\n"
+    "                              refuses as another program's (use --owns-line)\n"
     "  --owns-line                 DEVICE is made here: a pty of the card's own whose\n"
     "                              program end is linked at DEVICE, nothing between the\n"
     "                              two ends; its settings are the program's\n"

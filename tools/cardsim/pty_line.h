@@ -30,8 +30,8 @@
 // A card that watches the program's port (offerCutAtOpen) is told when it opens and
 // closes, from the same settings: the program opens its port with two stop bits, and
 // its close puts back the pty's own settings, which have one. An opening counts once
-// the settings have stayed so for kOpenSettle, so that the program's probe of the port
-// (opened and closed at once) is over before the card speaks; on a line the card owns,
+// the settings have stayed so for kOpenSettle, so that an open closed at once (a probe
+// of the port, as the program's used to be) is over before the card speaks; on a line the card owns,
 // also only once the program has flushed its input, which it does right after setting
 // the line up. The pty tells the card of that flush (packet mode), so what the card
 // says at the opening is not thrown away by it, however late a loaded machine lets the

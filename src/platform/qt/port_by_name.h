@@ -24,7 +24,7 @@ public:
     std::size_t bytesAvailable() override { return m_current->bytesAvailable(); }
     std::size_t bytesToWrite() override { return m_current->bytesToWrite(); }
     std::size_t bytesQueuedBySystem() override { return m_current->bytesQueuedBySystem(); }
-    std::optional<std::size_t> discardOutput() override { return m_current->discardOutput(); }
+    std::size_t discardOutput() override { return m_current->discardOutput(); }
     std::optional<std::uint8_t> readByte() override { return m_current->readByte(); }
     bool write(std::span<const std::uint8_t> bytes) override { return m_current->write(bytes); }
 

@@ -4,18 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include "platform/port_devices.h"
+#include "platform/qt/off_ui_thread.h"
 
 namespace panelsmith::platform::qt {
 
@@ -209,23 +206,9 @@ void QtSerialDeviceList::watch(std::function<void()> changed) {
 }
 
 std::vector<PortFault> QtSerialDeviceList::look(std::span<const std::string> devices) {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (application == nullptr) return lookAtDevices(devices);
     const std::vector<std::string> paths(devices.begin(), devices.end());
     std::vector<PortFault> faults;
-    std::atomic<bool> done{false};
-    std::thread walker([&] {
-        faults = lookAtDevices(paths);
-        done = true;
-        // Wakes the wait below.
-        QMetaObject::invokeMethod(application, [] {}, Qt::QueuedConnection);
-    });
-    // Only drawing and timers run meanwhile: a click or a device's notice handled now
-    // would act on a listing not yet looked at.
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::ExcludeSocketNotifiers);
-    walker.join();
+    runOffUiThread([&] { faults = lookAtDevices(paths); });
     return faults;
 }
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/network_port.h"
+#include "platform/system_text.h"
 
 namespace panelsmith::platform::qt {
 
@@ -594,7 +595,7 @@ std::string lookupProblem(int error, int systemError) {
         case EAI_ADDRFAMILY:
 #endif
             return "no host of that name is known (" + std::string(gai_strerror(error)) + ")";
-        case EAI_SYSTEM: return std::strerror(systemError);
+        case EAI_SYSTEM: return errorText(systemError);
         default: return gai_strerror(error);
     }
 }
@@ -916,7 +917,7 @@ std::size_t Rfc2217Port::bytesQueuedBySystem() {
     return unread + onLine;
 }
 
-std::optional<std::size_t> Rfc2217Port::discardOutput() {
+std::size_t Rfc2217Port::discardOutput() {
     if (!m_connection) return 0;
     std::size_t dropped = 0;
     {
@@ -931,8 +932,7 @@ std::optional<std::size_t> Rfc2217Port::discardOutput() {
     }
     std::string error;
     GensioThread::instance(error)->submit([connection = m_connection] { purgeOutput(*connection); });
-    if (dropped > 0) return dropped;
-    return std::nullopt;
+    return dropped;
 }
 
 std::optional<std::uint8_t> Rfc2217Port::readByte() {

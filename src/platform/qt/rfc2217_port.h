@@ -81,9 +81,9 @@ public:
     std::size_t bytesQueuedBySystem() override;
     /// Drops what was not yet handed to the network and asks the server to purge its
     /// output (PURGE-DATA), ahead of anything written after: the bytes it still held for
-    /// its line go. Only the bytes dropped here are counted; the server does not say what
-    /// its purge found (nullopt when none were dropped here).
-    std::optional<std::size_t> discardOutput() override;
+    /// its line go. Only the bytes dropped here count: the server does not say what its
+    /// purge found, and what the network carried may have crossed.
+    std::size_t discardOutput() override;
     std::optional<std::uint8_t> readByte() override;
     bool write(std::span<const std::uint8_t> bytes) override;
 

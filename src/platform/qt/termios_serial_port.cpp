@@ -1,7 +1,6 @@
 #include "platform/qt/termios_serial_port.h"
 
 #include <fcntl.h>
-#include <linux/major.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -15,8 +14,11 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "platform/port_diagnosis.h"
+#include "platform/qt/off_ui_thread.h"
+#include "platform/system_text.h"
 
 namespace panelsmith::platform::qt {
 
@@ -41,32 +43,39 @@ std::optional<speed_t> speedCode(int baud) {
 
 // The card's line on top of `tio` (the device's settings as read): raw bytes, 8 data
 // bits, no parity, 2 stop bits, no flow control of either kind, the modem lines ignored;
-// a read takes what is there.
-bool applyLineSettings(int fd, termios tio, speed_t speed) {
+// a read takes what is there. None when the device took them; else errno of the call
+// that failed, or 0 where every call worked and the device kept other settings.
+std::optional<int> applyLineSettings(int fd, termios tio, speed_t speed) {
     ::cfmakeraw(&tio);
     tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CRTSCTS);
     tio.c_cflag |= CS8 | CSTOPB | CLOCAL | CREAD;
     tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
     tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
-    if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0) return false;
-    if (::tcsetattr(fd, TCSANOW, &tio) != 0) return false;
+    if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0) return errno;
+    if (::tcsetattr(fd, TCSANOW, &tio) != 0) return errno;
     // tcsetattr succeeds when any one setting took: look at what the device has now.
     termios now{};
-    return ::tcgetattr(fd, &now) == 0 && ::cfgetospeed(&now) == speed && (now.c_cflag & CSIZE) == CS8 &&
-           (now.c_cflag & CSTOPB) != 0 && (now.c_cflag & PARENB) == 0;
+    if (::tcgetattr(fd, &now) != 0) return errno;
+    const bool took = ::cfgetospeed(&now) == speed && (now.c_cflag & CSIZE) == CS8 && (now.c_cflag & CSTOPB) != 0 &&
+                      (now.c_cflag & PARENB) == 0;
+    if (took) return std::nullopt;
+    return 0;
 }
 
-bool applyLineSettings(int fd, speed_t speed) {
+std::optional<int> applyLineSettings(int fd, speed_t speed) {
     termios tio{};
-    return ::tcgetattr(fd, &tio) == 0 && applyLineSettings(fd, tio, speed);
+    if (::tcgetattr(fd, &tio) != 0) return errno;
+    return applyLineSettings(fd, tio, speed);
 }
 
-// A pty's end (the Unix98 kind): it moves what is written to its other end at once and
-// keeps no output queue it could count.
-bool isPty(dev_t device) {
-    const unsigned int kind = major(device);
-    return kind >= UNIX98_PTY_SLAVE_MAJOR && kind < UNIX98_PTY_SLAVE_MAJOR + UNIX98_PTY_MAJOR_COUNT;
+// The line settings a device refused, and why: `error` as applyLineSettings gives it.
+PortFault settingsRefused(int error) {
+    PortFault fault;
+    fault.kind = PortFaultKind::SettingsRefused;
+    fault.errorNumber = error;
+    fault.systemText = error != 0 ? errorText(error) : "it kept other settings";
+    return fault;
 }
 
 }  // namespace
@@ -91,8 +100,10 @@ bool TermiosSerialPort::open(const std::string& device, int baud) {
     if (m_fault.failed()) return false;
     // A terminal another process has open is that program's, exclusive or not: a
     // second reader would take the card's answers from it, and its writes would cross
-    // ours.
-    if (std::vector<PortHolder> holders = openHolders(device); !holders.empty()) {
+    // ours. The walk over every process's files is no work for the window's thread.
+    std::vector<PortHolder> holders;
+    runOffUiThread([&] { holders = openHolders(device); });
+    if (!holders.empty()) {
         m_lock.release();
         m_fault = heldBy(std::move(holders));
         return false;
@@ -101,39 +112,49 @@ bool TermiosSerialPort::open(const std::string& device, int baud) {
     if (m_fd < 0) {
         const int error = errno;
         m_lock.release();
-        m_fault = faultFromError(device, error);
+        runOffUiThread([&] { m_fault = faultFromError(device, error); });
         return false;
     }
     // From here to the flush nothing but the hold and the settings: the card may speak
-    // at any moment. A refusal leaves the other program's device as it was.
-    const auto refuse = [&](PortFault fault) {
+    // at any moment. A refusal leaves the other program's device as it was, and looks
+    // for the reason once it has let go of the device.
+    const auto refuse = [&](const std::function<PortFault()>& why) {
         ::close(m_fd);
         m_fd = -1;
         m_lock.release();
-        m_fault = std::move(fault);
+        runOffUiThread([&] { m_fault = why(); });
         return false;
     };
+    const bool pty = ptyIndex(info.st_rdev).has_value();
     // A privileged process may open a device another holds exclusively; this program
-    // does not take a port from another, even when it cannot see who holds it.
+    // does not take a port from another, even when it cannot see who holds it. A pty's
+    // mark is another matter: it stays on the slave while the master is open, after the
+    // program that set it has ended, and the look just before the open saw no one
+    // holding the line, so it is stale (only root gets this far; the kernel refuses
+    // everyone else, and the refusal says so).
     int othersHold = 0;
-    if (::ioctl(m_fd, TIOCGEXCL, &othersHold) == 0 && othersHold != 0) return refuse(heldBy(portHolders(device)));
+    if (::ioctl(m_fd, TIOCGEXCL, &othersHold) == 0 && othersHold != 0) {
+        if (!pty) return refuse([&] { return heldBy(portHolders(device)); });
+        (void)::ioctl(m_fd, TIOCNXCL);
+    }
     // The hold pyserial (exclusive) and libserialport take; a device that takes no
     // flock is no claim of anyone's.
-    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return refuse(heldBy(flockHolders(info)));
-    // The device is this program's until it closes it.
-    m_exclusive = ::ioctl(m_fd, TIOCEXCL) == 0;
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return refuse([&] { return heldBy(flockHolders(info)); });
+    // The device is this program's until it closes it: the lock file and the flock end
+    // with the process however it ends, and so does the exclusive mark of a device the
+    // kernel frees at its last close; a pty keeps that mark while its other end stays
+    // open, so a run killed before it could let go would leave its line to root alone.
+    m_exclusive = !pty && ::ioctl(m_fd, TIOCEXCL) == 0;
     if (::tcgetattr(m_fd, &m_saved) != 0) {
         const int error = errno;
         closeDevice(false);
         m_fault = faultFromError(device, error);
         return false;
     }
-    if (!speed || !applyLineSettings(m_fd, m_saved, *speed)) {
-        const int error = speed ? errno : EINVAL;
+    if (const std::optional<int> refused = speed ? applyLineSettings(m_fd, m_saved, *speed) : EINVAL) {
         closeDevice(true);
-        m_fault.kind = PortFaultKind::SettingsRefused;
-        m_fault.errorNumber = error;
-        m_fault.systemText = std::strerror(error);
+        m_fault = settingsRefused(*refused);
         return false;
     }
     // Whatever the line carried before this connection is no part of it. An adapter
@@ -141,8 +162,7 @@ bool TermiosSerialPort::open(const std::string& device, int baud) {
     // settings the last close put back echo it until ours apply: on a device with an
     // output queue, what that echo left in it goes too (a pty's end has none; its echo
     // has already crossed).
-    m_queueCounted = !isPty(info.st_rdev);
-    ::tcflush(m_fd, m_queueCounted ? TCIOFLUSH : TCIFLUSH);
+    ::tcflush(m_fd, pty ? TCIFLUSH : TCIOFLUSH);
     m_baud = baud;
     m_lineFreeAt = {};
     m_in.clear();
@@ -195,7 +215,7 @@ void TermiosSerialPort::fail() {
 bool TermiosSerialPort::setBaudRate(int baud) {
     const std::optional<speed_t> speed = speedCode(baud);
     // The caller has let the bytes written at the old speed cross the line.
-    if (!isOpen() || !speed || !applyLineSettings(m_fd, *speed)) return false;
+    if (!isOpen() || !speed || applyLineSettings(m_fd, *speed)) return false;
     m_baud = baud;
     return true;
 }
@@ -251,7 +271,7 @@ std::size_t TermiosSerialPort::bytesQueuedBySystem() {
     return queued;
 }
 
-std::optional<std::size_t> TermiosSerialPort::discardOutput() {
+std::size_t TermiosSerialPort::discardOutput() {
     if (!isOpen()) return 0;
     const std::size_t unwritten = m_out.size();
     m_out.clear();
@@ -262,12 +282,10 @@ std::optional<std::size_t> TermiosSerialPort::discardOutput() {
     ::tcflush(m_fd, TCOFLUSH);
     // What a USB adapter already took stays counted until it has sent it.
     if (!counted || ::ioctl(m_fd, TIOCOUTQ, &after) != 0) after = before;
-    const std::size_t lost = unwritten + static_cast<std::size_t>(std::max(0, before - after));
     // What is left (and the byte the transmitter sends) still takes its time.
     const std::size_t left = static_cast<std::size_t>(std::max(0, after)) + 1;
     m_lineFreeAt = std::min(m_lineFreeAt, std::chrono::steady_clock::now() + wireTime(left, m_baud));
-    if (lost > 0 || m_queueCounted) return lost;
-    return std::nullopt;
+    return unwritten + static_cast<std::size_t>(std::max(0, before - after));
 }
 
 std::optional<std::uint8_t> TermiosSerialPort::readByte() {

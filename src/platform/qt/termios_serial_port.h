@@ -19,10 +19,14 @@ namespace panelsmith::platform::qt {
 /// stop bits, no flow control, the event loop told of received bytes by a socket
 /// notifier. The open respects every other program's claim on the device: a live lock
 /// file (PortLock, its own made before the open), another process seen to have it open
-/// (looked for before the open), an exclusive hold (TIOCEXCL) or a flock(2) on it. Right
-/// after the open it takes the device (flock, TIOCEXCL), sets the line and empties its
-/// input, with nothing between. A port that fails while open (a USB adapter pulled out, a hung-up pty) is closed
-/// at once; later calls then fail as on a closed port.
+/// (looked for before the open, off the user-interface thread; a pty's other end, the
+/// program that offers the line, is none), an exclusive hold (TIOCEXCL) or a flock(2)
+/// on it. Right after the open it takes the device (flock, and TIOCEXCL but on a pty),
+/// sets the line and empties its input, with nothing between. A pty's exclusive mark
+/// that no holder explains is one a program that ended left, and is cleared where the
+/// kernel lets this process open the pty at all. A port that fails while open (a USB
+/// adapter pulled out, a hung-up pty) is closed at once; later calls then fail as on a
+/// closed port.
 class TermiosSerialPort final : public SerialPort {
 public:
     /// `folders`: where lock files are looked for and the port's own is made.
@@ -47,9 +51,10 @@ public:
     /// for what was written is not yet over: a driver whose transmitter-empty bit never
     /// comes (ftdi_sio on some adapters) holds no close beyond that time.
     std::size_t bytesQueuedBySystem() override;
-    /// TCOFLUSH, and what the port held unwritten; the count is what the system's queue
-    /// lost, which a pty cannot tell (it keeps none).
-    std::optional<std::size_t> discardOutput() override;
+    /// TCOFLUSH, and what the port held unwritten; the count adds what the system's queue
+    /// (TIOCOUTQ) showed before the flush and no longer shows after it (a pty keeps no
+    /// queue, so only the port's own bytes count there).
+    std::size_t discardOutput() override;
     std::optional<std::uint8_t> readByte() override;
     bool write(std::span<const std::uint8_t> bytes) override;
 
@@ -74,8 +79,6 @@ private:
     std::unique_ptr<QSocketNotifier> m_writable;
     bool m_inHandler = false;
     bool m_exclusive = false;
-    /// The system counts the device's output queue (not so on a pty).
-    bool m_queueCounted = true;
     /// When the bytes handed to the system will have crossed the line at the earliest.
     std::chrono::steady_clock::time_point m_lineFreeAt{};
 };

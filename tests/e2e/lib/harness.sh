@@ -155,16 +155,22 @@ expect_said() {
     grep -qF "qrl-panelsmith: $2" "$work/$1.err" || fail "$1: stderr does not say \"$2\" ($(cat "$work/$1.err"))"
 }
 
-# await_card_image NAME: waits (20 s at most) until the card of NAME has begun to send
-# its image (a type-24 frame in its transcript).
-await_card_image() {
+# await_transcript NAME PATTERN WHAT: waits (20 s at most) until the transcript of the
+# card of NAME has a line PATTERN (grep's); fails saying WHAT did not happen otherwise.
+await_transcript() {
     local _
     for _ in $(seq 400); do
-        grep -q 'card>program .*; data .* \[24 ' "$work/$1.transcript" 2>/dev/null && return
+        grep -q "$2" "$work/$1.transcript" 2>/dev/null && return
         sleep 0.05
     done
-    fail "$1: the card sent no image"
+    fail "$1: $3"
 }
+
+# await_card_image NAME: the card of NAME has begun to send its image (a type-24 frame).
+await_card_image() { await_transcript "$1" 'card>program .*; data .* \[24 ' "the card sent no image"; }
+
+# await_program_image NAME: the program's image has begun to reach the card of NAME.
+await_program_image() { await_transcript "$1" "the program's image begins to arrive" "no image came"; }
 
 # stop_send NAME PORT [window]: through PORT, with the card of NAME serving what it stores
 # (--keep-sent, ending by itself after its third close): a get (before.qcx), a send of
@@ -184,11 +190,7 @@ stop_send() {
     fi
     pid=$!
     pids+=("$pid")
-    for _ in $(seq 400); do
-        grep -q "the program's image begins to arrive" "$work/$name.transcript" 2>/dev/null && break
-        sleep 0.05
-    done
-    grep -q "the program's image begins to arrive" "$work/$name.transcript" || fail "$name: no image came"
+    await_program_image "$name"
     stopped=0
     if [[ $how == window ]]; then
         kill -TERM "$pid"
@@ -202,37 +204,53 @@ stop_send() {
     expect_status "$name-after" 0
 }
 
-# expect_stopped_send NAME [window]: after stop_send, once the card has ended: the program
-# threw away what it had not sent, and the card heard its three closes whole. The card's
-# own view decides what the stopped send must have said: a card that heard the frame cut
-# short keeps its setup (after.qcx is before.qcx), and the command line says so with
-# status 130, the journal with stopped; a program held up past the image's end (a loaded
-# machine) let the card take it whole, and must say that the card may have taken it, with
-# status 3 and the journal's unconfirmed.
+# expect_stopped_send NAME [window] [pty|server]: after stop_send, once the card has
+# ended: the program threw away what it had not sent, and the card heard its three closes
+# whole. The program says the setup was cut short (status 130, the journal's stopped)
+# only where it proves that bytes of the image never left: its own buffer, or what its
+# device's queue showed before the flush. A pty shows no queue and takes the frame whole
+# at once, so over a pty (the default) the card may have taken the setup (status 3, the
+# journal's unconfirmed), whatever the card then did with it (the card keeps its setup
+# where it heard the flush before the image had crossed, as behind a UART). Over a
+# device server the port may still have held the image's last bytes back: a cut said
+# must then be true, the card keeping its setup.
 expect_stopped_send() {
-    local name=$1 how=${2:-} said outcome heard
+    local name=$1 how=${2:-} road=${3:-pty} said outcome took=0 heard
     grep -q "the program flushed its output" "$work/$name.transcript" ||
         fail "$name: the program did not throw away what it had not sent"
     [[ $how == window ]] || said=$(cat "$work/$name.err")
     outcome=$(grep -P '\tsend\t' "$work/state/qrl-panelsmith/journal.log" | tail -1 | cut -f 9)
-    if grep -q 'program>card .*; data .* \[24 ' "$work/$name.transcript"; then
-        if [[ $how != window ]]; then
-            [[ $stopped -eq 3 ]] || fail "$name: the card took the image, and the status is $stopped, not 3"
-            [[ $said == "qrl-panelsmith: "*": interrupted; the setup had left for the card whole, and the card may have taken it; the connection to the card was closed" ]] ||
-                fail "$name: the card took the image, and stderr says \"$said\""
-        fi
-        [[ $outcome == unconfirmed ]] || fail "$name: the journal says $outcome, not unconfirmed"
+    if grep -q 'program>card .*; data .* \[24 ' "$work/$name.transcript"; then took=1; fi
+    if ((took)); then
         ! cmp -s "$work/before.qcx" "$work/after.qcx" || fail "$name: the card took the image, yet serves its old setup"
-        echo "e2e: $name: the program was late, and the image crossed whole"
     else
+        cmp -s "$work/before.qcx" "$work/after.qcx" || fail "$name: the card does not serve the setup it had"
+    fi
+    case $outcome in
+    stopped)
+        [[ $road == server ]] || fail "$name: the journal says the setup was cut short, which a pty cannot show"
+        ((took == 0)) || fail "$name: the journal says the setup was cut short, yet the card took it"
         if [[ $how != window ]]; then
             [[ $stopped -eq 130 ]] || fail "$name: status $stopped, not 130 ($said)"
             [[ $said == "qrl-panelsmith: "*": interrupted; the setup was cut short on the line, and the card keeps its own; the connection to the card was closed" ]] ||
                 fail "$name: stderr says \"$said\""
         fi
-        [[ $outcome == stopped ]] || fail "$name: the journal says $outcome, not stopped"
-        cmp -s "$work/before.qcx" "$work/after.qcx" || fail "$name: the card does not serve the setup it had"
-    fi
+        echo "e2e: $name: the port still held the image's last bytes, and the card kept its setup"
+        ;;
+    unconfirmed)
+        if [[ $how != window ]]; then
+            [[ $stopped -eq 3 ]] || fail "$name: status $stopped, not 3 ($said)"
+            [[ $said == "qrl-panelsmith: "*": interrupted; the setup had left for the card whole, and the card may have taken it; the connection to the card was closed" ]] ||
+                fail "$name: stderr says \"$said\""
+        fi
+        if ((took)); then
+            echo "e2e: $name: the card took the image, and the program said it may have"
+        else
+            echo "e2e: $name: the card heard the flush and kept its setup; the program could not tell, and said it may have taken it"
+        fi
+        ;;
+    *) fail "$name: the journal says $outcome, not stopped or unconfirmed" ;;
+    esac
     heard=$(grep -c "SYN: the program closes the connection" "$work/$name.transcript" || true)
     [[ $heard -eq 3 ]] || fail "$name: the card heard $heard closes whole, not 3"
 }

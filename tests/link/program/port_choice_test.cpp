@@ -97,7 +97,7 @@ TEST_F(ComPortsTest, ClickingAPortMovesTheCheckAndStoresIt) {
     EXPECT_EQ(program.link.session.ports.comPort, 2);
     EXPECT_EQ(storedComm(), "2");
     EXPECT_EQ(chosenPortDevice(program.link), kCom2);
-    EXPECT_EQ(platform.serial.opened.size(), 2u) << "choosing a port opens nothing";
+    EXPECT_TRUE(platform.serial.opened.empty()) << "choosing a port opens nothing";
 }
 
 TEST_F(ComPortsTest, OnlyTheFirstFourPortsCanBeAvailable) {
@@ -108,17 +108,16 @@ TEST_F(ComPortsTest, OnlyTheFirstFourPortsCanBeAvailable) {
     for (int port : {0, -1, 3, 4, 5, 16, 17}) EXPECT_FALSE(IsComPortAvailable(program.link, port)) << port;
 }
 
-TEST_F(ComPortsTest, RefreshProbesAgainAndOpensNothing) {
+TEST_F(ComPortsTest, RefreshLooksAgainAndOpensNothing) {
     usable({kCom1});
     com_start(program.link);
-    platform.serial.opened.clear();
+    ASSERT_FALSE(item(MenuItem::ComPort2).visible);
     usable({kCom1, kCom2});
     platform.settings.write(platform::kFileGroup, "Comm", "2");
 
     app::mnuOptionsComPortContents_Click(program, MenuItem::ComPortRefresh);
 
-    // Two probes of both ports, and no connection.
-    EXPECT_EQ(platform.serial.opened, (std::vector<std::string>{kCom1, kCom2, kCom1, kCom2}));
+    EXPECT_TRUE(platform.serial.attempted.empty());
     EXPECT_FALSE(platform.serial.isOpen());
     EXPECT_TRUE(item(MenuItem::ComPort2).visible);
     EXPECT_TRUE(item(MenuItem::ComPort2).checked);
@@ -216,8 +215,8 @@ TEST_F(UnmappedPortsTest, TheOperatorsMappingWinsOverTheListing) {
     EXPECT_EQ(platform.settings.stored(platform::kPortsGroup, "COM2"), kAdapter);
 }
 
-// Each reason a device gives, kept by the probe and named in the box of a Get that finds
-// no usable port, with nothing else changed.
+// Each reason a device gives, found by the look or by the open, and named in the box of a
+// Get that finds no usable port, with nothing else changed.
 struct PortFaultCase {
     const char* name;
     platform::PortFault fault;
@@ -313,6 +312,22 @@ INSTANTIATE_TEST_SUITE_P(
                           return f;
                       }(),
                       "another program is using this device: minicom (process 4242)."},
+        PortFaultCase{"LeftExclusive",
+                      [] {
+                          auto f = faultOf(platform::PortFaultKind::LeftExclusive, "Device or resource busy", 16);
+                          f.holders = {{4242, "socat"}};
+                          return f;
+                      }(),
+                      "the device is still marked for one program's use (exclusive) by a program that has ended: a "
+                      "pseudo-terminal keeps that mark while its other end stays open, and no program you can see "
+                      "has the device open.  Restart socat (process 4242), which holds its other end, or open the "
+                      "device once as root with this program, which clears the mark."},
+        PortFaultCase{"LeftExclusiveOtherEndUnseen",
+                      faultOf(platform::PortFaultKind::LeftExclusive, "Device or resource busy", 16),
+                      "the device is still marked for one program's use (exclusive) by a program that has ended: a "
+                      "pseudo-terminal keeps that mark while its other end stays open, and no program you can see "
+                      "has the device open.  Restart the program that offers the line, or open the device once as "
+                      "root with this program, which clears the mark."},
         PortFaultCase{"DanglingLink",
                       [] {
                           auto f = faultOf(platform::PortFaultKind::NoSuchDevice, "No such file or directory", 2);
@@ -330,15 +345,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "the device could not be opened (Input/output error, error 5)."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ComPortsTest, ADeviceThatVanishesAfterTheProbeIsNamedAndTheNextRefreshSeesTheTruth) {
+TEST_F(ComPortsTest, ADeviceThatVanishesAfterTheLookIsNamedAndTheNextRefreshSeesTheTruth) {
     usable({kCom1});
-    // The probe of both ports passes or fails as usual; then COM1 goes before its open.
-    platform.serial.onPortEvent = [&](const std::string& event) {
-        if (event == std::string("open ") + kCom2 + " failed")
-            platform.serial.faults[kCom1] = faultOf(platform::PortFaultKind::NoSuchDevice, "No such file or directory", 2);
-    };
+    // The look finds COM1 there; it goes before its open.
+    platform.serialDevices.looks[kCom1] = {};
+    platform.serial.faults[kCom1] = faultOf(platform::PortFaultKind::NoSuchDevice, "No such file or directory", 2);
     GetClicked(program.link);
-    platform.serial.onPortEvent = nullptr;
+    platform.serialDevices.looks.clear();
 
     ASSERT_EQ(platform.messageBox.shown.size(), 1u);
     EXPECT_NE(platform.messageBox.shown[0].text.find(
