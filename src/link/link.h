@@ -34,7 +34,8 @@ struct LinkServices {
     /// The port map: the device each port stands for (group "Ports").
     platform::Settings& settings;
     /// The serial devices the machine has, which Com ports the settings leave unmapped
-    /// are chosen from; none: such a port is its fixed default device.
+    /// are chosen from and each Com port's device is looked at through; none: no device
+    /// is listed, and a mapped device is looked at on the system itself.
     platform::SerialDeviceList* devices = nullptr;
 };
 

@@ -59,7 +59,10 @@ private:
 
 struct FuzzFindingsTest : ::testing::Test {
     // The card's line is Com 1's.
-    FuzzFindingsTest() { settings.write(platform::kPortsGroup, "COM1", "/dev/ttyS0"); }
+    FuzzFindingsTest() {
+        settings.write(platform::kPortsGroup, "COM1", kCom1);
+        devices.listed = {fakes::usbAdapter(kCom1)};
+    }
     /// Plays `card` on the line while the send runs, then lets every timer of the link
     /// run out.
     void sendWhileCardSays(const std::vector<CardBytes>& card) {
@@ -88,11 +91,14 @@ struct FuzzFindingsTest : ::testing::Test {
     /// When the send returned.
     Millis endedAt{0};
     fakes::VirtualClock clock;
+    // Com 1's device as the test's own list has it: never a device of this machine.
+    static constexpr const char* kCom1 = "/dev/ttyUSB0";
     fakes::MemorySettings settings;
+    fakes::FakeSerialDeviceList devices;
     fakes::FakeSerialPort port{clock};
     KeepingOperator operatorSide;
     SendingSetup setupSide;
-    Link theLink{{port, clock, clock, clock, settings}, operatorSide, setupSide};
+    Link theLink{{port, clock, clock, clock, settings, &devices}, operatorSide, setupSide};
 };
 
 // A SID card that asks for the application id without ever exchanging serial numbers,
