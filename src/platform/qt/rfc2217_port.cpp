@@ -1,9 +1,10 @@
 #include "platform/qt/rfc2217_port.h"
 
-#include <arpa/inet.h>
 #include <gensio/gensio.h>
+#include <gensio/gensio_addr.h>
 #include <gensio/sergensio.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
@@ -51,6 +53,18 @@ public:
 
 }  // namespace
 
+/// One address of a device server, as the program's own lookup found it: handed to gensio
+/// as it stands, so that gensio looks nothing up again (its lookup asks only for the
+/// address families the machine has an address of besides loopback, and a machine with
+/// loopback alone has none).
+struct Rfc2217Port::ServerAddress {
+    int nettype = GENSIO_NETTYPE_IPV4;
+    /// An in_addr, or a whole sockaddr_in6 (which keeps the scope of a link-local address).
+    std::array<unsigned char, sizeof(sockaddr_in6)> raw{};
+    gensiods size = 0;
+    unsigned port = 0;
+};
+
 /// One connection to a device server, shared by the port (on the user-interface thread)
 /// and gensio's thread. `mutex` guards what both touch; the gensio handles and the
 /// answers awaited are gensio's thread's alone. No gensio call is made with `mutex` held.
@@ -81,7 +95,7 @@ struct Rfc2217Port::Connection {
     // ---- gensio's thread only.
     gensio* io = nullptr;
     sergensio* sio = nullptr;
-    std::string address;           ///< gensio's name of the server
+    std::vector<ServerAddress> addresses;  ///< the server's, tried in turn
     int openBaud = kConnectionBaud;
     bool letGo = false;            ///< the port no longer wants it
     bool closing = false;
@@ -548,6 +562,35 @@ void opened(gensio* io, int err, void* data) {
     setUpLine(connection);
 }
 
+/// The connection's gensio: Telnet with the line-settings option over TCP to the server's
+/// addresses, which TCP tries in turn. gensio's own lookup is left out (see ServerAddress).
+int allocateGensio(Connection& connection, gensio_os_funcs* os) {
+    gensio_addr* addresses = nullptr;
+    for (const Rfc2217Port::ServerAddress& each : connection.addresses) {
+        gensio_addr* one = nullptr;
+        int err = gensio_addr_create(os, each.nettype, each.raw.data(), each.size, each.port, &one);
+        if (err == 0 && addresses) {
+            gensio_addr* both = gensio_addr_cat(addresses, one);
+            gensio_addr_free(one);
+            if (!both) err = GE_NOMEM;
+            one = both;
+        }
+        if (addresses) gensio_addr_free(addresses);
+        addresses = one;
+        if (err != 0) return err;
+    }
+    if (!addresses) return GE_INVAL;
+    const char* const noArguments[] = {nullptr};
+    gensio* tcp = nullptr;
+    int err = gensio_terminal_alloc("tcp", addresses, noArguments, os, nullptr, nullptr, &tcp);
+    gensio_addr_free(addresses);
+    if (err != 0) return err;
+    const char* const telnetArguments[] = {"rfc2217", nullptr};
+    err = gensio_filter_alloc("telnet", tcp, telnetArguments, os, ioEvent, &connection, &connection.io);
+    if (err != 0) gensio_free(tcp);
+    return err;
+}
+
 void startOpen(const std::shared_ptr<Connection>& connection) {
     GensioThread& thread = gensioThread();
     thread.keep(connection);
@@ -555,7 +598,7 @@ void startOpen(const std::shared_ptr<Connection>& connection) {
         thread.release(connection.get());
         return;
     }
-    int err = str_to_gensio(connection->address.c_str(), thread.os(), ioEvent, connection.get(), &connection->io);
+    int err = allocateGensio(*connection, thread.os());
     if (err != 0) {
         connection->io = nullptr;
         fail(*connection, faultOf(openFaultKind(err), gensio_err_to_str(err)));
@@ -573,9 +616,9 @@ void startOpen(const std::shared_ptr<Connection>& connection) {
 struct HostLookup {
     std::mutex mutex;
     bool done = false;
-    /// The addresses found, as gensio names them ("ipv4,192.0.2.7,2001"), in the
-    /// resolver's order of preference; none when the lookup failed.
-    std::vector<std::string> addresses;
+    /// The addresses found, in the resolver's order of preference; none when the lookup
+    /// failed.
+    std::vector<Rfc2217Port::ServerAddress> addresses;
     /// Why the lookup failed, in the operator's words.
     std::string problem;
     /// Woken when the lookup is done; null once the open no longer waits for it.
@@ -610,15 +653,22 @@ void lookUpHost(HostLookup& lookup, const NetworkPortAddress& address, int flags
     addrinfo* found = nullptr;
     const int error = getaddrinfo(address.host.c_str(), nullptr, &hints, &found);
     const int systemError = errno;
-    std::vector<std::string> addresses;
+    std::vector<Rfc2217Port::ServerAddress> addresses;
     for (const addrinfo* each = error == 0 ? found : nullptr; each; each = each->ai_next) {
-        char text[INET6_ADDRSTRLEN] = {};
-        const void* raw = nullptr;
-        if (each->ai_family == AF_INET) raw = &reinterpret_cast<const sockaddr_in*>(each->ai_addr)->sin_addr;
-        if (each->ai_family == AF_INET6) raw = &reinterpret_cast<const sockaddr_in6*>(each->ai_addr)->sin6_addr;
-        if (!raw || !inet_ntop(each->ai_family, raw, text, sizeof text)) continue;
-        addresses.push_back(std::string(each->ai_family == AF_INET ? "ipv4," : "ipv6,") + text + "," +
-                            std::to_string(address.port));
+        Rfc2217Port::ServerAddress server;
+        server.port = address.port;
+        if (each->ai_family == AF_INET && each->ai_addrlen >= sizeof(sockaddr_in)) {
+            const in_addr& raw = reinterpret_cast<const sockaddr_in*>(each->ai_addr)->sin_addr;
+            server.size = sizeof raw;
+            std::memcpy(server.raw.data(), &raw, sizeof raw);
+        } else if (each->ai_family == AF_INET6 && each->ai_addrlen >= sizeof(sockaddr_in6)) {
+            server.nettype = GENSIO_NETTYPE_IPV6;
+            server.size = sizeof(sockaddr_in6);
+            std::memcpy(server.raw.data(), each->ai_addr, sizeof(sockaddr_in6));
+        } else {
+            continue;
+        }
+        addresses.push_back(server);
     }
     if (found) freeaddrinfo(found);
     const std::lock_guard lock(lookup.mutex);
@@ -627,14 +677,6 @@ void lookUpHost(HostLookup& lookup, const NetworkPortAddress& address, int flags
     if (lookup.addresses.empty())
         lookup.problem = error != 0 ? lookupProblem(error, systemError) : "it has no address the program can reach";
     if (Inbox* to = lookup.waiter) QMetaObject::invokeMethod(to, [] {}, Qt::QueuedConnection);
-}
-
-/// gensio's name for the server at `addresses`: Telnet with the line-settings option over
-/// TCP, which tries each address in turn.
-std::string gensioAddress(const std::vector<std::string>& addresses) {
-    std::string name = "telnet(rfc2217),tcp";
-    for (const std::string& address : addresses) name += "," + address;
-    return name;
 }
 
 PortFault nameNotLookedUp(const std::string& host, std::string why) {
@@ -686,19 +728,18 @@ bool Rfc2217Port::open(const std::string& device, int baud) {
     // The open's limit counts from here: the name's lookup is part of it.
     const QDeadlineTimer deadline(kServerOpenLimit, Qt::PreciseTimer);
     m_opening = true;
-    const std::vector<std::string> addresses = lookUp(*parse.address, deadline);
+    const std::vector<ServerAddress> addresses = lookUp(*parse.address, deadline);
     if (addresses.empty()) {
         m_opening = false;
         return false;
     }
-    const std::string address = gensioAddress(addresses);
-    startConnection(address, baud);
-    if (!waitForOpen(address, baud, deadline)) return false;
+    startConnection(addresses, baud);
+    if (!waitForOpen(addresses, baud, deadline)) return false;
     m_device = device;
     return true;
 }
 
-std::vector<std::string> Rfc2217Port::lookUp(const NetworkPortAddress& address, const QDeadlineTimer& deadline) {
+std::vector<Rfc2217Port::ServerAddress> Rfc2217Port::lookUp(const NetworkPortAddress& address, const QDeadlineTimer& deadline) {
     // An address needs no name server: it is answered at once, here.
     auto lookup = std::make_shared<HostLookup>();
     lookUpHost(*lookup, address, AI_NUMERICHOST);
@@ -755,9 +796,9 @@ bool Rfc2217Port::takeParked(const std::string& device, int baud) {
     return false;
 }
 
-void Rfc2217Port::startConnection(const std::string& address, int baud) {
+void Rfc2217Port::startConnection(const std::vector<ServerAddress>& addresses, int baud) {
     auto connection = std::make_shared<Connection>();
-    connection->address = address;
+    connection->addresses = addresses;
     connection->openBaud = baud;
     connection->lineBaud = baud;
     connection->inbox = static_cast<Inbox*>(m_inbox.get());
@@ -765,7 +806,7 @@ void Rfc2217Port::startConnection(const std::string& address, int baud) {
     gensioThread().submit([connection] { startOpen(connection); });
 }
 
-bool Rfc2217Port::waitForOpen(const std::string& address, int baud, const QDeadlineTimer& deadline) {
+bool Rfc2217Port::waitForOpen(const std::vector<ServerAddress>& addresses, int baud, const QDeadlineTimer& deadline) {
     std::shared_ptr<Connection> connection = m_connection;
     const auto phase = [&] {
         const std::lock_guard lock(connection->mutex);
@@ -796,7 +837,7 @@ bool Rfc2217Port::waitForOpen(const std::string& address, int baud, const QDeadl
             m_openFault = closed;
             return false;
         }
-        startConnection(address, baud);
+        startConnection(addresses, baud);
         connection = m_connection;
     }
     m_opening = false;
