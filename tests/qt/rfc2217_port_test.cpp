@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -43,6 +44,8 @@ constexpr milliseconds kArrival{20000};
 // How long the server holds back a speed change's answer: long enough for a port that
 // sends on before the answer to be caught doing so.
 constexpr milliseconds kHeldAnswer{300};
+// How often a count the port's own thread changes, with no event to tell of it, is looked at.
+constexpr milliseconds kLook{5};
 
 // Telnet and its line-settings option, as the server side speaks them.
 constexpr std::uint8_t kIac = 255, kSb = 250, kSe = 240, kWill = 251, kWont = 252, kDo = 253, kDont = 254;
@@ -55,8 +58,9 @@ constexpr std::uint8_t kPurgeTowardsLine = 2, kPurgeBoth = 3;
 /// with the value asked (a speed question with the speed it has). What it heard comes in
 /// order in `log()`: "data:BYTES" for the line's bytes (those that came one after the
 /// other in one entry), "speed N" for a speed asked, "set N" where it answered that the
-/// speed is set, "purge" for a purge of what it holds for its line. It can hold back the
-/// answers to speed changes after the first, say nothing at all, speak the card's first
+/// speed is set, "asked" for a question of its speed, "purge" for a purge of what it
+/// holds for its line. It can hold back the answers to speed changes after the first, or
+/// to questions, say nothing at all, speak the card's first
 /// words as soon as it has agreed to the option, drop the connection, and keep what it
 /// is to put on its line until the test lets the line go (a purge throws that away, as
 /// a server's does); `lineCarried()` is what its line sent.
@@ -65,6 +69,7 @@ public:
     struct Behaviour {
         bool silent = false;       ///< take the connection, answer nothing
         bool holdChanges = false;  ///< hold each speed change's answer until released
+        bool holdQuestions = false;  ///< hold the answers to questions of its speed until released
         Bytes firstWords = {};     ///< the card's words, sent once the option is agreed
         bool holdLine = false;     ///< keep the line's bytes until letLineGo()
     };
@@ -118,7 +123,7 @@ public:
         const std::lock_guard lock(m_mutex);
         return static_cast<std::size_t>(std::count(m_log.begin(), m_log.end(), entry));
     }
-    /// Answers the speed change held back.
+    /// Answers the speed change or the questions held back.
     void release() {
         m_release = true;
         poke();
@@ -185,7 +190,7 @@ private:
 
     void send(const Bytes& bytes) {
         // A server answers in the order it was asked: what comes behind a held answer waits.
-        if (m_held != 0) {
+        if (m_held != 0 || m_questionsHeld) {
             m_heldBack.insert(m_heldBack.end(), bytes.begin(), bytes.end());
             return;
         }
@@ -219,6 +224,8 @@ private:
         const std::uint32_t baud = (std::uint32_t{value[0]} << 24) | (std::uint32_t{value[1]} << 16) |
                                    (std::uint32_t{value[2]} << 8) | value[3];
         if (baud == 0) {
+            note("asked");
+            m_questionsHeld = m_questionsHeld || m_behaviour.holdQuestions;
             answer(command, baudBytes(m_baud));
             return;
         }
@@ -295,6 +302,7 @@ private:
         m_client = -1;
         m_in.clear();
         m_held = 0;
+        m_questionsHeld = false;
         m_heldBack.clear();
     }
 
@@ -306,6 +314,12 @@ private:
             while (::read(m_wake[0], drained, sizeof drained) > 0) {
             }
             if (m_drop.exchange(false)) closeClient();
+            if (m_questionsHeld && m_release.exchange(false)) {
+                m_questionsHeld = false;
+                const Bytes behind = std::move(m_heldBack);
+                m_heldBack.clear();
+                send(behind);
+            }
             if (m_held != 0 && m_release.exchange(false)) {
                 const std::uint32_t held = std::exchange(m_held, 0);
                 const Bytes behind = std::move(m_heldBack);
@@ -361,7 +375,8 @@ private:
     std::uint32_t m_baud = 9600;
     int m_speedsAsked = 0;
     std::uint32_t m_held = 0;  ///< the speed change whose answer is held back
-    Bytes m_heldBack;          ///< the answers behind it
+    bool m_questionsHeld = false;  ///< the answers to questions are held back
+    Bytes m_heldBack;          ///< the answers behind what is held
 };
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
@@ -372,6 +387,19 @@ protected:
     std::string receive(Rfc2217Port& port, std::size_t count) {
         const Bytes got = receiveFrom(m_pump, port, count, kArrival);
         return std::string(got.begin(), got.end());
+    }
+
+    /// Whether `state` comes to hold within the arrival time, looked at every kLook with
+    /// the events running: for the port's counts, which its own thread changes without an
+    /// event to tell of it.
+    bool comesToHold(const std::function<bool()>& state) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!state()) {
+            if (clock.elapsed() >= kArrival.count()) return false;
+            m_pump.waitUntil([] { return false; }, kLook);
+        }
+        return true;
     }
 
     QtEventPump m_pump;
@@ -404,8 +432,28 @@ TEST_F(Rfc2217PortTest, SendsNothingWrittenAfterASpeedChangeBeforeTheServerSetIt
     EXPECT_EQ(heard, expected);
     EXPECT_TRUE(port.isOpen());
     // The server has the bytes a moment before the port's own thread counts them handed on.
-    EXPECT_TRUE(m_pump.waitUntil([&] { return port.bytesToWrite() == 0; }, kArrival))
+    EXPECT_TRUE(comesToHold([&] { return port.bytesToWrite() == 0; }))
         << port.bytesToWrite() << " bytes still to write";
+}
+
+// Each write is marked at once by a question of the server's speed, whose answer says
+// the server has read it, whatever questions are still unanswered: a wait for the line to
+// drain (before a speed change, a close) ends one round trip after the last write, not
+// one round trip for each write before it.
+TEST_F(Rfc2217PortTest, AsksBehindEachWriteWithoutWaitingForTheAnswersBefore) {
+    FakeDeviceServer server({.holdQuestions = true});
+    ASSERT_TRUE(server.listening());
+    Rfc2217Port port(m_pump);
+    ASSERT_TRUE(port.open(server.url(), 9600)) << port.openFault().systemText;
+    ASSERT_TRUE(port.write(bytesOf("one")));
+    ASSERT_TRUE(m_pump.waitUntil([&] { return server.heard("asked") == 1; }, kArrival));
+    ASSERT_TRUE(port.write(bytesOf("two")));
+    EXPECT_TRUE(m_pump.waitUntil([&] { return server.heard("asked") == 2; }, kArrival))
+        << "the second write was not marked before the first question was answered";
+    EXPECT_EQ(port.bytesQueuedBySystem(), 6u);
+
+    server.release();
+    EXPECT_TRUE(comesToHold([&] { return port.bytesQueuedBySystem() == 0; }));
 }
 
 // What a stopped send left at the server for its line goes with the purge the port asks

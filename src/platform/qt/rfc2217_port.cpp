@@ -107,7 +107,10 @@ struct Rfc2217Port::Connection {
         std::uint64_t marks;
     };
     std::deque<Asked> baudAsked;
-    bool markOut = false;          ///< a marking question is out
+    /// The bytes handed on before the latest question: each question marks how far the
+    /// server has read once it answers, and the questions go one behind the other, each
+    /// as soon as there is something new to mark, without waiting for the answer before.
+    std::uint64_t askedUpTo = 0;
     bool speedOut = false;         ///< a speed change is out: nothing more goes until it is set
     bool writeBlocked = false;     ///< gensio took less than offered; it says when it takes more
 
@@ -360,12 +363,7 @@ void baudAnswered(sergensio*, int err, unsigned int baud, void* data) {
         }
         if (asked.baud != 0) connection.lineBaud = static_cast<int>(baud);
     }
-    if (asked.baud == 0) {
-        connection.markOut = false;
-        askMark(connection);
-        return;
-    }
-    if (opening) return;
+    if (asked.baud == 0 || opening) return;
     // A speed change is set: what was written after it may go.
     connection.speedOut = false;
     pump(connection);
@@ -406,13 +404,15 @@ void openBaudAnswered(sergensio* sio, int err, unsigned int baud, void* data) {
 }
 
 /// Asks the server for its speed when bytes were handed on since the last question: its
-/// answer says it has read them.
+/// answer says it has read them. The question goes right behind them, whatever is still
+/// unanswered: the answer then comes one round trip after the bytes, before anything the
+/// card says to them (a wait for the line to drain spends no round trip of its own).
 void askMark(Connection& connection) {
-    if (connection.markOut || connection.closing || !connection.sio) return;
+    if (connection.closing || !connection.sio) return;
     std::uint64_t handedOn = 0;
     {
         const std::lock_guard lock(connection.mutex);
-        if (connection.phase != Connection::Phase::Open || connection.handedOn == connection.serverHas) return;
+        if (connection.phase != Connection::Phase::Open || connection.handedOn <= connection.askedUpTo) return;
         handedOn = connection.handedOn;
     }
     connection.baudAsked.push_back({0, handedOn});
@@ -421,7 +421,7 @@ void askMark(Connection& connection) {
         fail(connection, faultOf(PortFaultKind::ConnectionLost, "the server takes no more questions"));
         return;
     }
-    connection.markOut = true;
+    connection.askedUpTo = handedOn;
 }
 
 /// Hands the outgoing stream to gensio, up to a speed change that waits for its answer
@@ -449,6 +449,8 @@ void pump(Connection& connection) {
                 fail(connection, faultOf(PortFaultKind::SpeedRefused, "the server takes no speed change"));
                 return;
             }
+            // Its answer marks the bytes before it too.
+            connection.askedUpTo = handedOn;
             connection.speedOut = true;
             const std::lock_guard lock(connection.mutex);
             connection.out.pop_front();
