@@ -1022,12 +1022,19 @@ std::optional<Share> shareIn(const std::string& progress) {
     return Share{std::stoi(progress.substr(digits, percent - digits)), std::stod(progress.substr(leftStart, left - leftStart))};
 }
 
+// On a local line and on a device server's a round trip away, whose line carries the
+// image a while after the program wrote it.
 TEST(CommandLineTest, ProgressLineTellsTheShareOfTheSetupCrossedAndWhatIsLeft) {
-    for (const std::string_view verb : {"get", "send"}) {
-        SCOPED_TRACE(verb);
+    constexpr std::chrono::milliseconds kNetworkDelay{150};
+    for (const auto& [verb, delay] : {std::pair<std::string_view, std::chrono::milliseconds>{"get", {}},
+                                      {"send", {}},
+                                      {"get", kNetworkDelay},
+                                      {"send", kNetworkDelay}}) {
+        SCOPED_TRACE(std::string(verb) + ", " + std::to_string(delay.count()) + " ms each way");
         CommandLine line;
         line.files.files["/w/a.qcx"] = fileOf(setup::CardType::SingleInput);
         line.plug(cardOf(CardModel::Z410, 11));
+        line.card->networkDelay = delay;
         std::vector<std::string> progress;
         const RunOutput output{{}, {}, [&](std::string_view text) { progress.emplace_back(text); }};
         const std::vector<std::string_view> args = {verb, "--port", kDevice, "/w/a.qcx"};

@@ -9,6 +9,8 @@
 #     sets it on the pty) with no byte garbled by it.
 #   four_cards: four cards on four lines of one server, four gets at once, each byte for
 #     byte.
+#   progress: a send on a terminal: its progress line counts the share of the image the
+#     server's line has carried up, line after line, as over a pty.
 #   server_stops: ser2net stopped while the card's image crosses: status 1 at once, one
 #     line naming the server and why, and no file.
 #   no_server: nothing listens at the port, a server that takes the connection and
@@ -214,6 +216,42 @@ transfers() {
 }
 case_z410() { transfers z410 11 1; }
 case_z411() { transfers z411 3 2; }
+
+# ---- What the line has carried ----
+
+case_progress() {
+    local url command lines=() line shares=() told=0 last=-1 share
+    start_server 1
+    url=rfc2217://127.0.0.1:${ports[1]}
+    card progress 1 --card z410 --exit-after-closes 2
+    cli progress-get get --port "$url" "$work/progress.qcx"
+    expect_status progress-get 0
+    # On a terminal (script(1) gives the run one).
+    command=$(printf '%q ' "${own_env[@]}" "$program" send --port "$url" "$work/progress.qcx")
+    timeout -k 10 120 script -qec "$command" /dev/null >"$work/progress.tty" </dev/null || fail "progress: status $?"
+    end_card
+    stop_server
+    # The progress lines as drawn, one after the other. From the first that tells a share
+    # to the last, every one tells the share carried (the image crosses for 1.4 s at 1200
+    # baud, the line is drawn anew every 0.1 s), and the share rises.
+    mapfile -t lines < <(tr '\r' '\n' <"$work/progress.tty" | grep -aoE 'Sending card configuration\.\.\. .*')
+    for line in "${lines[@]}"; do
+        if [[ $line =~ \.\.\.\ ([0-9]+)%\ \( ]]; then
+            shares+=("${BASH_REMATCH[1]}")
+            told=${#shares[@]}
+        elif ((told > 0)); then
+            shares+=(-)
+        fi
+    done
+    shares=("${shares[@]:0:told}")
+    ((told >= 3)) || fail "progress: the share was told $told times ($(printf '%s\n' "${lines[@]}" | tail -n 20))"
+    for share in "${shares[@]}"; do
+        [[ $share != - ]] || fail "progress: a line drawn while the image crossed told no share (${shares[*]})"
+        ((share >= last)) || fail "progress: the share fell (${shares[*]})"
+        last=$share
+    done
+    echo "e2e: progress: the share told ${shares[*]}"
+}
 
 # ---- Four cards through one server ----
 
