@@ -53,6 +53,8 @@ constexpr std::uint8_t kComPort = 44, kSetBaud = 1, kPurgeData = 12, kServerAnsw
 // PURGE-DATA's values that empty the server's buffer towards its line.
 constexpr std::uint8_t kPurgeTowardsLine = 2, kPurgeBoth = 3;
 
+Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
 /// A device server of the test's own on a loopback port, in this process: it takes one
 /// connection at a time, agrees to the line-settings option and answers each setting
 /// with the value asked (a speed question with the speed it has). What it heard comes in
@@ -72,6 +74,9 @@ public:
         bool holdQuestions = false;  ///< hold the answers to questions of its speed until released
         Bytes firstWords = {};     ///< the card's words, sent once the option is agreed
         bool holdLine = false;     ///< keep the line's bytes until letLineGo()
+        /// Once it has agreed to the option, say this at once (a server's line of text on
+        /// why it cannot serve the line, as ser2net says it) and end the connection.
+        std::string refusal = {};
     };
 
     explicit FakeDeviceServer(Behaviour behaviour) : m_behaviour(std::move(behaviour)) {
@@ -270,6 +275,10 @@ private:
                 if (m_behaviour.silent) continue;
                 if (verb == kWill) send({kIac, option == kComPort ? kDo : kDont, option});
                 if (verb == kDo) send({kIac, option == kComPort ? kWill : kWont, option});
+                if (verb == kWill && option == kComPort && !m_behaviour.refusal.empty()) {
+                    refuse();
+                    return;
+                }
                 if (verb == kWill && option == kComPort && !m_behaviour.firstWords.empty())
                     send(m_behaviour.firstWords);
             } else if (verb == kSb) {
@@ -297,9 +306,20 @@ private:
         m_in.erase(m_in.begin(), m_in.begin() + static_cast<std::ptrdiff_t>(at));
     }
 
+    // Says why the line cannot be served, and ends its side of the connection: the
+    // client reads the words, then the end.
+    void refuse() {
+        send(bytesOf(m_behaviour.refusal + "\r\n"));
+        ::shutdown(m_client, SHUT_WR);
+        m_refused = true;
+        m_in.clear();
+        note("refused");
+    }
+
     void closeClient() {
         if (m_client >= 0) ::close(m_client);
         m_client = -1;
+        m_refused = false;
         m_in.clear();
         m_held = 0;
         m_questionsHeld = false;
@@ -348,7 +368,7 @@ private:
                 if (got <= 0) {
                     closeClient();
                     note("closed");
-                } else {
+                } else if (!m_refused) {
                     take(buffer, static_cast<std::size_t>(got));
                 }
             }
@@ -374,12 +394,11 @@ private:
     Bytes m_in;
     std::uint32_t m_baud = 9600;
     int m_speedsAsked = 0;
+    bool m_refused = false;  ///< the connection was refused; what comes is not heard
     std::uint32_t m_held = 0;  ///< the speed change whose answer is held back
     bool m_questionsHeld = false;  ///< the answers to questions are held back
     Bytes m_heldBack;          ///< the answers behind what is held
 };
-
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 class Rfc2217PortTest : public ::testing::Test {
 protected:
@@ -507,17 +526,42 @@ TEST_F(Rfc2217PortTest, ALostConnectionClosesThePortWithItsReason) {
     EXPECT_FALSE(port.write(bytesOf("late")));
 }
 
-// A server that takes the connection and says nothing fails the open within its limit,
-// with a reason, and leaves the port closed.
+// A server that takes the connection and says nothing fails the open within its limit:
+// it did not answer (whichever wait ends first, gensio's for the line-settings option or
+// the open's own), and the port stays closed.
 TEST_F(Rfc2217PortTest, AServerThatDoesNotAnswerFailsTheOpen) {
     FakeDeviceServer server({.silent = true});
     ASSERT_TRUE(server.listening());
     Rfc2217Port port(m_pump);
     EXPECT_FALSE(port.open(server.url(), 9600));
     EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(server.connections(), 1);
     const PortFault fault = port.openFault();
-    EXPECT_TRUE(fault.kind == PortFaultKind::Unreachable || fault.kind == PortFaultKind::SettingsRefused)
-        << static_cast<int>(fault.kind) << " " << fault.systemText;
+    EXPECT_EQ(fault.kind, PortFaultKind::Unreachable) << static_cast<int>(fault.kind) << " " << fault.systemText;
+}
+
+// A server that says in words why it cannot serve the line and closes: the open ends
+// with its words. One whose serial device could not be opened is not asked again; one
+// whose line another client has may be ending the program's own last connection, and is
+// asked again within the open's limit.
+TEST_F(Rfc2217PortTest, AServerThatSaysWhyItCannotServeTheLineIsTakenAtItsWord) {
+    struct Row {
+        std::string words;
+        PortFaultKind kind;
+        bool askedAgain;
+    };
+    for (const Row& row : {Row{"Device open failure: Value or file not found", PortFaultKind::ServerDeviceFailed, false},
+                           Row{"Port already in use", PortFaultKind::ServerLineInUse, true}}) {
+        SCOPED_TRACE(row.words);
+        FakeDeviceServer server({.refusal = row.words});
+        ASSERT_TRUE(server.listening());
+        Rfc2217Port port(m_pump);
+        EXPECT_FALSE(port.open(server.url(), 9600));
+        const PortFault fault = port.openFault();
+        EXPECT_EQ(fault.kind, row.kind) << static_cast<int>(fault.kind) << " " << fault.systemText;
+        EXPECT_EQ(fault.systemText, row.words);
+        EXPECT_EQ(server.connections() > 1, row.askedAgain) << server.connections() << " connections";
+    }
 }
 
 // The program's end ends an open that waits for a silent server at once.

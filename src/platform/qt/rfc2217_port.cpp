@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
@@ -28,6 +29,10 @@
 
 #include "platform/network_port.h"
 
+// A gensio's own event handler, which gensio_class.h declares for those who write
+// gensio classes; that header is C that C++ cannot read (a parameter named "typename").
+extern "C" gensio_event gensio_get_cb(struct gensio* io);
+
 namespace panelsmith::platform::qt {
 
 namespace {
@@ -36,6 +41,9 @@ using SteadyClock = std::chrono::steady_clock;
 
 /// How long the program's end waits for gensio's thread to close the last connections.
 constexpr gensio_time kEndCloseLimit{2, 0};
+/// The most the port keeps of what the server says before the line is set up (its
+/// refusal in words is a line).
+constexpr std::size_t kHeardBeforeSetUp = 512;
 /// The most bytes handed to gensio in one write.
 constexpr std::size_t kWriteChunk = 4096;
 
@@ -96,6 +104,11 @@ struct Rfc2217Port::Connection {
     gensio* io = nullptr;
     sergensio* sio = nullptr;
     std::vector<ServerAddress> addresses;  ///< the server's, tried in turn
+    /// What the server sent before the line was set up, as it came (Telnet's own bytes
+    /// and all), up to kHeardBeforeSetUp; and the Telnet client's own handler of it.
+    std::vector<std::uint8_t> heard;
+    gensio_event telnetEvent = nullptr;
+    void* telnetData = nullptr;
     int openBaud = kConnectionBaud;
     bool letGo = false;            ///< the port no longer wants it
     bool closing = false;
@@ -306,13 +319,64 @@ PortFault faultOf(PortFaultKind kind, std::string text) {
     return fault;
 }
 
+/// What `heard` (a Telnet stream) carries for the line, Telnet's commands and option
+/// talk left out.
+std::vector<std::uint8_t> telnetData(const std::vector<std::uint8_t>& heard) {
+    constexpr std::uint8_t kIac = 255, kSe = 240, kSb = 250, kWill = 251, kDont = 254;
+    std::vector<std::uint8_t> data;
+    for (std::size_t at = 0; at < heard.size();) {
+        if (heard[at] != kIac) {
+            data.push_back(heard[at++]);
+            continue;
+        }
+        const std::uint8_t command = at + 1 < heard.size() ? heard[at + 1] : 0;
+        if (command == kIac) {
+            data.push_back(kIac);
+            at += 2;
+        } else if (command == kSb) {
+            at += 2;
+            while (at + 1 < heard.size() && !(heard[at] == kIac && heard[at + 1] == kSe)) at += heard[at] == kIac ? 2 : 1;
+            at += 2;
+        } else {
+            at += command >= kWill && command <= kDont ? 3 : 2;
+        }
+    }
+    return data;
+}
+
+/// Why a server closed the connection before the line was set up (`closed`), from what
+/// it sent first: a server that cannot serve the line says so in a line of text and
+/// closes (ser2net: "Device open failure: Value or file not found", "Port already in
+/// use"), where a card speaks in frames. Nothing, or anything but such a line: `closed`.
+PortFault serverRefusal(const PortFault& closed, const std::vector<std::uint8_t>& heard) {
+    std::string words;
+    for (std::uint8_t byte : telnetData(heard)) {
+        if (byte == '\r' || byte == '\n') {
+            if (!words.empty() && words.back() != ' ') words += ' ';
+            continue;
+        }
+        if (byte < ' ' || byte > '~') return closed;
+        words += static_cast<char>(byte);
+    }
+    while (!words.empty() && words.back() == ' ') words.pop_back();
+    if (words.empty()) return closed;
+    std::string lower = words;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return faultOf(lower.find("in use") != std::string::npos ? PortFaultKind::ServerLineInUse
+                                                              : PortFaultKind::ServerDeviceFailed,
+                   words);
+}
+
 std::string notAnswered(int err) { return std::string("the device server did not answer: ") + gensio_err_to_str(err); }
 
-/// Ends the connection with `fault` and tells the port.
+/// Ends the connection with `fault` and tells the port. A server that closed it before
+/// the line was set up may have said why (serverRefusal).
 void fail(Connection& connection, PortFault fault) {
     {
         const std::lock_guard lock(connection.mutex);
         if (connection.phase == Connection::Phase::Failed) return;
+        if (connection.phase == Connection::Phase::Connecting && fault.kind == PortFaultKind::ConnectionLost)
+            fault = serverRefusal(fault, connection.heard);
         connection.phase = Connection::Phase::Failed;
         connection.fault = std::move(fault);
         connection.out.clear();
@@ -538,9 +602,13 @@ void setUpLine(Connection& connection) {
         sergensio_stopbits(connection.sio, kStopBits, stopBitsAnswered, &connection) == 0 &&
         sergensio_flowcontrol(connection.sio, SERGENSIO_FLOWCONTROL_NONE, flowAnswered, &connection) == 0;
     if (!asked) {
-        // The server did not agree to the line-settings option (a plain Telnet or TCP port).
-        fail(connection, faultOf(PortFaultKind::SettingsRefused,
-                                 "the device server does not offer line settings (RFC 2217)"));
+        // gensio goes on without the line-settings option both where the server refused it
+        // (a plain Telnet or TCP port) and where it said nothing at all until gensio's wait
+        // for the answer ran out: that server did not answer.
+        fail(connection, connection.heard.empty()
+                             ? faultOf(PortFaultKind::Unreachable, "it took the connection and said nothing")
+                             : faultOf(PortFaultKind::SettingsRefused,
+                                       "the device server does not offer line settings (RFC 2217)"));
     }
 }
 
@@ -562,6 +630,21 @@ void opened(gensio* io, int err, void* data) {
         return;
     }
     setUpLine(connection);
+}
+
+/// The TCP connection's events, on their way to the Telnet client: what the server sent
+/// before the line was set up is kept (Connection::heard).
+int serverSaid(gensio* io, void* data, int event, int err, unsigned char* buf, gensiods* buflen,
+               const char* const* auxdata) {
+    auto& connection = *static_cast<Connection*>(data);
+    const int result = connection.telnetEvent(io, connection.telnetData, event, err, buf, buflen, auxdata);
+    if (event != GENSIO_EVENT_READ || err != 0 || !buf || !buflen) return result;
+    const std::lock_guard lock(connection.mutex);
+    if (connection.phase != Connection::Phase::Connecting) return result;
+    // (*buflen now says how much the Telnet client took; the rest comes again.)
+    const std::size_t room = kHeardBeforeSetUp - std::min(kHeardBeforeSetUp, connection.heard.size());
+    connection.heard.insert(connection.heard.end(), buf, buf + std::min<std::size_t>(*buflen, room));
+    return result;
 }
 
 /// The connection's gensio: Telnet with the line-settings option over TCP to the server's
@@ -589,8 +672,18 @@ int allocateGensio(Connection& connection, gensio_os_funcs* os) {
     if (err != 0) return err;
     const char* const telnetArguments[] = {"rfc2217", nullptr};
     err = gensio_filter_alloc("telnet", tcp, telnetArguments, os, ioEvent, &connection, &connection.io);
-    if (err != 0) gensio_free(tcp);
-    return err;
+    if (err != 0) {
+        gensio_free(tcp);
+        return err;
+    }
+    // What the server says reaches the Telnet client through the port first, which keeps
+    // what came before the line was set up: the Telnet client hands nothing on before its
+    // option talk is over, and nothing at all when the server closes the connection
+    // meanwhile, which is when a server says why it cannot serve the line.
+    connection.telnetEvent = gensio_get_cb(tcp);
+    connection.telnetData = gensio_get_user_data(tcp);
+    if (connection.telnetEvent) gensio_set_callback(tcp, serverSaid, &connection);
+    return 0;
 }
 
 void startOpen(const std::shared_ptr<Connection>& connection) {
@@ -814,22 +907,26 @@ bool Rfc2217Port::waitForOpen(const std::vector<ServerAddress>& addresses, int b
         const std::lock_guard lock(connection->mutex);
         return connection->phase;
     };
+    // Why the server last closed a connection before the line was set up: the answer,
+    // where the limit ends an attempt after it.
+    std::optional<PortFault> lastClosed;
     for (;;) {
         waitUntil(deadline, [&] { return m_connection != connection || phase() != Connection::Phase::Connecting; });
         // A server that closes the connection before the line is set up may still be
         // ending the one before (ser2net ends its side a moment after the program has,
-        // and a send's verify connects again at once): the open tries again, within its
-        // limit, after a pause.
+        // and a send's verify connects again at once; it may say its line is in use): the
+        // open tries again, within its limit, after a pause. One that said it cannot
+        // open its serial device is not asked again: that is the answer.
         bool closedByServer = false;
         PortFault closed;
         if (m_connection == connection) {
             const std::lock_guard lock(connection->mutex);
-            closedByServer = connection->phase == Connection::Phase::Failed &&
-                             connection->fault.kind == PortFaultKind::ConnectionLost;
             closed = connection->fault;
+            closedByServer = connection->phase == Connection::Phase::Failed &&
+                             (closed.kind == PortFaultKind::ConnectionLost || closed.kind == PortFaultKind::ServerLineInUse);
         }
-        if (!closedByServer || m_events.shuttingDown() ||
-            deadline.remainingTimeAsDuration() <= kServerReconnectPause)
+        if (closedByServer) lastClosed = closed;
+        if (!closedByServer || m_events.shuttingDown() || deadline.remainingTimeAsDuration() <= kServerReconnectPause)
             break;
         letGo(m_connection);
         const QDeadlineTimer pause(kServerReconnectPause, Qt::PreciseTimer);
@@ -862,6 +959,8 @@ bool Rfc2217Port::waitForOpen(const std::vector<ServerAddress>& addresses, int b
             m_openFault = connection->fault;
         } else if (m_events.shuttingDown()) {
             m_openFault = faultOf(PortFaultKind::Other, "the program is ending");
+        } else if (lastClosed) {
+            m_openFault = *lastClosed;
         } else if (connection->settingsAsked) {
             // The server took the connection but left the settings unanswered: the reason
             // gensio gives when its own wait for them ends, whichever wait ends first.
