@@ -651,24 +651,24 @@ int serverSaid(gensio* io, void* data, int event, int err, unsigned char* buf, g
 /// addresses, which TCP tries in turn. gensio's own lookup is left out (see ServerAddress).
 int allocateGensio(Connection& connection, gensio_os_funcs* os) {
     gensio_addr* addresses = nullptr;
+    int err = connection.addresses.empty() ? GE_INVAL : 0;
     for (const Rfc2217Port::ServerAddress& each : connection.addresses) {
         gensio_addr* one = nullptr;
-        int err = gensio_addr_create(os, each.nettype, each.raw.data(), each.size, each.port, &one);
-        if (err == 0 && addresses) {
-            gensio_addr* both = gensio_addr_cat(addresses, one);
+        err = gensio_addr_create(os, each.nettype, each.raw.data(), each.size, each.port, &one);
+        if (err != 0) break;
+        gensio_addr* all = addresses ? gensio_addr_cat(addresses, one) : one;
+        if (addresses) {
+            gensio_addr_free(addresses);
             gensio_addr_free(one);
-            if (!both) err = GE_NOMEM;
-            one = both;
         }
-        if (addresses) gensio_addr_free(addresses);
-        addresses = one;
-        if (err != 0) return err;
+        addresses = all;
+        if (!addresses) err = GE_NOMEM;
+        if (err != 0) break;
     }
-    if (!addresses) return GE_INVAL;
-    const char* const noArguments[] = {nullptr};
     gensio* tcp = nullptr;
-    int err = gensio_terminal_alloc("tcp", addresses, noArguments, os, nullptr, nullptr, &tcp);
-    gensio_addr_free(addresses);
+    const char* const noArguments[] = {nullptr};
+    if (err == 0) err = gensio_terminal_alloc("tcp", addresses, noArguments, os, nullptr, nullptr, &tcp);
+    if (addresses) gensio_addr_free(addresses);
     if (err != 0) return err;
     const char* const telnetArguments[] = {"rfc2217", nullptr};
     err = gensio_filter_alloc("telnet", tcp, telnetArguments, os, ioEvent, &connection, &connection.io);
