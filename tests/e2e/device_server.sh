@@ -403,19 +403,22 @@ case_refusals() {
         echo "e2e: refusals: strace is not installed; the connections are not counted"
     fi
 
-    # The line held by another client (which the server opened the device for).
+    # The line held by another client, which says a word to the card: the server has opened
+    # the device for it once the card hears it.
     card in-use 1 --card z410
     "${own_env[@]}" perl -MIO::Socket::INET -e '
         $| = 1;
         my $s = IO::Socket::INET->new(PeerAddr => "127.0.0.1", PeerPort => $ARGV[0]) or die "holder: $!\n";
+        $s->autoflush(1);
+        print $s "held";
         print "held\n";
         sleep 300' "${ports[1]}" >"$work/holder.out" 2>"$work/holder.err" &
     holder=$!
     pids+=("$holder")
     for _ in $(seq 600); do [[ -s $work/holder.out ]] && break; sleep 0.05; done
     [[ -s $work/holder.out ]] || fail "in-use: the other client never connected ($(cat "$work/holder.err"))"
-    # (the server has opened the line for it once the card hears its settings)
     for _ in $(seq 600); do grep -q "the program's line" "$work/in-use.transcript" 2>/dev/null && break; sleep 0.05; done
+    grep -q "the program's line" "$work/in-use.transcript" || fail "in-use: the card never heard the other client"
     cli in-use get --port "$url" "$work/out/card.qcx"
     expect_status in-use 1
     expect_line in-use "$url: another client of the device server is using this line (Port already in use).  $no_port_words"
