@@ -78,10 +78,16 @@ struct Rfc2217Port::ServerAddress {
 /// answers awaited are gensio's thread's alone. No gensio call is made with `mutex` held.
 struct Rfc2217Port::Connection {
     enum class Phase { Connecting, Open, Failed };
-    /// A stretch of the outgoing stream: bytes, or a speed change (baud > 0).
+    /// A stretch of the outgoing stream: bytes, a speed change (baud > 0), or a purge of
+    /// what the server holds for its line.
     struct Out {
         int baud = 0;
+        bool purge = false;
         std::vector<std::uint8_t> bytes;
+        /// Which stretch of bytes it is: gensio's thread, which hands bytes on without
+        /// the mutex, takes them off only from the stretch they came from (a discard may
+        /// have thrown that away meanwhile, and a write begun another).
+        std::uint64_t stretch = 0;
     };
 
     std::mutex mutex;
@@ -90,6 +96,7 @@ struct Rfc2217Port::Connection {
     PortFault fault;  ///< why the connection failed (Failed)
     std::deque<Out> out;
     std::size_t outBytes = 0;      ///< bytes in `out`
+    std::uint64_t stretches = 0;   ///< stretches of bytes begun in `out`
     std::uint64_t handedOn = 0;    ///< bytes gensio has taken, since the open
     std::uint64_t serverHas = 0;   ///< of those, the bytes the server said it read
     std::uint64_t purgedUpTo = 0;  ///< bytes handed on before the last purge: never put on the line
@@ -114,17 +121,20 @@ struct Rfc2217Port::Connection {
     bool closing = false;
     int settingsAwaited = 0;       ///< answers to the open's settings still to come
     /// Speeds asked, in order (0: a question that only marks how far the server has read,
-    /// with the bytes handed on before it).
+    /// with the bytes handed on before it; one that holds the stream back until answered).
     struct Asked {
         unsigned baud;
         std::uint64_t marks;
+        bool holds = false;
     };
     std::deque<Asked> baudAsked;
     /// The bytes handed on before the latest question: each question marks how far the
     /// server has read once it answers, and the questions go one behind the other, each
     /// as soon as there is something new to mark, without waiting for the answer before.
     std::uint64_t askedUpTo = 0;
-    bool speedOut = false;         ///< a speed change is out: nothing more goes until it is set
+    /// Speed changes and purges out: nothing more goes until the server has answered each
+    /// (a speed change that it set it, a purge a question asked behind it).
+    int holdsOut = 0;
     bool writeBlocked = false;     ///< gensio took less than offered; it says when it takes more
 
     /// Posts a queued call to the port, once until it has taken the news in.
@@ -388,6 +398,7 @@ void fail(Connection& connection, PortFault fault) {
 
 void askMark(Connection& connection);
 void pump(Connection& connection);
+void purgeOutput(Connection& connection);
 
 /// Speeds asked: answers to the open's speed, to a speed change, or to a marking question.
 void baudAnswered(sergensio*, int err, unsigned int baud, void* data) {
@@ -427,9 +438,10 @@ void baudAnswered(sergensio*, int err, unsigned int baud, void* data) {
         }
         if (asked.baud != 0) connection.lineBaud = static_cast<int>(baud);
     }
-    if (asked.baud == 0 || opening) return;
-    // A speed change is set: what was written after it may go.
-    connection.speedOut = false;
+    if ((asked.baud == 0 && !asked.holds) || opening) return;
+    // A speed change is set, or the server has read a purge: what was written after it
+    // may go.
+    --connection.holdsOut;
     pump(connection);
 }
 
@@ -491,15 +503,26 @@ void askMark(Connection& connection) {
 /// Hands the outgoing stream to gensio, up to a speed change that waits for its answer
 /// or as far as gensio takes it.
 void pump(Connection& connection) {
-    while (!connection.closing && !connection.speedOut && !connection.writeBlocked) {
+    while (!connection.closing && connection.holdsOut == 0 && !connection.writeBlocked) {
         Connection::Out next;
         {
             const std::lock_guard lock(connection.mutex);
             if (connection.phase != Connection::Phase::Open || connection.out.empty()) break;
             Connection::Out& front = connection.out.front();
             next.baud = front.baud;
+            next.purge = front.purge;
+            next.stretch = front.stretch;
             const std::size_t size = std::min(front.bytes.size(), kWriteChunk);
             next.bytes.assign(front.bytes.begin(), front.bytes.begin() + static_cast<std::ptrdiff_t>(size));
+        }
+        if (next.purge) {
+            {
+                const std::lock_guard lock(connection.mutex);
+                if (!connection.out.empty() && connection.out.front().stretch == next.stretch) connection.out.pop_front();
+            }
+            // (It holds the stream back until the server has read it.)
+            purgeOutput(connection);
+            continue;
         }
         if (next.baud > 0) {
             std::uint64_t handedOn = 0;
@@ -515,7 +538,7 @@ void pump(Connection& connection) {
             }
             // Its answer marks the bytes before it too.
             connection.askedUpTo = handedOn;
-            connection.speedOut = true;
+            ++connection.holdsOut;
             const std::lock_guard lock(connection.mutex);
             connection.out.pop_front();
             break;
@@ -528,11 +551,15 @@ void pump(Connection& connection) {
         }
         {
             const std::lock_guard lock(connection.mutex);
-            Connection::Out& front = connection.out.front();
-            front.bytes.erase(front.bytes.begin(), front.bytes.begin() + static_cast<std::ptrdiff_t>(taken));
-            if (front.bytes.empty()) connection.out.pop_front();
-            connection.outBytes -= taken;
             connection.handedOn += taken;
+            // Unless a discard threw the stretch away while gensio took the bytes (they
+            // left all the same, and what is queued now is none of theirs).
+            if (!connection.out.empty() && connection.out.front().stretch == next.stretch) {
+                Connection::Out& front = connection.out.front();
+                front.bytes.erase(front.bytes.begin(), front.bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+                if (front.bytes.empty()) connection.out.pop_front();
+                connection.outBytes -= taken;
+            }
         }
         if (taken < next.bytes.size()) {
             connection.writeBlocked = true;
@@ -543,16 +570,33 @@ void pump(Connection& connection) {
 }
 
 /// Asks the server to throw away what it holds for its line (RFC 2217 PURGE-DATA): it
-/// reads the request after every byte handed on before it, and before any handed on after.
+/// reads the request after every byte handed on before it, and, as nothing more goes until
+/// it has answered a question asked behind the request, before any handed on after.
 void purgeOutput(Connection& connection) {
     if (connection.closing || !connection.sio) return;
+    std::uint64_t handedOn = 0;
     {
         const std::lock_guard lock(connection.mutex);
         connection.purgedUpTo = connection.handedOn;
         connection.lineFreeAt = std::min(connection.lineFreeAt, SteadyClock::now());
+        handedOn = connection.handedOn;
     }
-    if (sergensio_flush(connection.sio, SERGENSIO_FLUSH_XMIT_BUFFER) != 0)
+    if (sergensio_flush(connection.sio, SERGENSIO_FLUSH_XMIT_BUFFER) != 0) {
         fail(connection, faultOf(PortFaultKind::ConnectionLost, "the server takes no purge"));
+        return;
+    }
+    // gensio may put the request on the wire behind bytes written after it, which the
+    // purge would then throw away too (the SYN that follows a stopped send): nothing more
+    // goes until the server has answered a question asked behind the request, which it
+    // reads after it.
+    connection.baudAsked.push_back({0, handedOn, true});
+    if (sergensio_baud(connection.sio, 0, baudAnswered, &connection) != 0) {
+        connection.baudAsked.pop_back();
+        fail(connection, faultOf(PortFaultKind::ConnectionLost, "the server takes no more questions"));
+        return;
+    }
+    connection.askedUpTo = handedOn;
+    ++connection.holdsOut;
 }
 
 int ioEvent(gensio* io, void* data, int event, int err, unsigned char* buf, gensiods* buflen, const char* const*) {
@@ -1070,9 +1114,11 @@ std::optional<std::size_t> Rfc2217Port::discardOutput() {
         }
         std::erase_if(m_connection->out, [](const Connection::Out& out) { return out.baud == 0; });
         m_connection->outBytes = 0;
+        // The purge goes in the stream, so that nothing written after it can leave before it.
+        m_connection->out.push_back({.purge = true, .stretch = ++m_connection->stretches});
     }
     std::string error;
-    GensioThread::instance(error)->submit([connection = m_connection] { purgeOutput(*connection); });
+    GensioThread::instance(error)->submit([connection = m_connection] { pump(*connection); });
     if (dropped > 0) return dropped;
     return std::nullopt;
 }
@@ -1096,7 +1142,7 @@ bool Rfc2217Port::write(std::span<const std::uint8_t> bytes) {
             return false;
         }
         auto& out = m_connection->out;
-        if (out.empty() || out.back().baud > 0) out.push_back({});
+        if (out.empty() || out.back().baud > 0 || out.back().purge) out.push_back({.stretch = ++m_connection->stretches});
         out.back().bytes.insert(out.back().bytes.end(), bytes.begin(), bytes.end());
         m_connection->outBytes += bytes.size();
     }
