@@ -220,7 +220,7 @@ case_z411() { transfers z411 3 2; }
 # ---- What the line has carried ----
 
 case_progress() {
-    local url command lines=() line shares=() told=0 last=-1 share
+    local url command lines=() line shares=() share last=-1 gap needed
     start_server 1
     url=rfc2217://127.0.0.1:${ports[1]}
     card progress 1 --card z410 --exit-after-closes 2
@@ -231,26 +231,33 @@ case_progress() {
     timeout -k 10 120 script -qec "$command" /dev/null >"$work/progress.tty" </dev/null || fail "progress: status $?"
     end_card
     stop_server
-    # The progress lines as drawn, one after the other. From the first that tells a share
-    # to the last, every one tells the share carried (the image crosses for 1.4 s at 1200
-    # baud, the line is drawn anew every 0.1 s), and the share rises.
-    mapfile -t lines < <(tr '\r' '\n' <"$work/progress.tty" | grep -aoE 'Sending card configuration\.\.\. .*')
+    # The progress lines as drawn, one after the other (each ends with the time since the
+    # start). The image crosses for 1.4 s at 1200 baud and the line is drawn anew every
+    # 0.1 s: the lines drawn from the first that tells a share on tell it, rising, until
+    # the image has crossed (a repeat of it, on a late card, starts over).
+    mapfile -t lines < <(tr '\r' '\n' <"$work/progress.tty" | grep -aoE 'Sending card configuration\.\.\. .* [0-9]+\.[0-9] s$')
     for line in "${lines[@]}"; do
         if [[ $line =~ \.\.\.\ ([0-9]+)%\ \( ]]; then
-            shares+=("${BASH_REMATCH[1]}")
-            told=${#shares[@]}
-        elif ((told > 0)); then
-            shares+=(-)
+            share=${BASH_REMATCH[1]}
+            ((share >= last)) || break
+            shares+=("$share")
+            last=$share
+        elif ((${#shares[@]} > 0)); then
+            break
         fi
     done
-    shares=("${shares[@]:0:told}")
-    ((told >= 3)) || fail "progress: the share was told $told times ($(printf '%s\n' "${lines[@]}" | tail -n 20))"
-    for share in "${shares[@]}"; do
-        [[ $share != - ]] || fail "progress: a line drawn while the image crossed told no share (${shares[*]})"
-        ((share >= last)) || fail "progress: the share fell (${shares[*]})"
-        last=$share
-    done
-    echo "e2e: progress: the share told ${shares[*]}"
+    # How many of them the run could draw, late as the machine let it be: the longest
+    # wait between two lines drawn.
+    gap=$(printf '%s\n' "${lines[@]}" | sed -E 's/.* ([0-9]+\.[0-9]) s$/\1/' |
+        awk 'NR > 1 && $1 - last > worst { worst = $1 - last } { last = $1 } END { printf "%.1f", worst < 0.1 ? 0.1 : worst }')
+    needed=$(awk -v g="$gap" 'BEGIN { n = int(1.3 / g); print (n > 3 ? 3 : n) }')
+    if ((needed < 2)); then
+        echo "e2e: progress: the run drew its line ${gap}s apart at worst, too seldom to count the share's steps"
+        return
+    fi
+    ((${#shares[@]} >= needed)) ||
+        fail "progress: ${#shares[@]} lines told the share while the image crossed ($(printf '%s\n' "${lines[@]}" | tail -n 20))"
+    echo "e2e: progress: the share told ${shares[*]} (lines ${gap}s apart at worst)"
 }
 
 # ---- Four cards through one server ----

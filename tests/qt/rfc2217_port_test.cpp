@@ -62,10 +62,10 @@ Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end());
 /// other in one entry), "speed N" for a speed asked, "set N" where it answered that the
 /// speed is set, "asked" for a question of its speed, "purge" for a purge of what it
 /// holds for its line. It can hold back the answers to speed changes after the first, or
-/// to questions, say nothing at all, speak the card's first
-/// words as soon as it has agreed to the option, drop the connection, and keep what it
-/// is to put on its line until the test lets the line go (a purge throws that away, as
-/// a server's does); `lineCarried()` is what its line sent.
+/// to questions, say nothing at all, speak the card's first words as soon as it has
+/// agreed to the option, say why it cannot serve the line and end the connection, drop
+/// the connection, and keep what it is to put on its line until the test lets the line go
+/// (a purge throws that away, as a server's does); `lineCarried()` is what its line sent.
 class FakeDeviceServer {
 public:
     struct Behaviour {
