@@ -951,9 +951,10 @@ bool Rfc2217Port::waitForOpen(const std::vector<ServerAddress>& addresses, int b
         const std::lock_guard lock(connection->mutex);
         return connection->phase;
     };
-    // Why the server last closed a connection before the line was set up: the answer,
-    // where the limit ends an attempt after it.
-    std::optional<PortFault> lastClosed;
+    // The server's last words on why it would not serve the line (its line in use), where
+    // it gave any: the answer, whatever a later attempt came to before the limit (a
+    // connection closed without a word, or cut short by the limit).
+    std::optional<PortFault> saidWhy;
     for (;;) {
         waitUntil(deadline, [&] { return m_connection != connection || phase() != Connection::Phase::Connecting; });
         // A server that closes the connection before the line is set up may still be
@@ -969,7 +970,7 @@ bool Rfc2217Port::waitForOpen(const std::vector<ServerAddress>& addresses, int b
             closedByServer = connection->phase == Connection::Phase::Failed &&
                              (closed.kind == PortFaultKind::ConnectionLost || closed.kind == PortFaultKind::ServerLineInUse);
         }
-        if (closedByServer) lastClosed = closed;
+        if (closedByServer && closed.kind == PortFaultKind::ServerLineInUse) saidWhy = closed;
         if (!closedByServer || m_events.shuttingDown() || deadline.remainingTimeAsDuration() <= kServerReconnectPause)
             break;
         letGo(m_connection);
@@ -977,7 +978,7 @@ bool Rfc2217Port::waitForOpen(const std::vector<ServerAddress>& addresses, int b
         waitUntil(pause, [] { return false; });
         if (deadline.hasExpired() || m_events.shuttingDown()) {
             m_opening = false;
-            m_openFault = closed;
+            m_openFault = saidWhy.value_or(closed);
             return false;
         }
         startConnection(addresses, baud);
@@ -1000,11 +1001,12 @@ bool Rfc2217Port::waitForOpen(const std::vector<ServerAddress>& addresses, int b
             return true;
         }
         if (connection->phase == Connection::Phase::Failed) {
-            m_openFault = connection->fault;
+            m_openFault = saidWhy && connection->fault.kind == PortFaultKind::ConnectionLost ? *saidWhy
+                                                                                              : connection->fault;
         } else if (m_events.shuttingDown()) {
             m_openFault = faultOf(PortFaultKind::Other, "the program is ending");
-        } else if (lastClosed) {
-            m_openFault = *lastClosed;
+        } else if (saidWhy) {
+            m_openFault = *saidWhy;
         } else if (connection->settingsAsked) {
             // The server took the connection but left the settings unanswered: the reason
             // gensio gives when its own wait for them ends, whichever wait ends first.
