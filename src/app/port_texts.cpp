@@ -5,6 +5,7 @@
 
 #include "app/texts.h"
 #include "link/session.h"
+#include "platform/network_port.h"
 #include "platform/port_devices.h"
 #include "platform/serial_port.h"
 
@@ -113,9 +114,18 @@ std::string portFaultText(const platform::PortFault& fault) {
         case PortFaultKind::ConnectionLost: return "the device server closed the connection" + systemWords(fault) + ".";
         case PortFaultKind::SpeedRefused:
             return "the device server would not change the line's speed" + systemWords(fault) + ".";
+        case PortFaultKind::ServerLineInUse:
+            return "another client of the device server is using this line" + systemWords(fault) + ".";
+        case PortFaultKind::ServerDeviceFailed:
+            return "the device server could not open its serial device" + systemWords(fault) +
+                   "; check that the device is there on the server, and the server's configuration.";
         case PortFaultKind::Other: return "the device could not be opened" + systemWords(fault) + ".";
     }
     return "";
+}
+
+bool noComPortWordsFit(const std::string& device, const platform::PortFault& fault) {
+    return !platform::namesNetworkPort(device) || fault.kind == PortFaultKind::ServerLineInUse;
 }
 
 std::string comPortLine(int port, const std::string& device, const platform::PortFault& fault) {

@@ -18,6 +18,12 @@ namespace panelsmith::app {
 /// Why `fault` keeps a device from being used, in one or two sentences; for a device
 /// that opened, that it can be used.
 std::string portFaultText(const platform::PortFault& fault);
+/// Whether the no-port box's own words ("All Com ports are currently connected to other
+/// programs or are not available") are true of `device`, which `fault` keeps from use: of
+/// a local device, whatever the fault; of a device server, only that another client has
+/// its line (not a name that could not be looked up, a refused connection, a server that
+/// did not answer or could not open its device).
+bool noComPortWordsFit(const std::string& device, const platform::PortFault& fault);
 /// "Com 1 (/dev/ttyUSB0): " and the state of the device; for a port that stands for no
 /// device (the program found none it may take), that and how to assign one.
 std::string comPortLine(int port, const std::string& device, const platform::PortFault& fault);

@@ -514,8 +514,10 @@ private:
     }
 
     /// A failure box on its line: where it happened first (the port or server of a
-    /// transfer, the file being opened), unless its text names it already. The box that
-    /// says no port is free leads with why the run's port cannot be used.
+    /// transfer, the file being opened), unless its text names it already. The boxes that
+    /// say no port is free and that the port closed lead with the run's port as the
+    /// operator named it and why it cannot be used (never "Com 1" for a --port device);
+    /// the first box's own words follow only where they are true of that port.
     std::string failureWords(const std::string& text) const {
         const std::string line = oneLine(text);
         const std::string& place = m_file.empty() ? m_place : m_file;
@@ -527,11 +529,17 @@ private:
         const auto chosen = static_cast<std::size_t>(ports.comPort);
         if (m_file.empty() && text.starts_with(app::text::kNoComPort) && chosen < ports.faults.size() &&
             (ports.faults[chosen].failed() || m_device.empty())) {
-            const std::string why = m_device.empty()
-                                        ? app::comPortLine(ports.comPort, m_device, ports.faults[chosen])
-                                        : place + ": " + app::portFaultText(ports.faults[chosen]);
-            return oneLine(why) + "  " + oneLine(app::text::kNoComPort);
+            if (m_device.empty())
+                return oneLine(app::comPortLine(ports.comPort, m_device, ports.faults[chosen])) + "  " +
+                       oneLine(app::text::kNoComPort);
+            const std::string why = place + ": " + oneLine(app::portFaultText(ports.faults[chosen]));
+            return app::noComPortWordsFit(m_device, ports.faults[chosen]) ? why + "  " + oneLine(app::text::kNoComPort)
+                                                                           : why;
         }
+        if (m_file.empty() && text.starts_with(app::text::kPortUnexpectedlyClosed) && chosen < ports.faults.size() &&
+            ports.faults[chosen].failed() && !m_device.empty())
+            return place + ": " + oneLine(app::portFaultText(ports.faults[chosen])) + "  " +
+                   oneLine(app::text::kPortUnexpectedlyClosed);
         if (line.find(place) != std::string::npos) return line;
         return place + ": " + line;
     }

@@ -31,8 +31,7 @@ setup::CardType cardTypeOf(const link::CardIdentity& card) {
     return setup::CardType::SingleInput;
 }
 
-std::optional<Crossing> crossing(const app::Program& program, platform::Millis now,
-                                 std::optional<std::chrono::microseconds>& sentImageEnd) {
+std::optional<Crossing> crossing(const app::Program& program, platform::Millis now) {
     const link::TransferState& transfer = program.link.session.transfer;
     const link::LinkState& state = program.link.state;
     const int baud = program.svc.serial.isOpen() ? program.svc.serial.baudRate() : 0;
@@ -44,16 +43,25 @@ std::optional<Crossing> crossing(const app::Program& program, platform::Millis n
         const std::size_t crossed = std::min(state.assembler.collected(), total);
         return Crossing{crossed, total, platform::wireTime(total - crossed, baud)};
     }
-    const bool sending = transfer.kind == link::TransferKind::Send && transfer.imageOut;
-    if (!sending) sentImageEnd.reset();
+    // A send's image, once written: what has crossed is what the line has carried, as
+    // the later of two counts says. The line time since the image was written (a pty
+    // takes it in at once, and the card reads it at the line's pace), and what the port
+    // still holds of it (a UART's queue; a device server that has not yet read it, then
+    // its line time from when it did): a server's line carries the image a round trip
+    // and more after the write.
+    const bool sending = transfer.kind == link::TransferKind::Send && transfer.imageOut && transfer.imageCopies > 0;
     if (sending && transfer.imageDelivered.empty()) {
-        if (!sentImageEnd) sentImageEnd = state.lineFreeAt;
         const std::size_t total = program.state.transSetup.size() + kFrameOverhead;
         const auto nowMicros = std::chrono::duration_cast<std::chrono::microseconds>(now);
-        const std::chrono::microseconds left = std::max(*sentImageEnd - nowMicros, std::chrono::microseconds{0});
+        platform::SerialPort& port = program.svc.serial;
+        const std::size_t held = std::min(total, port.bytesToWrite() + port.bytesQueuedBySystem());
+        const std::chrono::microseconds left = std::max(
+            {transfer.imageCrossedAt - nowMicros, platform::wireTime(held, baud), std::chrono::microseconds{0}});
         if (left.count() == 0) return std::nullopt;
         const std::size_t perByte = static_cast<std::size_t>(platform::wireTime(1, baud).count());
-        const std::size_t unsent = std::min(total, static_cast<std::size_t>(left.count()) / std::max<std::size_t>(perByte, 1));
+        const std::size_t unsent =
+            std::min(total, static_cast<std::size_t>(left.count() + static_cast<long long>(perByte) - 1) /
+                                std::max<std::size_t>(perByte, 1));
         return Crossing{total - unsent, total, left};
     }
     return std::nullopt;
@@ -116,7 +124,7 @@ constexpr std::array<StageText, 9> kStages = {opened,   named,    serialNumber, 
 }  // namespace
 
 std::string SetupCrossing::text(const app::Program& program, platform::Millis now) {
-    const std::optional<Crossing> c = crossing(program, now, m_sentImageEnd);
+    const std::optional<Crossing> c = crossing(program, now);
     if (!c || c->total == 0) return {};
     const long long share = std::min(static_cast<long long>(c->crossed) * kPercent / static_cast<long long>(c->total),
                                      kMaxShareBeforeTheEnd);

@@ -24,12 +24,6 @@ class SetupCrossing {
 public:
     /// Looked at again and again during a run (each look at `now`, later than the last).
     std::string text(const app::Program& program, platform::Millis now);
-
-private:
-    /// When the last byte of the image being sent crosses (clock time): the line's
-    /// free time when the image was first seen going out, as later frames (the
-    /// keep-alives) move the line's free time on.
-    std::optional<std::chrono::microseconds> m_sentImageEnd;
 };
 
 /// The stages of the dialogue with the card that a transfer has reached, each told once:

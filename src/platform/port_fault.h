@@ -22,6 +22,8 @@ enum class PortFaultKind : std::uint8_t {
     ConnectionRefused, ///< a device server's host that refused the connection
     ConnectionLost,    ///< a device server that closed the connection while it was in use
     SpeedRefused,      ///< a device server that would not change the line's speed
+    ServerLineInUse,   ///< a device server that said another client has its line (its words in systemText)
+    ServerDeviceFailed,  ///< a device server that said it could not open its serial device (its words in systemText)
     Other,             ///< any other failure; the system's text says which
 };
 

@@ -7,7 +7,9 @@
 // bytes only once they have crossed, and the program hears the card's likewise. A byte
 // still crossing when the program closes its port never arrives whole, nor does one
 // still crossing when the program changes its speed; the port's system queue reports
-// the program's bytes that have not crossed yet.
+// the program's bytes that have not crossed yet. The line may lie behind a network (a
+// device server's): each way, bytes reach the other end's line, or the program, only
+// that much later.
 
 #include <algorithm>
 #include <deque>
@@ -85,6 +87,10 @@ public:
     /// Bytes of the program's its discards threw away.
     std::size_t discarded() const { return m_discarded; }
 
+    /// How long bytes take through the network in front of the line, each way (a device
+    /// server's; none on a local line). Set before the program writes.
+    std::chrono::microseconds networkDelay{0};
+
     /// Breaks the paced line `how` once `bytes` bytes have crossed.
     void breakAfter(std::size_t bytes, Break how) {
         m_breakAt = bytes;
@@ -117,7 +123,7 @@ private:
         }
         for (std::uint8_t byte : bytes) {
             // A stalled card reads the bytes waiting for it once it runs again.
-            const Micros readAt = stalled() ? m_stallUntil : now();
+            const Micros readAt = stalled() ? m_stallUntil : now() + networkDelay;
             m_toCardFree = std::max(m_toCardFree, readAt) + platform::wireTime(1, baud);
             m_toCard.push_back({byte, baud, m_port.closes, m_toCardFree});
         }
@@ -146,7 +152,7 @@ private:
         }
         for (std::uint8_t byte : bytes) {
             m_toProgramFree = std::max(m_toProgramFree, now()) + platform::wireTime(1, card.baud());
-            m_toProgram.push_back({byte, card.baud(), 0, m_toProgramFree});
+            m_toProgram.push_back({byte, card.baud(), 0, m_toProgramFree + networkDelay});
         }
     }
 

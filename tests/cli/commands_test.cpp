@@ -384,6 +384,68 @@ TEST(CommandLineTest, EachFailureEndsWithItsStatusAndLeavesTheFileAlone) {
     }
 }
 
+// A port that failed leads its line as the operator named it, with why ("Com 1" is no
+// name for a device given with --port). The no-port box's own words follow only where
+// they are true of that port: of a local device, and of a device server whose line
+// another client has; not of a server that could not be reached.
+TEST(CommandLineTest, AFailedPortLeadsItsLineAsTheOperatorNamedIt) {
+    using platform::PortFault;
+    using platform::PortFaultKind;
+    const std::string server = "rfc2217://rack3:4001";
+    const std::string device(kDevice);
+    const std::string noPort = "  " + oneLine(app::text::kNoComPort);
+    const std::string lost = "  " + oneLine(app::text::kPortUnexpectedlyClosed);
+    struct Row {
+        std::string device;
+        PortFault openFault;
+        std::optional<PortFault> lossFault;  ///< the port is lost under the transfer, with this
+        std::string said;
+    };
+    const std::vector<Row> rows = {
+        {server, {.kind = PortFaultKind::ConnectionRefused, .systemText = "Connection refused"}, {},
+         server + ": the device server refused the connection (Connection refused); check the port number, and that "
+                  "no other program uses that line."},
+        {server, {.kind = PortFaultKind::NameNotLookedUp, .systemText = "no host of that name is known", .host = "rack3"},
+         {},
+         server + ": the name of the device server's host, rack3, could not be looked up: no host of that name is "
+                  "known; check the name, the machine's name servers and the network."},
+        {server, {.kind = PortFaultKind::Unreachable, .systemText = "it took the connection and said nothing"}, {},
+         server + ": the device server did not answer (it took the connection and said nothing); check the "
+                  "address, that the server is on, and the network."},
+        {server,
+         {.kind = PortFaultKind::ServerDeviceFailed, .systemText = "Device open failure: Value or file not found"},
+         {},
+         server + ": the device server could not open its serial device (Device open failure: Value or file not "
+                  "found); check that the device is there on the server, and the server's configuration."},
+        {server, {.kind = PortFaultKind::ServerLineInUse, .systemText = "Port already in use"}, {},
+         server + ": another client of the device server is using this line (Port already in use)." + noPort},
+        {device, {.kind = PortFaultKind::InUse, .holders = {{12, "minicom"}}}, {},
+         device + ": another program is using this device: minicom (process 12)." + noPort},
+        {server, {}, PortFault{.kind = PortFaultKind::ConnectionLost},
+         server + ": the device server closed the connection." + lost},
+        // (A local device is looked at again, and is gone.)
+        {device, {}, PortFault{}, device + ": there is no such device; it may have been unplugged." + lost},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.said);
+        CommandLine line;
+        if (row.openFault.failed()) line.serial.faults[row.device] = row.openFault;
+        if (row.lossFault) {
+            line.plug(cardOf(CardModel::Z411, 3));
+            line.card->breakAfter(200, Break::PortVanishes);
+            line.serial.loss = *row.lossFault;
+        }
+        std::vector<std::string> said;
+        const RunOutput output{{}, [&](std::string_view text) { said.emplace_back(text); }, {}};
+        const std::vector<std::string_view> args = {"get", "--port", row.device, "/w/a.qcx"};
+        EXPECT_EQ(run(parseArguments(args), {line.clock, line.clock, line.clock, line.settings, line.serial, line.files},
+                      output),
+                  1);
+        EXPECT_EQ(said, std::vector<std::string>{"qrl-panelsmith: " + row.said});
+        EXPECT_FALSE(line.files.files.contains("/w/a.qcx"));
+    }
+}
+
 // A folder that cannot take the file is found before the card is asked for anything:
 // nothing crosses the line, and the line names the folder and the system's reason.
 TEST(CommandLineTest, GetLooksAtTheFolderBeforeTheCard) {
@@ -1031,12 +1093,19 @@ std::optional<Share> shareIn(const std::string& progress) {
     return Share{std::stoi(progress.substr(digits, percent - digits)), std::stod(progress.substr(leftStart, left - leftStart))};
 }
 
+// On a local line and on a device server's a round trip away, whose line carries the
+// image a while after the program wrote it.
 TEST(CommandLineTest, ProgressLineTellsTheShareOfTheSetupCrossedAndWhatIsLeft) {
-    for (const std::string_view verb : {"get", "send"}) {
-        SCOPED_TRACE(verb);
+    constexpr std::chrono::milliseconds kNetworkDelay{150};
+    for (const auto& [verb, delay] : {std::pair<std::string_view, std::chrono::milliseconds>{"get", {}},
+                                      {"send", {}},
+                                      {"get", kNetworkDelay},
+                                      {"send", kNetworkDelay}}) {
+        SCOPED_TRACE(std::string(verb) + ", " + std::to_string(delay.count()) + " ms each way");
         CommandLine line;
         line.files.files["/w/a.qcx"] = fileOf(setup::CardType::SingleInput);
         line.plug(cardOf(CardModel::Z410, 11));
+        line.card->networkDelay = delay;
         std::vector<std::string> progress;
         const RunOutput output{{}, {}, [&](std::string_view text) { progress.emplace_back(text); }};
         const std::vector<std::string_view> args = {verb, "--port", kDevice, "/w/a.qcx"};

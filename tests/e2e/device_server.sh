@@ -9,6 +9,8 @@
 #     sets it on the pty) with no byte garbled by it.
 #   four_cards: four cards on four lines of one server, four gets at once, each byte for
 #     byte.
+#   progress: a send on a terminal: its progress line counts the share of the image the
+#     server's line has carried up, line after line, as over a pty.
 #   server_stops: ser2net stopped while the card's image crosses: status 1 at once, one
 #     line naming the server and why, and no file.
 #   no_server: nothing listens at the port, a server that takes the connection and
@@ -20,6 +22,12 @@
 #     the bound that applies from the request, and no file.
 #   server_still_closing: that server closes the first connection at once, as a server
 #     still ending the one before does: the get connects again and succeeds.
+#   refusals: ser2net whose serial device is missing: one line that says so, given at the
+#     server's first refusal (the program connects once); ser2net whose line another
+#     client holds: one line that says so, with the no-port box's own words, true here.
+#   loopback_only: a network of the run's own with loopback alone up (no other address):
+#     a get through ser2net there, by its address and by localhost (which names ::1
+#     first, where nothing listens), byte for byte as over the server elsewhere.
 #   names: the server named by its host's name, in a network of the run's own (loopback
 #     only, with a name server of the tests' own, lib/name_server.pl): a name server
 #     that never answers ends the open within its limit, and an interrupt at once, an
@@ -138,14 +146,8 @@ expect_line() {
     [[ $(cat "$work/$1.err") == "qrl-panelsmith: $2" ]] || fail "$1: stderr says \"$(cat "$work/$1.err")\", not \"$2\""
 }
 
-# expect_no_port NAME REASON: stderr is the one line of the no-port box, led by the
-# server's address and REASON (given as the window's Com 1 line says it).
-expect_no_port() {
-    local said reason=${2#Com 1 (*): }
-    said=$(cat "$work/$1.err")
-    [[ $(wc -l <"$work/$1.err") -eq 1 && $said == "qrl-panelsmith: rfc2217://"*": $reason  All Com ports are currently connected to other programs or are not available."* ]] ||
-        fail "$1: stderr says \"$said\", not the no-port box led by \"$reason\""
-}
+# The no-port box's own words, which a run's line adds where they are true of its port.
+no_port_words="All Com ports are currently connected to other programs or are not available.  QRL Panelsmith requires an available Com port to communicate with Ombrix QRL cards.  Ensure at least one Com port is free and try again."
 
 # within NAME SECONDS: the last command took at most SECONDS.
 within() {
@@ -215,6 +217,49 @@ transfers() {
 case_z410() { transfers z410 11 1; }
 case_z411() { transfers z411 3 2; }
 
+# ---- What the line has carried ----
+
+case_progress() {
+    local url command lines=() line shares=() share last=-1 gap needed
+    start_server 1
+    url=rfc2217://127.0.0.1:${ports[1]}
+    card progress 1 --card z410 --exit-after-closes 2
+    cli progress-get get --port "$url" "$work/progress.qcx"
+    expect_status progress-get 0
+    # On a terminal (script(1) gives the run one).
+    command=$(printf '%q ' "${own_env[@]}" "$program" send --port "$url" "$work/progress.qcx")
+    timeout -k 10 120 script -qec "$command" /dev/null >"$work/progress.tty" </dev/null || fail "progress: status $?"
+    end_card
+    stop_server
+    # The progress lines as drawn, one after the other (each ends with the time since the
+    # start). The image crosses for 1.4 s at 1200 baud and the line is drawn anew every
+    # 0.1 s: the lines drawn from the first that tells a share on tell it, rising, until
+    # the image has crossed (a repeat of it, on a late card, starts over).
+    mapfile -t lines < <(tr '\r' '\n' <"$work/progress.tty" | grep -aoE 'Sending card configuration\.\.\. .* [0-9]+\.[0-9] s$')
+    for line in "${lines[@]}"; do
+        if [[ $line =~ \.\.\.\ ([0-9]+)%\ \( ]]; then
+            share=${BASH_REMATCH[1]}
+            ((share >= last)) || break
+            shares+=("$share")
+            last=$share
+        elif ((${#shares[@]} > 0)); then
+            break
+        fi
+    done
+    # How many of them the run could draw, late as the machine let it be: the longest
+    # wait between two lines drawn.
+    gap=$(printf '%s\n' "${lines[@]}" | sed -E 's/.* ([0-9]+\.[0-9]) s$/\1/' |
+        awk 'NR > 1 && $1 - last > worst { worst = $1 - last } { last = $1 } END { printf "%.1f", worst < 0.1 ? 0.1 : worst }')
+    needed=$(awk -v g="$gap" 'BEGIN { n = int(1.3 / g); print (n > 3 ? 3 : n) }')
+    if ((needed < 2)); then
+        echo "e2e: progress: the run drew its line ${gap}s apart at worst, too seldom to count the share's steps"
+        return
+    fi
+    ((${#shares[@]} >= needed)) ||
+        fail "progress: ${#shares[@]} lines told the share while the image crossed ($(printf '%s\n' "${lines[@]}" | tail -n 20))"
+    echo "e2e: progress: the share told ${shares[*]} (lines ${gap}s apart at worst)"
+}
+
 # ---- Four cards through one server ----
 
 case_four_cards() {
@@ -269,7 +314,7 @@ case_server_stops() {
     elapsed=$(awk -v ns=$(($(date +%s%N) - stopped)) 'BEGIN { printf "%.2f", ns / 1e9 }')
     end_card
     expect_status stops 1
-    expect_line stops "Com port unexpectedly closed.  Please try again.  Com 1 ($url): the device server closed the connection."
+    expect_line stops "$url: the device server closed the connection.  Com port unexpectedly closed.  Please try again."
     within stops "$start_margin"
     [[ -z $(ls -A "$work/out") ]] || fail "server_stops: left $(ls -A "$work/out")"
     echo "e2e: server_stops: the run ended ${elapsed}s after the server stopped"
@@ -296,14 +341,14 @@ case_no_server() {
     url=rfc2217://127.0.0.1:$port
     cli refused get --port "$url" "$work/out/card.qcx"
     expect_status refused 1
-    expect_no_port refused "Com 1 ($url): the device server refused the connection (Connection refused); check the port number, and that no other program uses that line."
+    expect_line refused "$url: the device server refused the connection (Connection refused); check the port number, and that no other program uses that line."
     # The reason says the refusal ended the open, not a wait. The bound counts the
     # program's start-up too (nothing on the server's side marks the attempt), which a
     # loaded machine makes take seconds.
     within refused $((open_limit + start_margin))
     kill "$refusing" 2>/dev/null || true
 
-    # A server that takes the connection and says nothing: no line settings. It logs when
+    # A server that takes the connection and says nothing: it did not answer. It logs when
     # it took the connection (the bound counts from then).
     "${own_env[@]}" perl -MIO::Socket::INET -e '
         $| = 1;
@@ -323,12 +368,12 @@ case_no_server() {
     cli mute get --port "$url" "$work/out/card.qcx"
     since mute connected
     expect_status mute 1
-    # Which of two true reasons comes depends on which wait ends first on the day: gensio's
-    # own for the Telnet answer (about 4 s, on its thread) or the program's open limit (5 s).
+    # Which wait ends first depends on the day: gensio's own for the Telnet answer (4 s, on
+    # its thread) or the program's open limit (5 s). Either says the server did not answer.
     if grep -qF "no answer within 5 seconds" "$work/mute.err"; then
-        expect_no_port mute "Com 1 ($url): the device server did not answer (no answer within 5 seconds); check the address, that the server is on, and the network."
+        expect_line mute "$url: the device server did not answer (no answer within 5 seconds); check the address, that the server is on, and the network."
     else
-        expect_no_port mute "Com 1 ($url): the device opened but refused the line settings (9600 baud, 8 data bits, no parity, 2 stop bits): the device server does not offer line settings (RFC 2217)."
+        expect_line mute "$url: the device server did not answer (it took the connection and said nothing); check the address, that the server is on, and the network."
     fi
     within_after mute $((open_limit + start_margin))
     kill "$filler" 2>/dev/null || true
@@ -338,6 +383,112 @@ case_no_server() {
     expect_status bad 2
     expect_line bad "option --port: rfc2217://127.0.0.1 is not a device server's address: it has no port number (write rfc2217://HOST:PORT) (see qrl-panelsmith --help)"
     [[ -z $(ls -A "$work/out") ]] || fail "no_server: left $(ls -A "$work/out")"
+}
+
+# ---- A server that cannot serve the line ----
+
+case_refusals() {
+    local url connects holder _
+    empty_out
+    rm -f "$work/com1"
+    start_server 1
+    url=rfc2217://127.0.0.1:${ports[1]}
+
+    # No device behind the line: ser2net says "Device open failure" and closes.
+    cli missing get --port "$url" "$work/out/card.qcx"
+    expect_status missing 1
+    expect_line missing "$url: the device server could not open its serial device (Device open failure: Value or file not found); check that the device is there on the server, and the server's configuration."
+    # Said at the first refusal: traced, where strace is installed, the get connects once.
+    if command -v strace >/dev/null; then
+        # (LeakSanitizer cannot run under a tracer: the untraced run above looks for leaks)
+        "${own_env[@]}" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout -k 10 60 \
+            strace -f -qq -e trace=connect -o "$work/missing.trace" "$program" get --port "$url" "$work/out/card.qcx" \
+            >"$work/missing-traced.out" 2>"$work/missing-traced.err" </dev/null && fail "missing: the traced get succeeded"
+        connects=$(grep -c "connect(.*htons(${ports[1]})" "$work/missing.trace" || true)
+        [[ $connects -eq 1 ]] || fail "missing: the get connected $connects times"
+    else
+        echo "e2e: refusals: strace is not installed; the connections are not counted"
+    fi
+
+    # The line held by another client, which says a word to the card: the server has opened
+    # the device for it once the card hears it.
+    card in-use 1 --card z410
+    "${own_env[@]}" perl -MIO::Socket::INET -e '
+        $| = 1;
+        my $s = IO::Socket::INET->new(PeerAddr => "127.0.0.1", PeerPort => $ARGV[0]) or die "holder: $!\n";
+        $s->autoflush(1);
+        print $s "held";
+        print "held\n";
+        sleep 300' "${ports[1]}" >"$work/holder.out" 2>"$work/holder.err" &
+    holder=$!
+    pids+=("$holder")
+    for _ in $(seq 600); do [[ -s $work/holder.out ]] && break; sleep 0.05; done
+    [[ -s $work/holder.out ]] || fail "in-use: the other client never connected ($(cat "$work/holder.err"))"
+    for _ in $(seq 600); do grep -q "the program's line" "$work/in-use.transcript" 2>/dev/null && break; sleep 0.05; done
+    grep -q "the program's line" "$work/in-use.transcript" || fail "in-use: the card never heard the other client"
+    cli in-use get --port "$url" "$work/out/card.qcx"
+    expect_status in-use 1
+    expect_line in-use "$url: another client of the device server is using this line (Port already in use).  $no_port_words"
+    kill "$holder" 2>/dev/null || true
+    end_card
+    stop_server
+    no_file refusals
+}
+
+# ---- A network of loopback alone ----
+
+case_loopback_only() {
+    local unshare=(unshare --mount --net) port status_ns
+    [[ $(id -u) -eq 0 ]] || unshare=(unshare --user --map-root-user --mount --net)
+    if ! "${unshare[@]}" true 2>/dev/null; then
+        echo "e2e: loopback_only: skipped: no network namespace of the run's own can be made here"
+        exit 77
+    fi
+    # localhost names ::1 first: nothing listens there, and the get goes on to 127.0.0.1.
+    printf '::1 localhost\n127.0.0.1 localhost\n' >"$work/hosts"
+    empty_out
+    port=$(free_port)
+    printf 'connection: &line1\n  accepter: telnet(rfc2217),tcp,127.0.0.1,%s\n  connector: serialdev(nouucplock),%s,9600n82,local\n' \
+        "$port" "$work/com1" >"$work/ser2net.yaml"
+    card reference 1 --card z410 --exit-after-closes 1
+    cli reference get --port "$work/com1" "$work/reference.qcx"
+    end_card
+    expect_status reference 0
+    card loopback 1 --card z410 --exit-after-closes 2
+    status_ns=0
+    "${own_env[@]}" "${unshare[@]}" bash -c '
+        work=$1 port=$2 program=$3 drain=$4
+        set -e
+        ip link set lo up
+        mount --bind "$work/hosts" /etc/hosts
+        # ser2net binds its port through a lookup that, as gensio asks it, finds no IPv4
+        # address on a network of loopback alone: it is given one (from the range kept
+        # for documentation) while it starts, and the address goes before the gets.
+        ip addr add 192.0.2.1/32 dev lo
+        LD_PRELOAD=$drain ser2net -n -d -c "$work/ser2net.yaml" -P "$work/ser2net.pid" >"$work/ser2net.log" 2>&1 &
+        server=$!
+        for _ in $(seq 200); do ss -Hltn "sport = :$port" | grep -q . && break; sleep 0.05; done
+        ss -Hltn "sport = :$port" | grep -q . || { echo "ser2net did not start: $(cat "$work/ser2net.log")" >&2; exit 99; }
+        ip addr del 192.0.2.1/32 dev lo
+        ip -o addr show | grep -v -e " lo .*inet 127.0.0.1/8" -e " lo .*inet6 ::1/128" >"$work/others" || true
+        [[ ! -s $work/others ]] || { echo "addresses besides loopback: $(cat "$work/others")" >&2; exit 99; }
+        status=0
+        for host in 127.0.0.1 localhost; do
+            "$program" get --port "rfc2217://$host:$port" "$work/out/$host.qcx" >"$work/loopback-$host.out" \
+                2>"$work/loopback-$host.err" </dev/null || { status=$?; break; }
+        done
+        kill "$server"
+        exit "$status"' loopback "$work" "$port" "$program" "$drain" 2>"$work/loopback.log" &
+    bounded loopback 120 $! || status_ns=$?
+    end_card
+    [[ $status_ns -ne 99 ]] || fail "loopback_only: the run's own network could not be set up ($(cat "$work/loopback.log"))"
+    [[ $status_ns -eq 0 ]] ||
+        fail "loopback_only: status $status_ns ($(cat "$work"/loopback-*.err "$work/loopback.log" 2>/dev/null))"
+    local host
+    for host in 127.0.0.1 localhost; do
+        cmp -s "$work/out/$host.qcx" "$work/reference.qcx" || fail "loopback_only: the get through $host saved another file"
+    done
+    echo "e2e: loopback_only: gets through 127.0.0.1 and localhost with loopback alone, byte for byte"
 }
 
 # ---- Host names ----
@@ -404,7 +555,7 @@ case_names() {
     # No name server answers: the open's own limit ends the lookup.
     named_get silent_resolver silent -- "rfc2217://$host:2001"
     expect_status silent_resolver 1
-    expect_no_port silent_resolver "Com 1 (rfc2217://$host:2001): the name of the device server's host, $host, could not be looked up: no name server answered within 5 seconds; check the name, the machine's name servers and the network."
+    expect_line silent_resolver "rfc2217://$host:2001: the name of the device server's host, $host, could not be looked up: no name server answered within 5 seconds; check the name, the machine's name servers and the network."
     since silent_resolver "asked $host 1"
     within_after silent_resolver $((open_limit + start_margin))
 
@@ -425,14 +576,14 @@ case_names() {
     # A name the name servers know nothing of.
     named_get unknown_name answers "$host=127.0.0.1" -- "rfc2217://nosuch.plant:2001"
     expect_status unknown_name 1
-    expect_no_port unknown_name "Com 1 (rfc2217://nosuch.plant:2001): the name of the device server's host, nosuch.plant, could not be looked up: no host of that name is known (Name or service not known); check the name, the machine's name servers and the network."
+    expect_line unknown_name "rfc2217://nosuch.plant:2001: the name of the device server's host, nosuch.plant, could not be looked up: no host of that name is known (Name or service not known); check the name, the machine's name servers and the network."
     within unknown_name "$start_margin"
 
     # A fully qualified name with its root's dot is looked up, and connected to: nothing
     # listens there in the run's own network.
     named_get trailing_dot answers "$host=127.0.0.1" -- "rfc2217://$host.:2001"
     expect_status trailing_dot 1
-    expect_no_port trailing_dot "Com 1 (rfc2217://$host.:2001): the device server refused the connection (Connection refused); check the port number, and that no other program uses that line."
+    expect_line trailing_dot "rfc2217://$host.:2001: the device server refused the connection (Connection refused); check the port number, and that no other program uses that line."
     grep -q "^asked $host 1 " "$work/trailing_dot.server.log" || fail "trailing_dot: the name was not asked for"
     no_file names
 }
@@ -484,7 +635,7 @@ speed_refused() {
     cli "${case}_open" get --port "$url" "$work/out/card.qcx"
     since "${case}_open" "speed 9600 asked"
     expect_status "${case}_open" 1
-    expect_no_port "${case}_open" "Com 1 ($url): the device opened but refused the line settings (9600 baud, 8 data bits, no parity, 2 stop bits): $open_reason"
+    expect_line "${case}_open" "$url: the device opened but refused the line settings (9600 baud, 8 data bits, no parity, 2 stop bits): $open_reason"
     within_after "${case}_open" "$open_bound"
     no_file "${case}_open"
     echo "e2e: $case: at the open, ${elapsed}s (${after}s after the speed was asked)"
@@ -495,7 +646,7 @@ speed_refused() {
     since "${case}_change" "speed 1200 asked"
     end_card
     expect_status "${case}_change" 1
-    expect_line "${case}_change" "Com port unexpectedly closed.  Please try again.  Com 1 ($url): the device server would not change the line's speed ($change_reason)."
+    expect_line "${case}_change" "$url: the device server would not change the line's speed ($change_reason).  Com port unexpectedly closed.  Please try again."
     within_after "${case}_change" "$change_bound"
     no_file "${case}_change"
     echo "e2e: $case: at the change to 1200 baud, ${elapsed}s (${after}s after the change was asked)"

@@ -207,6 +207,7 @@ public:
 
     bool open(const std::string& device, int baud) override;
     platform::PortFault openFault() const override { return m_fault; }
+    platform::PortFault lossFault() const override { return loss; }
     void close() override;
     bool isOpen() const override { return m_open; }
     bool setBaudRate(int baud) override;
@@ -249,6 +250,9 @@ public:
     /// find none, the reason an open would give where a look sees it too (permission, a
     /// holder or a lock, no terminal), else nothing wrong.
     platform::PortFault seenWithoutOpening(const std::string& name) const;
+    /// Why the port closed by itself, as a port that knows it says (a device server that
+    /// dropped the connection); none by default.
+    platform::PortFault loss;
     /// Makes the port vanish: reads and writes fail from now on.
     void vanish();
     /// The vanished device is back (opens work again).

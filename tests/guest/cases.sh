@@ -277,7 +277,7 @@ case_unplugged() {
     status=$?
     host card_stop adapter
     expect_status unplugged-get 1
-    expect_said unplugged-get "Com port unexpectedly closed.  Please try again.  Com 1 (/dev/ttyUSB0): there is no such device; it may have been unplugged."
+    expect_said unplugged-get "/dev/ttyUSB0: there is no such device; it may have been unplugged.  Com port unexpectedly closed.  Please try again."
     [[ ! -e /tmp/unplugged.qcx ]] || fail "unplugged-get: a file was written"
 
     host plug

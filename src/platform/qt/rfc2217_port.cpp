@@ -1,9 +1,10 @@
 #include "platform/qt/rfc2217_port.h"
 
-#include <arpa/inet.h>
 #include <gensio/gensio.h>
+#include <gensio/gensio_addr.h>
 #include <gensio/sergensio.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -15,6 +16,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
@@ -27,6 +30,10 @@
 #include "platform/network_port.h"
 #include "platform/system_text.h"
 
+// A gensio's own event handler, which gensio_class.h declares for those who write
+// gensio classes; that header is C that C++ cannot read (a parameter named "typename").
+extern "C" gensio_event gensio_get_cb(struct gensio* io);
+
 namespace panelsmith::platform::qt {
 
 namespace {
@@ -35,6 +42,9 @@ using SteadyClock = std::chrono::steady_clock;
 
 /// How long the program's end waits for gensio's thread to close the last connections.
 constexpr gensio_time kEndCloseLimit{2, 0};
+/// The most the port keeps of what the server says before the line is set up (its
+/// refusal in words is a line).
+constexpr std::size_t kHeardBeforeSetUp = 512;
 /// The most bytes handed to gensio in one write.
 constexpr std::size_t kWriteChunk = 4096;
 
@@ -52,15 +62,33 @@ public:
 
 }  // namespace
 
+/// One address of a device server, as the program's own lookup found it: handed to gensio
+/// as it stands, so that gensio looks nothing up again (its lookup asks only for the
+/// address families the machine has an address of besides loopback, and a machine with
+/// loopback alone has none).
+struct Rfc2217Port::ServerAddress {
+    int nettype = GENSIO_NETTYPE_IPV4;
+    /// An in_addr, or a whole sockaddr_in6 (which keeps the scope of a link-local address).
+    std::array<unsigned char, sizeof(sockaddr_in6)> raw{};
+    gensiods size = 0;
+    unsigned port = 0;
+};
+
 /// One connection to a device server, shared by the port (on the user-interface thread)
 /// and gensio's thread. `mutex` guards what both touch; the gensio handles and the
 /// answers awaited are gensio's thread's alone. No gensio call is made with `mutex` held.
 struct Rfc2217Port::Connection {
     enum class Phase { Connecting, Open, Failed };
-    /// A stretch of the outgoing stream: bytes, or a speed change (baud > 0).
+    /// A stretch of the outgoing stream: bytes, a speed change (baud > 0), or a purge of
+    /// what the server holds for its line.
     struct Out {
         int baud = 0;
+        bool purge = false;
         std::vector<std::uint8_t> bytes;
+        /// Which stretch of bytes it is: gensio's thread, which hands bytes on without
+        /// the mutex, takes them off only from the stretch they came from (a discard may
+        /// have thrown that away meanwhile, and a write begun another).
+        std::uint64_t stretch = 0;
     };
 
     std::mutex mutex;
@@ -69,6 +97,7 @@ struct Rfc2217Port::Connection {
     PortFault fault;  ///< why the connection failed (Failed)
     std::deque<Out> out;
     std::size_t outBytes = 0;      ///< bytes in `out`
+    std::uint64_t stretches = 0;   ///< stretches of bytes begun in `out`
     std::uint64_t handedOn = 0;    ///< bytes gensio has taken, since the open
     std::uint64_t serverHas = 0;   ///< of those, the bytes the server said it read
     std::uint64_t purgedUpTo = 0;  ///< bytes handed on before the last purge: never put on the line
@@ -82,20 +111,31 @@ struct Rfc2217Port::Connection {
     // ---- gensio's thread only.
     gensio* io = nullptr;
     sergensio* sio = nullptr;
-    std::string address;           ///< gensio's name of the server
+    std::vector<ServerAddress> addresses;  ///< the server's, tried in turn
+    /// What the server sent before the line was set up, as it came (Telnet's own bytes
+    /// and all), up to kHeardBeforeSetUp; and the Telnet client's own handler of it.
+    std::vector<std::uint8_t> heard;
+    gensio_event telnetEvent = nullptr;
+    void* telnetData = nullptr;
     int openBaud = kConnectionBaud;
     bool letGo = false;            ///< the port no longer wants it
     bool closing = false;
     int settingsAwaited = 0;       ///< answers to the open's settings still to come
     /// Speeds asked, in order (0: a question that only marks how far the server has read,
-    /// with the bytes handed on before it).
+    /// with the bytes handed on before it; one that holds the stream back until answered).
     struct Asked {
         unsigned baud;
         std::uint64_t marks;
+        bool holds = false;
     };
     std::deque<Asked> baudAsked;
-    bool markOut = false;          ///< a marking question is out
-    bool speedOut = false;         ///< a speed change is out: nothing more goes until it is set
+    /// The bytes handed on before the latest question: each question marks how far the
+    /// server has read once it answers, and the questions go one behind the other, each
+    /// as soon as there is something new to mark, without waiting for the answer before.
+    std::uint64_t askedUpTo = 0;
+    /// Speed changes and purges out: nothing more goes until the server has answered each
+    /// (a speed change that it set it, a purge a question asked behind it).
+    int holdsOut = 0;
     bool writeBlocked = false;     ///< gensio took less than offered; it says when it takes more
 
     /// Posts a queued call to the port, once until it has taken the news in.
@@ -290,13 +330,64 @@ PortFault faultOf(PortFaultKind kind, std::string text) {
     return fault;
 }
 
+/// What `heard` (a Telnet stream) carries for the line, Telnet's commands and option
+/// talk left out.
+std::vector<std::uint8_t> telnetData(const std::vector<std::uint8_t>& heard) {
+    constexpr std::uint8_t kIac = 255, kSe = 240, kSb = 250, kWill = 251, kDont = 254;
+    std::vector<std::uint8_t> data;
+    for (std::size_t at = 0; at < heard.size();) {
+        if (heard[at] != kIac) {
+            data.push_back(heard[at++]);
+            continue;
+        }
+        const std::uint8_t command = at + 1 < heard.size() ? heard[at + 1] : 0;
+        if (command == kIac) {
+            data.push_back(kIac);
+            at += 2;
+        } else if (command == kSb) {
+            at += 2;
+            while (at + 1 < heard.size() && !(heard[at] == kIac && heard[at + 1] == kSe)) at += heard[at] == kIac ? 2 : 1;
+            at += 2;
+        } else {
+            at += command >= kWill && command <= kDont ? 3 : 2;
+        }
+    }
+    return data;
+}
+
+/// Why a server closed the connection before the line was set up (`closed`), from what
+/// it sent first: a server that cannot serve the line says so in a line of text and
+/// closes (ser2net: "Device open failure: Value or file not found", "Port already in
+/// use"), where a card speaks in frames. Nothing, or anything but such a line: `closed`.
+PortFault serverRefusal(const PortFault& closed, const std::vector<std::uint8_t>& heard) {
+    std::string words;
+    for (std::uint8_t byte : telnetData(heard)) {
+        if (byte == '\r' || byte == '\n') {
+            if (!words.empty() && words.back() != ' ') words += ' ';
+            continue;
+        }
+        if (byte < ' ' || byte > '~') return closed;
+        words += static_cast<char>(byte);
+    }
+    while (!words.empty() && words.back() == ' ') words.pop_back();
+    if (words.empty()) return closed;
+    std::string lower = words;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return faultOf(lower.find("in use") != std::string::npos ? PortFaultKind::ServerLineInUse
+                                                              : PortFaultKind::ServerDeviceFailed,
+                   words);
+}
+
 std::string notAnswered(int err) { return std::string("the device server did not answer: ") + gensio_err_to_str(err); }
 
-/// Ends the connection with `fault` and tells the port.
+/// Ends the connection with `fault` and tells the port. A server that closed it before
+/// the line was set up may have said why (serverRefusal).
 void fail(Connection& connection, PortFault fault) {
     {
         const std::lock_guard lock(connection.mutex);
         if (connection.phase == Connection::Phase::Failed) return;
+        if (connection.phase == Connection::Phase::Connecting && fault.kind == PortFaultKind::ConnectionLost)
+            fault = serverRefusal(fault, connection.heard);
         connection.phase = Connection::Phase::Failed;
         connection.fault = std::move(fault);
         connection.out.clear();
@@ -308,6 +399,7 @@ void fail(Connection& connection, PortFault fault) {
 
 void askMark(Connection& connection);
 void pump(Connection& connection);
+void purgeOutput(Connection& connection);
 
 /// Speeds asked: answers to the open's speed, to a speed change, or to a marking question.
 void baudAnswered(sergensio*, int err, unsigned int baud, void* data) {
@@ -347,14 +439,10 @@ void baudAnswered(sergensio*, int err, unsigned int baud, void* data) {
         }
         if (asked.baud != 0) connection.lineBaud = static_cast<int>(baud);
     }
-    if (asked.baud == 0) {
-        connection.markOut = false;
-        askMark(connection);
-        return;
-    }
-    if (opening) return;
-    // A speed change is set: what was written after it may go.
-    connection.speedOut = false;
+    if ((asked.baud == 0 && !asked.holds) || opening) return;
+    // A speed change is set, or the server has read a purge: what was written after it
+    // may go.
+    --connection.holdsOut;
     pump(connection);
 }
 
@@ -393,13 +481,15 @@ void openBaudAnswered(sergensio* sio, int err, unsigned int baud, void* data) {
 }
 
 /// Asks the server for its speed when bytes were handed on since the last question: its
-/// answer says it has read them.
+/// answer says it has read them. The question goes right behind them, whatever is still
+/// unanswered: the answer then comes one round trip after the bytes, before anything the
+/// card says to them (a wait for the line to drain spends no round trip of its own).
 void askMark(Connection& connection) {
-    if (connection.markOut || connection.closing || !connection.sio) return;
+    if (connection.closing || !connection.sio) return;
     std::uint64_t handedOn = 0;
     {
         const std::lock_guard lock(connection.mutex);
-        if (connection.phase != Connection::Phase::Open || connection.handedOn == connection.serverHas) return;
+        if (connection.phase != Connection::Phase::Open || connection.handedOn <= connection.askedUpTo) return;
         handedOn = connection.handedOn;
     }
     connection.baudAsked.push_back({0, handedOn});
@@ -408,21 +498,32 @@ void askMark(Connection& connection) {
         fail(connection, faultOf(PortFaultKind::ConnectionLost, "the server takes no more questions"));
         return;
     }
-    connection.markOut = true;
+    connection.askedUpTo = handedOn;
 }
 
 /// Hands the outgoing stream to gensio, up to a speed change that waits for its answer
 /// or as far as gensio takes it.
 void pump(Connection& connection) {
-    while (!connection.closing && !connection.speedOut && !connection.writeBlocked) {
+    while (!connection.closing && connection.holdsOut == 0 && !connection.writeBlocked) {
         Connection::Out next;
         {
             const std::lock_guard lock(connection.mutex);
             if (connection.phase != Connection::Phase::Open || connection.out.empty()) break;
             Connection::Out& front = connection.out.front();
             next.baud = front.baud;
+            next.purge = front.purge;
+            next.stretch = front.stretch;
             const std::size_t size = std::min(front.bytes.size(), kWriteChunk);
             next.bytes.assign(front.bytes.begin(), front.bytes.begin() + static_cast<std::ptrdiff_t>(size));
+        }
+        if (next.purge) {
+            {
+                const std::lock_guard lock(connection.mutex);
+                if (!connection.out.empty() && connection.out.front().stretch == next.stretch) connection.out.pop_front();
+            }
+            // (It holds the stream back until the server has read it.)
+            purgeOutput(connection);
+            continue;
         }
         if (next.baud > 0) {
             std::uint64_t handedOn = 0;
@@ -436,7 +537,9 @@ void pump(Connection& connection) {
                 fail(connection, faultOf(PortFaultKind::SpeedRefused, "the server takes no speed change"));
                 return;
             }
-            connection.speedOut = true;
+            // Its answer marks the bytes before it too.
+            connection.askedUpTo = handedOn;
+            ++connection.holdsOut;
             const std::lock_guard lock(connection.mutex);
             connection.out.pop_front();
             break;
@@ -449,11 +552,15 @@ void pump(Connection& connection) {
         }
         {
             const std::lock_guard lock(connection.mutex);
-            Connection::Out& front = connection.out.front();
-            front.bytes.erase(front.bytes.begin(), front.bytes.begin() + static_cast<std::ptrdiff_t>(taken));
-            if (front.bytes.empty()) connection.out.pop_front();
-            connection.outBytes -= taken;
             connection.handedOn += taken;
+            // Unless a discard threw the stretch away while gensio took the bytes (they
+            // left all the same, and what is queued now is none of theirs).
+            if (!connection.out.empty() && connection.out.front().stretch == next.stretch) {
+                Connection::Out& front = connection.out.front();
+                front.bytes.erase(front.bytes.begin(), front.bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+                if (front.bytes.empty()) connection.out.pop_front();
+                connection.outBytes -= taken;
+            }
         }
         if (taken < next.bytes.size()) {
             connection.writeBlocked = true;
@@ -464,16 +571,33 @@ void pump(Connection& connection) {
 }
 
 /// Asks the server to throw away what it holds for its line (RFC 2217 PURGE-DATA): it
-/// reads the request after every byte handed on before it, and before any handed on after.
+/// reads the request after every byte handed on before it, and, as nothing more goes until
+/// it has answered a question asked behind the request, before any handed on after.
 void purgeOutput(Connection& connection) {
     if (connection.closing || !connection.sio) return;
+    std::uint64_t handedOn = 0;
     {
         const std::lock_guard lock(connection.mutex);
         connection.purgedUpTo = connection.handedOn;
         connection.lineFreeAt = std::min(connection.lineFreeAt, SteadyClock::now());
+        handedOn = connection.handedOn;
     }
-    if (sergensio_flush(connection.sio, SERGENSIO_FLUSH_XMIT_BUFFER) != 0)
+    if (sergensio_flush(connection.sio, SERGENSIO_FLUSH_XMIT_BUFFER) != 0) {
         fail(connection, faultOf(PortFaultKind::ConnectionLost, "the server takes no purge"));
+        return;
+    }
+    // gensio may put the request on the wire behind bytes written after it, which the
+    // purge would then throw away too (the SYN that follows a stopped send): nothing more
+    // goes until the server has answered a question asked behind the request, which it
+    // reads after it.
+    connection.baudAsked.push_back({0, handedOn, true});
+    if (sergensio_baud(connection.sio, 0, baudAnswered, &connection) != 0) {
+        connection.baudAsked.pop_back();
+        fail(connection, faultOf(PortFaultKind::ConnectionLost, "the server takes no more questions"));
+        return;
+    }
+    connection.askedUpTo = handedOn;
+    ++connection.holdsOut;
 }
 
 int ioEvent(gensio* io, void* data, int event, int err, unsigned char* buf, gensiods* buflen, const char* const*) {
@@ -523,9 +647,13 @@ void setUpLine(Connection& connection) {
         sergensio_stopbits(connection.sio, kStopBits, stopBitsAnswered, &connection) == 0 &&
         sergensio_flowcontrol(connection.sio, SERGENSIO_FLOWCONTROL_NONE, flowAnswered, &connection) == 0;
     if (!asked) {
-        // The server did not agree to the line-settings option (a plain Telnet or TCP port).
-        fail(connection, faultOf(PortFaultKind::SettingsRefused,
-                                 "the device server does not offer line settings (RFC 2217)"));
+        // gensio goes on without the line-settings option both where the server refused it
+        // (a plain Telnet or TCP port) and where it said nothing at all until gensio's wait
+        // for the answer ran out: that server did not answer.
+        fail(connection, connection.heard.empty()
+                             ? faultOf(PortFaultKind::Unreachable, "it took the connection and said nothing")
+                             : faultOf(PortFaultKind::SettingsRefused,
+                                       "the device server does not offer line settings (RFC 2217)"));
     }
 }
 
@@ -549,6 +677,60 @@ void opened(gensio* io, int err, void* data) {
     setUpLine(connection);
 }
 
+/// The TCP connection's events, on their way to the Telnet client: what the server sent
+/// before the line was set up is kept (Connection::heard).
+int serverSaid(gensio* io, void* data, int event, int err, unsigned char* buf, gensiods* buflen,
+               const char* const* auxdata) {
+    auto& connection = *static_cast<Connection*>(data);
+    const int result = connection.telnetEvent(io, connection.telnetData, event, err, buf, buflen, auxdata);
+    if (event != GENSIO_EVENT_READ || err != 0 || !buf || !buflen) return result;
+    const std::lock_guard lock(connection.mutex);
+    if (connection.phase != Connection::Phase::Connecting) return result;
+    // (*buflen now says how much the Telnet client took; the rest comes again.)
+    const std::size_t room = kHeardBeforeSetUp - std::min(kHeardBeforeSetUp, connection.heard.size());
+    connection.heard.insert(connection.heard.end(), buf, buf + std::min<std::size_t>(*buflen, room));
+    return result;
+}
+
+/// The connection's gensio: Telnet with the line-settings option over TCP to the server's
+/// addresses, which TCP tries in turn. gensio's own lookup is left out (see ServerAddress).
+int allocateGensio(Connection& connection, gensio_os_funcs* os) {
+    gensio_addr* addresses = nullptr;
+    int err = connection.addresses.empty() ? GE_INVAL : 0;
+    for (const Rfc2217Port::ServerAddress& each : connection.addresses) {
+        gensio_addr* one = nullptr;
+        err = gensio_addr_create(os, each.nettype, each.raw.data(), each.size, each.port, &one);
+        if (err != 0) break;
+        gensio_addr* all = addresses ? gensio_addr_cat(addresses, one) : one;
+        if (addresses) {
+            gensio_addr_free(addresses);
+            gensio_addr_free(one);
+        }
+        addresses = all;
+        if (!addresses) err = GE_NOMEM;
+        if (err != 0) break;
+    }
+    gensio* tcp = nullptr;
+    const char* const noArguments[] = {nullptr};
+    if (err == 0) err = gensio_terminal_alloc("tcp", addresses, noArguments, os, nullptr, nullptr, &tcp);
+    if (addresses) gensio_addr_free(addresses);
+    if (err != 0) return err;
+    const char* const telnetArguments[] = {"rfc2217", nullptr};
+    err = gensio_filter_alloc("telnet", tcp, telnetArguments, os, ioEvent, &connection, &connection.io);
+    if (err != 0) {
+        gensio_free(tcp);
+        return err;
+    }
+    // What the server says reaches the Telnet client through the port first, which keeps
+    // what came before the line was set up: the Telnet client hands nothing on before its
+    // option talk is over, and nothing at all when the server closes the connection
+    // meanwhile, which is when a server says why it cannot serve the line.
+    connection.telnetEvent = gensio_get_cb(tcp);
+    connection.telnetData = gensio_get_user_data(tcp);
+    if (connection.telnetEvent) gensio_set_callback(tcp, serverSaid, &connection);
+    return 0;
+}
+
 void startOpen(const std::shared_ptr<Connection>& connection) {
     GensioThread& thread = gensioThread();
     thread.keep(connection);
@@ -556,7 +738,7 @@ void startOpen(const std::shared_ptr<Connection>& connection) {
         thread.release(connection.get());
         return;
     }
-    int err = str_to_gensio(connection->address.c_str(), thread.os(), ioEvent, connection.get(), &connection->io);
+    int err = allocateGensio(*connection, thread.os());
     if (err != 0) {
         connection->io = nullptr;
         fail(*connection, faultOf(openFaultKind(err), gensio_err_to_str(err)));
@@ -574,9 +756,9 @@ void startOpen(const std::shared_ptr<Connection>& connection) {
 struct HostLookup {
     std::mutex mutex;
     bool done = false;
-    /// The addresses found, as gensio names them ("ipv4,192.0.2.7,2001"), in the
-    /// resolver's order of preference; none when the lookup failed.
-    std::vector<std::string> addresses;
+    /// The addresses found, in the resolver's order of preference; none when the lookup
+    /// failed.
+    std::vector<Rfc2217Port::ServerAddress> addresses;
     /// Why the lookup failed, in the operator's words.
     std::string problem;
     /// Woken when the lookup is done; null once the open no longer waits for it.
@@ -611,15 +793,22 @@ void lookUpHost(HostLookup& lookup, const NetworkPortAddress& address, int flags
     addrinfo* found = nullptr;
     const int error = getaddrinfo(address.host.c_str(), nullptr, &hints, &found);
     const int systemError = errno;
-    std::vector<std::string> addresses;
+    std::vector<Rfc2217Port::ServerAddress> addresses;
     for (const addrinfo* each = error == 0 ? found : nullptr; each; each = each->ai_next) {
-        char text[INET6_ADDRSTRLEN] = {};
-        const void* raw = nullptr;
-        if (each->ai_family == AF_INET) raw = &reinterpret_cast<const sockaddr_in*>(each->ai_addr)->sin_addr;
-        if (each->ai_family == AF_INET6) raw = &reinterpret_cast<const sockaddr_in6*>(each->ai_addr)->sin6_addr;
-        if (!raw || !inet_ntop(each->ai_family, raw, text, sizeof text)) continue;
-        addresses.push_back(std::string(each->ai_family == AF_INET ? "ipv4," : "ipv6,") + text + "," +
-                            std::to_string(address.port));
+        Rfc2217Port::ServerAddress server;
+        server.port = address.port;
+        if (each->ai_family == AF_INET && each->ai_addrlen >= sizeof(sockaddr_in)) {
+            const in_addr& raw = reinterpret_cast<const sockaddr_in*>(each->ai_addr)->sin_addr;
+            server.size = sizeof raw;
+            std::memcpy(server.raw.data(), &raw, sizeof raw);
+        } else if (each->ai_family == AF_INET6 && each->ai_addrlen >= sizeof(sockaddr_in6)) {
+            server.nettype = GENSIO_NETTYPE_IPV6;
+            server.size = sizeof(sockaddr_in6);
+            std::memcpy(server.raw.data(), each->ai_addr, sizeof(sockaddr_in6));
+        } else {
+            continue;
+        }
+        addresses.push_back(server);
     }
     if (found) freeaddrinfo(found);
     const std::lock_guard lock(lookup.mutex);
@@ -628,14 +817,6 @@ void lookUpHost(HostLookup& lookup, const NetworkPortAddress& address, int flags
     if (lookup.addresses.empty())
         lookup.problem = error != 0 ? lookupProblem(error, systemError) : "it has no address the program can reach";
     if (Inbox* to = lookup.waiter) QMetaObject::invokeMethod(to, [] {}, Qt::QueuedConnection);
-}
-
-/// gensio's name for the server at `addresses`: Telnet with the line-settings option over
-/// TCP, which tries each address in turn.
-std::string gensioAddress(const std::vector<std::string>& addresses) {
-    std::string name = "telnet(rfc2217),tcp";
-    for (const std::string& address : addresses) name += "," + address;
-    return name;
 }
 
 PortFault nameNotLookedUp(const std::string& host, std::string why) {
@@ -687,19 +868,18 @@ bool Rfc2217Port::open(const std::string& device, int baud) {
     // The open's limit counts from here: the name's lookup is part of it.
     const QDeadlineTimer deadline(kServerOpenLimit, Qt::PreciseTimer);
     m_opening = true;
-    const std::vector<std::string> addresses = lookUp(*parse.address, deadline);
+    const std::vector<ServerAddress> addresses = lookUp(*parse.address, deadline);
     if (addresses.empty()) {
         m_opening = false;
         return false;
     }
-    const std::string address = gensioAddress(addresses);
-    startConnection(address, baud);
-    if (!waitForOpen(address, baud, deadline)) return false;
+    startConnection(addresses, baud);
+    if (!waitForOpen(addresses, baud, deadline)) return false;
     m_device = device;
     return true;
 }
 
-std::vector<std::string> Rfc2217Port::lookUp(const NetworkPortAddress& address, const QDeadlineTimer& deadline) {
+std::vector<Rfc2217Port::ServerAddress> Rfc2217Port::lookUp(const NetworkPortAddress& address, const QDeadlineTimer& deadline) {
     // An address needs no name server: it is answered at once, here.
     auto lookup = std::make_shared<HostLookup>();
     lookUpHost(*lookup, address, AI_NUMERICHOST);
@@ -756,9 +936,9 @@ bool Rfc2217Port::takeParked(const std::string& device, int baud) {
     return false;
 }
 
-void Rfc2217Port::startConnection(const std::string& address, int baud) {
+void Rfc2217Port::startConnection(const std::vector<ServerAddress>& addresses, int baud) {
     auto connection = std::make_shared<Connection>();
-    connection->address = address;
+    connection->addresses = addresses;
     connection->openBaud = baud;
     connection->lineBaud = baud;
     connection->inbox = static_cast<Inbox*>(m_inbox.get());
@@ -766,38 +946,43 @@ void Rfc2217Port::startConnection(const std::string& address, int baud) {
     gensioThread().submit([connection] { startOpen(connection); });
 }
 
-bool Rfc2217Port::waitForOpen(const std::string& address, int baud, const QDeadlineTimer& deadline) {
+bool Rfc2217Port::waitForOpen(const std::vector<ServerAddress>& addresses, int baud, const QDeadlineTimer& deadline) {
     std::shared_ptr<Connection> connection = m_connection;
     const auto phase = [&] {
         const std::lock_guard lock(connection->mutex);
         return connection->phase;
     };
+    // The server's last words on why it would not serve the line (its line in use), where
+    // it gave any: the answer, whatever a later attempt came to before the limit (a
+    // connection closed without a word, or cut short by the limit).
+    std::optional<PortFault> saidWhy;
     for (;;) {
         waitUntil(deadline, [&] { return m_connection != connection || phase() != Connection::Phase::Connecting; });
         // A server that closes the connection before the line is set up may still be
         // ending the one before (ser2net ends its side a moment after the program has,
-        // and a send's verify connects again at once): the open tries again, within its
-        // limit, after a pause.
+        // and a send's verify connects again at once; it may say its line is in use): the
+        // open tries again, within its limit, after a pause. One that said it cannot
+        // open its serial device is not asked again: that is the answer.
         bool closedByServer = false;
         PortFault closed;
         if (m_connection == connection) {
             const std::lock_guard lock(connection->mutex);
-            closedByServer = connection->phase == Connection::Phase::Failed &&
-                             connection->fault.kind == PortFaultKind::ConnectionLost;
             closed = connection->fault;
+            closedByServer = connection->phase == Connection::Phase::Failed &&
+                             (closed.kind == PortFaultKind::ConnectionLost || closed.kind == PortFaultKind::ServerLineInUse);
         }
-        if (!closedByServer || m_events.shuttingDown() ||
-            deadline.remainingTimeAsDuration() <= kServerReconnectPause)
+        if (closedByServer && closed.kind == PortFaultKind::ServerLineInUse) saidWhy = closed;
+        if (!closedByServer || m_events.shuttingDown() || deadline.remainingTimeAsDuration() <= kServerReconnectPause)
             break;
         letGo(m_connection);
         const QDeadlineTimer pause(kServerReconnectPause, Qt::PreciseTimer);
         waitUntil(pause, [] { return false; });
         if (deadline.hasExpired() || m_events.shuttingDown()) {
             m_opening = false;
-            m_openFault = closed;
+            m_openFault = saidWhy.value_or(closed);
             return false;
         }
-        startConnection(address, baud);
+        startConnection(addresses, baud);
         connection = m_connection;
     }
     m_opening = false;
@@ -817,9 +1002,12 @@ bool Rfc2217Port::waitForOpen(const std::string& address, int baud, const QDeadl
             return true;
         }
         if (connection->phase == Connection::Phase::Failed) {
-            m_openFault = connection->fault;
+            m_openFault = saidWhy && connection->fault.kind == PortFaultKind::ConnectionLost ? *saidWhy
+                                                                                              : connection->fault;
         } else if (m_events.shuttingDown()) {
             m_openFault = faultOf(PortFaultKind::Other, "the program is ending");
+        } else if (saidWhy) {
+            m_openFault = *saidWhy;
         } else if (connection->settingsAsked) {
             // The server took the connection but left the settings unanswered: the reason
             // gensio gives when its own wait for them ends, whichever wait ends first.
@@ -929,9 +1117,11 @@ std::size_t Rfc2217Port::discardOutput() {
         }
         std::erase_if(m_connection->out, [](const Connection::Out& out) { return out.baud == 0; });
         m_connection->outBytes = 0;
+        // The purge goes in the stream, so that nothing written after it can leave before it.
+        m_connection->out.push_back({.purge = true, .stretch = ++m_connection->stretches});
     }
     std::string error;
-    GensioThread::instance(error)->submit([connection = m_connection] { purgeOutput(*connection); });
+    GensioThread::instance(error)->submit([connection = m_connection] { pump(*connection); });
     return dropped;
 }
 
@@ -954,7 +1144,7 @@ bool Rfc2217Port::write(std::span<const std::uint8_t> bytes) {
             return false;
         }
         auto& out = m_connection->out;
-        if (out.empty() || out.back().baud > 0) out.push_back({});
+        if (out.empty() || out.back().baud > 0 || out.back().purge) out.push_back({.stretch = ++m_connection->stretches});
         out.back().bytes.insert(out.back().bytes.end(), bytes.begin(), bytes.end());
         m_connection->outBytes += bytes.size();
     }

@@ -89,6 +89,8 @@ public:
 
     /// The connection shared with gensio's thread (public for the thread's code only).
     struct Connection;
+    /// One address of the server, as its lookup found it (public for the thread's code only).
+    struct ServerAddress;
     /// Takes in what gensio's thread has heard (bytes, a lost connection); called on the
     /// user-interface thread from the queued call.
     void takeNews();
@@ -96,15 +98,16 @@ public:
 private:
     /// Hands `connection` to gensio's thread to be closed and freed.
     void letGo(std::shared_ptr<Connection>& connection);
-    /// Starts a connection to `address` (gensio's name of the server) for a line at `baud`.
-    void startConnection(const std::string& address, int baud);
-    /// Waits for the open under way to `address`; true once the line is set up. A server
+    /// Starts a connection to the server at `addresses` (tried in turn) for a line at `baud`.
+    void startConnection(const std::vector<ServerAddress>& addresses, int baud);
+    /// Waits for the open under way to `addresses`; true once the line is set up. A server
     /// that closes the connection before that is connected to again after
     /// kServerReconnectPause, as long as `deadline` allows.
-    bool waitForOpen(const std::string& address, int baud, const QDeadlineTimer& deadline);
-    /// The addresses of `address`'s host, as gensio names them, found by `deadline`;
-    /// none, with the reason in m_openFault, when the name could not be looked up then.
-    std::vector<std::string> lookUp(const NetworkPortAddress& address, const QDeadlineTimer& deadline);
+    bool waitForOpen(const std::vector<ServerAddress>& addresses, int baud, const QDeadlineTimer& deadline);
+    /// The addresses of `address`'s host found by `deadline`, in the resolver's order of
+    /// preference; none, with the reason in m_openFault, when the name could not be looked
+    /// up then.
+    std::vector<ServerAddress> lookUp(const NetworkPortAddress& address, const QDeadlineTimer& deadline);
     /// Runs the events, without the operator's input, until `over` holds, `deadline` has
     /// passed or the program ends.
     void waitUntil(const QDeadlineTimer& deadline, const std::function<bool()>& over);
