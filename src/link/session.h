@@ -114,9 +114,11 @@ struct TransferState {
     std::vector<std::uint8_t> imageDelivered;
     /// The card's flash-write result for this send, when it reported one.
     std::optional<std::uint8_t> flashResult;
-    /// Copies of this send's image written (the first and its repeats), and whether the
-    /// card acknowledged one.
+    /// Copies of this send's image written (the first and its repeats), when the first
+    /// will have crossed the line by its line time (clock time; what the progress shows,
+    /// never proof of what the card heard), and whether the card acknowledged one.
     int imageCopies = 0;
+    std::chrono::microseconds imageCrossedAt{0};
     bool imageAcknowledged = false;
     /// What the send left the card with when it was stopped with its image on the way.
     StoppedImage stoppedImage = StoppedImage::None;

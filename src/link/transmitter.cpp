@@ -55,7 +55,10 @@ bool writeFrame(Link& link, FrameKind kind, std::span<const std::uint8_t> messag
     if (written && kind == FrameKind::Data && state.awaitedAnswer && !message.empty() &&
         message[0] == state.answerRequest)
         state.answerAskedAt = link.svc.clock.now();
-    if (written && kind == FrameKind::Data && isSendsImage(link, message)) ++link.session.transfer.imageCopies;
+    if (written && kind == FrameKind::Data && isSendsImage(link, message)) {
+        TransferState& transfer = link.session.transfer;
+        if (transfer.imageCopies++ == 0) transfer.imageCrossedAt = state.lineFreeAt;
+    }
     return written;
 }
 
