@@ -438,8 +438,8 @@ TEST(CommandLineTest, AFailedPortLeadsItsLineAsTheOperatorNamedIt) {
         std::vector<std::string> said;
         const RunOutput output{{}, [&](std::string_view text) { said.emplace_back(text); }, {}};
         const std::vector<std::string_view> args = {"get", "--port", row.device, "/w/a.qcx"};
-        EXPECT_EQ(run(parseArguments(args), {line.clock, line.clock, line.clock, line.settings, line.serial, line.files},
-                      output),
+        EXPECT_EQ(run(parseArguments(args),
+                      {line.clock, line.clock, line.clock, line.settings, line.serial, line.files, line.devices}, output),
                   1);
         EXPECT_EQ(said, std::vector<std::string>{"qrl-panelsmith: " + row.said});
         EXPECT_FALSE(line.files.files.contains("/w/a.qcx"));
