@@ -45,6 +45,7 @@ public:
         transfer.imageDelivered.clear();
         transfer.flashResult.reset();
         transfer.imageCopies = 0;
+        transfer.imageCrossedAt = {};
         transfer.imageAcknowledged = false;
         transfer.stoppedImage = StoppedImage::None;
     }
