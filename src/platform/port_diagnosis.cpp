@@ -15,7 +15,9 @@
 #include <string_view>
 #include <system_error>
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -140,6 +142,17 @@ std::optional<unsigned> masterIndex(const std::filesystem::path& fdinfo) {
 
 bool isPtmx(dev_t device) { return ::major(device) == kPtmxMajor && ::minor(device) == kPtmxMinor; }
 
+// The devpts instance of the master whose descriptor is `descriptor` (its node's status
+// `info`), where the node it was opened through tells it: a devpts's own ptmx (the
+// instance's /dev/pts/ptmx, which a container's /dev/ptmx mostly links to) lies in that
+// instance. Not /dev/ptmx on /dev's own file system (the machine's): the kernel takes
+// the instance mounted beside it, which nothing under /proc names.
+std::optional<dev_t> masterInstance(const std::filesystem::path& descriptor, const struct stat& info) {
+    struct statfs fileSystem {};
+    if (::statfs(descriptor.c_str(), &fileSystem) != 0 || fileSystem.f_type != DEVPTS_SUPER_MAGIC) return std::nullopt;
+    return info.st_dev;
+}
+
 }  // namespace
 
 std::optional<unsigned> ptyIndex(dev_t device) {
@@ -166,12 +179,24 @@ PortFault characterDevice(const std::string& device, struct stat& info) {
     return {};
 }
 
-OpenDevices OpenDevices::scan(std::optional<dev_t> only) {
+OpenDevices::Device OpenDevices::deviceOf(const struct stat& node) {
+    return {node.st_rdev, ptyIndex(node.st_rdev) ? node.st_dev : dev_t{0}};
+}
+
+bool OpenDevices::MasterEnd::of(const Device& slave) const {
+    return ptyIndex(slave.number) == index && (!instance || *instance == slave.instance);
+}
+
+OpenDevices OpenDevices::scan() { return walk(std::nullopt); }
+
+OpenDevices OpenDevices::scan(const struct stat& only) { return walk(deviceOf(only)); }
+
+OpenDevices OpenDevices::walk(std::optional<Device> only) {
     OpenDevices open;
     std::error_code error;
     std::filesystem::directory_iterator processes("/proc", error);
     if (error) return open;
-    const std::optional<unsigned> onlyPty = only ? ptyIndex(*only) : std::nullopt;
+    const std::optional<unsigned> onlyPty = only ? ptyIndex(only->number) : std::nullopt;
     for (const auto& process : processes) {
         const std::string pidText = process.path().filename().string();
         if (!allDigits(pidText)) continue;
@@ -180,8 +205,9 @@ OpenDevices OpenDevices::scan(std::optional<dev_t> only) {
         if (denied) continue;  // another user's process: the system does not tell
         const int pid = std::stoi(pidText);
         if (pid == ::getpid()) continue;
-        std::vector<dev_t> held;
-        std::vector<std::filesystem::path> masters;
+        std::vector<Device> held;
+        // Each master's fdinfo, and its instance where its node tells it.
+        std::vector<std::pair<std::filesystem::path, std::optional<dev_t>>> masters;
         for (const auto& descriptor : descriptors) {
             // Only a descriptor that names a device is looked at further: a stat through
             // one that names a file on a network file system whose server stopped
@@ -189,50 +215,64 @@ OpenDevices OpenDevices::scan(std::optional<dev_t> only) {
             std::error_code unreadable;
             const std::string target = std::filesystem::read_symlink(descriptor.path(), unreadable).string();
             if (unreadable || !target.starts_with("/dev/")) continue;
+            // The stat goes through the descriptor to the node the process opened, in
+            // whatever root or mount namespace it runs: a pty's slave gives the instance
+            // it belongs to.
             struct stat info {};
             if (::stat(descriptor.path().c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) continue;
             if (isPtmx(info.st_rdev)) {
-                masters.push_back(process.path() / "fdinfo" / descriptor.path().filename());
+                masters.emplace_back(process.path() / "fdinfo" / descriptor.path().filename(),
+                                     masterInstance(descriptor.path(), info));
                 continue;
             }
-            if (only && info.st_rdev != *only) continue;
-            if (std::ranges::find(held, info.st_rdev) == held.end()) held.push_back(info.st_rdev);
+            const Device device = deviceOf(info);
+            if (only && device != *only) continue;
+            if (std::ranges::find(held, device) == held.end()) held.push_back(device);
         }
         // The ptys whose master this process holds: it is their line's other end (socat
-        // bridging a network line keeps the slave open as well), never a competitor.
-        std::vector<unsigned> ends;
-        const bool holdsPty = onlyPty || std::ranges::any_of(held, [](dev_t d) { return ptyIndex(d).has_value(); });
+        // bridging a network line keeps the slave open as well), never a competitor. The
+        // master's fdinfo gives its pty's index, never its instance; that comes from the
+        // node it was opened through where that lies in a devpts (masterInstance). A
+        // master opened through /dev/ptmx on /dev's own file system is taken for the other
+        // end of the slave of its index in any instance: sound for a process that holds
+        // that slave too (one that holds one instance's slave and another's master of the
+        // same index is no case met); for a process that holds no slave of the line (the
+        // look `only` at a pty left exclusive, which names its other end) it may be a
+        // container's master of that index that is named, where the container's /dev/ptmx
+        // is a node of its own rather than a link to its /dev/pts/ptmx.
+        std::vector<MasterEnd> ends;
+        const bool holdsPty =
+            onlyPty || std::ranges::any_of(held, [](const Device& d) { return ptyIndex(d.number).has_value(); });
         if (holdsPty)
-            for (const std::filesystem::path& master : masters)
-                if (const std::optional<unsigned> index = masterIndex(master)) ends.push_back(*index);
+            for (const auto& [fdinfo, instance] : masters)
+                if (const std::optional<unsigned> index = masterIndex(fdinfo)) ends.push_back({*index, instance});
         if (held.empty() && ends.empty()) continue;
+        const auto otherEnd = [&ends](const Device& device) {
+            return std::ranges::any_of(ends, [&](const MasterEnd& end) { return end.of(device); });
+        };
         const std::string program = programOf(pid);
-        for (const dev_t device : held) {
-            const std::optional<unsigned> index = ptyIndex(device);
-            const bool otherEnd = index && std::ranges::find(ends, *index) != ends.end();
-            (otherEnd ? open.m_otherEnds : open.m_holders)[device].push_back({pid, program});
-        }
-        if (onlyPty && std::ranges::find(ends, *onlyPty) != ends.end() &&
-            std::ranges::find(held, *only) == held.end())
+        for (const Device& device : held)
+            (otherEnd(device) ? open.m_otherEnds : open.m_holders)[device].push_back({pid, program});
+        if (onlyPty && otherEnd(*only) && std::ranges::find(held, *only) == held.end())
             open.m_otherEnds[*only].push_back({pid, program});
     }
     return open;
 }
 
-std::vector<PortHolder> OpenDevices::holdersOf(dev_t device) const {
-    const auto found = m_holders.find(device);
+std::vector<PortHolder> OpenDevices::holdersOf(const struct stat& node) const {
+    const auto found = m_holders.find(deviceOf(node));
     return found == m_holders.end() ? std::vector<PortHolder>{} : found->second;
 }
 
-std::vector<PortHolder> OpenDevices::otherEndsOf(dev_t device) const {
-    const auto found = m_otherEnds.find(device);
+std::vector<PortHolder> OpenDevices::otherEndsOf(const struct stat& node) const {
+    const auto found = m_otherEnds.find(deviceOf(node));
     return found == m_otherEnds.end() ? std::vector<PortHolder>{} : found->second;
 }
 
 std::vector<PortHolder> openHolders(const std::string& device) {
     struct stat info {};
     if (characterDevice(device, info).failed()) return {};
-    return OpenDevices::scan(info.st_rdev).holdersOf(info.st_rdev);
+    return OpenDevices::scan(info).holdersOf(info);
 }
 
 std::vector<PortHolder> flockHolders(const struct stat& info) {
@@ -262,7 +302,7 @@ namespace {
 // Every claim on `device` (whose status is `info`) but an exclusive mark: the processes
 // `open` saw holding it, flock(2)'s holders and a live lock file's process.
 std::vector<PortHolder> claimsOn(const std::string& device, const struct stat& info, const OpenDevices& open) {
-    std::vector<PortHolder> holders = open.holdersOf(info.st_rdev);
+    std::vector<PortHolder> holders = open.holdersOf(info);
     for (const PortHolder& holder : flockHolders(info)) addHolder(holders, holder.pid, holder.program);
     // A live lock names its program even where the system hides the process's files.
     PortLock locks(LockFolders::system());
@@ -277,19 +317,19 @@ std::vector<PortHolder> claimsOn(const std::string& device, const struct stat& i
 std::vector<PortHolder> portHolders(const std::string& device) {
     struct stat info {};
     if (characterDevice(device, info).failed()) return {};
-    return claimsOn(device, info, OpenDevices::scan(info.st_rdev));
+    return claimsOn(device, info, OpenDevices::scan(info));
 }
 
 PortFault busyDevice(const std::string& device) {
     struct stat info {};
     if (characterDevice(device, info).failed()) return heldBy({});
-    const OpenDevices open = OpenDevices::scan(info.st_rdev);
+    const OpenDevices open = OpenDevices::scan(info);
     std::vector<PortHolder> holders = claimsOn(device, info, open);
     if (!holders.empty() || !ptyIndex(info.st_rdev)) return heldBy(std::move(holders));
     // A pty's slave keeps its exclusive mark while the master is open, after the program
     // that set it has ended (killed, before it could let go): the kernel refuses everyone
     // but root, and only the mark says so.
-    PortFault fault = heldBy(open.otherEndsOf(info.st_rdev));
+    PortFault fault = heldBy(open.otherEndsOf(info));
     fault.kind = PortFaultKind::LeftExclusive;
     return fault;
 }

@@ -25,26 +25,57 @@ std::optional<unsigned> ptyIndex(dev_t device);
 /// the kernel's table of tty drivers.
 PortFault characterDevice(const std::string& device, struct stat& info);
 
-/// The processes other than this one that have character devices open, by device
-/// number (st_rdev), from one walk over the descriptors under /proc: a listing of many
-/// devices walks once, not once per device. A process whose descriptors the system
-/// hides (another user's, for an ordinary user) is not seen. A process that holds a
-/// pty's master is that line's other end (a bridge such as socat, which keeps the slave
-/// open too): it holds the slave as no competitor, and is kept apart.
+/// The processes other than this one that have character devices open, from one walk
+/// over the descriptors under /proc: a listing of many devices walks once, not once per
+/// device. A process whose descriptors the system hides (another user's, for an ordinary
+/// user) is not seen. A process that holds a pty's master is that line's other end (a
+/// bridge such as socat, which keeps the slave open too): it holds the slave as no
+/// competitor, and is kept apart.
+///
+/// A device is told by its number (st_rdev), whatever node it is opened through: a
+/// container's own node of a UART is the same hardware, and its holder a real
+/// competitor. A pty's slave is told by the devpts instance its node lies in as well (the
+/// node's st_dev): every instance (a container's own /dev/pts) numbers its ptys from 0, so
+/// another instance's /dev/pts/3 has this one's number and is another line.
 class OpenDevices {
 public:
-    /// Walks /proc once; with `only`, that device's holders alone are kept.
-    static OpenDevices scan(std::optional<dev_t> only = std::nullopt);
-    /// The holders of device number `device`; empty when none was seen.
-    std::vector<PortHolder> holdersOf(dev_t device) const;
-    /// The processes that hold the master of pty `device` (the program that offers the
-    /// line), among the holders of its slave or, for a scan `only` of it, any; empty
-    /// for a device that is no pty.
-    std::vector<PortHolder> otherEndsOf(dev_t device) const;
+    /// Walks /proc once, for every device.
+    static OpenDevices scan();
+    /// Walks /proc once and keeps the holders of one device alone: the one whose node has
+    /// the status `only` (stat(2), through any link).
+    static OpenDevices scan(const struct stat& only);
+    /// The holders of the device whose node has the status `node`; empty when none was seen.
+    std::vector<PortHolder> holdersOf(const struct stat& node) const;
+    /// The processes that hold the master of the pty whose slave's node has the status
+    /// `node` (the program that offers the line), among the holders of its slave or, for a
+    /// scan `only` of it, any; empty for a device that is no pty. A master is known by its
+    /// pty's index, and by its instance only where it was opened through a devpts's own
+    /// ptmx (a container's /dev/ptmx mostly links there); one opened through the machine's
+    /// /dev/ptmx is the other end of the slave of its index in every instance, so for a
+    /// scan `only` a container's process whose /dev/ptmx is a node of its own may be
+    /// counted too.
+    std::vector<PortHolder> otherEndsOf(const struct stat& node) const;
 
 private:
-    std::map<dev_t, std::vector<PortHolder>> m_holders;
-    std::map<dev_t, std::vector<PortHolder>> m_otherEnds;
+    /// A device as its holders are told apart: its number, and for a pty's slave its
+    /// devpts instance (0 for any other device).
+    struct Device {
+        dev_t number = 0;
+        dev_t instance = 0;
+        auto operator<=>(const Device&) const = default;
+    };
+    static Device deviceOf(const struct stat& node);
+    /// A pty's master a process holds: its index, and its instance where its node tells it.
+    struct MasterEnd {
+        unsigned index = 0;
+        std::optional<dev_t> instance;
+        /// Whether it is the other end of `slave`.
+        bool of(const Device& slave) const;
+    };
+    static OpenDevices walk(std::optional<Device> only);
+
+    std::map<Device, std::vector<PortHolder>> m_holders;
+    std::map<Device, std::vector<PortHolder>> m_otherEnds;
 };
 
 /// The reason for an open of `device` that failed with `errorNumber` (errno).

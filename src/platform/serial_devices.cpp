@@ -139,7 +139,7 @@ PortFault lookAt(const std::string& device, const struct stat& info, const OpenD
     // nothing.
     PortLock locks(LockFolders::system());
     if (PortFault locked = locks.check(device, false); locked.failed()) return locked;
-    std::vector<PortHolder> holders = open.holdersOf(info.st_rdev);
+    std::vector<PortHolder> holders = open.holdersOf(info);
     if (!holders.empty()) return heldBy(std::move(holders));
     return {};
 }
@@ -158,8 +158,7 @@ std::vector<PortFault> lookAtDevices(std::span<const std::string> devices) {
     }
     if (present.empty()) return faults;
     // One walk over every process's descriptors for the whole list.
-    const OpenDevices open = present.size() == 1 ? OpenDevices::scan(infos[present.front()].st_rdev)
-                                                 : OpenDevices::scan();
+    const OpenDevices open = present.size() == 1 ? OpenDevices::scan(infos[present.front()]) : OpenDevices::scan();
     for (const std::size_t i : present) faults[i] = lookAt(devices[i], infos[i], open);
     return faults;
 }

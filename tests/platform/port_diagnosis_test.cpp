@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -278,9 +281,9 @@ TEST_F(PortDiagnosisTest, ABridgeHoldingTheLinesOtherEndIsNoHolder) {
     EXPECT_EQ(lookAtDevice(line).kind, PortFaultKind::None);
     EXPECT_TRUE(openHolders(line).empty());
     EXPECT_TRUE(portHolders(line).empty());
-    for (const OpenDevices& open : {OpenDevices::scan(), OpenDevices::scan(info.st_rdev)}) {
-        EXPECT_TRUE(open.holdersOf(info.st_rdev).empty());
-        EXPECT_EQ(open.otherEndsOf(info.st_rdev), std::vector<PortHolder>{other});
+    for (const OpenDevices& open : {OpenDevices::scan(), OpenDevices::scan(info)}) {
+        EXPECT_TRUE(open.holdersOf(info).empty());
+        EXPECT_EQ(open.otherEndsOf(info), std::vector<PortHolder>{other});
     }
     const PortFault held = lookAtDevice(pty.slave());
     EXPECT_EQ(held.kind, PortFaultKind::InUse);
@@ -293,6 +296,132 @@ TEST_F(PortDiagnosisTest, ABridgeHoldingTheLinesOtherEndIsNoHolder) {
     });
     ASSERT_EQ(reader.readLine(), "holding");
     EXPECT_EQ(lookAtDevice(line).holders, (std::vector<PortHolder>{{reader.pid, "cat"}}));
+}
+
+// In a child the test forked: a mount namespace of its own, where a devpts instance of
+// its own stands at /dev/pts, as a container's or a build root's does. Root makes it
+// alone, as a chroot's is made: the program there then sees the machine's processes,
+// which the system hides from a user namespace of its own (an ordinary user's way in).
+// Empty once made, else why not.
+std::string ownDevpts() {
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    const auto put = [](const char* file, const std::string& text) {
+        const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+        const bool done = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (fd >= 0) ::close(fd);
+        return done;
+    };
+    if (::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0) {
+        // The machine's root needs no user namespace.
+    } else if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+        (void)put("/proc/self/setgroups", "deny");  // not there before Linux 3.19
+        if (!put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return std::string("no identity in a user namespace: ") + std::strerror(errno);
+    } else {
+        return std::string("no mount namespace of its own, nor a user namespace to make one in: ") +
+               std::strerror(errno);
+    }
+    // Nothing mounted here may reach the machine's own mounts.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string("the mounts stay shared with the machine's: ") + std::strerror(errno);
+    if (::mount("devpts", "/dev/pts", "devpts", 0, "newinstance,ptmxmode=0666") != 0)
+        return std::string("no devpts of its own: ") + std::strerror(errno);
+    return {};
+}
+
+// In a child the test forked: joins the user namespace (where it has one of its own) and
+// the mount namespace of process `pid`, as a program started in a container does. Empty
+// once in, else why not.
+std::string joinNamespaces(pid_t pid) {
+    for (const std::string kind : {"user", "mnt"}) {
+        struct stat mine {};
+        struct stat theirs {};
+        const std::string theirPath = "/proc/" + std::to_string(pid) + "/ns/" + kind;
+        if (::stat(("/proc/self/ns/" + kind).c_str(), &mine) != 0 || ::stat(theirPath.c_str(), &theirs) != 0)
+            return "no " + kind + " namespace to join: " + std::strerror(errno);
+        if (mine.st_ino == theirs.st_ino && mine.st_dev == theirs.st_dev) continue;
+        const int fd = ::open(theirPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::setns(fd, 0) != 0) return "the " + kind + " namespace could not be joined: " + std::strerror(errno);
+        ::close(fd);
+    }
+    return {};
+}
+
+// A container's own ptys (a devpts instance of its own at its /dev/pts) are numbered from
+// 0, as the machine's are: its /dev/pts/N has the number of the machine's /dev/pts/N and
+// is another line. A program there that holds its /dev/pts/N holds nothing of the
+// machine's, which its holder alone holds, and the program there, looking at its own
+// line, sees no holder in the machine's.
+TEST_F(PortDiagnosisTest, ALikeNumberedPtyOfAnotherDevptsInstanceIsAnotherLine) {
+    struct stat info {};
+    ASSERT_EQ(::stat(pty.slave().c_str(), &info), 0);
+    const unsigned index = ptyIndex(info.st_rdev).value();
+    Child reader;
+    start(reader, [&](int) -> std::string {
+        ::prctl(PR_SET_NAME, "cat");
+        return ::open(pty.slave().c_str(), O_RDONLY | O_NOCTTY) >= 0 ? "holding" : "failed";
+    });
+    ASSERT_EQ(reader.readLine(), "holding");
+
+    // The container's ptys: their masters are opened until one has the test's pty's index
+    // (a terminal or a test harness there holds them).
+    Child keeper;
+    start(keeper, [&](int) -> std::string {
+        ::prctl(PR_SET_NAME, "pty-keeper");
+        if (const std::string why = ownDevpts(); !why.empty()) return "skip: " + why;
+        // A machine with many ptys in use needs as many descriptors.
+        rlimit files {};
+        if (::getrlimit(RLIMIT_NOFILE, &files) == 0) {
+            files.rlim_cur = files.rlim_max;
+            (void)::setrlimit(RLIMIT_NOFILE, &files);
+        }
+        for (unsigned made = 0;;) {
+            const int master = ::open("/dev/pts/ptmx", O_RDWR | O_NOCTTY);
+            if (master < 0) return "skip: no pty " + std::to_string(index) + " of its own: " + std::strerror(errno);
+            int unlock = 0;
+            if (::ioctl(master, TIOCGPTN, &made) != 0 || ::ioctl(master, TIOCSPTLCK, &unlock) != 0) return "no pty";
+            if (made == index) return "ready";
+            if (made > index) return "its ptys were numbered past " + std::to_string(index);
+        }
+    });
+    const std::string ready = keeper.readLine();
+    if (ready.starts_with("skip: ")) GTEST_SKIP() << ready.substr(6);
+    ASSERT_EQ(ready, "ready");
+    // A program in the container holds its /dev/pts/N, and looks at it.
+    Child contained;
+    start(contained, [&](int) -> std::string {
+        ::prctl(PR_SET_NAME, "contained");
+        if (const std::string why = joinNamespaces(keeper.pid); !why.empty()) return "skip: " + why;
+        const std::string slave = "/dev/pts/" + std::to_string(index);
+        struct stat own {};
+        if (::open(slave.c_str(), O_RDWR | O_NOCTTY) < 0 || ::stat(slave.c_str(), &own) != 0) return "no slave";
+        if (own.st_rdev != info.st_rdev || own.st_dev == info.st_dev) return "not a like-numbered pty";
+        const PortFault look = lookAtDevice(slave);
+        std::string said = "holding " + std::to_string(static_cast<int>(look.kind)) + ":";
+        for (const PortHolder& holder : look.holders) said += " " + holder.program;
+        return said;
+    });
+    const std::string said = contained.readLine();
+    if (said.starts_with("skip: ")) GTEST_SKIP() << said.substr(6);
+    EXPECT_EQ(said, "holding " + std::to_string(static_cast<int>(PortFaultKind::None)) + ":");
+
+    // On the machine, its line's reader is named, and the container's program is not.
+    const std::vector<PortHolder> held{{reader.pid, "cat"}};
+    EXPECT_EQ(lookAtDevice(pty.slave()).holders, held);
+    EXPECT_EQ(openHolders(pty.slave()), held);
+    // Nor is the container's holder of the masters the machine's line's other end: they
+    // were opened through its devpts's own ptmx, which tells their instance.
+    for (const OpenDevices& open : {OpenDevices::scan(), OpenDevices::scan(info)}) {
+        EXPECT_EQ(open.holdersOf(info), held);
+        EXPECT_TRUE(open.otherEndsOf(info).empty());
+    }
+    // The reader gone, the line is free.
+    reader.finish();
+    EXPECT_EQ(lookAtDevice(pty.slave()).kind, PortFaultKind::None);
+    EXPECT_TRUE(openHolders(pty.slave()).empty());
+    EXPECT_TRUE(portHolders(pty.slave()).empty());
 }
 
 // A program killed while it held a pty exclusively left the mark on the slave, which the

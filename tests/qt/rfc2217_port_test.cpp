@@ -578,38 +578,17 @@ TEST_F(Rfc2217PortTest, TheProgramsEndEndsAnOpenThatWaits) {
 }
 
 // The card speaks as its line opens, while the settings are still being agreed: its
-// words are the connection's, and the link hears them. A test of the port closed unused
-// and opened again at once is one session, which keeps them too; a port that was used,
-// or a close the events ran after, makes a new one.
-TEST_F(Rfc2217PortTest, KeepsTheCardsFirstWordsAndOneSessionServesATestAndItsOpen) {
+// words are the connection's, and the link hears them, in every session.
+TEST_F(Rfc2217PortTest, KeepsTheCardsFirstWords) {
     FakeDeviceServer server({.firstWords = bytesOf("offer")});
     ASSERT_TRUE(server.listening());
     Rfc2217Port port(m_pump);
-
-    ASSERT_TRUE(port.open(server.url(), 9600)) << port.openFault().systemText;
-    port.close();
-    ASSERT_TRUE(port.open(server.url(), 9600)) << port.openFault().systemText;
-    EXPECT_EQ(receive(port, 5), "offer");
-    EXPECT_EQ(server.connections(), 1);
-
-
-    port.close();  // used: it read
-    ASSERT_TRUE(port.open(server.url(), 9600)) << port.openFault().systemText;
-    EXPECT_EQ(server.connections(), 2);
-    EXPECT_EQ(receive(port, 5), "offer");
-
-    const std::size_t closed = server.heard("closed");
-    port.close();
-    ASSERT_TRUE(m_pump.waitUntil([&] { return server.heard("closed") > closed; }, kArrival))
-        << "a connection closed unused was kept once the events ran";
-    ASSERT_TRUE(port.open(server.url(), 9600)) << port.openFault().systemText;
-    EXPECT_EQ(server.connections(), 3);
-
-    // Another speed is another line setting: a session of its own.
-    port.close();
-    ASSERT_TRUE(port.open(server.url(), 1200)) << port.openFault().systemText;
-    EXPECT_EQ(server.connections(), 4);
-    port.close();
+    for (int session = 1; session <= 2; ++session) {
+        ASSERT_TRUE(port.open(server.url(), 9600)) << port.openFault().systemText;
+        EXPECT_EQ(server.connections(), session);
+        EXPECT_EQ(receive(port, 5), "offer");
+        port.close();
+    }
 }
 
 // A send stopped while its bytes cross: the port claims only what it still held itself

@@ -833,7 +833,6 @@ Rfc2217Port::Rfc2217Port(const EventPump& events) : m_events(events), m_inbox(st
 
 Rfc2217Port::~Rfc2217Port() {
     letGo(m_connection);
-    letGo(m_parked);
 }
 
 void Rfc2217Port::letGo(std::shared_ptr<Connection>& connection) {
@@ -852,8 +851,6 @@ bool Rfc2217Port::open(const std::string& device, int baud) {
     close();
     m_openFault = {};
     m_lossFault = {};
-    m_used = false;
-    if (takeParked(device, baud)) return true;
     const NetworkPortParse parse = parseNetworkPort(device);
     if (!parse.address) {
         m_openFault = faultOf(PortFaultKind::Other, "not a device server's address: " + parse.problem);
@@ -874,9 +871,7 @@ bool Rfc2217Port::open(const std::string& device, int baud) {
         return false;
     }
     startConnection(addresses, baud);
-    if (!waitForOpen(addresses, baud, deadline)) return false;
-    m_device = device;
-    return true;
+    return waitForOpen(addresses, baud, deadline);
 }
 
 std::vector<Rfc2217Port::ServerAddress> Rfc2217Port::lookUp(const NetworkPortAddress& address, const QDeadlineTimer& deadline) {
@@ -916,24 +911,6 @@ void Rfc2217Port::waitUntil(const QDeadlineTimer& deadline, const std::function<
         if (!wake.isActive()) wake.start(std::max<qint64>(1, deadline.remainingTime()));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
     }
-}
-
-bool Rfc2217Port::takeParked(const std::string& device, int baud) {
-    if (!m_parked) return false;
-    std::shared_ptr<Connection> parked = std::move(m_parked);
-    if (device == m_device && baud == m_baud) {
-        const std::lock_guard lock(parked->mutex);
-        if (parked->phase == Connection::Phase::Open) {
-            m_connection = parked;
-            // What came since the line was set up is the card's, and is told anew: the
-            // news posted while the connection was parked found no port to take it.
-            parked->newsPosted = false;
-            if (!parked->received.empty()) parked->tellPort();
-            return true;
-        }
-    }
-    letGo(parked);
-    return false;
 }
 
 void Rfc2217Port::startConnection(const std::vector<ServerAddress>& addresses, int baud) {
@@ -1022,19 +999,6 @@ bool Rfc2217Port::waitForOpen(const std::vector<ServerAddress>& addresses, int b
 }
 
 void Rfc2217Port::close() {
-    if (m_connection && !m_used) {
-        // A connection opened and closed again unused (a test of the port before a
-        // connection) is kept for an open of the same line that follows at once, so that
-        // one session serves both; it goes as soon as the events run again. What the card
-        // said meanwhile stays the connection's.
-        letGo(m_parked);
-        {
-            const std::lock_guard lock(m_connection->mutex);
-            m_connection->received.insert(m_connection->received.begin(), m_received.begin(), m_received.end());
-        }
-        m_parked = std::move(m_connection);
-        QTimer::singleShot(0, m_inbox.get(), [this] { letGo(m_parked); });
-    }
     letGo(m_connection);
     m_received.clear();
 }
@@ -1075,7 +1039,6 @@ void Rfc2217Port::takeNews() {
 
 bool Rfc2217Port::setBaudRate(int baud) {
     if (!m_connection || baud <= 0) return false;
-    m_used = true;
     {
         const std::lock_guard lock(m_connection->mutex);
         m_connection->out.push_back({baud, {}});
@@ -1127,7 +1090,6 @@ std::size_t Rfc2217Port::discardOutput() {
 
 std::optional<std::uint8_t> Rfc2217Port::readByte() {
     if (!m_connection || m_received.empty()) return std::nullopt;
-    m_used = true;
     const std::uint8_t byte = m_received.front();
     m_received.pop_front();
     return byte;
@@ -1136,7 +1098,6 @@ std::optional<std::uint8_t> Rfc2217Port::readByte() {
 bool Rfc2217Port::write(std::span<const std::uint8_t> bytes) {
     if (!m_connection) return false;
     if (bytes.empty()) return true;
-    m_used = true;
     {
         const std::lock_guard lock(m_connection->mutex);
         if (m_connection->phase != Connection::Phase::Open) {

@@ -59,14 +59,11 @@ public:
     /// until the open is over); the program's end ends the wait. False, with the reason in
     /// openFault(), for a name that does not parse, a host name that could not be looked
     /// up, a server that does not answer, refuses, or keeps closing the connection, or one
-    /// that will not take the settings. The same line at the same speed, closed unused
-    /// just before with no events run since, is taken up again without a new session.
+    /// that will not take the settings.
     bool open(const std::string& device, int baud) override;
     PortFault openFault() const override { return m_openFault; }
     PortFault lossFault() const override { return m_lossFault; }
-    /// Lets the connection go; bytes not yet sent are dropped. A connection that was
-    /// never used (no byte written or read, no speed change) is kept until the events
-    /// next run, for an open of the same line (see open()).
+    /// Lets the connection go; bytes not yet sent are dropped.
     void close() override;
     bool isOpen() const override { return m_connection != nullptr; }
     /// Queues the speed change behind the bytes written so far and returns at once; a
@@ -111,18 +108,9 @@ private:
     /// Runs the events, without the operator's input, until `over` holds, `deadline` has
     /// passed or the program ends.
     void waitUntil(const QDeadlineTimer& deadline, const std::function<bool()>& over);
-    /// Takes up the parked connection when it is `device`'s at `baud` and still open;
-    /// lets it go otherwise.
-    bool takeParked(const std::string& device, int baud);
 
     const EventPump& m_events;
     std::shared_ptr<Connection> m_connection;
-    /// A connection closed unused, kept until the events next run (see close()).
-    std::shared_ptr<Connection> m_parked;
-    /// The device of the last connection opened.
-    std::string m_device;
-    /// Whether the open connection was written to, read from or changed speed.
-    bool m_used = false;
     /// The object queued calls are addressed to; gone with the port, so a call still
     /// queued then is dropped.
     std::unique_ptr<QObject> m_inbox;
