@@ -64,7 +64,11 @@ wm_ready() { DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
 wait_for "the window manager" wm_ready
 
 shots=()
-if [[ -n ${PANELSMITH_SHOTS:-} ]]; then shots=(PANELSMITH_SHOTS="$PANELSMITH_SHOTS"); fi
+# Each run's shots in a folder of its own, named as the run is, as the runs go side by side.
+if [[ -n ${PANELSMITH_SHOTS:-} ]]; then
+    shots=(PANELSMITH_SHOTS="$PANELSMITH_SHOTS/$manager.${screen}_at_$scale")
+    mkdir -p "${shots[0]#*=}"
+fi
 "${own_env[@]}" "${x11_env[@]}" "${shots[@]}" DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" \
     "$tests" --gtest_filter='DesktopTest.*' >"$work/tests.log" 2>&1 || fail "the desktop tests failed"
 grep -q '^\[  PASSED  \] [1-9]' "$work/tests.log" || fail "no desktop test ran"

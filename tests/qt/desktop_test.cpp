@@ -92,6 +92,14 @@ QString xprop(WId window, const char* property) {
 // A property of the screen's root window, where the window manager says what it manages.
 QString rootProperty(const char* property) { return xprop({QStringLiteral("-root")}, property); }
 
+// Whether the window manager manages the X window `window` (lists it among its clients).
+bool managed(WId window) {
+    const QString id = QStringLiteral("0x") + QString::number(window, 16);
+    for (const QString& listed : rootProperty("_NET_CLIENT_LIST").section(QLatin1Char('#'), 1).split(QLatin1Char(',')))
+        if (listed.trimmed() == id) return true;
+    return false;
+}
+
 // Where an X window's client area lies on the screen, in the screen's pixels.
 QRect clientArea(WId window) {
     QProcess tool;
@@ -470,10 +478,9 @@ TEST_F(DesktopTest, ChoicesAndWithdrawnPagesStandOutInTheDesktopsColours) {
     }
     // Nothing over the window: the other program's window gone, frame and all (the
     // window manager no longer lists it).
-    const QString other = QStringLiteral("0x") + QString::number(m_other.winId(), 16);
+    const WId other = m_other.winId();
     m_other.hide();
-    ASSERT_TRUE(QTest::qWaitFor([&other] { return !rootProperty("_NET_CLIENT_LIST").contains(other); },
-                                kWindowManagerWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([other] { return !managed(other); }, kWindowManagerWaitMs));
     const qreal ratio = window->devicePixelRatioF();
     const auto onScreen = [ratio](const QWidget* widget, const QRect& part) {
         const QPoint at = widget->mapToGlobal(part.topLeft());
@@ -485,13 +492,37 @@ TEST_F(DesktopTest, ChoicesAndWithdrawnPagesStandOutInTheDesktopsColours) {
         window->repaint();
         return window->screen()->grabWindow(0).toImage();
     };
+    // The desktop's colours the shots are saved under: none for the light pass.
+    const QString scheme = QFileInfo(qEnvironmentVariable("PANELSMITH_KDEGLOBALS")).baseName();
+    const auto shotName = [&scheme](const QString& name) {
+        return qEnvironmentVariable("PANELSMITH_SHOTS") + QLatin1Char('/') + name +
+               (scheme.isEmpty() ? QString() : QLatin1Char('-') + scheme) + QStringLiteral(".png");
+    };
     // Waits until `screen` (shot again while it does not) shows `part` of `widget` (in its
     // pixels; at `at` on the screen) as the program draws it: a window manager may still be
-    // taking another window off the screen, whose place the window then draws again.
-    const auto shownAsDrawn = [&shot](QImage& screen, QWidget* widget, const QRect& part, QPoint at) {
+    // taking another window off the screen, whose place the window then draws again. Where
+    // it never does, says where it looked and which windows the window manager keeps, and
+    // saves the last shot and the widget's own picture, to look at.
+    const auto shownAsDrawn = [&shot, &shotName](QImage& screen, QWidget* widget, const QRect& part,
+                                                 QPoint at) -> ::testing::AssertionResult {
         const QImage drawn = widget->grab(part).toImage();
-        return QTest::qWaitFor([&] { return unlike(screen, at, drawn) <= kMostlyAsDrawn || ((screen = shot()), false); },
-                               kWindowManagerWaitMs);
+        if (QTest::qWaitFor([&] { return unlike(screen, at, drawn) <= kMostlyAsDrawn || ((screen = shot()), false); },
+                            kWindowManagerWaitMs))
+            return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure()
+                       << "the screen shows " << unlike(screen, at, drawn) << " of it otherwise than drawn, at " << at.x()
+                       << "," << at.y() << " (" << drawn.width() << "x" << drawn.height()
+                       << " screen pixels); the window manager's windows, bottom to top: "
+                       << str(rootProperty("_NET_CLIENT_LIST_STACKING").section(QLatin1Char('#'), 1).trimmed());
+        if (!qEnvironmentVariableIsEmpty("PANELSMITH_SHOTS")) {
+            const QString name = QStringLiteral("unlike-") +
+                                 (widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                                 : widget->objectName());
+            screen.save(shotName(name + QStringLiteral("-screen")));
+            drawn.save(shotName(name + QStringLiteral("-drawn")));
+            failure << "; saved as " << str(shotName(name + QStringLiteral("-{screen,drawn}")));
+        }
+        return failure;
     };
 
     std::map<std::string, int> measured;
@@ -539,10 +570,12 @@ TEST_F(DesktopTest, ChoicesAndWithdrawnPagesStandOutInTheDesktopsColours) {
     down->setValue(down->minimum());
     TabStrip* tabs = window->tabStrip();
     const auto shownWhole = [&](QImage& screen) {
-        for (int tab = 0; tab < tabs->count(); ++tab)
-            if (!tabs->available(tab) && !shownAsDrawn(screen, tabs, tabs->tabRect(tab), onScreen(tabs, tabs->tabRect(tab)).topLeft()))
-                return false;
-        return true;
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            if (tabs->available(tab)) continue;
+            if (auto shown = shownAsDrawn(screen, tabs, tabs->tabRect(tab), onScreen(tabs, tabs->tabRect(tab)).topLeft()); !shown)
+                return shown << " (the tab " << str(tabs->caption(tab)) << ")";
+        }
+        return ::testing::AssertionSuccess();
     };
     QImage screen = shot();
     ASSERT_TRUE(shownWhole(screen));
@@ -574,11 +607,7 @@ TEST_F(DesktopTest, ChoicesAndWithdrawnPagesStandOutInTheDesktopsColours) {
             << ", " << contrast(text, background) << ":1";
     }
     EXPECT_GT(withdrawn, 0);
-    if (const QString shots = qEnvironmentVariable("PANELSMITH_SHOTS"); !shots.isEmpty()) {
-        const QString scheme = QFileInfo(qEnvironmentVariable("PANELSMITH_KDEGLOBALS")).baseName();
-        screen.save(shots + QStringLiteral("/colours") + (scheme.isEmpty() ? QString() : QLatin1Char('-') + scheme) +
-                    QStringLiteral(".png"));
-    }
+    if (!qEnvironmentVariableIsEmpty("PANELSMITH_SHOTS")) screen.save(shotName(QStringLiteral("colours")));
 }
 
 // The main window has one size, which the window manager is told: it offers no way to
