@@ -11,7 +11,10 @@
 #include <array>
 #include <map>
 #include <cmath>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -44,12 +47,14 @@
 
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_message_box.h"
+#include "app/startup.h"
 #include "qt_program_fixture.h"
 #include "ui/about_form.h"
 #include "ui/contrast.h"
 #include "ui/tab_strip.h"
 #include "window/form.h"
 #include "ui/port_assignment_form.h"
+#include "ui/splash_form.h"
 
 namespace panelsmith::ui {
 namespace {
@@ -608,6 +613,68 @@ TEST_F(DesktopTest, ChoicesAndWithdrawnPagesStandOutInTheDesktopsColours) {
     }
     EXPECT_GT(withdrawn, 0);
     if (!qEnvironmentVariableIsEmpty("PANELSMITH_SHOTS")) screen.save(shotName(QStringLiteral("colours")));
+}
+
+// A form the program closes on its own before the window manager has come round to
+// showing it (a loaded window manager maps a window late, and the splash's timer or a
+// script's About may close it first) stays off the screen when the window manager does
+// come round: it must not show over the window with nothing left to close it.
+TEST_F(DesktopTest, AFormClosedBeforeTheWindowManagerShowedItStaysOffTheScreen) {
+    bool given = false;
+    const pid_t manager = qEnvironmentVariableIntValue("PANELSMITH_WINDOW_MANAGER_GROUP", &given);
+    if (!given) GTEST_SKIP() << "needs the window manager's process group (PANELSMITH_WINDOW_MANAGER_GROUP) to hold it back";
+    struct Form {
+        const char* name;
+        std::function<QWidget*()> open;
+        std::function<void()> close;
+    };
+    const std::array<Form, 2> forms = {{
+        {"the splash, closed by its timer",
+         [this] {
+             program->splash.visible = true;
+             program->form.notifyForms();
+             return window->splashForm();
+         },
+         [this] { app::tmrSplash_Timer(*program); }},
+        {"About, closed by a script",
+         [this] {
+             app::ShowAbout(*program);
+             return window->aboutForm();
+         },
+         [this] { app::aboutOk(*program); }},
+    }};
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        WId id = 0;
+        {
+            // The window manager held still while the form shows and closes, and let go
+            // however the test ends.
+            struct HeldStill {
+                pid_t group;
+                ~HeldStill() { ::kill(-group, SIGCONT); }
+            };
+            ASSERT_EQ(::kill(-manager, SIGSTOP), 0) << std::strerror(errno);
+            const HeldStill held{manager};
+            QWidget* shown = form.open();
+            ASSERT_TRUE(shown->isVisible());
+            id = shown->winId();
+            QCoreApplication::processEvents();
+            form.close();
+            ASSERT_FALSE(shown->isVisible());
+            QCoreApplication::processEvents();
+        }
+        // The window manager takes its requests in turn: once a window shown after the
+        // form's is on the screen, it has done what it does with the form's.
+        QWidget after;
+        after.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&after, kWindowManagerWaitMs));
+        after.hide();
+        EXPECT_FALSE(managed(id)) << "still kept by the window manager";
+        QProcess tool;
+        tool.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
+        ASSERT_TRUE(tool.waitForFinished(-1));
+        EXPECT_FALSE(tool.readAllStandardOutput().contains("IsViewable")) << "still on the screen";
+    }
 }
 
 // The main window has one size, which the window manager is told: it offers no way to
