@@ -76,6 +76,12 @@ void SplashForm::sync() {
     const window::SplashModel& splash = m_program.splash;
     if (!splash.visible) {
         hide();
+        // Its window goes with it. A window manager that comes round to the splash's map
+        // request only after the splash has closed (a loaded one, beaten by a quick click
+        // or by the splash's timer) shows a window that is merely unmapped all the same,
+        // modal over the main window, with nothing left to close it; a window that no
+        // longer exists it cannot show. Shown again, the splash gets a new one.
+        if (testAttribute(Qt::WA_WState_Created)) destroy();
         return;
     }
     m_maker->setText(fromModel(splash.makerName));

@@ -54,6 +54,9 @@ end_manager() {
     local tries
     ours "$manager_group" || return 0
     kill -- "-$manager_group" 2>/dev/null || true
+    # A manager the tests held still and could not let go (killed themselves) takes its
+    # end only once it runs again.
+    kill -CONT -- "-$manager_group" 2>/dev/null || true
     for ((tries = 0; tries < 600; tries++)); do
         kill -0 -- "-$manager_group" 2>/dev/null || return 0
         sleep 0.1
@@ -64,8 +67,14 @@ wm_ready() { DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
 wait_for "the window manager" wm_ready
 
 shots=()
-if [[ -n ${PANELSMITH_SHOTS:-} ]]; then shots=(PANELSMITH_SHOTS="$PANELSMITH_SHOTS"); fi
+# Each run's shots in a folder of its own, named as the run is, as the runs go side by side.
+if [[ -n ${PANELSMITH_SHOTS:-} ]]; then
+    shots=(PANELSMITH_SHOTS="$PANELSMITH_SHOTS/$manager.${screen}_at_$scale")
+    mkdir -p "${shots[0]#*=}"
+fi
+# The tests hold the window manager still (SIGSTOP to its group) to be late, as a loaded one is.
 "${own_env[@]}" "${x11_env[@]}" "${shots[@]}" DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" \
+    PANELSMITH_WINDOW_MANAGER_GROUP="$manager_group" \
     "$tests" --gtest_filter='DesktopTest.*' >"$work/tests.log" 2>&1 || fail "the desktop tests failed"
 grep -q '^\[  PASSED  \] [1-9]' "$work/tests.log" || fail "no desktop test ran"
 grep -q 'SKIPPED' "$work/tests.log" && fail "a desktop test skipped on the desktop"

@@ -11,7 +11,10 @@
 #include <array>
 #include <map>
 #include <cmath>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -44,12 +47,14 @@
 
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_message_box.h"
+#include "app/startup.h"
 #include "qt_program_fixture.h"
 #include "ui/about_form.h"
 #include "ui/contrast.h"
 #include "ui/tab_strip.h"
 #include "window/form.h"
 #include "ui/port_assignment_form.h"
+#include "ui/splash_form.h"
 
 namespace panelsmith::ui {
 namespace {
@@ -91,6 +96,14 @@ QString xprop(WId window, const char* property) {
 }
 // A property of the screen's root window, where the window manager says what it manages.
 QString rootProperty(const char* property) { return xprop({QStringLiteral("-root")}, property); }
+
+// Whether the window manager manages the X window `window` (lists it among its clients).
+bool managed(WId window) {
+    const QString id = QStringLiteral("0x") + QString::number(window, 16);
+    for (const QString& listed : rootProperty("_NET_CLIENT_LIST").section(QLatin1Char('#'), 1).split(QLatin1Char(',')))
+        if (listed.trimmed() == id) return true;
+    return false;
+}
 
 // Where an X window's client area lies on the screen, in the screen's pixels.
 QRect clientArea(WId window) {
@@ -470,10 +483,9 @@ TEST_F(DesktopTest, ChoicesAndWithdrawnPagesStandOutInTheDesktopsColours) {
     }
     // Nothing over the window: the other program's window gone, frame and all (the
     // window manager no longer lists it).
-    const QString other = QStringLiteral("0x") + QString::number(m_other.winId(), 16);
+    const WId other = m_other.winId();
     m_other.hide();
-    ASSERT_TRUE(QTest::qWaitFor([&other] { return !rootProperty("_NET_CLIENT_LIST").contains(other); },
-                                kWindowManagerWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([other] { return !managed(other); }, kWindowManagerWaitMs));
     const qreal ratio = window->devicePixelRatioF();
     const auto onScreen = [ratio](const QWidget* widget, const QRect& part) {
         const QPoint at = widget->mapToGlobal(part.topLeft());
@@ -485,13 +497,37 @@ TEST_F(DesktopTest, ChoicesAndWithdrawnPagesStandOutInTheDesktopsColours) {
         window->repaint();
         return window->screen()->grabWindow(0).toImage();
     };
+    // The desktop's colours the shots are saved under: none for the light pass.
+    const QString scheme = QFileInfo(qEnvironmentVariable("PANELSMITH_KDEGLOBALS")).baseName();
+    const auto shotName = [&scheme](const QString& name) {
+        return qEnvironmentVariable("PANELSMITH_SHOTS") + QLatin1Char('/') + name +
+               (scheme.isEmpty() ? QString() : QLatin1Char('-') + scheme) + QStringLiteral(".png");
+    };
     // Waits until `screen` (shot again while it does not) shows `part` of `widget` (in its
     // pixels; at `at` on the screen) as the program draws it: a window manager may still be
-    // taking another window off the screen, whose place the window then draws again.
-    const auto shownAsDrawn = [&shot](QImage& screen, QWidget* widget, const QRect& part, QPoint at) {
+    // taking another window off the screen, whose place the window then draws again. Where
+    // it never does, says where it looked and which windows the window manager keeps, and
+    // saves the last shot and the widget's own picture, to look at.
+    const auto shownAsDrawn = [&shot, &shotName](QImage& screen, QWidget* widget, const QRect& part,
+                                                 QPoint at) -> ::testing::AssertionResult {
         const QImage drawn = widget->grab(part).toImage();
-        return QTest::qWaitFor([&] { return unlike(screen, at, drawn) <= kMostlyAsDrawn || ((screen = shot()), false); },
-                               kWindowManagerWaitMs);
+        if (QTest::qWaitFor([&] { return unlike(screen, at, drawn) <= kMostlyAsDrawn || ((screen = shot()), false); },
+                            kWindowManagerWaitMs))
+            return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure()
+                       << "the screen shows " << unlike(screen, at, drawn) << " of it otherwise than drawn, at " << at.x()
+                       << "," << at.y() << " (" << drawn.width() << "x" << drawn.height()
+                       << " screen pixels); the window manager's windows, bottom to top: "
+                       << str(rootProperty("_NET_CLIENT_LIST_STACKING").section(QLatin1Char('#'), 1).trimmed());
+        if (!qEnvironmentVariableIsEmpty("PANELSMITH_SHOTS")) {
+            const QString name = QStringLiteral("unlike-") +
+                                 (widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                                 : widget->objectName());
+            screen.save(shotName(name + QStringLiteral("-screen")));
+            drawn.save(shotName(name + QStringLiteral("-drawn")));
+            failure << "; saved as " << str(shotName(name + QStringLiteral("-{screen,drawn}")));
+        }
+        return failure;
     };
 
     std::map<std::string, int> measured;
@@ -539,10 +575,12 @@ TEST_F(DesktopTest, ChoicesAndWithdrawnPagesStandOutInTheDesktopsColours) {
     down->setValue(down->minimum());
     TabStrip* tabs = window->tabStrip();
     const auto shownWhole = [&](QImage& screen) {
-        for (int tab = 0; tab < tabs->count(); ++tab)
-            if (!tabs->available(tab) && !shownAsDrawn(screen, tabs, tabs->tabRect(tab), onScreen(tabs, tabs->tabRect(tab)).topLeft()))
-                return false;
-        return true;
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            if (tabs->available(tab)) continue;
+            if (auto shown = shownAsDrawn(screen, tabs, tabs->tabRect(tab), onScreen(tabs, tabs->tabRect(tab)).topLeft()); !shown)
+                return shown << " (the tab " << str(tabs->caption(tab)) << ")";
+        }
+        return ::testing::AssertionSuccess();
     };
     QImage screen = shot();
     ASSERT_TRUE(shownWhole(screen));
@@ -574,10 +612,68 @@ TEST_F(DesktopTest, ChoicesAndWithdrawnPagesStandOutInTheDesktopsColours) {
             << ", " << contrast(text, background) << ":1";
     }
     EXPECT_GT(withdrawn, 0);
-    if (const QString shots = qEnvironmentVariable("PANELSMITH_SHOTS"); !shots.isEmpty()) {
-        const QString scheme = QFileInfo(qEnvironmentVariable("PANELSMITH_KDEGLOBALS")).baseName();
-        screen.save(shots + QStringLiteral("/colours") + (scheme.isEmpty() ? QString() : QLatin1Char('-') + scheme) +
-                    QStringLiteral(".png"));
+    if (!qEnvironmentVariableIsEmpty("PANELSMITH_SHOTS")) screen.save(shotName(QStringLiteral("colours")));
+}
+
+// A form the program closes on its own before the window manager has come round to
+// showing it (a loaded window manager maps a window late, and the splash's timer or a
+// script's About may close it first) stays off the screen when the window manager does
+// come round: it must not show over the window with nothing left to close it.
+TEST_F(DesktopTest, AFormClosedBeforeTheWindowManagerShowedItStaysOffTheScreen) {
+    bool given = false;
+    const pid_t manager = qEnvironmentVariableIntValue("PANELSMITH_WINDOW_MANAGER_GROUP", &given);
+    if (!given) GTEST_SKIP() << "needs the window manager's process group (PANELSMITH_WINDOW_MANAGER_GROUP) to hold it back";
+    struct Form {
+        const char* name;
+        std::function<QWidget*()> open;
+        std::function<void()> close;
+    };
+    const std::array<Form, 2> forms = {{
+        {"the splash, closed by its timer",
+         [this] {
+             program->splash.visible = true;
+             program->form.notifyForms();
+             return window->splashForm();
+         },
+         [this] { app::tmrSplash_Timer(*program); }},
+        {"About, closed by a script",
+         [this] {
+             app::ShowAbout(*program);
+             return window->aboutForm();
+         },
+         [this] { app::aboutOk(*program); }},
+    }};
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        WId id = 0;
+        {
+            // The window manager held still while the form shows and closes, and let go
+            // however the test ends.
+            struct HeldStill {
+                pid_t group;
+                ~HeldStill() { ::kill(-group, SIGCONT); }
+            };
+            ASSERT_EQ(::kill(-manager, SIGSTOP), 0) << std::strerror(errno);
+            const HeldStill held{manager};
+            QWidget* shown = form.open();
+            ASSERT_TRUE(shown->isVisible());
+            id = shown->winId();
+            QCoreApplication::processEvents();
+            form.close();
+            ASSERT_FALSE(shown->isVisible());
+            QCoreApplication::processEvents();
+        }
+        // The window manager takes its requests in turn: once a window shown after the
+        // form's is on the screen, it has done what it does with the form's.
+        QWidget after;
+        after.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&after, kWindowManagerWaitMs));
+        after.hide();
+        EXPECT_FALSE(managed(id)) << "still kept by the window manager";
+        QProcess tool;
+        tool.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
+        ASSERT_TRUE(tool.waitForFinished(-1));
+        EXPECT_FALSE(tool.readAllStandardOutput().contains("IsViewable")) << "still on the screen";
     }
 }
 
