@@ -24,11 +24,7 @@ ln -s "$work/gone" "$work/com1"
 card_pid=$!
 pids+=("$card_pid")
 # The card says it plays once its line is made and its signals are its own.
-for _ in $(seq 1200); do
-    grep -q 'playing the card' "$work/card.log" && break
-    sleep 0.05
-done
-grep -q 'playing the card' "$work/card.log" || fail "the card did not start"
+await_line "$work/card.log" 'playing the card' "the card did not start"
 [[ $(readlink "$work/com1") == /dev/pts/* ]] || fail "the card did not make its line over the old link"
 kill -TERM "$card_pid"
 wait "$card_pid" || fail "the card ended with status $? on SIGTERM"

@@ -46,11 +46,7 @@ card_on_bridge() {
     "${own_env[@]}" "$cardsim" "$work/card" --transcript "$work/$name.transcript" "$@" 2>"$work/$name.card.log" &
     card_pid=$!
     pids+=("$card_pid")
-    for _ in $(seq 600); do
-        grep -q "^cardsim: playing the card" "$work/$name.card.log" && return
-        sleep 0.05
-    done
-    fail "$name: the card did not start ($(cat "$work/$name.card.log"))"
+    await_line "$work/$name.card.log" "^cardsim: playing the card" "$name: the card did not start"
 }
 
 # reset_card: the card is reset (its power cut), the bridge stays: it says nothing more.

@@ -88,7 +88,7 @@ std::string str(const QString& text) { return text.toStdString(); }
 QString xprop(QStringList of, const char* property) {
     QProcess tool;
     tool.start(QStringLiteral("xprop"), of << QString::fromLatin1(property));
-    if (!tool.waitForFinished(-1)) return {};
+    if (!tool.waitForFinished(kWindowManagerWaitMs)) return {};
     return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
 }
 QString xprop(WId window, const char* property) {
@@ -109,7 +109,7 @@ bool managed(WId window) {
 QRect clientArea(WId window) {
     QProcess tool;
     tool.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
-    if (!tool.waitForFinished(-1)) return {};
+    if (!tool.waitForFinished(kWindowManagerWaitMs)) return {};
     const QString said = QString::fromLocal8Bit(tool.readAllStandardOutput());
     const auto value = [&said](const char* name) {
         const QRegularExpression line(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\d+)"));
@@ -672,7 +672,7 @@ TEST_F(DesktopTest, AFormClosedBeforeTheWindowManagerShowedItStaysOffTheScreen) 
         EXPECT_FALSE(managed(id)) << "still kept by the window manager";
         QProcess tool;
         tool.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
-        ASSERT_TRUE(tool.waitForFinished(-1));
+        ASSERT_TRUE(tool.waitForFinished(kWindowManagerWaitMs));
         EXPECT_FALSE(tool.readAllStandardOutput().contains("IsViewable")) << "still on the screen";
     }
 }

@@ -155,16 +155,20 @@ expect_said() {
     grep -qF "qrl-panelsmith: $2" "$work/$1.err" || fail "$1: stderr does not say \"$2\" ($(cat "$work/$1.err"))"
 }
 
-# await_transcript NAME PATTERN WHAT: waits (20 s at most) until the transcript of the
-# card of NAME has a line PATTERN (grep's); fails saying WHAT did not happen otherwise.
-await_transcript() {
+# await_line FILE PATTERN WHAT: waits (60 s at most) until FILE has a line PATTERN
+# (grep's); fails saying WHAT did not happen otherwise.
+await_line() {
     local _
-    for _ in $(seq 400); do
-        grep -q "$2" "$work/$1.transcript" 2>/dev/null && return
+    for _ in $(seq 1200); do
+        grep -q "$2" "$1" 2>/dev/null && return
         sleep 0.05
     done
-    fail "$1: $3"
+    fail "$3"
 }
+
+# await_transcript NAME PATTERN WHAT: the transcript of the card of NAME has a line
+# PATTERN (await_line).
+await_transcript() { await_line "$work/$1.transcript" "$2" "$1: $3"; }
 
 # await_card_image NAME: the card of NAME has begun to send its image (a type-24 frame).
 await_card_image() { await_transcript "$1" 'card>program .*; data .* \[24 ' "the card sent no image"; }
