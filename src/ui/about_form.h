@@ -7,6 +7,7 @@ class Program;
 }
 
 class QLabel;
+class QSpacerItem;
 
 namespace panelsmith::ui {
 
@@ -22,12 +23,18 @@ protected:
     void done(int result) override;
 
 private:
+    /// Sets the texts as wide as designed, or as much narrower as `room` needs to show
+    /// them without sideways scrolling; returns the size the form needs for them whole.
+    QSize fitTexts(QSize room);
+
     app::Program& m_program;
     QLabel* m_title = nullptr;
     QLabel* m_supports = nullptr;
     QLabel* m_description = nullptr;
     QLabel* m_disclaimer = nullptr;
-    QWidget* m_body = nullptr;  ///< everything the form holds, in a scroll area
+    QWidget* m_body = nullptr;   ///< the picture and texts above the lower line, in a scroll area
+    QWidget* m_below = nullptr;  ///< the lower line, the warning, OK and System Info, always in view
+    QSpacerItem* m_span = nullptr;  ///< the width the picture and texts spread over
 };
 
 }  // namespace panelsmith::ui

@@ -343,6 +343,21 @@ protected:
         }
     }
 
+    // Checks that every button of `dialog` shows whole on the screen, none of it scrolled
+    // out of view or under a scroll bar, and says how many it checked.
+    static int expectButtonsWhole(const QWidget* dialog) {
+        const QRect available = dialog->screen()->availableGeometry();
+        int buttons = 0;
+        for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(dialog) || button->text().isEmpty()) continue;
+            ++buttons;
+            const QRect whole(button->mapToGlobal(QPoint(0, 0)), button->size());
+            EXPECT_EQ(shownOnScreen(button), whole) << "button " << str(button->text()) << " cut off";
+            EXPECT_TRUE(available.contains(whole)) << "button " << str(button->text());
+        }
+        return buttons;
+    }
+
     // Opens a modal dialog with `open`, checks the dialog of type D once it shows (the
     // dialog itself or one laid into a dialog of the program's), then closes it.
     template <class D>
@@ -394,6 +409,9 @@ TEST_F(DesktopTest, EveryDialogBelongsToTheMainWindowAndFitsTheScreen) {
     window->menuAction(MenuItem::HelpAbout)->trigger();
     AboutForm* about = window->aboutForm();
     expectOwnedAndFitting(about, "About");
+    // OK and System Info show whole however small the screen: what does not fit scrolls
+    // above them.
+    EXPECT_EQ(expectButtonsWhole(about), 2);
     // A box of fixed content has one size, which the window manager is told: it offers
     // no resizing.
     const auto [aboutLeast, aboutMost] = sizeBounds(about->winId());
@@ -429,15 +447,7 @@ TEST_F(DesktopTest, EveryDialogBelongsToTheMainWindowAndFitsTheScreen) {
     const QWidget* header = table->horizontalHeader();
     EXPECT_TRUE(available.contains(shownOnScreen(header)));
     EXPECT_EQ(shownOnScreen(header).height(), header->height()) << "the table's header cut off";
-    int buttons = 0;
-    for (const QAbstractButton* button : assign->findChildren<QAbstractButton*>()) {
-        if (!button->isVisibleTo(assign) || button->text().isEmpty()) continue;
-        ++buttons;
-        const QRect whole(button->mapToGlobal(QPoint(0, 0)), button->size());
-        EXPECT_EQ(shownOnScreen(button), whole) << "button " << str(button->text()) << " cut off";
-        EXPECT_TRUE(available.contains(whole)) << "button " << str(button->text());
-    }
-    EXPECT_EQ(buttons, 3);
+    EXPECT_EQ(expectButtonsWhole(assign), 3);
     const qreal ratio = assign->devicePixelRatioF();
     const QWidget* buttonRow = assign->findChild<QAbstractButton*>(QStringLiteral("cmdClose"))->parentWidget();
     const QSize least = sizeBounds(assign->winId()).first;
