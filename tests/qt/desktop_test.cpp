@@ -15,8 +15,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include <QAbstractButton>
@@ -103,6 +108,56 @@ bool managed(WId window) {
     for (const QString& listed : rootProperty("_NET_CLIENT_LIST").section(QLatin1Char('#'), 1).split(QLatin1Char(',')))
         if (listed.trimmed() == id) return true;
     return false;
+}
+
+// Whether every process of process group `group` has stopped (its state in /proc is T),
+// and at least one is in it.
+bool groupStopped(pid_t group) {
+    bool any = false;
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        std::ifstream stat(process.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // pid (name) state ppid pgrp ...: the name may hold anything but the last ')'.
+        std::istringstream fields(line.substr(line.rfind(')') + 1));
+        char state = 0;
+        pid_t parent = 0;
+        pid_t itsGroup = 0;
+        if (!(fields >> state >> parent >> itsGroup) || itsGroup != group) continue;
+        if (state != 'T') return false;
+        any = true;
+    }
+    return any;
+}
+
+// Holds the window manager still: SIGSTOP to its process group, where it holds no grab
+// of the X server. A window manager grabs the server while it rearranges windows, and
+// one stopped inside a grab would leave every other client waiting for the server for
+// ever, this test among them. Once the whole group has stopped, whether the server
+// answers another client says which; where it does not, the manager runs on a moment and
+// is stopped again.
+::testing::AssertionResult holdStill(pid_t group) {
+    constexpr int kTries = 20;
+    constexpr int kServerAnswerMs = 3000;
+    for (int tried = 0; tried < kTries; ++tried) {
+        if (::kill(-group, SIGSTOP) != 0)
+            return ::testing::AssertionFailure() << "the window manager: " << std::strerror(errno);
+        QElapsedTimer stopping;
+        stopping.start();
+        while (!groupStopped(group) && stopping.elapsed() < kServerAnswerMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QProcess probe;
+        probe.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        if (groupStopped(group) && probe.waitForFinished(kServerAnswerMs) && probe.exitCode() == 0)
+            return ::testing::AssertionSuccess();
+        probe.kill();
+        ::kill(-group, SIGCONT);
+        probe.waitForFinished(kServerAnswerMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return ::testing::AssertionFailure() << "the window manager never stopped outside a grab of the server in "
+                                         << kTries << " tries";
 }
 
 // Where an X window's client area lies on the screen, in the screen's pixels.
@@ -663,8 +718,8 @@ TEST_F(DesktopTest, AFormClosedBeforeTheWindowManagerShowedItStaysOffTheScreen) 
                 pid_t group;
                 ~HeldStill() { ::kill(-group, SIGCONT); }
             };
-            ASSERT_EQ(::kill(-manager, SIGSTOP), 0) << std::strerror(errno);
             const HeldStill held{manager};
+            ASSERT_TRUE(holdStill(manager));
             QWidget* shown = form.open();
             ASSERT_TRUE(shown->isVisible());
             id = shown->winId();
