@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <cmath>
 #include <cerrno>
 #include <csignal>
@@ -160,12 +161,19 @@ bool groupStopped(pid_t group) {
                                          << kTries << " tries";
 }
 
-// Where an X window's client area lies on the screen, in the screen's pixels.
-QRect clientArea(WId window) {
+// What the X server says of an X window (xwininfo): where it lies, whether it is mapped;
+// nothing for a window it does not know. None where xwininfo did not finish.
+std::optional<QString> windowInfo(WId window) {
     QProcess tool;
     tool.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
-    if (!tool.waitForFinished(kWindowManagerWaitMs)) return {};
-    const QString said = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    if (!tool.waitForFinished(kWindowManagerWaitMs)) return std::nullopt;
+    return QString::fromLocal8Bit(tool.readAllStandardOutput());
+}
+
+// Where an X window's client area lies on the screen, in the screen's pixels.
+QRect clientArea(WId window) {
+    const QString said = windowInfo(window).value_or(QString());
+    if (said.isEmpty()) return {};
     const auto value = [&said](const char* name) {
         const QRegularExpression line(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\d+)"));
         return line.match(said).captured(1).toInt();
@@ -735,10 +743,9 @@ TEST_F(DesktopTest, AFormClosedBeforeTheWindowManagerShowedItStaysOffTheScreen) 
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&after, kWindowManagerWaitMs));
         after.hide();
         EXPECT_FALSE(managed(id)) << "still kept by the window manager";
-        QProcess tool;
-        tool.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
-        ASSERT_TRUE(tool.waitForFinished(kWindowManagerWaitMs));
-        EXPECT_FALSE(tool.readAllStandardOutput().contains("IsViewable")) << "still on the screen";
+        const std::optional<QString> info = windowInfo(id);
+        ASSERT_TRUE(info);
+        EXPECT_FALSE(info->contains(QStringLiteral("IsViewable"))) << "still on the screen";
     }
 }
 
