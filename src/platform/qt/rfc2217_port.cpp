@@ -113,8 +113,11 @@ struct Rfc2217Port::Connection {
     sergensio* sio = nullptr;
     std::vector<ServerAddress> addresses;  ///< the server's, tried in turn
     /// What the server sent before the line was set up, as it came (Telnet's own bytes
-    /// and all), up to kHeardBeforeSetUp; and the Telnet client's own handler of it.
+    /// and all), up to kHeardBeforeSetUp: what the Telnet client took, then what it was
+    /// offered last and left (which comes again, unless the connection ends first); and
+    /// the Telnet client's own handler of it.
     std::vector<std::uint8_t> heard;
+    std::vector<std::uint8_t> heardLeft;
     gensio_event telnetEvent = nullptr;
     void* telnetData = nullptr;
     int openBaud = kConnectionBaud;
@@ -386,8 +389,11 @@ void fail(Connection& connection, PortFault fault) {
     {
         const std::lock_guard lock(connection.mutex);
         if (connection.phase == Connection::Phase::Failed) return;
-        if (connection.phase == Connection::Phase::Connecting && fault.kind == PortFaultKind::ConnectionLost)
-            fault = serverRefusal(fault, connection.heard);
+        if (connection.phase == Connection::Phase::Connecting && fault.kind == PortFaultKind::ConnectionLost) {
+            std::vector<std::uint8_t> heard = connection.heard;
+            heard.insert(heard.end(), connection.heardLeft.begin(), connection.heardLeft.end());
+            fault = serverRefusal(fault, heard);
+        }
         connection.phase = Connection::Phase::Failed;
         connection.fault = std::move(fault);
         connection.out.clear();
@@ -650,7 +656,7 @@ void setUpLine(Connection& connection) {
         // gensio goes on without the line-settings option both where the server refused it
         // (a plain Telnet or TCP port) and where it said nothing at all until gensio's wait
         // for the answer ran out: that server did not answer.
-        fail(connection, connection.heard.empty()
+        fail(connection, connection.heard.empty() && connection.heardLeft.empty()
                              ? faultOf(PortFaultKind::Unreachable, "it took the connection and said nothing")
                              : faultOf(PortFaultKind::SettingsRefused,
                                        "the device server does not offer line settings (RFC 2217)"));
@@ -682,13 +688,18 @@ void opened(gensio* io, int err, void* data) {
 int serverSaid(gensio* io, void* data, int event, int err, unsigned char* buf, gensiods* buflen,
                const char* const* auxdata) {
     auto& connection = *static_cast<Connection*>(data);
+    const gensiods offered = buflen ? *buflen : 0;
     const int result = connection.telnetEvent(io, connection.telnetData, event, err, buf, buflen, auxdata);
     if (event != GENSIO_EVENT_READ || err != 0 || !buf || !buflen) return result;
     const std::lock_guard lock(connection.mutex);
     if (connection.phase != Connection::Phase::Connecting) return result;
-    // (*buflen now says how much the Telnet client took; the rest comes again.)
+    // *buflen now says how much the Telnet client took; the rest comes again, but not
+    // where the connection ends first (a server that said why and closed, while the
+    // Telnet client was still busy with its option talk): that rest is kept apart.
+    const std::size_t taken = std::min<std::size_t>(*buflen, offered);
     const std::size_t room = kHeardBeforeSetUp - std::min(kHeardBeforeSetUp, connection.heard.size());
-    connection.heard.insert(connection.heard.end(), buf, buf + std::min<std::size_t>(*buflen, room));
+    connection.heard.insert(connection.heard.end(), buf, buf + std::min(taken, room));
+    connection.heardLeft.assign(buf + taken, buf + taken + std::min<std::size_t>(offered - taken, kHeardBeforeSetUp));
     return result;
 }
 
